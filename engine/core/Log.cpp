@@ -1,0 +1,40 @@
+// Logging to standard error, with a replaceable sink for tests.
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace qv {
+namespace {
+LogLevel g_minimum = LogLevel::Info;
+Log::Sink g_sink;
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view tag, std::string_view message) {
+    if (level < g_minimum) return;
+    if (g_sink) {
+        g_sink(level, tag, message);
+        return;
+    }
+    std::fprintf(stderr, "[%s] %.*s: %.*s\n", LevelName(level), static_cast<int>(tag.size()), tag.data(),
+                 static_cast<int>(message.size()), message.data());
+}
+
+void Log::SetMinimumLevel(LogLevel level) { g_minimum = level; }
+
+Log::Sink Log::SetSink(Sink sink) {
+    Sink previous = std::move(g_sink);
+    g_sink = std::move(sink);
+    return previous;
+}
+
+}  // namespace qv
