@@ -6,6 +6,7 @@ packages=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev rapidjson-dev libcurl4-openssl-dev libzip-dev
+  zipcmp zipmerge ziptool  # libzip-dev's CMake config refers to these tools
   libfmt-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core
