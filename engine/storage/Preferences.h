@@ -1,0 +1,65 @@
+// Key-value player preferences kept in one SQLite database; every write is durable when it returns.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace qv {
+
+// A stored value keeps its type: a string is never read back as an integer or the other way round.
+using PreferenceValue = std::variant<std::string, std::int64_t>;
+
+class Preferences {
+public:
+    static constexpr const char* kFileName = "prefs.sqlite";
+
+    // Opens (or creates) <dataDir>/prefs.sqlite. A database that cannot be opened or fails its
+    // integrity check is renamed to prefs.sqlite.corrupt-<UTC time> (with its -wal and -shm files),
+    // an error is logged, and a fresh empty database takes its place. If no file can be used at all
+    // the preferences live in memory for this run and the error is logged.
+    explicit Preferences(const std::filesystem::path& dataDir);
+    // In-memory preferences that are never written to disk.
+    Preferences();
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    // The process-wide preferences used by game code. Open replaces any previous instance.
+    static Preferences& Open(const std::filesystem::path& dataDir);
+    // Before Open, this is an in-memory instance (and a warning is logged once).
+    static Preferences& Instance();
+    // Closes the process-wide instance; the next Instance() call starts a new in-memory one.
+    static void Close();
+
+    bool HasKey(std::string_view key) const;
+    // The default is returned when the key is absent or holds a value of the other type.
+    std::string GetString(std::string_view key, std::string_view def = "") const;
+    // Integers outside the range of int also give the default.
+    int GetInt(std::string_view key, int def = 0) const;
+
+    // Setters and deletions return false (and log) when the database refused the write.
+    bool SetString(std::string_view key, std::string_view value);
+    bool SetInt(std::string_view key, std::int64_t value);
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+
+    // Every entry, ordered by key (used by the automation dump).
+    std::map<std::string, PreferenceValue> AllEntries() const;
+
+    // True when the values are kept in a file (false for the in-memory fallback).
+    bool IsPersistent() const;
+    // Where a damaged database was moved when this instance was opened, if it was.
+    const std::optional<std::filesystem::path>& MovedAsideTo() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qv

@@ -1,0 +1,191 @@
+// Preferences: persistence across reopening and SIGKILL, kept value types, damaged databases.
+#include "engine/storage/Preferences.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/storage/TestTempDir.h"
+
+namespace qv {
+namespace {
+
+// Collects error lines logged while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        previous_ = Log::SetSink([this](LogLevel level, std::string_view tag, std::string_view message) {
+            if (level == LogLevel::Error) errors.push_back(std::string(tag) + ": " + std::string(message));
+        });
+    }
+    ~LogCapture() { Log::SetSink(std::move(previous_)); }
+    std::vector<std::string> errors;
+
+private:
+    Log::Sink previous_;
+};
+
+std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& dir, const std::string& prefix) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+    return found;
+}
+
+TEST(Preferences, ValuesSurviveReopeningAndKeepTheirType) {
+    test::TempDir dir;
+    {
+        Preferences prefs(dir.path());
+        ASSERT_TRUE(prefs.IsPersistent());
+        EXPECT_TRUE(prefs.SetString("name", "Ада"));
+        EXPECT_TRUE(prefs.SetInt("level", 42));
+        EXPECT_TRUE(prefs.SetString("number", "12"));
+        EXPECT_TRUE(prefs.SetInt("big", 5'000'000'000LL));
+        EXPECT_TRUE(prefs.SetString("gone", "x"));
+        EXPECT_TRUE(prefs.DeleteKey("gone"));
+        EXPECT_TRUE(prefs.SetInt("replaced", 1));
+        EXPECT_TRUE(prefs.SetString("replaced", "now text"));
+    }
+    Preferences prefs(dir.path());
+    EXPECT_EQ(prefs.GetString("name"), "Ада");
+    EXPECT_EQ(prefs.GetInt("level"), 42);
+    // A string is not read as an integer, nor an integer as a string.
+    EXPECT_EQ(prefs.GetInt("number", -1), -1);
+    EXPECT_EQ(prefs.GetString("level", "def"), "def");
+    EXPECT_EQ(prefs.GetInt("replaced", 7), 7);
+    EXPECT_EQ(prefs.GetString("replaced"), "now text");
+    // Outside the range of int: the default, but the value is kept as written.
+    EXPECT_EQ(prefs.GetInt("big", 3), 3);
+    EXPECT_FALSE(prefs.HasKey("gone"));
+    EXPECT_TRUE(prefs.HasKey("number"));
+    EXPECT_EQ(prefs.GetString("missing", "fallback"), "fallback");
+
+    auto all = prefs.AllEntries();
+    std::map<std::string, PreferenceValue> expected = {{"big", std::int64_t{5'000'000'000LL}},
+                                                       {"level", std::int64_t{42}},
+                                                       {"name", std::string("Ада")},
+                                                       {"number", std::string("12")},
+                                                       {"replaced", std::string("now text")}};
+    EXPECT_EQ(all, expected);
+
+    EXPECT_TRUE(prefs.DeleteAll());
+    EXPECT_TRUE(prefs.AllEntries().empty());
+}
+
+TEST(Preferences, KeysAndValuesAreBinarySafe) {
+    test::TempDir dir;
+    Preferences prefs(dir.path());
+    std::string key("a\0b", 3);
+    std::string value("x\0y'\"; DROP TABLE prefs;--", 27);
+    ASSERT_TRUE(prefs.SetString(key, value));
+    EXPECT_EQ(prefs.GetString(key), value);
+    EXPECT_FALSE(prefs.HasKey("a"));
+}
+
+TEST(Preferences, WriteSurvivesSigkillRightAfterTheSetterReturns) {
+    test::TempDir dir;
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        Preferences prefs(dir.path());
+        prefs.SetInt("before", 1);
+        bool ok = prefs.SetString("progress", "level 17");
+        if (ok) raise(SIGKILL);
+        _exit(3);  // only reached when the write failed
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    Preferences prefs(dir.path());
+    EXPECT_EQ(prefs.GetInt("before"), 1);
+    EXPECT_EQ(prefs.GetString("progress"), "level 17");
+    EXPECT_FALSE(prefs.MovedAsideTo());
+}
+
+TEST(Preferences, GarbageFileIsMovedAsideNotDeleted) {
+    test::TempDir dir;
+    const std::string garbage(8192, '\x5a');
+    {
+        std::ofstream out(dir / Preferences::kFileName, std::ios::binary);
+        out << garbage;
+        std::ofstream wal(dir / "prefs.sqlite-wal", std::ios::binary);
+        wal << "wal bytes";
+    }
+    LogCapture log;
+    {
+        Preferences prefs(dir.path());
+        ASSERT_TRUE(prefs.IsPersistent());
+        ASSERT_TRUE(prefs.MovedAsideTo());
+        EXPECT_TRUE(prefs.AllEntries().empty());
+        EXPECT_TRUE(prefs.SetInt("fresh", 5));
+    }
+    ASSERT_FALSE(log.errors.empty());
+    EXPECT_NE(log.errors.front().find("moved to"), std::string::npos) << log.errors.front();
+
+    auto moved = FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-");
+    ASSERT_EQ(moved.size(), 2u);  // the database and its -wal
+    std::filesystem::path main = moved[0].string().ends_with("-wal") ? moved[1] : moved[0];
+    std::ifstream in(main, std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, garbage);
+    EXPECT_TRUE(std::filesystem::exists(main.string() + "-wal"));
+
+    Preferences reopened(dir.path());
+    EXPECT_EQ(reopened.GetInt("fresh"), 5);
+    EXPECT_FALSE(reopened.MovedAsideTo());
+}
+
+TEST(Preferences, DatabaseWithDamagedPageIsMovedAside) {
+    test::TempDir dir;
+    {
+        Preferences prefs(dir.path());
+        for (int i = 0; i < 400; ++i) prefs.SetString("key" + std::to_string(i), std::string(200, 'v'));
+    }
+    // Overwrite part of the second page, keeping the valid header, as a torn disk write would.
+    {
+        std::fstream file(dir / Preferences::kFileName, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(4096 + 8);
+        std::string junk(600, '\xff');
+        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    LogCapture log;
+    Preferences prefs(dir.path());
+    EXPECT_TRUE(prefs.MovedAsideTo());
+    EXPECT_TRUE(prefs.AllEntries().empty());
+    EXPECT_EQ(FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-").size(), 1u);
+    EXPECT_FALSE(log.errors.empty());
+}
+
+TEST(Preferences, UnwritableDataDirectoryFallsBackToMemory) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
+    test::TempDir dir;
+    std::filesystem::path locked = dir / "locked";
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    LogCapture log;
+    Preferences prefs(locked);
+    EXPECT_FALSE(prefs.IsPersistent());
+    EXPECT_TRUE(prefs.SetInt("kept", 3));
+    EXPECT_EQ(prefs.GetInt("kept"), 3);
+    EXPECT_FALSE(log.errors.empty());
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+}
+
+TEST(Preferences, ProcessWideInstanceFollowsOpen) {
+    test::TempDir dir;
+    Preferences::Open(dir.path()).SetInt("shared", 9);
+    EXPECT_EQ(Preferences::Instance().GetInt("shared"), 9);
+    Preferences::Close();
+    EXPECT_EQ(Preferences::Open(dir.path()).GetInt("shared"), 9);
+    Preferences::Close();
+}
+
+}  // namespace
+}  // namespace qv
