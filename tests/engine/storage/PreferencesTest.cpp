@@ -30,11 +30,20 @@ private:
     Log::Sink previous_;
 };
 
-std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& dir, const std::string& prefix) {
+// Databases moved aside, without their -wal and -shm side files.
+std::vector<std::filesystem::path> MovedDatabases(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("prefs.sqlite.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            found.push_back(entry.path());
+    }
     return found;
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TEST(Preferences, ValuesSurviveReopeningAndKeepTheirType) {
@@ -119,23 +128,23 @@ TEST(Preferences, GarbageFileIsMovedAsideNotDeleted) {
         wal << "wal bytes";
     }
     LogCapture log;
+    std::filesystem::path reportedPlace;
     {
         Preferences prefs(dir.path());
         ASSERT_TRUE(prefs.IsPersistent());
         ASSERT_TRUE(prefs.MovedAsideTo());
+        reportedPlace = *prefs.MovedAsideTo();
         EXPECT_TRUE(prefs.AllEntries().empty());
         EXPECT_TRUE(prefs.SetInt("fresh", 5));
     }
     ASSERT_FALSE(log.errors.empty());
     EXPECT_NE(log.errors.front().find("moved to"), std::string::npos) << log.errors.front();
 
-    auto moved = FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-");
-    ASSERT_EQ(moved.size(), 2u);  // the database and its -wal
-    std::filesystem::path main = moved[0].string().ends_with("-wal") ? moved[1] : moved[0];
-    std::ifstream in(main, std::ios::binary);
-    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(kept, garbage);
-    EXPECT_TRUE(std::filesystem::exists(main.string() + "-wal"));
+    auto moved = MovedDatabases(dir.path());
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadAll(moved[0]), garbage);
+    EXPECT_EQ(ReadAll(moved[0].string() + "-wal"), "wal bytes");
+    EXPECT_EQ(moved[0], reportedPlace);
 
     Preferences reopened(dir.path());
     EXPECT_EQ(reopened.GetInt("fresh"), 5);
@@ -159,23 +168,21 @@ TEST(Preferences, DatabaseWithDamagedPageIsMovedAside) {
     Preferences prefs(dir.path());
     EXPECT_TRUE(prefs.MovedAsideTo());
     EXPECT_TRUE(prefs.AllEntries().empty());
-    EXPECT_EQ(FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-").size(), 1u);
+    EXPECT_EQ(MovedDatabases(dir.path()).size(), 1u);
     EXPECT_FALSE(log.errors.empty());
 }
 
-TEST(Preferences, UnwritableDataDirectoryFallsBackToMemory) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
+TEST(Preferences, UnusableDataDirectoryFallsBackToMemory) {
     test::TempDir dir;
-    std::filesystem::path locked = dir / "locked";
-    std::filesystem::create_directory(locked);
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::path notADirectory = dir / "file";
+    std::ofstream(notADirectory) << "player notes";
     LogCapture log;
-    Preferences prefs(locked);
+    Preferences prefs(notADirectory / "data");
     EXPECT_FALSE(prefs.IsPersistent());
     EXPECT_TRUE(prefs.SetInt("kept", 3));
     EXPECT_EQ(prefs.GetInt("kept"), 3);
     EXPECT_FALSE(log.errors.empty());
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadAll(notADirectory), "player notes");
 }
 
 TEST(Preferences, ProcessWideInstanceFollowsOpen) {
