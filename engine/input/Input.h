@@ -1,0 +1,53 @@
+// This frame's touches and keys. Mouse and touch both become touches; Escape is the back key.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vec2.h"
+
+namespace qv {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;      // the mouse is finger 0
+    Vec2 position;         // screen pixels, (0, 0) at the top left
+    Vec2 deltaPosition;    // since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Unknown, Escape, Enter, Space, Backspace, F11, Up, Down, Left, Right, A, Z = A + 25, Digit0, Digit9 = Digit0 + 9 };
+
+class Input {
+public:
+    static const std::vector<Touch>& touches() { return touches_; }
+    static int touchCount() { return static_cast<int>(touches_.size()); }
+    static bool GetKeyDown(Key key);
+    static bool backPressed() { return GetKeyDown(Key::Escape); }
+    // Vertical wheel steps this frame (positive: away from the user) and where the pointer is.
+    static float scrollDelta() { return scrollDelta_; }
+    static Vec2 pointerPosition() { return pointer_; }
+    // Key by script name: "escape", "enter", "space", "a".."z", "0".."9"; Unknown otherwise.
+    static Key KeyFromName(std::string_view name);
+
+    // ---- fed by the platform layer (or by automation) once a frame
+    // Ends the previous frame: Ended/Canceled touches go, the others become Stationary.
+    static void BeginFrame();
+    static void PressPointer(int fingerId, Vec2 position);
+    static void MovePointer(int fingerId, Vec2 position);
+    static void ReleasePointer(int fingerId, Vec2 position, bool canceled = false);
+    static void PressKey(Key key);
+    static void AddScroll(float steps, Vec2 at);
+    static void Reset();
+
+private:
+    static Touch* Find(int fingerId);
+    static inline std::vector<Touch> touches_;
+    static inline std::vector<Key> keysDown_;
+    static inline float scrollDelta_ = 0;
+    static inline Vec2 pointer_;
+};
+
+}  // namespace qv

@@ -1,0 +1,56 @@
+// The drawing interface the world and the user interface submit to; the SDL backend implements it.
+// Coordinates are output pixels with (0, 0) at the top left.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vec2.h"
+
+namespace qv {
+
+class Texture;
+struct Sprite;
+
+struct Vertex {
+    Vec2 position;  // output pixels
+    Color color;
+    Vec2 uv;        // normalized texture coordinates
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // The renderer of the running world, null when there is none (for example in pure logic tests).
+    static Renderer* Current() { return current_; }
+    static void SetCurrent(Renderer* r) { current_ = r; }
+
+    virtual Vec2 outputSize() const = 0;
+    virtual void Clear(Color color) = 0;
+    // Textured (or, with a null texture, plain coloured) triangles.
+    virtual void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                               std::span<const int> indices) = 0;
+    // Limits drawing to a pixel rectangle; nullopt removes the limit.
+    virtual void SetClip(std::optional<Rect> clip) = 0;
+    virtual void Present() = 0;
+
+    // Pixel texture from RGBA bytes (4 bytes a pixel, rows top to bottom).
+    virtual std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height,
+                                                   std::string name) = 0;
+    // Writes the current frame to a PNG file; false with a logged error when it fails.
+    virtual bool SaveScreenshot(const std::string& pngPath) = 0;
+
+    // Draws a quad with corners in the order bottom-left, bottom-right, top-right, top-left and
+    // a texture region given in normalized coordinates (v grows downwards).
+    void DrawQuad(const Texture* texture, const Vec2 corners[4], Rect uv, Color color);
+
+private:
+    static inline Renderer* current_ = nullptr;
+};
+
+}  // namespace qv
