@@ -10,6 +10,7 @@
 namespace qv {
 
 class Texture;
+class VectorImage;
 
 struct Sprite {
     std::shared_ptr<Texture> texture;
@@ -17,9 +18,15 @@ struct Sprite {
     Vec2 pivot{0.5f, 0.5f};       // normalized, (0, 0) is bottom left
     float pixelsPerUnit = 100.0f;
     std::string name;
+    // Set for sprites made from SVG: the picture is rasterised again at the size it is drawn at
+    // (see SpriteTexture in Sprites.h). `region` then holds the picture's own size in pixels and
+    // `texture` a raster at that size.
+    std::shared_ptr<VectorImage> vector;
 
     // Size in world units at scale 1.
     Vec2 worldSize() const { return {region.width / pixelsPerUnit, region.height / pixelsPerUnit}; }
+    // Whether there is anything to draw.
+    bool valid() const { return texture != nullptr; }
 };
 
 }  // namespace qv
