@@ -54,6 +54,7 @@ private:
     bool awakened_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
+    bool tornDown_ = false;       // OnDestroy delivered
 };
 
 }  // namespace qv

@@ -48,7 +48,8 @@ public:
     void SetSiblingIndex(size_t index);
     void SetAsLastSibling();
     void SetAsFirstSibling() { SetSiblingIndex(0); }
-    // Direct lookup by a relative path of exact names ("Images/Image3").
+    // Direct lookup by a relative path of exact names ("Images/Image3"); nodes already queued for
+    // destruction are passed over, so a replacement made in the same frame is found.
     Node* Find(std::string_view relativePath) const;
     bool IsChildOf(const Node* ancestor) const;
 
@@ -85,7 +86,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
@@ -106,7 +107,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     size_t componentCount() const { return components_.size(); }

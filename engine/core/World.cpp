@@ -202,8 +202,15 @@ void World::Frame(float unscaledDt) {
 
 void World::Destroy(Node* node) {
     if (!node || node->IsDestroying()) return;
-    node->destroying_ = true;
+    MarkDestroying(node);
     destroyNodes_.emplace_back(node);
+}
+
+void World::MarkDestroying(Node* node) {
+    // The whole subtree stops updating at once; the objects stay valid until the frame ends.
+    node->destroying_ = true;
+    for (auto& c : node->components_) c->destroying_ = true;
+    for (auto& ch : node->children_) MarkDestroying(ch.get());
 }
 
 void World::Destroy(Component* component) {
@@ -214,6 +221,8 @@ void World::Destroy(Component* component) {
 
 void World::TearDownComponent(Component* c) {
     c->destroying_ = true;
+    if (c->tornDown_) return;
+    c->tornDown_ = true;
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->OnDisable();
@@ -241,7 +250,7 @@ void World::ProcessDestroyQueue() {
         components.swap(destroyComponents_);
         for (auto& h : components) {
             Component* c = h.Get();
-            if (!c) continue;
+            if (!c || c->tornDown_) continue;
             TearDownComponent(c);
             auto& list = c->node_->components_;
             auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });

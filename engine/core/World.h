@@ -76,6 +76,7 @@ private:
     void CollectStarted(Node* node);
     void ProcessDestroyQueue();
     void TearDown(Node* node);
+    void MarkDestroying(Node* node);
     void TearDownComponent(Component* c);
     void DestroyNow(Node* node);
     void ReplaceScene(const std::string& name, const SceneManager::Builder& builder);

@@ -1,0 +1,106 @@
+// Routines: waits on game time and real time, children, and ending with the owner.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace qv {
+namespace {
+
+class Host : public Component {};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    void SetUp() override { host = world.CreateRoot("Host")->AddComponent<Host>(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame(1.0f / 60);
+    }
+    World world;
+    Host* host = nullptr;
+};
+
+TEST_F(RoutineTest, GameTimeWaitStopsAtTimeScaleZeroRealTimeDoesNot) {
+    bool gameDone = false, realDone = false;
+    host->StartRoutine([](bool& done) -> Routine {
+        co_await Seconds(0.5f);
+        done = true;
+    }(gameDone));
+    host->StartRoutine([](bool& done) -> Routine {
+        co_await RealSeconds(0.5f);
+        done = true;
+    }(realDone));
+    Time::SetTimeScale(0);
+    Frames(40);
+    EXPECT_TRUE(realDone);
+    EXPECT_FALSE(gameDone);
+    Time::SetTimeScale(1);
+    Frames(29);
+    EXPECT_FALSE(gameDone);
+    Frames(2);
+    EXPECT_TRUE(gameDone);
+}
+
+TEST_F(RoutineTest, RunsToFirstWaitAtOnceThenOncePerFrame) {
+    std::vector<uint64_t> frames;
+    host->StartRoutine([](std::vector<uint64_t>& out) -> Routine {
+        out.push_back(Time::frameCount());
+        co_await NextFrame();
+        out.push_back(Time::frameCount());
+        co_await NextFrame();
+        out.push_back(Time::frameCount());
+    }(frames));
+    ASSERT_EQ(frames.size(), 1u);
+    Frames(5);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[1] + 1, frames[2]);
+}
+
+TEST_F(RoutineTest, UntilChildAndEndOfFrame) {
+    bool flag = false;
+    std::vector<int> order;
+    auto child = [](std::vector<int>& o) -> Routine {
+        o.push_back(1);
+        co_await NextFrame();
+        o.push_back(2);
+    };
+    host->StartRoutine([](bool& f, std::vector<int>& o, auto makeChild) -> Routine {
+        co_await makeChild(o);
+        o.push_back(3);
+        co_await Until([&f] { return f; });
+        o.push_back(4);
+        co_await EndOfFrame();
+        o.push_back(5);
+    }(flag, order, child));
+    Frames(3);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    flag = true;
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(RoutineTest, EndsWhenOwnerIsDestroyedOrDeactivated) {
+    int ticks = 0;
+    auto ticker = [](int& t) -> Routine {
+        for (;;) {
+            ++t;
+            co_await NextFrame();
+        }
+    };
+    host->StartRoutine(ticker(ticks));
+    Frames(3);
+    EXPECT_EQ(ticks, 4);
+    host->node()->SetActive(false);
+    Frames(3);
+    EXPECT_EQ(ticks, 4);
+    host->node()->SetActive(true);
+    host->StartRoutine(ticker(ticks));
+    Destroy(host->node());
+    Frames(3);
+    EXPECT_EQ(ticks, 6) << "the owner goes at the end of the frame, its routine with it";
+    EXPECT_EQ(world.routines().RunningCount(), 0u);
+}
+
+}  // namespace
+}  // namespace qv
