@@ -2,7 +2,6 @@
 // with at a given pixel size (SVG sprites are rasterised at the size they are drawn at).
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,8 +25,8 @@ const Texture* SpriteTexture(const Sprite& sprite, int drawnPixelWidth, int draw
 
 class Sprites {
 public:
-    // Loads "<assets root>/<resourcePath>" trying ".svg", ".png", ".jpg" in that order; results are
-    // cached by path. A missing or unreadable file logs an error naming the path and returns null.
+    // Loads the resource path under the assets root (AssetFiles::Root()) trying ".svg", ".png",
+    // ".jpg" in that order; results are cached by path. A missing or unreadable file logs an error naming the path and returns null.
     static std::shared_ptr<const Sprite> Load(std::string_view resourcePath);
     // A sprite from the bytes of a PNG, JPEG or SVG file (the format is sniffed from the bytes), for
     // pictures from downloaded bundles. Not cached. Null with a logged error when the bytes are not
@@ -40,8 +39,6 @@ public:
     // A 64x64 white disc whose alpha falls off smoothly to the edge, for halos and particles.
     static std::shared_ptr<const Sprite> SoftCircle();
 
-    // Where Load looks when no root was set here: the asset-file resolver's root.
-    static void SetAssetsRoot(std::filesystem::path root);
     // Drops every cached sprite and raster (call before the renderer goes away).
     static void ClearCache();
 };

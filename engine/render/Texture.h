@@ -1,6 +1,7 @@
 // A GPU texture owned by the renderer backend; shared by sprites through std::shared_ptr.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace qv {
@@ -16,14 +17,25 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& name() const { return name_; }
-    // The backend's handle (an SDL_Texture* for the SDL backend).
-    void* native() const { return native_; }
+    // The backend's handle (an SDL_Texture* for the SDL backend); null once the renderer that made
+    // it is gone, because the backend frees its textures with it.
+    void* native() const { return alive() ? native_ : nullptr; }
+    bool alive() const { return !hasOwner_ || !owner_.expired(); }
+
+    // Ties the texture to the lifetime token of the renderer that created it: once the token is
+    // gone the native texture counts as freed and is neither drawn nor destroyed again.
+    void SetOwner(std::weak_ptr<void> owner) {
+        owner_ = std::move(owner);
+        hasOwner_ = true;
+    }
 
 private:
     void* native_;
     int width_;
     int height_;
     std::string name_;
+    std::weak_ptr<void> owner_;
+    bool hasOwner_ = false;
 };
 
 }  // namespace qv

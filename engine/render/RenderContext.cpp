@@ -1,0 +1,77 @@
+// Window and renderer creation over SDL.
+#include "engine/render/RenderContext.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace qv {
+namespace {
+constexpr const char* kTag = "render";
+}
+
+std::unique_ptr<RenderContext> CreateRenderContext(const std::string& title, int width, int height,
+                                                   bool headless, bool vsync) {
+    std::unique_ptr<RenderContext> ctx(new RenderContext());
+    ctx->headless_ = headless;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Error(kTag, "cannot start SDL video: {}", SDL_GetError());
+            return nullptr;
+        }
+        ctx->initialisedVideo_ = true;
+    }
+    Uint32 windowFlags = headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, windowFlags);
+    if (!window) {
+        Log::Error(kTag, "cannot create a {}x{} window: {}", width, height, SDL_GetError());
+        return nullptr;  // the destructor quits video if we started it
+    }
+    ctx->window_ = window;
+    Uint32 rendererFlags = headless ? SDL_RENDERER_SOFTWARE
+                                    : (SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+    if (!renderer && !headless) {
+        Log::Warning(kTag, "no accelerated renderer ({}); falling back to software", SDL_GetError());
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        Log::Error(kTag, "cannot create a renderer: {}", SDL_GetError());
+        return nullptr;
+    }
+    ctx->renderer_ = renderer;
+    ctx->backend_ = std::make_unique<SdlRenderer>(renderer);
+    Renderer::SetCurrent(ctx->backend_.get());
+    return ctx;
+}
+
+RenderContext::~RenderContext() {
+    backend_.reset();  // drops cached textures while the SDL renderer still exists
+    if (renderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(renderer_));
+    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    if (initialisedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Renderer& RenderContext::renderer() { return *backend_; }
+
+Vec2 RenderContext::pixelSize() const { return backend_->outputSize(); }
+
+Vec2 RenderContext::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool RenderContext::fullscreen() const {
+    return (SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void RenderContext::SetFullscreen(bool fullscreen) {
+    if (headless_) return;  // an offscreen window has no display to fill
+    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(kTag, "cannot change fullscreen mode: {}", SDL_GetError());
+}
+
+}  // namespace qv

@@ -1,0 +1,54 @@
+// The window and its renderer: created together, owned together, destroyed together.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/math/Vec2.h"
+
+namespace qv {
+
+class Renderer;
+class SdlRenderer;
+
+class RenderContext {
+public:
+    ~RenderContext();
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
+
+    // Becomes Renderer::Current() while this context lives.
+    Renderer& renderer();
+    // Drawable size in pixels (larger than the window size on high-DPI screens).
+    Vec2 pixelSize() const;
+    // Window size in screen coordinates, as input events report positions.
+    Vec2 windowSize() const;
+    bool headless() const { return headless_; }
+
+    bool fullscreen() const;
+    void SetFullscreen(bool fullscreen);
+    void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
+
+    void* nativeWindow() const { return window_; }      // SDL_Window*
+    void* nativeRenderer() const { return renderer_; }  // SDL_Renderer*
+
+private:
+    friend std::unique_ptr<RenderContext> CreateRenderContext(const std::string&, int, int, bool, bool);
+    RenderContext() = default;
+
+    void* window_ = nullptr;
+    void* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> backend_;
+    bool headless_ = false;
+    bool initialisedVideo_ = false;
+};
+
+// Creates a window of `width` x `height` and its renderer. Headless: a hidden window (the caller
+// sets SDL_VIDEODRIVER=offscreen before SDL starts) with the software renderer, so that screenshots
+// are the same on every machine. Windowed: a resizable high-DPI window with an accelerated renderer,
+// synchronised to the display when `vsync`. Initialises SDL's video subsystem if nobody has.
+// Null with a logged error when SDL refuses.
+std::unique_ptr<RenderContext> CreateRenderContext(const std::string& title, int width, int height,
+                                                   bool headless, bool vsync);
+
+}  // namespace qv

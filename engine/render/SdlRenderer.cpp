@@ -1,0 +1,136 @@
+// The SDL backend of the Renderer interface.
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/Log.h"
+#include "engine/render/Sprites.h"
+#include "engine/render/Texture.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kTag = "render";
+
+SDL_Renderer* Native(void* r) { return static_cast<SDL_Renderer*>(r); }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(void* sdlRenderer) : renderer_(sdlRenderer), lifetime_(std::make_shared<int>(0)) {
+    SDL_assert(sdlRenderer && "SdlRenderer needs an SDL_Renderer");
+    SDL_SetRenderDrawBlendMode(Native(renderer_), SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (Current() == this) SetCurrent(nullptr);
+    // Cached sprites hold textures of this renderer; drop them so a later renderer makes its own.
+    Sprites::ClearCache();
+}
+
+Vec2 SdlRenderer::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(Native(renderer_), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderer::Clear(Color color) {
+    SDL_SetRenderDrawColor(Native(renderer_), ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
+                           ColorByte(color.a));
+    SDL_RenderClear(Native(renderer_));
+}
+
+void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                                std::span<const int> indices) {
+    static_assert(sizeof(NativeVertex) == sizeof(SDL_Vertex));
+    static_assert(offsetof(NativeVertex, r) == offsetof(SDL_Vertex, color));
+    static_assert(offsetof(NativeVertex, u) == offsetof(SDL_Vertex, tex_coord));
+    if (vertices.empty()) return;
+    SDL_Texture* native = nullptr;
+    if (texture) {
+        native = static_cast<SDL_Texture*>(texture->native());
+        if (!native) return;  // its renderer is gone
+    }
+    vertexScratch_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        vertexScratch_[i] = {v.position.x, v.position.y, ColorByte(v.color.r), ColorByte(v.color.g),
+                             ColorByte(v.color.b), ColorByte(v.color.a), v.uv.x, v.uv.y};
+    }
+    ++drawCalls_;
+    if (SDL_RenderGeometry(Native(renderer_), native, reinterpret_cast<const SDL_Vertex*>(vertexScratch_.data()),
+                           static_cast<int>(vertexScratch_.size()), indices.empty() ? nullptr : indices.data(),
+                           static_cast<int>(indices.size())) != 0) {
+        Log::Error(kTag, "SDL_RenderGeometry failed: {}", SDL_GetError());
+    }
+}
+
+void SdlRenderer::SetClip(std::optional<Rect> clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(Native(renderer_), nullptr);
+        return;
+    }
+    // Whole pixels covering the rectangle's pixel centres.
+    int x0 = static_cast<int>(std::lround(clip->x)), y0 = static_cast<int>(std::lround(clip->y));
+    int x1 = static_cast<int>(std::lround(clip->x + clip->width));
+    int y1 = static_cast<int>(std::lround(clip->y + clip->height));
+    SDL_Rect r{x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+    if (r.w == 0 || r.h == 0) {
+        // SDL treats an empty clip as "no clip"; clip to a pixel outside the output instead.
+        r = {-2, -2, 1, 1};
+    }
+    SDL_RenderSetClipRect(Native(renderer_), &r);
+}
+
+void SdlRenderer::Present() {
+    SDL_RenderPresent(Native(renderer_));
+    drawCalls_ = 0;
+}
+
+std::shared_ptr<Texture> SdlRenderer::CreateTexture(const unsigned char* rgba, int width, int height,
+                                                    std::string name) {
+    SDL_assert(rgba && width > 0 && height > 0 && "CreateTexture needs pixels and a positive size");
+    SDL_Texture* t = SDL_CreateTexture(Native(renderer_), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       width, height);
+    if (!t) {
+        Log::Error(kTag, "cannot create texture '{}' ({}x{}): {}", name, width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    auto texture = std::make_shared<Texture>(t, width, height, std::move(name));
+    texture->SetOwner(lifetime_);
+    return texture;
+}
+
+bool SdlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {
+    if (SDL_GetRendererOutputSize(Native(renderer_), &width, &height) != 0) return false;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    if (SDL_RenderReadPixels(Native(renderer_), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
+        Log::Error(kTag, "SDL_RenderReadPixels failed: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
+    std::vector<unsigned char> pixels;
+    int w = 0, h = 0;
+    if (!ReadPixels(pixels, w, h)) return false;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error(kTag, "screenshot {}: {}", pngPath, SDL_GetError());
+        return false;
+    }
+    bool ok = IMG_SavePNG(surface, pngPath.c_str()) == 0;
+    if (!ok) Log::Error(kTag, "cannot write screenshot {}: {}", pngPath, IMG_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace qv

@@ -1,0 +1,51 @@
+// The Renderer over an SDL_Renderer: triangles through SDL_RenderGeometry with alpha blending.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace qv {
+
+class SdlRenderer : public Renderer {
+public:
+    // `sdlRenderer` is an SDL_Renderer*; it is not owned and must outlive this object.
+    explicit SdlRenderer(void* sdlRenderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    Vec2 outputSize() const override;
+    void Clear(Color color) override;
+    void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                       std::span<const int> indices) override;
+    void SetClip(std::optional<Rect> clip) override;
+    void Present() override;
+    std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height,
+                                           std::string name) override;
+    // Reads the frame drawn so far (call it before Present).
+    bool SaveScreenshot(const std::string& pngPath) override;
+
+    // Reads the frame drawn so far as RGBA bytes, rows top to bottom; false when SDL refuses.
+    bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const;
+
+    void* native() const { return renderer_; }
+    // Triangles submitted since the last Present (for benchmarks and diagnostics).
+    int drawCallsThisFrame() const { return drawCalls_; }
+
+private:
+    // Laid out as SDL_Vertex (checked in the source), so a frame converts into a reused array.
+    struct NativeVertex {
+        float x, y;
+        unsigned char r, g, b, a;
+        float u, v;
+    };
+
+    void* renderer_;
+    std::shared_ptr<int> lifetime_;  // textures made here watch this token
+    std::vector<NativeVertex> vertexScratch_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace qv

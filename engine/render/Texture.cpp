@@ -1,0 +1,12 @@
+// Releasing the native texture of the SDL backend.
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+namespace qv {
+
+Texture::~Texture() {
+    if (native_ && alive()) SDL_DestroyTexture(static_cast<SDL_Texture*>(native_));
+}
+
+}  // namespace qv

@@ -1,0 +1,66 @@
+// SVG rasters by size bucket.
+#include "engine/render/VectorImage.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/detail/SurfaceTexture_sdl.h"
+
+namespace qv {
+namespace {
+
+// nanosvg paints currentColor grey; white lets the vertex colour tint the picture exactly.
+std::string WhiteCurrentColor(std::string text) {
+    static constexpr std::string_view kCurrent = "currentColor";
+    for (size_t at = text.find(kCurrent); at != std::string::npos; at = text.find(kCurrent, at + 7))
+        text.replace(at, kCurrent.size(), "#ffffff");
+    return text;
+}
+
+}  // namespace
+
+VectorImage::VectorImage(std::string svgText, std::string name)
+    : svgText_(WhiteCurrentColor(std::move(svgText))), name_(std::move(name)) {
+    rasters_.reserve(kMaxRasters);
+}
+
+int VectorImage::SizeBucket(int pixels) {
+    if (pixels <= 32) return 32;
+    auto roundUp = [](int v, int step) { return (v + step - 1) / step * step; };
+    int bucket = pixels <= 256 ? roundUp(pixels, 32) : pixels <= 1024 ? roundUp(pixels, 128) : roundUp(pixels, 256);
+    return std::min(bucket, kMaxSide);
+}
+
+const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
+    const int bucket = SizeBucket(longSide);
+    ++useClock_;
+    for (Raster& r : rasters_) {
+        if (r.bucket == bucket) {
+            r.lastUse = useClock_;
+            return r.texture.get();
+        }
+    }
+    if (failed_) return nullptr;
+    SDL_Surface* surface = RasteriseSvg(svgText_, bucket);
+    if (!surface) {
+        Log::Error("render", "cannot rasterise SVG '{}' at {} px: {}", name_, bucket, SDL_GetError());
+        failed_ = true;
+        return nullptr;
+    }
+    std::shared_ptr<Texture> texture = TextureFromSurface(renderer, surface, name_);
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    ++rasterCount_;
+    if (static_cast<int>(rasters_.size()) < kMaxRasters) {
+        rasters_.push_back({bucket, std::move(texture), useClock_});
+        return rasters_.back().texture.get();
+    }
+    auto oldest = std::min_element(rasters_.begin(), rasters_.end(),
+                                   [](const Raster& a, const Raster& b) { return a.lastUse < b.lastUse; });
+    *oldest = {bucket, std::move(texture), useClock_};
+    return oldest->texture.get();
+}
+
+}  // namespace qv

@@ -1,0 +1,69 @@
+// Decoding pictures with SDL_image and uploading surfaces as textures.
+#include "engine/render/detail/SurfaceTexture_sdl.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace qv {
+
+std::shared_ptr<Texture> TextureFromSurface(Renderer& renderer, SDL_Surface* surface, std::string name) {
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+        Log::Error("render", "no pixels for texture '{}'", name);
+        return nullptr;
+    }
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) {
+        Log::Error("render", "cannot convert pixels of '{}': {}", name, SDL_GetError());
+        return nullptr;
+    }
+    std::shared_ptr<Texture> texture;
+    SDL_LockSurface(rgba);
+    const auto* pixels = static_cast<const unsigned char*>(rgba->pixels);
+    if (rgba->pitch == rgba->w * 4) {
+        texture = renderer.CreateTexture(pixels, rgba->w, rgba->h, std::move(name));
+    } else {
+        std::string packed(static_cast<size_t>(rgba->w) * rgba->h * 4, '\0');
+        for (int y = 0; y < rgba->h; ++y)
+            std::copy_n(pixels + static_cast<size_t>(y) * rgba->pitch, rgba->w * 4,
+                        packed.data() + static_cast<size_t>(y) * rgba->w * 4);
+        texture = renderer.CreateTexture(reinterpret_cast<const unsigned char*>(packed.data()), rgba->w, rgba->h,
+                                         std::move(name));
+    }
+    SDL_UnlockSurface(rgba);
+    if (rgba != surface) SDL_FreeSurface(rgba);
+    return texture;
+}
+
+PictureFormat SniffPicture(std::span<const unsigned char> bytes) {
+    static constexpr unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= sizeof kPng && std::equal(std::begin(kPng), std::end(kPng), bytes.begin()))
+        return PictureFormat::Png;
+    if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff) return PictureFormat::Jpeg;
+    // SVG is XML text: an optional declaration, comments or a doctype come before the root element.
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 4096));
+    if (text.find("<svg") != std::string_view::npos) return PictureFormat::Svg;
+    return PictureFormat::Unknown;
+}
+
+SDL_Surface* DecodeBitmap(std::span<const unsigned char> bytes, PictureFormat format) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    return IMG_LoadTyped_RW(rw, 1, format == PictureFormat::Png ? "PNG" : "JPG");
+}
+
+SDL_Surface* RasteriseSvg(const std::string& svgText, int longSide) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = longSide > 0 ? IMG_LoadSizedSVG_RW(rw, longSide, longSide) : IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    return surface;
+}
+
+}  // namespace qv

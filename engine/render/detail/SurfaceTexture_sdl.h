@@ -1,0 +1,30 @@
+// SDL surfaces to engine textures, and picture decoding; for engine sources that use SDL directly
+// (the user interface's text rendering turns SDL_ttf surfaces into textures with this).
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <span>
+#include <string>
+
+namespace qv {
+
+class Renderer;
+class Texture;
+
+// A texture with the surface's pixels, whatever its pixel format; null (logged) when it fails.
+// The surface stays owned by the caller.
+std::shared_ptr<Texture> TextureFromSurface(Renderer& renderer, SDL_Surface* surface, std::string name);
+
+enum class PictureFormat { Unknown, Png, Jpeg, Svg };
+// Recognises PNG and JPEG by their signatures and SVG by an <svg element near the start.
+PictureFormat SniffPicture(std::span<const unsigned char> bytes);
+
+// Decodes PNG or JPEG bytes into a new surface (the caller frees it); null with SDL_image's error.
+SDL_Surface* DecodeBitmap(std::span<const unsigned char> bytes, PictureFormat format);
+// Rasterises SVG text at its own size (`longSide` <= 0) or so that its longer side is `longSide`
+// pixels, keeping the aspect ratio. The caller frees the surface; null with SDL_image's error.
+SDL_Surface* RasteriseSvg(const std::string& svgText, int longSide);
+
+}  // namespace qv
