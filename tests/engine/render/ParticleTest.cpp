@@ -1,0 +1,79 @@
+// Particle emission, lifetime and capacity, and the clock a system advances on.
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace qv {
+namespace {
+
+class ParticleTest : public ::testing::Test {
+protected:
+    ParticleSystem* AddSystem(bool playOnAwake = false) {
+        auto* p = world.CreateRoot("Particles")->AddComponent<ParticleSystem>();
+        p->playOnAwake = playOnAwake;
+        return p;
+    }
+    World world;
+};
+
+TEST_F(ParticleTest, EmitsAtTheRateAndDiesAfterTheLifetime) {
+    auto* p = AddSystem();
+    p->emissionRate = 10;
+    p->lifetime = 0.35f;
+    p->Play();
+    const int expected[] = {1, 2, 3, 4, 4, 4};  // one born each 0.1 s; each lives 3.5 steps
+    for (int count : expected) {
+        p->Simulate(0.1f);
+        EXPECT_EQ(p->particleCount(), count);
+    }
+    p->Stop();
+    EXPECT_FALSE(p->isPlaying());
+    const int draining[] = {3, 2, 1, 0, 0};
+    for (int count : draining) {
+        p->Simulate(0.1f);
+        EXPECT_EQ(p->particleCount(), count);
+    }
+}
+
+TEST_F(ParticleTest, BurstIsCappedAndDurationEndsEmission) {
+    auto* p = AddSystem();
+    p->maxParticles = 20;
+    p->burstCount = 50;
+    p->emissionRate = 0;
+    p->lifetime = 10;
+    p->Play();
+    EXPECT_EQ(p->particleCount(), 20);
+    p->Stop(/*clear=*/true);
+    EXPECT_EQ(p->particleCount(), 0);
+
+    p->burstCount = 0;
+    p->emissionRate = 10;
+    p->duration = 0.3f;
+    p->Play();
+    for (int i = 0; i < 6; ++i) p->Simulate(0.1f);
+    EXPECT_EQ(p->particleCount(), 3);
+    EXPECT_FALSE(p->isPlaying());
+}
+
+TEST_F(ParticleTest, GameTimeSystemsFreezeAtTimeScaleZeroAndRealTimeOnesDoNot) {
+    auto* onGame = AddSystem(true);
+    auto* onReal = AddSystem(true);
+    onReal->useUnscaledTime = true;
+    for (auto* p : {onGame, onReal}) {
+        p->emissionRate = 30;
+        p->lifetime = 5;
+    }
+    Time::SetTimeScale(0);
+    for (int i = 0; i < 30; ++i) world.Frame(1.0f / 60);
+    EXPECT_EQ(onGame->particleCount(), 0);
+    EXPECT_GE(onReal->particleCount(), 14);  // 15 due in half a second, give or take rounding
+    EXPECT_LE(onReal->particleCount(), 15);
+    Time::SetTimeScale(1);
+    for (int i = 0; i < 30; ++i) world.Frame(1.0f / 60);
+    EXPECT_GE(onGame->particleCount(), 14);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,155 @@
+// Loading sprites from the assets folder and from bytes, and SVG rasters chosen by drawn size.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Sprites.h"
+#include "engine/render/Texture.h"
+#include "engine/render/VectorImage.h"
+#include "engine/storage/AssetFiles.h"
+#include "engine/storage/TestTempDir.h"
+#include "RenderTestSupport.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kCircleSvg =
+    R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="24" height="12" viewBox="0 0 24 12">)"
+    R"(<circle cx="6" cy="6" r="6" fill="currentColor"/></svg>)";
+
+class SpriteLoadTest : public test::RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        savedRoot_ = AssetFiles::Root();
+        AssetFiles::SetRoot(assets_.path());
+        previousSink_ = Log::SetSink([this](LogLevel level, std::string_view, std::string_view message) {
+            if (level == LogLevel::Error) errors.emplace_back(message);
+        });
+    }
+    void TearDown() override {
+        Log::SetSink(previousSink_);
+        AssetFiles::SetRoot(savedRoot_);
+        Sprites::ClearCache();
+        RenderFixture::TearDown();
+    }
+    // A PNG of a solid colour written with SDL_image.
+    void WritePng(const std::string& name, int w, int h) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
+        ASSERT_EQ(IMG_SavePNG(s, (assets_ / name).c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+
+    test::TempDir assets_;
+    std::filesystem::path savedRoot_;
+    Log::Sink previousSink_;
+    std::vector<std::string> errors;
+};
+
+TEST_F(SpriteLoadTest, LoadsByResourcePathPreferringSvgAndCaches) {
+    WritePng("block.png", 30, 20);
+    auto block = Sprites::Load("block");
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->valid());
+    EXPECT_EQ(block->region, (Rect{0, 0, 30, 20}));
+    EXPECT_EQ(block->name, "block");
+    EXPECT_EQ(block->vector, nullptr);
+    EXPECT_EQ(Sprites::Load("block"), block);
+
+    WritePng("icon.png", 8, 8);
+    std::ofstream(assets_ / "icon.svg") << kCircleSvg;
+    auto icon = Sprites::Load("icon");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->vector, nullptr);
+    EXPECT_EQ(icon->region, (Rect{0, 0, 24, 12}));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SpriteLoadTest, MissingAndDamagedPicturesGiveNullAndNameThePath) {
+    EXPECT_EQ(Sprites::Load("Windows/Icons/nothing"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Windows/Icons/nothing"), std::string::npos);
+
+    std::ofstream(assets_ / "broken.png") << "\x89PNG\r\n\x1a\n but not really";
+    EXPECT_EQ(Sprites::Load("broken"), nullptr);
+    EXPECT_NE(errors.back().find("broken.png"), std::string::npos);
+
+    EXPECT_EQ(Sprites::FromBytes(std::string_view("GIF89a..."), "bundle/pic"), nullptr);
+    EXPECT_NE(errors.back().find("bundle/pic"), std::string::npos);
+    EXPECT_EQ(Sprites::FromBytes(std::string_view("<svg xmlns='http://www.w3.org/2000/svg'></svg>"), "empty"),
+              nullptr);
+}
+
+TEST_F(SpriteLoadTest, FromBytesSniffsTheFormat) {
+    WritePng("p.png", 5, 7);
+    std::string png = *AssetFiles::ReadFile(assets_ / "p.png");
+    auto fromPng = Sprites::FromBytes(png, "bundle/p");
+    ASSERT_NE(fromPng, nullptr);
+    EXPECT_EQ(fromPng->region.width, 5);
+    EXPECT_EQ(fromPng->name, "bundle/p");
+
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 9, 4, 24, SDL_PIXELFORMAT_RGB24);
+    const std::string jpgPath = (assets_ / "j.jpg").string();
+    ASSERT_EQ(IMG_SaveJPG(s, jpgPath.c_str(), 90), 0);
+    SDL_FreeSurface(s);
+    auto fromJpg = Sprites::FromBytes(*AssetFiles::ReadFile(jpgPath), "bundle/j");
+    ASSERT_NE(fromJpg, nullptr);
+    EXPECT_EQ(fromJpg->region, (Rect{0, 0, 9, 4}));
+
+    auto fromSvg = Sprites::FromBytes(std::string_view(kCircleSvg), "bundle/c");
+    ASSERT_NE(fromSvg, nullptr);
+    EXPECT_NE(fromSvg->vector, nullptr);
+}
+
+TEST(VectorImageTest, SizeBuckets) {
+    const std::pair<int, int> cases[] = {{0, 32},     {1, 32},      {32, 32},     {33, 64},    {250, 256},
+                                         {257, 384},  {1024, 1024}, {1025, 1280}, {9000, 4096}};
+    for (auto [pixels, bucket] : cases) EXPECT_EQ(VectorImage::SizeBucket(pixels), bucket) << pixels;
+}
+
+TEST_F(SpriteLoadTest, SvgIsRasterisedPerSizeBucketAndReused) {
+    auto icon = Sprites::FromBytes(std::string_view(kCircleSvg), "c");
+    ASSERT_NE(icon, nullptr);
+    Rect region;
+    // 24x12 drawn at 100x50: the longer side needs 100 pixels, bucket 128, aspect kept.
+    const Texture* t = SpriteTexture(*icon, 100, 50, &region);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width(), 128);
+    EXPECT_EQ(t->height(), 64);
+    EXPECT_EQ(region, (Rect{0, 0, 128, 64}));
+    EXPECT_EQ(icon->vector->rasterCount(), 1);
+    // A nearby size in the same bucket reuses the raster.
+    EXPECT_EQ(SpriteTexture(*icon, 110, 55, nullptr), t);
+    EXPECT_EQ(icon->vector->rasterCount(), 1);
+    const Texture* big = SpriteTexture(*icon, 480, 240, &region);
+    EXPECT_EQ(big->width(), 512);
+    EXPECT_EQ(icon->vector->rasterCount(), 2);
+    EXPECT_EQ(SpriteTexture(*icon, 100, 50, nullptr), t);
+    EXPECT_EQ(icon->vector->rasterCount(), 2);
+
+    // Bitmaps come back as they are.
+    auto white = Sprites::White();
+    EXPECT_EQ(SpriteTexture(*white, 300, 300, &region), white->texture.get());
+    EXPECT_EQ(region, (Rect{0, 0, 1, 1}));
+}
+
+TEST_F(SpriteLoadTest, TexturesOutlivingTheirRendererAreInertAndSafe) {
+    auto sprite = Sprites::White();
+    ASSERT_TRUE(sprite->texture->alive());
+    context.reset();
+    EXPECT_FALSE(sprite->texture->alive());
+    EXPECT_EQ(sprite->texture->native(), nullptr);
+    // The cache was emptied with the renderer; without a renderer a generated sprite has no texture.
+    auto again = Sprites::White();
+    EXPECT_NE(again, sprite);
+    EXPECT_FALSE(again->valid());
+}
+
+}  // namespace
+}  // namespace qv
