@@ -1,0 +1,63 @@
+// HTTP GET over libcurl's multi interface, advanced by Poll once a frame on the main thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/net/HttpRequest.h"
+
+namespace qv {
+
+// Only http and https are allowed, also for redirects; TLS certificates and host names are verified.
+// A status of 400 or more is an error ("HTTP 404"); a body over HttpOptions::maxBodyBytes fails.
+// Completion callbacks run inside Poll; those of one Poll run in the order the requests were made.
+class HttpClient {
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The client the game uses; the main loop calls Instance().Poll() every frame.
+    static HttpClient& Instance();
+
+    // Starts a GET. Never completes synchronously: even a request that fails at once (a bad
+    // address, a client that was shut down) reports through the next Poll.
+    std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options = {});
+
+    // Advances transfers without blocking and delivers completions.
+    void Poll();
+
+    // Requests started whose completion has not yet been delivered (the automation wait-net).
+    std::size_t PendingCount() const;
+
+    // Stops every transfer; their callbacks are not called. Later requests fail.
+    void Shutdown();
+
+private:
+    friend class HttpRequest;
+    static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* request);
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* request);
+    static void OnProgress(void* request, std::int64_t total, std::int64_t now);
+
+    bool Start(HttpRequest& request);
+    void Finish(HttpRequest& request, int curlCode);
+    void Fail(HttpRequest& request, std::string error);
+    void FailStalled();
+    void Detach(HttpRequest& request);
+    void Queue(HttpRequest& request);
+
+    std::shared_ptr<HttpClient*> self_;  // requests hold a weak reference, so they notice the client is gone
+    void* multi_ = nullptr;
+    std::vector<HttpRequest*> active_;   // transfers in progress, in request order
+    std::vector<std::pair<std::uint64_t, std::weak_ptr<HttpRequest>>> finished_;  // awaiting delivery
+    std::uint64_t nextSequence_ = 0;
+    bool polling_ = false;
+    bool shutDown_ = false;
+};
+
+}  // namespace qv
