@@ -22,13 +22,17 @@ SDL_RWops* ReadFromMemory(std::span<const uint8_t> bytes) {
 }
 
 // The length of a music stream as its decoder reports it; negative when the decoder cannot tell.
-double MusicDuration(Mix_Music* music) { return music ? Mix_MusicDuration(music) : -1; }
+double MusicDuration(Mix_Music* music) {
+    return music ? Mix_MusicDuration(music) : -1;
+}
 
 }  // namespace
 
 AudioClip::AudioClip(std::string name, bool streamed) : name_(std::move(name)), streamed_(streamed) {}
 
-AudioClip::~AudioClip() { ReleaseMixerData(); }
+AudioClip::~AudioClip() {
+    ReleaseMixerData();
+}
 
 void AudioClip::ReleaseMixerData() {
     if (!audible()) return;
@@ -57,7 +61,8 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::span<const uint8_t> bytes, bool streamed) {
+std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::span<const uint8_t> bytes,
+                                                bool streamed) {
     std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), streamed));
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
         Log::Error(kTag, "audio clip '{}' cannot be decoded: {}", clip->name_,
@@ -87,9 +92,10 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::span<cons
             }
             const int frameBytes = AudioSystem::mixerFrameBytes();
             const int frequency = AudioSystem::mixerFrequency();
-            clip->duration_ = frameBytes > 0 && frequency > 0
-                                  ? static_cast<float>(static_cast<double>(clip->chunk_->alen) / frameBytes / frequency)
-                                  : 0.f;
+            clip->duration_ =
+                frameBytes > 0 && frequency > 0
+                    ? static_cast<float>(static_cast<double>(clip->chunk_->alen) / frameBytes / frequency)
+                    : 0.f;
         }
         AudioSystem::RegisterClip(clip.get());
         return clip;
@@ -99,7 +105,8 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::span<cons
     // through the mixer's decoder when it is open (it also rejects files that would not play),
     // with the Ogg headers as the fallback.
     if (AudioSystem::backend() == AudioSystem::Backend::None) {
-        Log::Warning(kTag, "audio clip '{}' loaded before AudioSystem::Init; it will play silently", clip->name_);
+        Log::Warning(kTag, "audio clip '{}' loaded before AudioSystem::Init; it will play silently",
+                     clip->name_);
     }
     if (header && header->format == AudioFileInfo::Format::Wav) {
         clip->duration_ = static_cast<float>(header->duration);

@@ -24,7 +24,8 @@ public:
     // logs an error naming the file when it is missing, unreadable or cannot be decoded.
     static std::shared_ptr<AudioClip> FromFile(const std::filesystem::path& file, bool streamed);
     // Loads encoded bytes (WAV or Ogg Vorbis); the bytes are copied. Returns nullptr and logs on failure.
-    static std::shared_ptr<AudioClip> FromBytes(std::string name, std::span<const uint8_t> bytes, bool streamed);
+    static std::shared_ptr<AudioClip> FromBytes(std::string name, std::span<const uint8_t> bytes,
+                                                bool streamed);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;

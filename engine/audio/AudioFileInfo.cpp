@@ -99,7 +99,9 @@ bool AudioFileInfo::LooksLikeWav(std::span<const uint8_t> bytes) {
     return HasTag(bytes, 0, "RIFF") && HasTag(bytes, 8, "WAVE");
 }
 
-bool AudioFileInfo::LooksLikeOgg(std::span<const uint8_t> bytes) { return HasTag(bytes, 0, "OggS"); }
+bool AudioFileInfo::LooksLikeOgg(std::span<const uint8_t> bytes) {
+    return HasTag(bytes, 0, "OggS");
+}
 
 std::optional<AudioFileInfo> AudioFileInfo::Read(std::span<const uint8_t> bytes, std::string& error) {
     if (LooksLikeWav(bytes)) return ReadWav(bytes, error);
@@ -186,8 +188,8 @@ std::optional<AudioFileInfo> AudioFileInfo::ReadWav(std::span<const uint8_t> byt
             }
             const uint64_t frameBytes = static_cast<uint64_t>(channels) * (bitsPerSample / 8);
             if (blockAlign != 0 && blockAlign != frameBytes) {
-                error = fmt::format("block size {} does not match {} channels of {} bits", blockAlign, channels,
-                                    bitsPerSample);
+                error = fmt::format("block size {} does not match {} channels of {} bits", blockAlign,
+                                    channels, bitsPerSample);
                 return std::nullopt;
             }
             bytesPerSecond = frameBytes * sampleRate;
@@ -214,7 +216,8 @@ std::optional<AudioFileInfo> AudioFileInfo::ReadWav(std::span<const uint8_t> byt
     return info;
 }
 
-std::optional<AudioFileInfo> AudioFileInfo::ReadOggVorbis(std::span<const uint8_t> bytes, std::string& error) {
+std::optional<AudioFileInfo> AudioFileInfo::ReadOggVorbis(std::span<const uint8_t> bytes,
+                                                          std::string& error) {
     if (!LooksLikeOgg(bytes)) {
         error = "not an Ogg file";
         return std::nullopt;

@@ -27,7 +27,9 @@ const std::string& EmptyName() {
 
 }  // namespace
 
-AudioSource::AudioSource() { AudioSystem::RegisterSource(this); }
+AudioSource::AudioSource() {
+    AudioSystem::RegisterSource(this);
+}
 
 AudioSource::AudioSource(std::shared_ptr<AudioClip> clip) : clip_(std::move(clip)) {
     AudioSystem::RegisterSource(this);
@@ -43,7 +45,9 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     clip_ = std::move(clip);
 }
 
-const std::string& AudioSource::clipName() const { return clip_ ? clip_->name() : EmptyName(); }
+const std::string& AudioSource::clipName() const {
+    return clip_ ? clip_->name() : EmptyName();
+}
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::isnan(volume) ? 0.f : std::clamp(volume, 0.f, 1.f);
@@ -87,7 +91,8 @@ void AudioSource::Play() {
         if (!simulated_) {
             ApplyVolume();
             if (Mix_PlayChannel(channel_, clip_->chunk(), playingLoop_ ? -1 : 0) < 0) {
-                Log::Error(kTag, "cannot play '{}' on channel {}: {}", clip_->name(), channel_, Mix_GetError());
+                Log::Error(kTag, "cannot play '{}' on channel {}: {}", clip_->name(), channel_,
+                           Mix_GetError());
                 simulated_ = true;
             }
         }
@@ -145,9 +150,13 @@ bool AudioSource::mixerFinished() const {
     return Mix_Playing(channel_) == 0 || Mix_GetChunk(channel_) != clip_->chunk();
 }
 
-bool AudioSource::isPlaying() const { return started() && !paused_ && !mixerFinished(); }
+bool AudioSource::isPlaying() const {
+    return started() && !paused_ && !mixerFinished();
+}
 
-bool AudioSource::isPaused() const { return started() && paused_ && !mixerFinished(); }
+bool AudioSource::isPaused() const {
+    return started() && paused_ && !mixerFinished();
+}
 
 void AudioSource::Tick(float dt) {
     if (!started()) return;
@@ -169,7 +178,8 @@ void AudioSource::Tick(float dt) {
 double AudioSource::wallSecondsPlayed() const {
     if (paused_) return position_;
     const uint64_t now = SDL_GetPerformanceCounter();
-    return position_ + static_cast<double>(now - resumedAt_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return position_ +
+           static_cast<double>(now - resumedAt_) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 float AudioSource::time() const {

@@ -83,10 +83,10 @@ private:
     Output output_ = Output::None;
     bool playingLoop_ = false;  // loop as latched by Play
     bool paused_ = false;
-    bool simulated_ = false;    // played on the simulated clock rather than by the mixer
+    bool simulated_ = false;  // played on the simulated clock rather than by the mixer
     int channel_ = -1;
-    double position_ = 0;       // simulated seconds, or wall seconds up to the last pause
-    uint64_t resumedAt_ = 0;    // performance counter at the last start or resume
+    double position_ = 0;     // simulated seconds, or wall seconds up to the last pause
+    uint64_t resumedAt_ = 0;  // performance counter at the last start or resume
 };
 
 }  // namespace qv

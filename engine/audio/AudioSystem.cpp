@@ -27,8 +27,8 @@ struct AudioState {
     int mixerFrameBytes = 0;
     float effectsVolume = AudioSystem::kDefaultEffectsVolume;
     float musicVolume = 1;
-    std::vector<AudioClip*> clips;        // clips holding mixer data
-    std::vector<AudioSource*> sources;    // every live source
+    std::vector<AudioClip*> clips;      // clips holding mixer data
+    std::vector<AudioSource*> sources;  // every live source
     std::vector<AudioSource*> channels = std::vector<AudioSource*>(AudioSystem::kInitialChannels, nullptr);
     AudioSource* musicOwner = nullptr;
 };
@@ -38,7 +38,9 @@ AudioState& State() {
     return state;
 }
 
-float Clamp01(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
+float Clamp01(float v) {
+    return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f);
+}
 
 }  // namespace
 
@@ -56,7 +58,8 @@ bool AudioSystem::Init(bool silent) {
     std::string error;
     if (OpenMixer(nullptr, error)) {
         State().backend = Backend::Device;
-        Log::Info(kTag, "audio device open on {} at {} Hz", SDL_GetCurrentAudioDriver(), State().mixerFrequency);
+        Log::Info(kTag, "audio device open on {} at {} Hz", SDL_GetCurrentAudioDriver(),
+                  State().mixerFrequency);
         return true;
     }
     Log::Warning(kTag, "cannot open the audio device ({}); continuing without sound", error);
@@ -160,7 +163,9 @@ void AudioSystem::Update(float unscaledDt) {
     for (AudioSource* source : State().sources) source->Tick(dt);
 }
 
-AudioSystem::Backend AudioSystem::backend() { return State().backend; }
+AudioSystem::Backend AudioSystem::backend() {
+    return State().backend;
+}
 
 std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string_view resourcePath, bool streamed) {
     const auto file = AssetFiles::Resolve(resourcePath, AssetFiles::kAudioExtensions);
@@ -179,26 +184,44 @@ void AudioSystem::SetEffectsVolume(float volume) {
     }
 }
 
-float AudioSystem::effectsVolume() { return State().effectsVolume; }
+float AudioSystem::effectsVolume() {
+    return State().effectsVolume;
+}
 
 void AudioSystem::SetMusicVolume(float volume) {
     State().musicVolume = Clamp01(volume);
     if (State().musicOwner) State().musicOwner->ApplyVolume();
 }
 
-float AudioSystem::musicVolume() { return State().musicVolume; }
+float AudioSystem::musicVolume() {
+    return State().musicVolume;
+}
 
-int AudioSystem::channelCount() { return static_cast<int>(State().channels.size()); }
+int AudioSystem::channelCount() {
+    return static_cast<int>(State().channels.size());
+}
 
-bool AudioSystem::mixerOpen() { return State().mixerOpen; }
-int AudioSystem::mixerFrameBytes() { return State().mixerFrameBytes; }
-int AudioSystem::mixerFrequency() { return State().mixerFrequency; }
+bool AudioSystem::mixerOpen() {
+    return State().mixerOpen;
+}
+int AudioSystem::mixerFrameBytes() {
+    return State().mixerFrameBytes;
+}
+int AudioSystem::mixerFrequency() {
+    return State().mixerFrequency;
+}
 
-void AudioSystem::RegisterClip(AudioClip* clip) { State().clips.push_back(clip); }
+void AudioSystem::RegisterClip(AudioClip* clip) {
+    State().clips.push_back(clip);
+}
 
-void AudioSystem::UnregisterClip(AudioClip* clip) { std::erase(State().clips, clip); }
+void AudioSystem::UnregisterClip(AudioClip* clip) {
+    std::erase(State().clips, clip);
+}
 
-void AudioSystem::RegisterSource(AudioSource* source) { State().sources.push_back(source); }
+void AudioSystem::RegisterSource(AudioSource* source) {
+    State().sources.push_back(source);
+}
 
 void AudioSystem::UnregisterSource(AudioSource* source) {
     AudioState& s = State();
@@ -245,6 +268,8 @@ void AudioSystem::ReleaseMusic(const AudioSource* source) {
     if (State().musicOwner == source) State().musicOwner = nullptr;
 }
 
-AudioSource* AudioSystem::musicOwner() { return State().musicOwner; }
+AudioSource* AudioSystem::musicOwner() {
+    return State().musicOwner;
+}
 
 }  // namespace qv
