@@ -1,4 +1,5 @@
-// Easing curves; t is clamped to [0, 1] first so callers can pass raw ratios.
+// Easing curves; t is clamped to [0, 1] first so callers can pass raw ratios, and the ends map
+// exactly to 0 and 1 so that a finished tween sits exactly on its end value.
 #include "engine/math/Ease.h"
 
 #include <cmath>
@@ -8,7 +9,8 @@
 namespace qv {
 
 float Evaluate(Ease ease, float t) {
-    t = Mathf::Clamp01(t);
+    if (!(t > 0)) return 0;  // also NaN
+    if (t >= 1) return 1;
     switch (ease) {
         case Ease::Linear: return t;
         case Ease::InQuad: return t * t;
