@@ -1,6 +1,7 @@
 // The silent backend: clips loaded by resource path, sources on the simulated clock, the pool.
 #include "engine/audio/AudioSystem.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -256,6 +257,31 @@ TEST_F(AudioSystemTest, EnvironmentDriverSelectsTheSilentBackend) {
         else
             unsetenv("SDL_AUDIODRIVER");
     }
+}
+
+// When the audio subsystem already runs on another driver the silent backend cannot borrow the
+// mixer's decoders, and Ogg durations come from the stream's headers.
+TEST_F(AudioSystemTest, WithoutTheMixerOggDurationComesFromTheHeaders) {
+    AudioSystem::Shutdown();
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+    const bool diskUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!diskUp) GTEST_SKIP() << "SDL's disk audio driver is not available";
+    AudioSystem::Init(true);
+    test::WriteBytes(dir_ / "Music/theme.ogg", test::MakeOggVorbis(44100, 44100 * 3));
+    auto clip = AudioSystem::LoadClip("Music/theme", true);
+    test::Bytes broken = test::MakeOggVorbis(44100, 44100);
+    broken[40] ^= 0xFF;  // inside the identification page
+    test::WriteBytes(dir_ / "Music/broken.ogg", broken);
+    auto brokenClip = AudioSystem::LoadClip("Music/broken", true);
+    AudioSystem::Shutdown();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "theme");
+    EXPECT_FLOAT_EQ(clip->duration(), 3.f);
+    EXPECT_EQ(brokenClip, nullptr);
+    EXPECT_TRUE(LoggedErrorContaining("broken.ogg"));
 }
 
 // Needs an encoder on the machine; the header parser is covered by synthetic streams anyway.
