@@ -139,7 +139,7 @@ void HttpClient::Detach(HttpRequest& request) {
 
 void HttpClient::Queue(HttpRequest& request) {
     request.queued_ = true;
-    finished_.emplace_back(request.sequence_, request.weak_from_this());
+    finished_.push_back({request.sequence_, request.weak_from_this(), nullptr});
 }
 
 void HttpClient::Finish(HttpRequest& request, int curlCode) {
@@ -206,11 +206,15 @@ void HttpClient::Poll() {
         FailStalled();
     }
 
-    std::vector<std::pair<std::uint64_t, std::weak_ptr<HttpRequest>>> ready;
+    std::vector<Delivery> ready;
     ready.swap(finished_);
-    std::stable_sort(ready.begin(), ready.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [sequence, weak] : ready) {
-        std::shared_ptr<HttpRequest> request = weak.lock();  // released requests are skipped
+    std::stable_sort(ready.begin(), ready.end(), [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
+    for (Delivery& delivery : ready) {
+        if (delivery.task) {
+            delivery.task();
+            continue;
+        }
+        std::shared_ptr<HttpRequest> request = delivery.request.lock();  // released requests are skipped
         if (!request) continue;
         request->queued_ = false;
         if (request->cancelled_ || request->delivered_ || !request->callback_) continue;
@@ -222,10 +226,19 @@ void HttpClient::Poll() {
     polling_ = false;
 }
 
+void HttpClient::Post(std::function<void()> task) {
+    if (task) finished_.push_back({nextSequence_++, {}, std::move(task)});
+}
+
 std::size_t HttpClient::PendingCount() const {
     std::size_t waiting = 0;
-    for (const auto& [sequence, weak] : finished_)
-        if (auto request = weak.lock(); request && !request->cancelled_ && request->callback_) ++waiting;
+    for (const Delivery& delivery : finished_) {
+        if (delivery.task) {
+            ++waiting;
+        } else if (auto request = delivery.request.lock(); request && !request->cancelled_ && request->callback_) {
+            ++waiting;
+        }
+    }
     return active_.size() + waiting;
 }
 

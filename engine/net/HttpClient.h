@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,6 +33,10 @@ public:
     // Advances transfers without blocking and delivers completions.
     void Poll();
 
+    // Runs the task at the next Poll, ordered with the completions of requests made before and
+    // after it (used to report results that need no transfer, such as a cache hit).
+    void Post(std::function<void()> task);
+
     // Requests started whose completion has not yet been delivered (the automation wait-net).
     std::size_t PendingCount() const;
 
@@ -54,7 +59,12 @@ private:
     std::shared_ptr<HttpClient*> self_;  // requests hold a weak reference, so they notice the client is gone
     void* multi_ = nullptr;
     std::vector<HttpRequest*> active_;   // transfers in progress, in request order
-    std::vector<std::pair<std::uint64_t, std::weak_ptr<HttpRequest>>> finished_;  // awaiting delivery
+    struct Delivery {
+        std::uint64_t sequence;
+        std::weak_ptr<HttpRequest> request;  // a finished request, or
+        std::function<void()> task;          // a posted task
+    };
+    std::vector<Delivery> finished_;  // awaiting delivery
     std::uint64_t nextSequence_ = 0;
     bool polling_ = false;
     bool shutDown_ = false;
