@@ -145,7 +145,9 @@ void AudioSource::EndPlayback() {
 
 bool AudioSource::mixerFinished() const {
     if (!started() || simulated_) return false;
-    if (output_ == Output::Music) return AudioSystem::musicOwner() != this || !Mix_PlayingMusic();
+    // Some decoders report a paused stream as not playing; a paused stream cannot have ended.
+    if (output_ == Output::Music)
+        return AudioSystem::musicOwner() != this || (!paused_ && !Mix_PlayingMusic());
     // The channel is ours while we hold it; a different chunk there means it was reused.
     return Mix_Playing(channel_) == 0 || Mix_GetChunk(channel_) != clip_->chunk();
 }

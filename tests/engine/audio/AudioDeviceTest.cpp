@@ -110,8 +110,12 @@ TEST_F(AudioDeviceTest, MusicVolumeAppliesToThePlayingStream) {
 
     music.Pause();
     EXPECT_EQ(Mix_PausedMusic(), 1);
+    AudioSystem::Update(1.f / 60);
+    EXPECT_TRUE(music.isPaused());
+    EXPECT_FALSE(music.isPlaying());
     music.UnPause();
     EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_TRUE(music.isPlaying());
 
     // Another music source takes the stream over.
     AudioSource next(track);
