@@ -1,2 +1,45 @@
-// Entry point of the game executable.
-int main() { return 0; }
+// Entry point of the game executable: command line, then the application shell runs the game.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "game/app/GameSetup.h"
+
+int main(int argc, char** argv) {
+    qv::AppOptions options;
+    qv::GameSetupOptions game;
+    std::string size;
+    CLI::App cli{"Quorvel: a logic puzzle of pictures in order"};
+    cli.add_flag("--headless", options.headless, "Run without a window, on a simulated clock, with silent audio");
+    cli.add_option("--size", size, "Screen size in pixels, WxH (for example 1080x1920)");
+    cli.add_option("--data-dir", options.dataDir, "Folder for preferences and caches");
+    cli.add_option("--assets", options.assetsDir, "Folder of the packed resources");
+    cli.add_option("--server", game.server, "Base URL of the maker's content server");
+    cli.add_option("--seed", options.seed, "Seed for all randomness");
+    cli.add_option("--frames", options.frames, "Headless: number of frames to run")->check(CLI::NonNegativeNumber);
+    cli.add_option("--script", options.script, "Headless: automation script to run")->check(CLI::ExistingFile);
+    cli.add_flag("--silent", options.silent, "No sound");
+    cli.add_option("--set", game.settings, "Deployment setting override KEY=VALUE (repeatable)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (!size.empty() && !qv::ParseScreenSize(size, options.width, options.height)) {
+        std::cerr << "--size: expected WxH with sizes from 16 to 16384, got \"" << size << "\"\n";
+        return 2;
+    }
+    if (options.script && !options.headless) {
+        std::cerr << "--script needs --headless\n";
+        return 2;
+    }
+
+    qv::Application app(options);
+    if (!app.Init()) return 1;
+    if (!qv::StartGame(app, game)) return 1;
+    int code = app.Run();
+    app.Shutdown();
+    return code;
+}

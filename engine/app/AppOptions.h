@@ -1,0 +1,32 @@
+// Run-time options of the program, as the command line gives them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+struct AppOptions {
+    bool headless = false;
+    // Screen size in pixels; 0 picks the default (headless 1080x1920, windowed a 9:16 window
+    // that fits the display).
+    int width = 0;
+    int height = 0;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assetsDir;
+    std::optional<uint64_t> seed;
+    // Headless: stop after this many frames (without a script, the default is to run until quit).
+    std::optional<long> frames;
+    std::optional<std::filesystem::path> script;
+    bool silent = false;  // no sound device even when windowed
+    bool vsync = true;
+    std::string title = "Quorvel";
+};
+
+// Parses "WxH" (for example "1080x1920"); false for anything else or sizes outside 16..16384.
+bool ParseScreenSize(const std::string& text, int& width, int& height);
+
+}  // namespace qv

@@ -1,0 +1,260 @@
+// The frame loop over SDL: events to input, the world's frame, drawing, and the automation host.
+#include "engine/app/Application.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/automation/WorldDump.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/net/HttpClient.h"
+#include "engine/os/OsServices.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WorldPointer.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/storage/AssetFiles.h"
+#include "engine/storage/DataPaths.h"
+#include "engine/storage/Preferences.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
+
+namespace qv {
+namespace {
+constexpr float kSimulatedFrame = 1.0f / 60.0f;
+constexpr float kMaxFrame = 0.1f;  // a stall does not turn into a jump in game time
+
+Key KeyFromSdl(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_F11: return Key::F11;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        default: return Key::Unknown;
+    }
+}
+}  // namespace
+
+Application::Application(AppOptions options) : options_(std::move(options)) {}
+
+Application::~Application() { Shutdown(); }
+
+bool Application::Init() {
+    if (options_.headless) {
+        // Before SDL starts: no window system, no sound device, repeatable pictures.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("app", "SDL could not start: {}", SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+
+    if (options_.seed) Random::Seed(*options_.seed);
+    AssetFiles::Locate(options_.assetsDir);
+
+    DataPaths paths = DataPaths::FromEnvironment(options_.dataDir);
+    DataPaths::SetCurrent(paths);
+    DataPaths::Ensure(paths.DataDir());
+    Preferences::Open(paths.DataDir());
+
+    int width = options_.width, height = options_.height;
+    if (width == 0 || height == 0) {
+        if (options_.headless) {
+            width = 1080;
+            height = 1920;
+        } else {
+            SDL_Rect usable{0, 0, 1280, 800};
+            SDL_GetDisplayUsableBounds(0, &usable);
+            height = static_cast<int>(usable.h * 0.9f);
+            width = height * 9 / 16;
+        }
+    }
+    context_ = CreateRenderContext(options_.title, width, height, options_.headless, options_.vsync && !options_.headless);
+    if (!context_) return false;
+
+    AudioSystem::Init(options_.headless || options_.silent);
+
+    world_ = std::make_unique<World>();
+    InstallHooks();
+    return true;
+}
+
+void Application::InstallHooks() {
+    World& w = *world_;
+    w.AddHook(FrameHook::Early, [] {
+        HttpClient::Instance().Poll();
+        AudioSystem::Update(Time::unscaledDeltaTime());
+        UiSystem::ProcessInput();
+        WorldPointer::ProcessInput();
+    });
+    WorldPointer::SetOverUiPredicate([](Vec2 p) { return UiSystem::IsPointerOverUI(p); });
+    TweenManager::InstallHook(w);
+    w.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
+    w.AddHook(FrameHook::Draw, [this] {
+        Draw();
+        context_->renderer().Present();
+    });
+}
+
+void Application::Draw() {
+    Renderer& r = context_->renderer();
+    WorldRenderer::Draw(r);
+    UiSystem::Draw(r);
+}
+
+void Application::Shutdown() {
+    if (world_) {
+        world_->Clear();
+        world_.reset();
+    }
+    HttpClient::Instance().Shutdown();
+    AudioSystem::Shutdown();
+    context_.reset();
+    Preferences::Close();
+    if (sdlStarted_) {
+        SDL_Quit();
+        sdlStarted_ = false;
+    }
+}
+
+void Application::PollEvents() {
+    SDL_Event e;
+    const Vec2 pixels = context_->pixelSize();
+    const Vec2 window = context_->windowSize();
+    const Vec2 toPixels{window.x > 0 ? pixels.x / window.x : 1, window.y > 0 ? pixels.y / window.y : 1};
+    auto mouse = [&](int x, int y) { return Vec2{x * toPixels.x, y * toPixels.y}; };
+    auto finger = [&](float x, float y) { return Vec2{x * pixels.x, y * pixels.y}; };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    Input::PressPointer(0, mouse(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    Input::ReleasePointer(0, mouse(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) Input::MovePointer(0, mouse(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL: Input::AddScroll(e.wheel.preciseY, Input::pointerPosition()); break;
+            case SDL_FINGERDOWN:
+                Input::PressPointer(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                Input::MovePointer(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                Input::ReleasePointer(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) {
+                    Key k = KeyFromSdl(e.key.keysym.sym);
+                    if (k == Key::F11 && !options_.headless) context_->ToggleFullscreen();
+                    Input::PressKey(k);
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+void Application::Frame(float dt) {
+    Input::BeginFrame();
+    PollEvents();
+    std::vector<std::function<void()>> injected;
+    injected.swap(injected_);
+    for (auto& f : injected) f();
+    world_->Frame(dt);
+    if (OsServices::QuitRequested()) quit_ = true;
+    if (afterFrame) afterFrame();
+}
+
+void Application::RunFrame() { Frame(kSimulatedFrame); }
+
+void Application::RunFramePaced() {
+    auto start = std::chrono::steady_clock::now();
+    Frame(kSimulatedFrame);
+    std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+}
+
+int Application::Run() { return options_.headless ? RunHeadless() : RunWindowed(); }
+
+int Application::RunWindowed() {
+    auto last = std::chrono::steady_clock::now();
+    while (!quit_) {
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        Frame(dt > kMaxFrame ? kMaxFrame : dt);
+    }
+    return 0;
+}
+
+int Application::RunHeadless() {
+    if (options_.script) {
+        ScriptRunner runner(*world_, *this, std::cerr);
+        return runner.RunFile(options_.script->string());
+    }
+    for (long i = 0; !quit_ && (!options_.frames || i < *options_.frames); ++i) RunFrame();
+    return 0;
+}
+
+int Application::PendingTransfers() const { return static_cast<int>(HttpClient::Instance().PendingCount()); }
+
+void Application::QueuePress(Vec2 p) {
+    injected_.push_back([p] { Input::PressPointer(0, p); });
+}
+void Application::QueueRelease(Vec2 p) {
+    injected_.push_back([p] { Input::ReleasePointer(0, p); });
+}
+void Application::QueueKey(Key key) {
+    injected_.push_back([key] { Input::PressKey(key); });
+}
+
+bool Application::SaveScreenshot(const std::string& path, std::string& error) {
+    // Draw the current state again so that the picture does not depend on what Present left behind.
+    UiSystem::Layout();
+    Draw();
+    if (!context_->renderer().SaveScreenshot(path)) {
+        error = "could not write " + path;
+        return false;
+    }
+    context_->renderer().Present();
+    return true;
+}
+
+std::string Application::DumpJson() { return WorldDump::ToJson(*world_); }
+
+std::optional<Rect> Application::ScreenRectOf(const Node& node) { return WorldDump::ScreenRectOf(node); }
+
+std::optional<std::string> Application::TextOf(const Node& node) { return WorldDump::TextOf(node); }
+
+std::optional<std::string> Application::PreferenceText(const std::string& key) {
+    return WorldDump::PreferenceText(key);
+}
+
+}  // namespace qv

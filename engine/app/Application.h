@@ -1,0 +1,67 @@
+// The program's shell: SDL start-up, the window or the headless screen, the world, the frame loop
+// and the automation host. Game code registers its scenes and names the first one.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app/AppOptions.h"
+#include "engine/automation/AutomationHost.h"
+
+namespace qv {
+
+class World;
+class RenderContext;
+
+class Application : public AutomationHost {
+public:
+    explicit Application(AppOptions options);
+    ~Application() override;
+
+    // Starts SDL, the screen, audio, preferences and the world. False (with a logged error) when
+    // something essential fails; the program should then exit with an error.
+    bool Init();
+    // Windowed: runs until the window closes or the game quits. Headless: runs the script, or
+    // `frames` frames, or until quit. Returns the process exit code.
+    int Run();
+    void Shutdown();
+
+    World& world() { return *world_; }
+    const AppOptions& options() const { return options_; }
+
+    // Called after every frame, for tools and tests.
+    std::function<void()> afterFrame;
+
+    // ---- AutomationHost
+    void RunFrame() override;
+    void RunFramePaced() override;
+    int PendingTransfers() const override;
+    void QueuePress(Vec2 screen) override;
+    void QueueRelease(Vec2 screen) override;
+    void QueueKey(Key key) override;
+    bool SaveScreenshot(const std::string& path, std::string& error) override;
+    std::string DumpJson() override;
+    std::optional<Rect> ScreenRectOf(const Node& node) override;
+    std::optional<std::string> TextOf(const Node& node) override;
+    std::optional<std::string> PreferenceText(const std::string& key) override;
+
+private:
+    void Frame(float dt);
+    void PollEvents();
+    void InstallHooks();
+    void Draw();
+    int RunWindowed();
+    int RunHeadless();
+
+    AppOptions options_;
+    std::unique_ptr<RenderContext> context_;
+    std::unique_ptr<World> world_;
+    std::vector<std::function<void()>> injected_;
+    bool quit_ = false;
+    bool sdlStarted_ = false;
+};
+
+}  // namespace qv

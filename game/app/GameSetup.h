@@ -1,0 +1,20 @@
+// Connects the game to the application shell: settings, scenes and the first scene.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+class Application;
+
+struct GameSetupOptions {
+    std::optional<std::string> server;    // --server
+    std::vector<std::string> settings;    // --set KEY=VALUE
+};
+
+// Registers the game's scenes and loads the first one. False when the game cannot start.
+bool StartGame(Application& app, const GameSetupOptions& options);
+
+}  // namespace qv

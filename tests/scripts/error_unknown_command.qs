@@ -1,0 +1,3 @@
+# expect-exit: 2
+frames 1
+jump-around

@@ -1,0 +1,3 @@
+# expect-exit: 3
+frames 1
+expect-scene Lobby

@@ -1,0 +1,2 @@
+# expect-exit: 3
+expect-pref NoSuchKey 1
