@@ -1,0 +1,42 @@
+// Base of the drawable user-interface elements: a colour and whether raycasts can hit it.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+
+namespace qv {
+
+class Renderer;
+class Texture;
+class RectTransform;
+
+// Where and how strongly a graphic is drawn this frame, as the layout pass found it.
+struct GraphicPlacement {
+    Affine toScreen;     // local units -> screen pixels
+    Rect rect;           // local rectangle relative to the pivot
+    float alpha = 1;     // accumulated CanvasGroup alpha
+    float pixelsPerUnit = 1;  // the canvas scale factor
+};
+
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const;
+
+    // Submits the graphic; called by UiSystem::Draw with the clip already set.
+    virtual void DrawGraphic(Renderer& renderer, const GraphicPlacement& placement) = 0;
+
+    void Dump(DumpFields& out) const override;
+
+protected:
+    // A quad covering `local` (in the placement's local units) with the texture region `uv`
+    // (normalized, v downwards) and `tint`; a null texture draws plain colour.
+    static void DrawRect(Renderer& renderer, const Texture* texture, const GraphicPlacement& placement,
+                         const Rect& local, const Rect& uv, Color tint);
+};
+
+}  // namespace qv

@@ -1,0 +1,246 @@
+// The user interface's frame: pointer dispatch, the layout pass, drawing and raycasts.
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiLayout.h"
+
+namespace qv {
+
+// Press bookkeeping on buttons, kept out of Button's public interface.
+class UiPointerDispatch {
+public:
+    static void Press(Button& b) { ++b.pressCount_; }
+    static void Release(Button& b) { b.pressCount_ = std::max(0, b.pressCount_ - 1); }
+};
+
+namespace {
+
+// One finger (or the mouse) as the interface follows it from press to release.
+struct Pointer {
+    int fingerId = 0;
+    Handle<Button> button;      // pressed, interactable, not yet released
+    Handle<ScrollRect> scroll;  // would scroll if the finger travels far enough
+    Vec2 pressPosition;
+    bool overUi = false;
+    bool dragging = false;
+    bool ended = false;
+};
+
+struct State {
+    std::vector<Pointer> pointers;
+    std::vector<Graphic*> hits;
+    std::optional<Vec2> screenOverride;
+    const World* world = nullptr;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+template <typename T>
+T* NearestAbove(const Graphic* hit) {
+    if (!hit) return nullptr;
+    for (const Node* n = hit->node(); n; n = n->parent())
+        for (size_t i = 0; i < n->componentCount(); ++i) {
+            Component* c = n->component(i);
+            if (c->IsDestroying() || !c->enabled()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+    return nullptr;
+}
+
+void ReleaseButton(Pointer& p) {
+    if (Button* b = p.button.Get()) {
+        UiPointerDispatch::Release(*b);
+        p.button.Reset();
+        b->onPointerUp.Raise();
+    }
+    p.button.Reset();
+}
+
+// Ends a pointer: the drag stops; a release over the pressed button clicks it.
+void FinishPointer(Pointer& p, Vec2 position, bool canceled) {
+    if (p.ended) return;
+    p.ended = true;
+    if (ScrollRect* s = p.scroll.Get(); s && p.dragging) s->EndDrag();
+    p.dragging = false;
+    Button* pressed = p.button.Get();
+    ReleaseButton(p);
+    if (!canceled && pressed && pressed->IsInteractable() && UiSystem::ButtonAt(position) == pressed)
+        pressed->onClick.Raise();
+}
+
+void Press(const Touch& t) {
+    State& s = S();
+    for (auto& p : s.pointers)
+        if (p.fingerId == t.fingerId && !p.ended) FinishPointer(p, t.position, true);
+    std::erase_if(s.pointers, [&](const Pointer& p) { return p.fingerId == t.fingerId; });
+
+    Pointer p;
+    p.fingerId = t.fingerId;
+    p.pressPosition = t.position;
+    Graphic* top = UiSystem::RaycastTop(t.position);
+    p.overUi = top != nullptr;
+    Button* button = NearestAbove<Button>(top);
+    // A button that cannot be used still takes the press, so nothing under it reacts.
+    if (button && button->IsInteractable()) p.button = button;
+    p.scroll = NearestAbove<ScrollRect>(top);
+    s.pointers.push_back(p);
+    if (button && button->IsInteractable()) {
+        UiPointerDispatch::Press(*button);
+        button->onPointerDown.Raise();
+    }
+}
+
+void Move(Pointer& p, const Touch& t) {
+    ScrollRect* scroll = p.scroll.Get();
+    if (!scroll || !scroll->isActiveAndEnabled()) return;
+    if (!p.dragging && Vec2::Distance(t.position, p.pressPosition) >= ScrollRect::kDragThreshold) {
+        // The press becomes a scroll: the button under it lets go without a click.
+        p.dragging = true;
+        ReleaseButton(p);
+        scroll->BeginDrag(t.position.y);
+    }
+    if (p.dragging) scroll->Drag(t.position.y);
+}
+
+Pointer* Find(int fingerId) {
+    for (auto& p : S().pointers)
+        if (p.fingerId == fingerId && !p.ended) return &p;
+    return nullptr;
+}
+
+}  // namespace
+
+void UiSystem::SetScreenSize(std::optional<Vec2> size) { S().screenOverride = size; }
+
+Vec2 UiSystem::ScreenSize() {
+    if (S().screenOverride) return *S().screenOverride;
+    if (Renderer* r = Renderer::Current()) {
+        Vec2 size = r->outputSize();
+        if (size.x > 0 && size.y > 0) return size;
+    }
+    return Canvas::kReferenceResolution;
+}
+
+void UiSystem::Reset() {
+    State& s = S();
+    s.pointers.clear();
+    s.hits.clear();
+    s.world = nullptr;
+    UiLayout::Instance().Clear();
+}
+
+void UiSystem::Layout() {
+    World* world = World::TryCurrent();
+    State& s = S();
+    if (world != s.world) {  // another world: nothing of the last one is valid
+        s.pointers.clear();
+        s.world = world;
+    }
+    if (!world) {
+        UiLayout::Instance().Clear();
+        return;
+    }
+    UiLayout::Instance().Run(*world, ScreenSize());
+}
+
+void UiSystem::ProcessInput() {
+    Layout();
+    State& s = S();
+    std::erase_if(s.pointers, [](const Pointer& p) { return p.ended; });
+
+    const std::vector<Touch>& touches = Input::touches();
+    // Index loop: handlers may open windows or change the scene, never the touch list.
+    for (size_t i = 0; i < touches.size(); ++i) {
+        const Touch t = touches[i];
+        switch (t.phase) {
+            case TouchPhase::Began: Press(t); break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                if (Pointer* p = Find(t.fingerId)) Move(*p, t);
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                if (Pointer* p = Find(t.fingerId)) FinishPointer(*p, t.position, t.phase == TouchPhase::Canceled);
+                break;
+        }
+    }
+    // Fingers that vanished without an end (input reset) are let go without a click.
+    for (auto& p : s.pointers) {
+        if (p.ended) continue;
+        bool present = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == p.fingerId; });
+        if (!present) FinishPointer(p, p.pressPosition, true);
+    }
+
+    if (const float wheel = Input::scrollDelta(); wheel != 0)
+        if (ScrollRect* scroll = NearestAbove<ScrollRect>(RaycastTop(Input::pointerPosition())))
+            if (scroll->isActiveAndEnabled()) scroll->Scroll(wheel);
+}
+
+void UiSystem::Draw(Renderer& renderer) {
+    const UiLayout& layout = UiLayout::Instance();
+    int clip = -1;
+    for (size_t b = 0; b < layout.batchCount(); ++b) {
+        for (const UiDrawItem& item : layout.batch(b).items) {
+            Graphic* g = item.handle.Get();
+            if (!g || g->IsDestroying() || !g->isActiveAndEnabled()) continue;
+            if (item.clip != clip) {
+                clip = item.clip;
+                renderer.SetClip(clip >= 0 ? std::optional<Rect>(layout.clip(clip)) : std::nullopt);
+            }
+            g->DrawGraphic(renderer, item.placement);
+        }
+    }
+    if (clip >= 0) renderer.SetClip(std::nullopt);
+}
+
+void UiSystem::Raycast(Vec2 screenPoint, std::vector<Graphic*>& hits) {
+    hits.clear();
+    const UiLayout& layout = UiLayout::Instance();
+    for (size_t b = layout.batchCount(); b-- > 0;) {
+        const auto& items = layout.batch(b).items;
+        for (size_t i = items.size(); i-- > 0;) {
+            const UiDrawItem& item = items[i];
+            if (!item.blocksRaycasts) continue;
+            Graphic* g = item.handle.Get();
+            if (!g || g->IsDestroying() || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+            if (item.clip >= 0 && !layout.clip(item.clip).Contains(screenPoint)) continue;
+            const Vec3 local = item.placement.toScreen.Inverse().Apply({screenPoint.x, screenPoint.y, 0});
+            if (item.placement.rect.Contains({local.x, local.y})) hits.push_back(g);
+        }
+    }
+}
+
+std::vector<Graphic*> UiSystem::Raycast(Vec2 screenPoint) {
+    std::vector<Graphic*> hits;
+    Raycast(screenPoint, hits);
+    return hits;
+}
+
+Graphic* UiSystem::RaycastTop(Vec2 screenPoint) {
+    std::vector<Graphic*>& hits = S().hits;
+    Raycast(screenPoint, hits);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+bool UiSystem::IsPointerOverUI(Vec2 screenPoint) { return RaycastTop(screenPoint) != nullptr; }
+
+bool UiSystem::TookTouch(int fingerId) {
+    for (const auto& p : S().pointers)
+        if (p.fingerId == fingerId) return p.overUi;
+    return false;
+}
+
+Button* UiSystem::ButtonAt(Vec2 screenPoint) { return NearestAbove<Button>(RaycastTop(screenPoint)); }
+
+}  // namespace qv

@@ -1,0 +1,51 @@
+// Entry points of the user interface for the frame: input first (before the scene sees it),
+// layout after LateUpdate, drawing after the world. Also the raycast at a screen point.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/math/Vec2.h"
+
+namespace qv {
+
+class Renderer;
+class Graphic;
+class Button;
+class ScrollRect;
+
+class UiSystem {
+public:
+    // Early hook, after Input is filled: lays out, then dispatches presses, drags, releases and
+    // the wheel to Buttons and ScrollRects, and records which touches landed on the interface.
+    static void ProcessInput();
+    // Layout hook: places every rectangle of every canvas, top-down. Safe to call any time
+    // (automation calls it before reading rectangles of nodes made this frame).
+    static void Layout();
+    // Draw hook, after the world: canvases by sortingOrder, each graphic with its CanvasGroup
+    // alpha and its viewport clip.
+    static void Draw(Renderer& renderer);
+
+    // The graphics hit at a screen pixel, topmost first: raycast targets that are active, inside
+    // every clip above them and not under a CanvasGroup that lets raycasts through. Uses the
+    // last layout.
+    static void Raycast(Vec2 screenPoint, std::vector<Graphic*>& hits);
+    static std::vector<Graphic*> Raycast(Vec2 screenPoint);
+    static Graphic* RaycastTop(Vec2 screenPoint);
+    static bool IsPointerOverUI(Vec2 screenPoint);
+    // Whether the touch with this finger began on the interface (true until the frame after it
+    // ends); world input ignores such touches.
+    static bool TookTouch(int fingerId);
+    // The button a press at this point would press (the nearest Button above the top hit).
+    static Button* ButtonAt(Vec2 screenPoint);
+
+    // Screen size in pixels used by the layout: the override if set, else the current
+    // renderer's output size, else the reference resolution.
+    static void SetScreenSize(std::optional<Vec2> size);
+    static Vec2 ScreenSize();
+
+    // Forgets pointer state and the last layout (a new world, or tests).
+    static void Reset();
+};
+
+}  // namespace qv
