@@ -24,7 +24,8 @@ public:
     void Present() override;
     std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height,
                                            std::string name) override;
-    // Reads the frame drawn so far (call it before Present).
+    // Writes the frame drawn so far. The software renderer (headless) still holds the frame after
+    // Present; accelerated renderers may not, so call it before Present there.
     bool SaveScreenshot(const std::string& pngPath) override;
 
     // Reads the frame drawn so far as RGBA bytes, rows top to bottom; false when SDL refuses.

@@ -61,7 +61,7 @@ std::shared_ptr<const Sprite> Sprites::FromBytes(std::span<const unsigned char> 
     if (format == PictureFormat::Svg) {
         auto vector = std::make_shared<VectorImage>(
             std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
-        SDL_Surface* surface = RasteriseSvg(vector->svgText(), 0);
+        SDL_Surface* surface = RasteriseSvg(vector->svgText(), 0, VectorImage::kMaxSide);
         if (!surface || surface->w <= 0 || surface->h <= 0) {
             Log::Error(kTag, "cannot read SVG '{}': {}", name, surface ? "it has no size" : SDL_GetError());
             if (surface) SDL_FreeSurface(surface);

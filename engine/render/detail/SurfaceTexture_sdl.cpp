@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -58,7 +60,33 @@ SDL_Surface* DecodeBitmap(std::span<const unsigned char> bytes, PictureFormat fo
     return IMG_LoadTyped_RW(rw, 1, format == PictureFormat::Png ? "PNG" : "JPG");
 }
 
-SDL_Surface* RasteriseSvg(const std::string& svgText, int longSide) {
+namespace {
+
+// The number in attribute `name` of the root <svg> element, 0 when absent or not a number.
+double DeclaredLength(std::string_view svg, std::string_view name) {
+    size_t open = svg.find("<svg");
+    if (open == std::string_view::npos) return 0;
+    size_t close = svg.find('>', open);
+    std::string_view tag = svg.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        // A whole attribute name: preceded by a space and followed by ="..." or ='...'.
+        size_t eq = at + name.size();
+        if (!isspace(static_cast<unsigned char>(tag[at - 1])) || eq + 1 >= tag.size() || tag[eq] != '=' ||
+            (tag[eq + 1] != '"' && tag[eq + 1] != '\''))
+            continue;
+        return std::atof(std::string(tag.substr(eq + 2, 32)).c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+SDL_Surface* RasteriseSvg(const std::string& svgText, int longSide, int maxSide) {
+    if (longSide <= 0) {
+        // Pictures from outside may declare any size: draw an oversized one at the largest side allowed.
+        double declared = std::max(DeclaredLength(svgText, "width"), DeclaredLength(svgText, "height"));
+        if (declared > maxSide) longSide = maxSide;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
     if (!rw) return nullptr;
     SDL_Surface* surface = longSide > 0 ? IMG_LoadSizedSVG_RW(rw, longSide, longSide) : IMG_LoadSVG_RW(rw);

@@ -50,7 +50,7 @@ TEST_P(CameraTest, MapsWorldAndScreenBothWays) {
     EXPECT_NEAR(r.y, -3, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, CameraTest, ::testing::Values(Shape{1080, 1920}, Shape{1536, 2048}));
+INSTANTIATE_TEST_SUITE_P(CameraShapes, CameraTest, ::testing::Values(Shape{1080, 1920}, Shape{1536, 2048}));
 
 TEST(CameraMainTest, IsTheFirstEnabledCameraOnAnActiveNode) {
     World world;

@@ -84,6 +84,14 @@ TEST_F(SpriteLoadTest, MissingAndDamagedPicturesGiveNullAndNameThePath) {
     EXPECT_NE(errors.back().find("bundle/pic"), std::string::npos);
     EXPECT_EQ(Sprites::FromBytes(std::string_view("<svg xmlns='http://www.w3.org/2000/svg'></svg>"), "empty"),
               nullptr);
+
+    // An SVG declaring an absurd size is drawn at the largest side allowed instead of exhausting memory.
+    auto huge = Sprites::FromBytes(
+        std::string_view(R"(<svg xmlns="http://www.w3.org/2000/svg" width='200000' height="100000" )"
+                         R"(viewBox="0 0 2 1"><rect width="2" height="1" fill="currentColor"/></svg>)"),
+        "huge");
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->region, (Rect{0, 0, VectorImage::kMaxSide, VectorImage::kMaxSide / 2}));
 }
 
 TEST_F(SpriteLoadTest, FromBytesSniffsTheFormat) {
@@ -107,7 +115,7 @@ TEST_F(SpriteLoadTest, FromBytesSniffsTheFormat) {
     EXPECT_NE(fromSvg->vector, nullptr);
 }
 
-TEST(VectorImageTest, SizeBuckets) {
+TEST(SpriteVectorImageTest, SizeBuckets) {
     const std::pair<int, int> cases[] = {{0, 32},     {1, 32},      {32, 32},     {33, 64},    {250, 256},
                                          {257, 384},  {1024, 1024}, {1025, 1280}, {9000, 4096}};
     for (auto [pixels, bucket] : cases) EXPECT_EQ(VectorImage::SizeBucket(pixels), bucket) << pixels;
