@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -183,6 +184,30 @@ TEST(Preferences, UnusableDataDirectoryFallsBackToMemory) {
     EXPECT_EQ(prefs.GetInt("kept"), 3);
     EXPECT_FALSE(log.errors.empty());
     EXPECT_EQ(ReadAll(notADirectory), "player notes");
+}
+
+TEST(Preferences, DatabaseLockedByAnotherProgramIsNotMovedAside) {
+    test::TempDir dir;
+    std::filesystem::path file = dir / Preferences::kFileName;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TABLE prefs(key TEXT PRIMARY KEY, value);"
+                           "INSERT INTO prefs VALUES('stars', 12);"
+                           "BEGIN EXCLUSIVE; UPDATE prefs SET value = 13;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        LogCapture log;
+        Preferences prefs(dir.path());
+        EXPECT_FALSE(prefs.IsPersistent());
+        EXPECT_FALSE(prefs.MovedAsideTo());
+        EXPECT_TRUE(MovedDatabases(dir.path()).empty());
+        EXPECT_FALSE(log.errors.empty());
+    }
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(Preferences(dir.path()).GetInt("stars"), 13);
 }
 
 TEST(Preferences, ProcessWideInstanceFollowsOpen) {
