@@ -1,0 +1,68 @@
+// Grid cells: columns, spacing, padding, alignment, inactive children and the preferred height.
+#include <gtest/gtest.h>
+
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "tests/engine/ui/UiTestSupport.h"
+
+namespace qv::test {
+namespace {
+
+class GridLayoutGroupTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        Node* root = MakeCanvas("Canvas");
+        gridRect = AddRect(root, "Grid", {0, 1}, {0, 1}, {0, 0}, {400, 600}, {0, 1});
+        grid = gridRect->node()->AddComponent<GridLayoutGroup>();
+        grid->cellSize = {100, 50};
+        grid->spacing = {10, 5};
+        grid->columnCount = 3;
+        grid->padding = {20, 0, 30, 40};
+        for (int i = 0; i < 7; ++i)
+            cells.push_back(AddRect(gridRect->node(), "Cell" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {1, 1}));
+        cells[2]->node()->SetActive(false);
+        cells[4]->pivot = {0, 0};  // placement does not depend on the child's pivot
+    }
+    RectTransform* gridRect = nullptr;
+    GridLayoutGroup* grid = nullptr;
+    std::vector<RectTransform*> cells;
+};
+
+TEST_F(GridLayoutGroupTest, PlacesActiveChildrenInRowsFromTheTop) {
+    struct Case {
+        GridLayoutGroup::Alignment alignment;
+        float startX;  // free width 400 - 20 - 320 = 60, shared by the alignment
+    };
+    for (Case c : {Case{GridLayoutGroup::Alignment::UpperLeft, 20}, Case{GridLayoutGroup::Alignment::UpperCenter, 50},
+                   Case{GridLayoutGroup::Alignment::UpperRight, 80}}) {
+        SCOPED_TRACE(c.startX);
+        grid->childAlignment = c.alignment;
+        UiSystem::Layout();
+        const int order[] = {0, 1, 3, 4, 5, 6};  // Cell2 is inactive and takes no cell
+        for (int k = 0; k < 6; ++k) {
+            const int column = k % 3, row = k / 3;
+            EXPECT_TRUE(RectNear(cells[static_cast<size_t>(order[k])]->ScreenRect(),
+                                 {c.startX + column * 110.0f, 30 + row * 55.0f, 100, 50}))
+                << "cell " << order[k];
+        }
+    }
+}
+
+TEST_F(GridLayoutGroupTest, PreferredHeightFollowsTheActiveRowsAndSizesTheContent) {
+    EXPECT_FLOAT_EQ(grid->PreferredHeightFor(400), 30 + 40 + 2 * 50 + 5);
+    EXPECT_FLOAT_EQ(grid->PreferredWidth(), 20 + 3 * 100 + 2 * 10);
+    gridRect->node()->AddComponent<ContentSizeFitter>();
+    UiSystem::Layout();
+    EXPECT_FLOAT_EQ(gridRect->rect().height, 175);
+    cells[2]->node()->SetActive(true);
+    UiSystem::Layout();
+    EXPECT_FLOAT_EQ(gridRect->rect().height, 30 + 40 + 3 * 50 + 2 * 5);
+    EXPECT_TRUE(RectNear(cells[6]->ScreenRect(), {50, 30 + 2 * 55, 100, 50}));  // upper centre by default
+
+    for (auto* c : cells) c->node()->SetActive(false);
+    EXPECT_FLOAT_EQ(grid->PreferredHeightFor(400), 70);  // padding only
+}
+
+}  // namespace
+}  // namespace qv::test
