@@ -11,7 +11,9 @@ struct JsonDocument::Impl {
     rapidjson::Document document;
 };
 
-std::string JsonError::ToString() const { return fmt::format("line {}, column {}: {}", line, column, message); }
+std::string JsonError::ToString() const {
+    return fmt::format("line {}, column {}: {}", line, column, message);
+}
 
 JsonDocument::JsonDocument() : impl_(std::make_unique<Impl>()) {}
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;

@@ -11,7 +11,9 @@
 namespace qv {
 namespace {
 
-const rapidjson::Value* Node(const void* node) { return static_cast<const rapidjson::Value*>(node); }
+const rapidjson::Value* Node(const void* node) {
+    return static_cast<const rapidjson::Value*>(node);
+}
 
 std::string_view Trim(std::string_view text) {
     auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -77,14 +79,28 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool JsonValue::IsObject() const { return node_ && Node(node_)->IsObject(); }
-bool JsonValue::IsArray() const { return node_ && Node(node_)->IsArray(); }
-bool JsonValue::IsString() const { return node_ && Node(node_)->IsString(); }
-bool JsonValue::IsNumber() const { return node_ && Node(node_)->IsNumber(); }
-bool JsonValue::IsBool() const { return node_ && Node(node_)->IsBool(); }
-bool JsonValue::IsNull() const { return node_ && Node(node_)->IsNull(); }
+bool JsonValue::IsObject() const {
+    return node_ && Node(node_)->IsObject();
+}
+bool JsonValue::IsArray() const {
+    return node_ && Node(node_)->IsArray();
+}
+bool JsonValue::IsString() const {
+    return node_ && Node(node_)->IsString();
+}
+bool JsonValue::IsNumber() const {
+    return node_ && Node(node_)->IsNumber();
+}
+bool JsonValue::IsBool() const {
+    return node_ && Node(node_)->IsBool();
+}
+bool JsonValue::IsNull() const {
+    return node_ && Node(node_)->IsNull();
+}
 
-bool JsonValue::Has(std::string_view key) const { return (*this)[key].IsValid(); }
+bool JsonValue::Has(std::string_view key) const {
+    return (*this)[key].IsValid();
+}
 
 std::size_t JsonValue::Size() const {
     if (IsArray()) return Node(node_)->Size();
@@ -128,13 +144,18 @@ std::string JsonValue::AsString(std::string_view def) const {
 
 int JsonValue::AsInt(int def) const {
     auto value = IntegerOf(Node(node_));
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) return def;
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return def;
     return static_cast<int>(*value);
 }
 
-std::int64_t JsonValue::AsInt64(std::int64_t def) const { return IntegerOf(Node(node_)).value_or(def); }
+std::int64_t JsonValue::AsInt64(std::int64_t def) const {
+    return IntegerOf(Node(node_)).value_or(def);
+}
 
-double JsonValue::AsDouble(double def) const { return RealOf(Node(node_)).value_or(def); }
+double JsonValue::AsDouble(double def) const {
+    return RealOf(Node(node_)).value_or(def);
+}
 
 float JsonValue::AsFloat(float def) const {
     auto value = RealOf(Node(node_));
@@ -160,7 +181,8 @@ std::vector<JsonMember> JsonValue::Members() const {
     const rapidjson::Value* object = Node(node_);
     members.reserve(object->MemberCount());
     for (auto it = object->MemberBegin(); it != object->MemberEnd(); ++it)
-        members.push_back({std::string_view(it->name.GetString(), it->name.GetStringLength()), JsonValue(&it->value)});
+        members.push_back(
+            {std::string_view(it->name.GetString(), it->name.GetStringLength()), JsonValue(&it->value)});
     return members;
 }
 

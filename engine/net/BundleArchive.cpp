@@ -9,7 +9,9 @@
 namespace qv {
 namespace {
 
-std::string ZipMessage(zip_error_t* error) { return zip_error_strerror(error); }
+std::string ZipMessage(zip_error_t* error) {
+    return zip_error_strerror(error);
+}
 
 // Why the entry name is refused, or empty when it is acceptable.
 std::string CheckName(std::string_view name) {
@@ -18,8 +20,7 @@ std::string CheckName(std::string_view name) {
         return fmt::format("entry '{}' is a path", name);
     if (name.find("..") != std::string_view::npos) return fmt::format("entry '{}' contains '..'", name);
     for (char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return "an entry name has a control character";
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "an entry name has a control character";
     return {};
 }
 
@@ -51,7 +52,8 @@ BundleArchive BundleArchive::Open(std::span<const std::uint8_t> bytes) {
         zip_error_fini(&error);
         return fail("cannot read bundle: " + message);
     }
-    std::unique_ptr<zip_t, ZipCloser> archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    std::unique_ptr<zip_t, ZipCloser> archive(
+        zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!archive) {
         zip_source_free(source);
         std::string message = ZipMessage(&error);
@@ -71,8 +73,8 @@ BundleArchive BundleArchive::Open(std::span<const std::uint8_t> bytes) {
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
-            !(stat.valid & ZIP_STAT_SIZE))
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
+            !(stat.valid & ZIP_STAT_NAME) || !(stat.valid & ZIP_STAT_SIZE))
             return fail(fmt::format("cannot read entry {}: {}", i, zip_strerror(archive.get())));
         std::string name = stat.name;
         if (std::string problem = CheckName(name); !problem.empty()) return fail(problem);
@@ -88,7 +90,8 @@ BundleArchive BundleArchive::Open(std::span<const std::uint8_t> bytes) {
     // Unpacks each entry, never past its announced size: a lying header cannot make it grow.
     for (zip_int64_t i = 0; i < count; ++i) {
         const std::string& name = bundle.names_[static_cast<std::size_t>(i)];
-        std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(i), 0));
+        std::unique_ptr<zip_file_t, ZipFileCloser> file(
+            zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(i), 0));
         if (!file) return fail(fmt::format("cannot open entry '{}': {}", name, zip_strerror(archive.get())));
         std::vector<std::uint8_t>& data = bundle.entries_[name];
         data.resize(static_cast<std::size_t>(sizes[static_cast<std::size_t>(i)]));
@@ -104,7 +107,8 @@ BundleArchive BundleArchive::Open(std::span<const std::uint8_t> bytes) {
             if (full) return fail(fmt::format("entry '{}' is larger than its header says", name));
             filled += static_cast<std::size_t>(got);
         }
-        if (filled != data.size()) return fail(fmt::format("entry '{}' is shorter than its header says", name));
+        if (filled != data.size())
+            return fail(fmt::format("entry '{}' is shorter than its header says", name));
         bundle.unpacked_ += filled;
     }
     return bundle;

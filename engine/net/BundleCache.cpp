@@ -36,7 +36,8 @@ std::shared_ptr<const BundleArchive> OpenBundle(std::span<const std::uint8_t> by
 
 // Writes the file under a temporary name, flushes it to disk and renames it into place, so the
 // cache never holds a partly written bundle under its real name.
-bool WriteAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string& error) {
+bool WriteAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                     std::string& error) {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path temporary = target;
     temporary += fmt::format("{}{}-{}", kTemporaryMarker, getpid(), counter++);
@@ -102,8 +103,8 @@ bool BundleCache::IsValidName(std::string_view name) {
     if (name.empty() || name.size() > 100 || name.front() == '.') return false;
     if (name.find("..") != std::string_view::npos) return false;
     for (char c : name) {
-        bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                       c == '-' || c == '.';
+        bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '_' || c == '-' || c == '.';
         if (!allowed) return false;
     }
     return true;
@@ -118,11 +119,12 @@ std::filesystem::path BundleCache::FileFor(std::string_view name, int version) c
 void BundleCache::RemoveStaleTemporaryFiles() const {
     std::error_code ec;
     auto limit = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    for (auto it = std::filesystem::directory_iterator(directory_, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(directory_, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         if (it->path().filename().string().find(kTemporaryMarker) == std::string::npos) continue;
         std::error_code timeError;
-        if (it->last_write_time(timeError) < limit && !timeError) std::filesystem::remove(it->path(), timeError);
+        if (it->last_write_time(timeError) < limit && !timeError)
+            std::filesystem::remove(it->path(), timeError);
     }
 }
 
@@ -153,7 +155,8 @@ std::shared_ptr<BundleFetch> BundleCache::Fetch(const std::string& url, const st
             report(std::move(bundle), "");
             return fetch;
         }
-        Log::Warning(kTag, "cached bundle {} is unusable ({}); deleting it and downloading again", file.string(), error);
+        Log::Warning(kTag, "cached bundle {} is unusable ({}); deleting it and downloading again",
+                     file.string(), error);
         std::filesystem::remove(file, ec);
     }
 
@@ -176,7 +179,8 @@ std::shared_ptr<BundleFetch> BundleCache::Fetch(const std::string& url, const st
         std::error_code dirError;
         std::filesystem::create_directories(directory, dirError);
         if (dirError || !WriteAtomically(file, request.bytes(), error))
-            Log::Warning(kTag, "cannot cache bundle {}: {}", file.string(), dirError ? dirError.message() : error);
+            Log::Warning(kTag, "cannot cache bundle {}: {}", file.string(),
+                         dirError ? dirError.message() : error);
         alive->Deliver(std::move(bundle), "");
     });
     return fetch;

@@ -40,14 +40,16 @@ class BundleCache {
 public:
     // Called exactly once (unless the fetch is cancelled or released), always from HttpClient::Poll:
     // with the bundle and an empty error, or with no bundle and a readable error.
-    using Callback = std::function<void(std::shared_ptr<const BundleArchive> bundle, const std::string& error)>;
+    using Callback =
+        std::function<void(std::shared_ptr<const BundleArchive> bundle, const std::string& error)>;
 
     explicit BundleCache(std::filesystem::path cacheDir, HttpClient& http);
     // The cache under DataPaths::Current().CacheDir(), using HttpClient::Instance().
     static BundleCache& Instance();
 
-    [[nodiscard]] std::shared_ptr<BundleFetch> Fetch(const std::string& url, const std::string& name, int version,
-                                                     Callback callback, const HttpOptions& options = {});
+    [[nodiscard]] std::shared_ptr<BundleFetch> Fetch(const std::string& url, const std::string& name,
+                                                     int version, Callback callback,
+                                                     const HttpOptions& options = {});
 
     // Names are letters, digits, '_', '-' and '.', at most 100 characters, not starting with '.'.
     static bool IsValidName(std::string_view name);

@@ -28,7 +28,9 @@ HttpClient::HttpClient() : self_(std::make_shared<HttpClient*>(this)) {
     if (!multi_) Log::Error(kTag, "cannot create the curl multi handle; every request will fail");
 }
 
-HttpClient::~HttpClient() { Shutdown(); }
+HttpClient::~HttpClient() {
+    Shutdown();
+}
 
 HttpClient& HttpClient::Instance() {
     static HttpClient client;
@@ -54,7 +56,8 @@ std::size_t HttpClient::OnHeader(char*, std::size_t size, std::size_t count, voi
 
 void HttpClient::OnProgress(void* userdata, std::int64_t total, std::int64_t now) {
     auto* request = static_cast<HttpRequest*>(userdata);
-    if (total > 0) request->progress_ = std::clamp(static_cast<float>(now) / static_cast<float>(total), 0.0f, 1.0f);
+    if (total > 0)
+        request->progress_ = std::clamp(static_cast<float>(now) / static_cast<float>(total), 0.0f, 1.0f);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpOptions& options) {
@@ -91,7 +94,8 @@ bool HttpClient::Start(HttpRequest& request) {
     set(CURLOPT_ERRORBUFFER, request.curlError_.data());
     set(CURLOPT_WRITEFUNCTION, &HttpClient::OnWrite);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&request));
-    curl_xferinfo_callback progress = [](void* data, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+    curl_xferinfo_callback progress = [](void* data, curl_off_t total, curl_off_t now, curl_off_t,
+                                         curl_off_t) {
         OnProgress(data, total, now);
         return 0;
     };
@@ -208,7 +212,8 @@ void HttpClient::Poll() {
 
     std::vector<Delivery> ready;
     ready.swap(finished_);
-    std::stable_sort(ready.begin(), ready.end(), [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
+    std::stable_sort(ready.begin(), ready.end(),
+                     [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
     for (Delivery& delivery : ready) {
         if (delivery.task) {
             delivery.task();
@@ -235,7 +240,8 @@ std::size_t HttpClient::PendingCount() const {
     for (const Delivery& delivery : finished_) {
         if (delivery.task) {
             ++waiting;
-        } else if (auto request = delivery.request.lock(); request && !request->cancelled_ && request->callback_) {
+        } else if (auto request = delivery.request.lock();
+                   request && !request->cancelled_ && request->callback_) {
             ++waiting;
         }
     }

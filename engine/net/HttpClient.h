@@ -58,7 +58,7 @@ private:
 
     std::shared_ptr<HttpClient*> self_;  // requests hold a weak reference, so they notice the client is gone
     void* multi_ = nullptr;
-    std::vector<HttpRequest*> active_;   // transfers in progress, in request order
+    std::vector<HttpRequest*> active_;  // transfers in progress, in request order
     struct Delivery {
         std::uint64_t sequence;
         std::weak_ptr<HttpRequest> request;  // a finished request, or

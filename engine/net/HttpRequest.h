@@ -63,7 +63,8 @@ public:
 
 private:
     friend class HttpClient;
-    HttpRequest(std::weak_ptr<HttpClient*> client, std::string url, HttpOptions options, std::uint64_t sequence);
+    HttpRequest(std::weak_ptr<HttpClient*> client, std::string url, HttpOptions options,
+                std::uint64_t sequence);
     HttpClient* client() const;
 
     std::weak_ptr<HttpClient*> client_;

@@ -25,7 +25,9 @@ OsServices::Launcher& CurrentLauncher() {
     return launcher;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
@@ -139,8 +141,14 @@ std::string OsServices::DeviceLanguage() {
     return DeviceLanguage([](const char* name) -> const char* { return std::getenv(name); });
 }
 
-void OsServices::Quit() { g_quitRequested.store(true); }
-bool OsServices::QuitRequested() { return g_quitRequested.load(); }
-void OsServices::ClearQuitRequest() { g_quitRequested.store(false); }
+void OsServices::Quit() {
+    g_quitRequested.store(true);
+}
+bool OsServices::QuitRequested() {
+    return g_quitRequested.load();
+}
+void OsServices::ClearQuitRequest() {
+    g_quitRequested.store(false);
+}
 
 }  // namespace qv

@@ -69,9 +69,13 @@ bool AssetFiles::Locate(const std::optional<std::filesystem::path>& assetsOption
     return false;
 }
 
-void AssetFiles::SetRoot(std::filesystem::path root) { RootStorage() = std::move(root); }
+void AssetFiles::SetRoot(std::filesystem::path root) {
+    RootStorage() = std::move(root);
+}
 
-const std::filesystem::path& AssetFiles::Root() { return RootStorage(); }
+const std::filesystem::path& AssetFiles::Root() {
+    return RootStorage();
+}
 
 std::optional<std::filesystem::path> AssetFiles::Resolve(std::string_view resourcePath,
                                                          std::span<const std::string_view> extensions) {

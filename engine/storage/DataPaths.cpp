@@ -34,7 +34,8 @@ std::filesystem::path HomeDirectory(const DataPaths::Environment& env) {
 
 }  // namespace
 
-DataPaths DataPaths::Resolve(const std::optional<std::filesystem::path>& dataDirOption, const Environment& env) {
+DataPaths DataPaths::Resolve(const std::optional<std::filesystem::path>& dataDirOption,
+                             const Environment& env) {
     DataPaths paths;
     auto xdg = [&](const char* variable, const char* fallback) {
         if (auto base = AbsoluteVariable(env, variable)) return *base / kAppFolder;
@@ -69,7 +70,9 @@ namespace {
 std::unique_ptr<DataPaths> g_current;
 }
 
-void DataPaths::SetCurrent(DataPaths paths) { g_current = std::make_unique<DataPaths>(std::move(paths)); }
+void DataPaths::SetCurrent(DataPaths paths) {
+    g_current = std::make_unique<DataPaths>(std::move(paths));
+}
 
 const DataPaths& DataPaths::Current() {
     if (!g_current) g_current = std::make_unique<DataPaths>(FromEnvironment());

@@ -18,8 +18,10 @@ public:
     // Reads a variable of the environment; returns null when it is not set.
     using Environment = std::function<const char*(const char* name)>;
 
-    static DataPaths Resolve(const std::optional<std::filesystem::path>& dataDirOption, const Environment& env);
-    static DataPaths FromEnvironment(const std::optional<std::filesystem::path>& dataDirOption = std::nullopt);
+    static DataPaths Resolve(const std::optional<std::filesystem::path>& dataDirOption,
+                             const Environment& env);
+    static DataPaths FromEnvironment(
+        const std::optional<std::filesystem::path>& dataDirOption = std::nullopt);
 
     const std::filesystem::path& DataDir() const { return data_; }
     const std::filesystem::path& CacheDir() const { return cache_; }

@@ -97,10 +97,12 @@ struct Preferences::Impl {
         } else {
             sqlite3_busy_timeout(ro, 2000);
             Statement check;
-            int rc = check.Prepare(ro, "PRAGMA quick_check") ? sqlite3_step(check.get()) : sqlite3_errcode(ro);
+            int rc =
+                check.Prepare(ro, "PRAGMA quick_check") ? sqlite3_step(check.get()) : sqlite3_errcode(ro);
             if (rc != SQLITE_ROW) {
                 error = sqlite3_errmsg(ro);
-                result = IsBusy(rc) || IsBusy(sqlite3_extended_errcode(ro)) ? OpenResult::InUse : OpenResult::Damaged;
+                result = IsBusy(rc) || IsBusy(sqlite3_extended_errcode(ro)) ? OpenResult::InUse
+                                                                            : OpenResult::Damaged;
             } else {
                 const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
                 std::string text = verdict ? reinterpret_cast<const char*>(verdict) : "";
@@ -161,7 +163,8 @@ struct Preferences::Impl {
 
     void OpenInMemory() {
         std::string error;
-        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+                SQLITE_OK ||
             Configure(false, error) != OpenResult::Ok) {
             Log::Error(kTag, "cannot create in-memory preferences: {}", error.empty() ? LastError() : error);
             CloseDb();
@@ -177,8 +180,10 @@ struct Preferences::Impl {
         std::error_code ec;
         for (int attempt = 1;; ++attempt) {
             target = file;
-            target += attempt == 1 ? fmt::format(".corrupt-{}", stamp) : fmt::format(".corrupt-{}-{}", stamp, attempt);
-            if (!std::filesystem::exists(target, ec) && !std::filesystem::exists(WithSuffix(target, "-wal"), ec))
+            target += attempt == 1 ? fmt::format(".corrupt-{}", stamp)
+                                   : fmt::format(".corrupt-{}-{}", stamp, attempt);
+            if (!std::filesystem::exists(target, ec) &&
+                !std::filesystem::exists(WithSuffix(target, "-wal"), ec))
                 break;
         }
         std::filesystem::rename(file, target, ec);
@@ -197,7 +202,9 @@ struct Preferences::Impl {
     }
 };
 
-Preferences::Preferences() : impl_(std::make_unique<Impl>()) { impl_->OpenInMemory(); }
+Preferences::Preferences() : impl_(std::make_unique<Impl>()) {
+    impl_->OpenInMemory();
+}
 
 Preferences::Preferences(const std::filesystem::path& dataDir) : impl_(std::make_unique<Impl>()) {
     std::error_code ec;
@@ -225,7 +232,8 @@ Preferences::Preferences(const std::filesystem::path& dataDir) : impl_(std::make
             impl_->OpenInMemory();
             return;
         }
-        Log::Error(kTag, "preferences {} cannot be opened ({}); moved to {} and starting with empty preferences",
+        Log::Error(kTag,
+                   "preferences {} cannot be opened ({}); moved to {} and starting with empty preferences",
                    file.string(), error, moved->string());
         impl_->movedAsideTo = moved;
         if (impl_->OpenFile(file, error) != OpenResult::Ok) {
@@ -258,7 +266,9 @@ Preferences& Preferences::Instance() {
     return *g_instance;
 }
 
-void Preferences::Close() { g_instance.reset(); }
+void Preferences::Close() {
+    g_instance.reset();
+}
 
 bool Preferences::HasKey(std::string_view key) const {
     if (!impl_->db) return false;
@@ -273,7 +283,8 @@ std::string Preferences::GetString(std::string_view key, std::string_view def) c
     sqlite3_stmt* stmt = impl_->select.get();
     StatementUse use(stmt);
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_type(stmt, 0) != SQLITE_TEXT) return std::string(def);
+    if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_type(stmt, 0) != SQLITE_TEXT)
+        return std::string(def);
     const unsigned char* text = sqlite3_column_text(stmt, 0);
     int size = sqlite3_column_bytes(stmt, 0);
     return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
@@ -342,20 +353,27 @@ std::map<std::string, PreferenceValue> Preferences::AllEntries() const {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
                         static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
         switch (sqlite3_column_type(stmt, 1)) {
-            case SQLITE_INTEGER: entries.emplace(std::move(key), sqlite3_column_int64(stmt, 1)); break;
+            case SQLITE_INTEGER:
+                entries.emplace(std::move(key), sqlite3_column_int64(stmt, 1));
+                break;
             case SQLITE_TEXT:
                 entries.emplace(std::move(key),
                                 std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
                                             static_cast<size_t>(sqlite3_column_bytes(stmt, 1))));
                 break;
-            default: break;  // the game never writes other types
+            default:
+                break;  // the game never writes other types
         }
     }
     return entries;
 }
 
-bool Preferences::IsPersistent() const { return impl_->persistent && impl_->db; }
+bool Preferences::IsPersistent() const {
+    return impl_->persistent && impl_->db;
+}
 
-const std::optional<std::filesystem::path>& Preferences::MovedAsideTo() const { return impl_->movedAsideTo; }
+const std::optional<std::filesystem::path>& Preferences::MovedAsideTo() const {
+    return impl_->movedAsideTo;
+}
 
 }  // namespace qv

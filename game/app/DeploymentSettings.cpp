@@ -103,7 +103,8 @@ bool DeploymentSettings::Set(std::string_view name, std::string_view value, std:
 bool DeploymentSettings::ApplyJson(std::string_view text, std::string_view source) {
     JsonDocument doc = JsonDocument::Parse(text);
     if (!doc.ok()) {
-        Log::Error(kTag, "{} is not valid JSON ({}); using the other settings", source, doc.error().ToString());
+        Log::Error(kTag, "{} is not valid JSON ({}); using the other settings", source,
+                   doc.error().ToString());
         return false;
     }
     if (!doc.Root().IsObject()) {

@@ -45,7 +45,8 @@ struct DeploymentSettings {
     std::string gdprInfoUrl = "https://quorvel.example/gdpr";
 
     // Defaults, then <configDir>/settings.json if it exists, then each "name=value" override.
-    static DeploymentSettings Load(const std::filesystem::path& configDir, const std::vector<std::string>& overrides);
+    static DeploymentSettings Load(const std::filesystem::path& configDir,
+                                   const std::vector<std::string>& overrides);
 
     // Sets one member after checking the value; false (and a warning naming the source) otherwise.
     bool Set(std::string_view name, std::string_view value, std::string_view source);

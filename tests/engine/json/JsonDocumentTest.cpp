@@ -75,11 +75,10 @@ protected:
 
 TEST_F(JsonValues, IntegerConversions) {
     const std::pair<const char*, std::int64_t> cases[] = {
-        {"int", 12},      {"neg", -3},     {"real", 0},       {"negReal", -2},  {"intText", 12},
-        {"realText", 0},  {"spaced", 7},   {"plus", 4},       {"exp", 1000},    {"negText", -2},
-        {"junk", -99},    {"hex", -99},    {"nan", -99},      {"inf", -99},     {"empty", -99},
-        {"comma", -99},   {"yes", -99},    {"name", -99},     {"null", -99},    {"absent", -99},
-        {"list", -99},    {"big", -99},    {"over", -99},
+        {"int", 12},   {"neg", -3},     {"real", 0},    {"negReal", -2}, {"intText", 12}, {"realText", 0},
+        {"spaced", 7}, {"plus", 4},     {"exp", 1000},  {"negText", -2}, {"junk", -99},   {"hex", -99},
+        {"nan", -99},  {"inf", -99},    {"empty", -99}, {"comma", -99},  {"yes", -99},    {"name", -99},
+        {"null", -99}, {"absent", -99}, {"list", -99},  {"big", -99},    {"over", -99},
     };
     for (const auto& [key, expected] : cases) {
         SCOPED_TRACE(key);
@@ -106,8 +105,16 @@ TEST_F(JsonValues, RealConversions) {
 
 TEST_F(JsonValues, StringAndBoolConversions) {
     const std::pair<const char*, const char*> strings[] = {
-        {"name", "Ада"}, {"int", "12"}, {"real", "0.5"}, {"yes", "true"}, {"huge", "9223372036854775807"},
-        {"over", "18446744073709551615"}, {"null", "def"}, {"list", "def"}, {"absent", "def"}, {"empty", ""},
+        {"name", "Ада"},
+        {"int", "12"},
+        {"real", "0.5"},
+        {"yes", "true"},
+        {"huge", "9223372036854775807"},
+        {"over", "18446744073709551615"},
+        {"null", "def"},
+        {"list", "def"},
+        {"absent", "def"},
+        {"empty", ""},
     };
     for (const auto& [key, expected] : strings) {
         SCOPED_TRACE(key);

@@ -13,10 +13,24 @@ namespace {
 TEST(JsonWriter, PutsSeparatorsBetweenNestedItems) {
     JsonWriter w;
     w.BeginObject()
-        .Key("a").BeginArray().Int(1).String("x").Bool(true).Null().BeginObject().EndObject().EndArray()
-        .Key("b").BeginObject().Key("c").Int(-5).EndObject()
-        .Key("d").Double(0.1)
-        .Key("e").Double(std::nan(""))
+        .Key("a")
+        .BeginArray()
+        .Int(1)
+        .String("x")
+        .Bool(true)
+        .Null()
+        .BeginObject()
+        .EndObject()
+        .EndArray()
+        .Key("b")
+        .BeginObject()
+        .Key("c")
+        .Int(-5)
+        .EndObject()
+        .Key("d")
+        .Double(0.1)
+        .Key("e")
+        .Double(std::nan(""))
         .EndObject();
     EXPECT_EQ(w.str(), R"({"a":[1,"x",true,null,{}],"b":{"c":-5},"d":0.1,"e":null})");
     EXPECT_TRUE(JsonDocument::Parse(w.str()).ok());
@@ -24,8 +38,14 @@ TEST(JsonWriter, PutsSeparatorsBetweenNestedItems) {
 
 TEST(JsonWriter, QuotedStringsReadBackUnchanged) {
     const std::string samples[] = {
-        "plain", "", "quote \" and backslash \\", "lines\nand\ttabs\r", std::string("nul\0byte", 8),
-        "\x01\x1f\x7f", "Ада, हिन्दी, 🎲", "</script>",
+        "plain",
+        "",
+        "quote \" and backslash \\",
+        "lines\nand\ttabs\r",
+        std::string("nul\0byte", 8),
+        "\x01\x1f\x7f",
+        "Ада, हिन्दी, 🎲",
+        "</script>",
     };
     for (const auto& sample : samples) {
         SCOPED_TRACE(sample);
@@ -39,7 +59,10 @@ TEST(JsonWriter, QuotedStringsReadBackUnchanged) {
 
 TEST(JsonWriter, InvalidUtf8BecomesReplacementCharacter) {
     const std::pair<std::string, std::string> cases[] = {
-        {"a\xff" "b", "a\uFFFD" "b"},
+        {"a\xff"
+         "b",
+         "a\uFFFD"
+         "b"},
         {"\xc3", "\uFFFD"},                      // truncated sequence
         {"\xc0\xaf", "\uFFFD\uFFFD"},            // overlong encoding of '/'
         {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},  // UTF-16 surrogate

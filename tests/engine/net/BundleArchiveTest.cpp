@@ -26,7 +26,8 @@ TEST(BundleArchive, GivesEntriesByNameAndPicture) {
 
 TEST(BundleArchive, RejectsUnsafeOrOversizedArchives) {
     test::ZipEntries tooMany;
-    for (size_t i = 0; i <= BundleArchive::kMaxEntries; ++i) tooMany.push_back({"e" + std::to_string(i), "x"});
+    for (size_t i = 0; i <= BundleArchive::kMaxEntries; ++i)
+        tooMany.push_back({"e" + std::to_string(i), "x"});
     const std::string half(BundleArchive::kMaxUnpackedBytes / 2 + 1, 'z');
     struct Case {
         const char* name;
@@ -40,7 +41,8 @@ TEST(BundleArchive, RejectsUnsafeOrOversizedArchives) {
         {"absolute entry", MakeZip({{"/etc/passwd", "x"}}), "is a path"},
         {"backslash entry", MakeZip({{"..\\evil", "x"}}), "is a path"},
         {"too many entries", MakeZip(tooMany), "more than 256"},
-        {"entry over the total", MakeZip({{"big", std::string(BundleArchive::kMaxUnpackedBytes + 1, 'z')}}), "more than"},
+        {"entry over the total", MakeZip({{"big", std::string(BundleArchive::kMaxUnpackedBytes + 1, 'z')}}),
+         "more than"},
         {"entries over the total", MakeZip({{"a", half}, {"b", half}}), "more than"},
         {"not a zip", std::vector<std::uint8_t>(100, 7), "not a valid zip"},
         {"empty", {}, "empty"},
@@ -55,7 +57,8 @@ TEST(BundleArchive, RejectsUnsafeOrOversizedArchives) {
     // At the limits exactly, the archive opens.
     tooMany.pop_back();
     EXPECT_TRUE(BundleArchive::Open(MakeZip(tooMany)).ok());
-    EXPECT_TRUE(BundleArchive::Open(MakeZip({{"big", std::string(BundleArchive::kMaxUnpackedBytes, 'z')}})).ok());
+    EXPECT_TRUE(
+        BundleArchive::Open(MakeZip({{"big", std::string(BundleArchive::kMaxUnpackedBytes, 'z')}})).ok());
 }
 
 TEST(BundleArchive, RejectsDamagedOrTruncatedData) {
@@ -68,17 +71,21 @@ TEST(BundleArchive, RejectsDamagedOrTruncatedData) {
     damaged[damaged.size() / 3] ^= 0x5a;  // inside the compressed data
     EXPECT_FALSE(BundleArchive::Open(damaged).ok());
 
-    auto truncated = std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
+    auto truncated =
+        std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
     EXPECT_FALSE(BundleArchive::Open(truncated).ok());
 
     // Headers that understate the unpacked size, as a zip bomb would: the entry must not unpack past it.
     auto lying = bytes;
-    auto patchSize = [&](size_t at) { lying[at] = 10, lying[at + 1] = 0, lying[at + 2] = 0, lying[at + 3] = 0; };
+    auto patchSize = [&](size_t at) {
+        lying[at] = 10, lying[at + 1] = 0, lying[at + 2] = 0, lying[at + 3] = 0;
+    };
     ASSERT_EQ(lying[0], 'P');
     ASSERT_EQ(lying[2], 3);  // local header
     patchSize(22);
     for (size_t i = 0; i + 4 < lying.size(); ++i)
-        if (lying[i] == 'P' && lying[i + 1] == 'K' && lying[i + 2] == 1 && lying[i + 3] == 2) patchSize(i + 24);
+        if (lying[i] == 'P' && lying[i + 1] == 'K' && lying[i + 2] == 1 && lying[i + 3] == 2)
+            patchSize(i + 24);
     BundleArchive bomb = BundleArchive::Open(lying);
     EXPECT_FALSE(bomb.ok());
     EXPECT_EQ(bomb.Entry("level"), std::nullopt);

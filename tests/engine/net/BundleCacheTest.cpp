@@ -43,14 +43,17 @@ protected:
         server_.Start();
     }
 
-    std::shared_ptr<BundleFetch> Fetch(const std::string& path, const std::string& name, int version, Outcome& out) {
+    std::shared_ptr<BundleFetch> Fetch(const std::string& path, const std::string& name, int version,
+                                       Outcome& out) {
         return cache_.Fetch(server_.Url(path), name, version, [&out](auto bundle, const std::string& error) {
             ++out.calls;
             out.bundle = bundle;
             out.error = error;
         });
     }
-    bool Wait(const Outcome& out) { return test::PollUntil(http_, [&] { return out.calls > 0; }); }
+    bool Wait(const Outcome& out) {
+        return test::PollUntil(http_, [&] { return out.calls > 0; });
+    }
     void WriteCached(const std::string& name, int version, const std::string& bytes) {
         std::filesystem::create_directories(cache_.Directory());
         std::ofstream(cache_.FileFor(name, version), std::ios::binary) << bytes;
@@ -113,8 +116,8 @@ TEST_F(BundleCacheTest, CachedFileIsUsedEvenWhenTheServerIsDown) {
 }
 
 TEST_F(BundleCacheTest, CorruptCachedFileIsReplacedByADownload) {
-    for (const std::string& corrupt : {std::string("garbage"), std::string(good_.begin(), good_.begin() + 30),
-                                       std::string()}) {
+    for (const std::string& corrupt :
+         {std::string("garbage"), std::string(good_.begin(), good_.begin() + 30), std::string()}) {
         SCOPED_TRACE(corrupt.size());
         WriteCached("broken", 2, corrupt);
         int hitsBefore = hits_;

@@ -24,12 +24,16 @@ class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& s = server_.server;
-        s.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi there", "text/plain"); });
+        s.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hi there", "text/plain");
+        });
         s.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("boom", "text/plain");
         });
-        s.Get("/large", [](const httplib::Request&, httplib::Response& res) { res.set_content(Pattern(2000), "text/plain"); });
+        s.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(Pattern(2000), "text/plain");
+        });
         s.Get("/large-chunked", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
                 if (offset >= 2000) {
@@ -43,19 +47,22 @@ protected:
         });
         // A body sent in slices with pauses, so progress can be watched.
         s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content_provider(kSlowSize, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
-                std::this_thread::sleep_for(40ms);
-                std::string slice = Pattern(kSlowSize).substr(offset, kSlowSize / 4);
-                sink.write(slice.data(), slice.size());
-                return true;
-            });
+            res.set_content_provider(kSlowSize, "application/octet-stream",
+                                     [](size_t offset, size_t, httplib::DataSink& sink) {
+                                         std::this_thread::sleep_for(40ms);
+                                         std::string slice = Pattern(kSlowSize).substr(offset, kSlowSize / 4);
+                                         sink.write(slice.data(), slice.size());
+                                         return true;
+                                     });
         });
         s.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         s.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             int left = std::stoi(req.matches[1]);
-            if (left == 0) res.set_content("arrived", "text/plain");
-            else res.set_redirect("/hop/" + std::to_string(left - 1));
+            if (left == 0)
+                res.set_content("arrived", "text/plain");
+            else
+                res.set_redirect("/hop/" + std::to_string(left - 1));
         });
         server_.Start();
     }
@@ -120,9 +127,11 @@ TEST_F(HttpClientTest, OutcomesOfStatusesRedirectsAndLimits) {
         {"ok", server_.Url("/hello"), 1000, 200, "", "hi there"},
         {"404", server_.Url("/missing"), 1000, 404, "HTTP 404", nullptr},
         {"500 keeps its body", server_.Url("/fail"), 1000, 500, "HTTP 500", "boom"},
-        {"refused", "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/", 1000, 0, "onnect", nullptr},
+        {"refused", "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/", 1000, 0, "onnect",
+         nullptr},
         {"announced body too large", server_.Url("/large"), 1000, 200, "larger than 1000 bytes", nullptr},
-        {"chunked body too large", server_.Url("/large-chunked"), 1000, 200, "larger than 1000 bytes", nullptr},
+        {"chunked body too large", server_.Url("/large-chunked"), 1000, 200, "larger than 1000 bytes",
+         nullptr},
         {"body exactly at the limit", server_.Url("/large"), 2000, 200, "", nullptr},
         {"redirect", server_.Url("/old"), 1000, 200, "", "hi there"},
         {"five redirects", server_.Url("/hop/5"), 1000, 200, "", "arrived"},
@@ -237,7 +246,8 @@ TEST_F(HttpClientTest, CompletionsOfOnePollFollowRequestOrder) {
         received = true;
         while (!go && !s.stopping) std::this_thread::sleep_for(1ms);
         for (const char* path : {"/C", "/B"})  // A gets no answer
-            test::RawServer::Send(byPath[path], "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\n" + std::string(path + 1));
+            test::RawServer::Send(byPath[path],
+                                  "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\n" + std::string(path + 1));
         answered = true;
         s.HoldUntilStopped();
         for (auto& [path, fd] : byPath) close(fd);

@@ -35,7 +35,9 @@ public:
         server.stop();
         if (thread_.joinable()) thread_.join();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
 private:
     int port_ = 0;
@@ -53,7 +55,8 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
         if (listen_ < 0 || bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(listen_, 8) != 0 || getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            listen(listen_, 8) != 0 ||
+            getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             throw std::runtime_error("cannot open a raw test socket");
         port_ = ntohs(address.sin_port);
         thread_ = std::thread([this, script = std::move(script)] { script(*this); });
@@ -63,7 +66,9 @@ public:
         if (thread_.joinable()) thread_.join();
         close(listen_);
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
     // Accepts one connection and reads its request head into *head; -1 when stopping.
     int AcceptRequest(std::string* headOut = nullptr) {
@@ -121,7 +126,8 @@ inline int UnusedPort() {
 // Polls until the condition holds; gives up after a generous limit so a broken client fails the
 // test instead of hanging it.
 template <typename Condition>
-bool PollUntil(HttpClient& client, Condition condition, std::chrono::seconds limit = std::chrono::seconds(20)) {
+bool PollUntil(HttpClient& client, Condition condition,
+               std::chrono::seconds limit = std::chrono::seconds(20)) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

@@ -44,7 +44,8 @@ TEST_F(AssetFilesTest, SpritesAndAudioFollowTheirExtensionLists) {
     Write("Windows/Icons/star.jpg", "jpg");
     Write("Sound/tap.wav", "wav");
     Write("Sound/tap.ogg", "ogg");
-    EXPECT_EQ(AssetFiles::Resolve("Windows/Icons/star", AssetFiles::kSpriteExtensions), dir_ / "Windows/Icons/star.png");
+    EXPECT_EQ(AssetFiles::Resolve("Windows/Icons/star", AssetFiles::kSpriteExtensions),
+              dir_ / "Windows/Icons/star.png");
     EXPECT_EQ(AssetFiles::Resolve("Sound/tap", AssetFiles::kAudioExtensions), dir_ / "Sound/tap.ogg");
     // A folder with the resource's name is not a file.
     std::filesystem::create_directories(dir_ / "Sound/loop.ogg");

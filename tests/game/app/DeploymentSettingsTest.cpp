@@ -23,7 +23,8 @@ TEST(DeploymentSettings, FileOverridesDefaultsAndCommandLineOverridesBoth) {
         "storePageUrl": "market://details?id=org.example.quorvel",
     })");
     DeploymentSettings settings = DeploymentSettings::Load(
-        dir.path(), {"adAppId=cli-app", "privacyPageUrl=https://cli.example/privacy", "easyLeaderboardId=board=1"});
+        dir.path(),
+        {"adAppId=cli-app", "privacyPageUrl=https://cli.example/privacy", "easyLeaderboardId=board=1"});
     EXPECT_EQ(settings.serverUrl, "https://levels.example.org/api/");  // base URL gets its final slash
     EXPECT_EQ(settings.adAppId, "cli-app");
     EXPECT_EQ(settings.homePageUrl, "https://file.example/");
@@ -46,8 +47,8 @@ TEST(DeploymentSettings, UnknownNamesAndBadValuesAreIgnored) {
         "noSuchSetting": "x",
         "easyLeaderboardId": "from-file"
     })");
-    DeploymentSettings settings =
-        DeploymentSettings::Load(dir.path(), {"gdprInfoUrl=javascript:alert(1)", "noEquals", "=x", "adBannerUnitId="});
+    DeploymentSettings settings = DeploymentSettings::Load(
+        dir.path(), {"gdprInfoUrl=javascript:alert(1)", "noEquals", "=x", "adBannerUnitId="});
     DeploymentSettings defaults;
     EXPECT_EQ(settings.serverUrl, defaults.serverUrl);
     EXPECT_EQ(settings.privacyPageUrl, defaults.privacyPageUrl);
