@@ -1,13 +1,12 @@
 // Tween handles: creating value tweens and forwarding setup and control to the manager's records.
 #include "engine/tween/Tween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 
-#include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
 #include "engine/tween/TweenManager.h"
 
 namespace qv {
@@ -105,10 +104,7 @@ Tween& Tween::SetTarget(Object* target) {
     Record* r = Get();
     if (!r) return *this;
     r->target = target;
-    if (!target) r->targetKind = Record::TargetKind::None;
-    else if (dynamic_cast<Node*>(target)) r->targetKind = Record::TargetKind::Node;
-    else if (dynamic_cast<Component*>(target)) r->targetKind = Record::TargetKind::Component;
-    else r->targetKind = Record::TargetKind::Other;
+    r->hasTarget = target != nullptr;
     return *this;
 }
 

@@ -48,8 +48,9 @@ public:
     // decides for its children.
     Tween& SetRealTime(bool realTime = true);
     Tween& RealTime() { return SetRealTime(true); }
-    // Ties the tween to a node or component: once it is destroyed (or being destroyed, or under a
-    // node being destroyed) the tween stops without calling its setter or any callback.
+    // Ties the tween to a node or component: once it is destroyed or being destroyed (a node under
+    // a destroyed one counts) the tween stops without calling its setter or any callback. Null
+    // unties it.
     Tween& SetTarget(Object* target);
     // `loops` cycles in all (-1: forever, 0 counts as 1). Restart jumps back to the from-value each
     // cycle; Yoyo plays every other cycle backwards.

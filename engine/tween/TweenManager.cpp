@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -136,16 +134,10 @@ void TweenManager::Advance(float scaledDt, float unscaledDt) {
 }
 
 bool TweenManager::TargetAlive(const Record& r) const {
-    if (r.targetKind == Record::TargetKind::None) return true;
-    Object* object = r.target.Get();
-    if (!object || object->IsDestroying()) return false;
-    const Node* node = nullptr;
-    if (r.targetKind == Record::TargetKind::Node) node = static_cast<const Node*>(object);
-    else if (r.targetKind == Record::TargetKind::Component) node = static_cast<const Component*>(object)->node();
-    // Destroying a node marks only that node until the end of the frame: look at the ancestors too.
-    for (; node; node = node->parent())
-        if (node->IsDestroying()) return false;
-    return true;
+    if (!r.hasTarget) return true;
+    // Destroying a node marks its whole subtree at once, so the object's own flag is enough.
+    const Object* object = r.target.Get();
+    return object && !object->IsDestroying();
 }
 
 // ---- positioning
@@ -348,7 +340,7 @@ int TweenManager::Kill(Object* target, bool complete) {
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
         Record& r = *records_[active_[i]];
-        if (r.killed || r.parent || r.targetKind == Record::TargetKind::None || !(r.target == handle)) continue;
+        if (r.killed || r.parent || !r.hasTarget || !(r.target == handle)) continue;
         KillRecord(r, complete);
         ++killed;
     }

@@ -29,7 +29,6 @@ struct SequenceItem {
 
 struct TweenRecord {
     enum class Kind : uint8_t { Value, Sequence };
-    enum class TargetKind : uint8_t { None, Node, Component, Other };
 
     uint32_t slot = 0;
     uint32_t generation = 1;
@@ -43,7 +42,7 @@ struct TweenRecord {
     Ease ease = Ease::OutQuad;
     bool realTime = false;
     Handle<Object> target;
-    TargetKind targetKind = TargetKind::None;
+    bool hasTarget = false;
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
 

@@ -34,6 +34,7 @@ protected:
 
 TEST_F(SequenceTest, AppendJoinIntervalsAndCallbacksPlayInTimelineOrder) {
     // begin@0 | a: 0->1 over [0,1] | b: 0->2 over [0,0.5] | idle [1,1.5] | mid@1.5 | a: 1->3 over [1.5,2.5]
+    // | b: 2->0 over [1.5,2]
     auto build = [&] {
         a = b = 0;
         events.clear();
@@ -44,6 +45,7 @@ TEST_F(SequenceTest, AppendJoinIntervalsAndCallbacksPlayInTimelineOrder) {
             .AppendInterval(0.5f)
             .AppendCallback(Note("mid"))
             .Append(Lin(a, 3, 1, "a2"))
+            .Join(Lin(b, 0, 0.5f))
             .OnComplete(Note("done"));
     };
     Sequence s = build();
@@ -57,6 +59,7 @@ TEST_F(SequenceTest, AppendJoinIntervalsAndCallbacksPlayInTimelineOrder) {
     EXPECT_EQ(events, (std::vector<std::string>{"begin", "a1", "b"}));
     Step(0.5f);  // t = 1.75: the second tween of `a` started from where the first one ended
     EXPECT_FLOAT_EQ(a, 1.5f);
+    EXPECT_FLOAT_EQ(b, 1);
     Step(1);
     EXPECT_EQ(a, 3.0f);
     EXPECT_EQ(events, (std::vector<std::string>{"begin", "a1", "b", "mid", "a2", "done"}));
@@ -70,9 +73,11 @@ TEST_F(SequenceTest, AppendJoinIntervalsAndCallbacksPlayInTimelineOrder) {
 }
 
 TEST_F(SequenceTest, InsertPrependIntervalAndEaseOfTheWholeTimeline) {
+    float c = 0;
     Sequence s = Sequence::Create()
                      .Append(Lin(a, 1, 1))
                      .Insert(0.5f, Lin(b, 1, 1))
+                     .Join(Lin(c, 1, 0.5f))  // with the inserted tween
                      .InsertCallback(0.25f, Note("quarter"))
                      .PrependInterval(1);
     EXPECT_FLOAT_EQ(s.Duration(), 2.5f);
@@ -83,6 +88,7 @@ TEST_F(SequenceTest, InsertPrependIntervalAndEaseOfTheWholeTimeline) {
     Step(0.5f);
     EXPECT_FLOAT_EQ(a, 0.75f);
     EXPECT_FLOAT_EQ(b, 0.25f);
+    EXPECT_FLOAT_EQ(c, 0.5f);
 
     manager.Clear();
     a = 0;
@@ -126,19 +132,21 @@ TEST_F(SequenceTest, RestartLoopsRewindChildrenAndRepeatCallbacks) {
 TEST_F(SequenceTest, YoyoPlaysTheTimelineBackwards) {
     int completions = 0;
     Sequence::Create()
+        .AppendCallback(Note("start"))
         .Append(Lin(a, 1, 1, "a"))
         .Append(Lin(b, 1, 1, "b"))
-        .SetLoops(2, LoopType::Yoyo)
+        .SetLoops(3, LoopType::Yoyo)
         .OnComplete([&] { ++completions; });
     const struct {
         float dt, a, b;
-    } steps[] = {{1.5f, 1, 0.5f}, {1, 1, 0.5f}, {1, 0.5f, 0}, {0.75f, 0, 0}};
+    } steps[] = {{1.5f, 1, 0.5f}, {1, 1, 0.5f}, {1, 0.5f, 0}, {1, 0.5f, 0}, {2, 1, 1}};
     for (const auto& s : steps) {
         Step(s.dt);
         EXPECT_FLOAT_EQ(a, s.a);
         EXPECT_FLOAT_EQ(b, s.b);
     }
-    EXPECT_EQ(events, (std::vector<std::string>{"a", "b"}));  // children complete going forwards only
+    // Callbacks and completions run on the forward passes only, once per pass.
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "a", "b", "start", "a", "b"}));
     EXPECT_EQ(completions, 1);
 }
 

@@ -66,15 +66,15 @@ TEST_F(TweenTest, VectorAndColourChannelsInterpolateTogether) {
 }
 
 TEST_F(TweenTest, OvershootingFrameLandsOnTargetAndCompletesOnce) {
-    value = 0.1f;
+    value = 0.7f;  // 0.7 + (0.1 - 0.7) * 1 is not 0.1 in floats: the end must be written as is
     int completions = 0, updates = 0;
-    Tween t = FloatTo(0.7f, 1).OnUpdate([&] { ++updates; }).OnComplete([&] {
+    Tween t = FloatTo(0.1f, 1).OnUpdate([&] { ++updates; }).OnComplete([&] {
         ++completions;
-        EXPECT_EQ(value, 0.7f);  // the end value is set before OnComplete
+        EXPECT_EQ(value, 0.1f);  // the end value is set before OnComplete
     });
     manager.Advance(0.75f, 0.75f);
     manager.Advance(0.75f, 0.75f);  // passes the end by half a second
-    EXPECT_EQ(value, 0.7f);
+    EXPECT_EQ(value, 0.1f);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(updates, 2);
     EXPECT_FALSE(t.IsActive());
@@ -221,8 +221,8 @@ TEST_F(TweenTest, DestroyedTargetStopsTheTweenWithoutTouchingIt) {
     world.Frame(0.25f);
     EXPECT_EQ(calls, 3);
 
-    // Destroying the parent marks only the parent until the end of the frame; the child's tween
-    // must already stop in this frame's tween phase.
+    // The parent is destroyed during Update: the child's tween stops in this frame's tween phase,
+    // before the nodes are freed at the end of the frame.
     struct Destroyer : Component {
         Node* victim = nullptr;
         void Update() override {
