@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/app/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/automation/WorldDump.h"
@@ -105,6 +106,7 @@ void Application::InstallHooks() {
     World& w = *world_;
     w.AddHook(FrameHook::Early, [] {
         HttpClient::Instance().Poll();
+        Resources::Poll();
         AudioSystem::Update(Time::unscaledDeltaTime());
         UiSystem::ProcessInput();
         WorldPointer::ProcessInput();
@@ -129,6 +131,7 @@ void Application::Shutdown() {
         world_->Clear();
         world_.reset();
     }
+    Resources::Clear();
     HttpClient::Instance().Shutdown();
     AudioSystem::Shutdown();
     context_.reset();
