@@ -162,13 +162,14 @@ TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {
     return font;
 }
 
-void FontLibrary::WarnMissingGlyphs(TTF_Font* font, FontFace face, std::string_view utf8) {
+void FontLibrary::WarnMissingGlyphs(TTF_Font* font, TTF_Font* fallback, FontFace face, std::string_view utf8) {
     if (!font) return;
     Library& lib = Lib();
     for (size_t i = 0; i < utf8.size();) {
         const char32_t c = NextCodePoint(utf8, i);
         if (c < 0x20 || c == 0x200C || c == 0x200D) continue;  // controls and joiners have no glyph
         if (TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) continue;
+        if (fallback && TTF_GlyphIsProvided32(fallback, static_cast<Uint32>(c))) continue;
         if (lib.reportedGlyphs.insert({face, c}).second)
             Log::Warning("ui", "font {} has no glyph for U+{:04X}", FileName(face), static_cast<unsigned>(c));
     }

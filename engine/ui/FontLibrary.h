@@ -27,8 +27,9 @@ public:
     // The font at `pixelSize`, opened on first use with the script set for Devanagari faces.
     // Null (logged once per face) when no file is found or SDL_ttf refuses it.
     static _TTF_Font* Get(FontFace face, int pixelSize);
-    // Logs once per face and code point the characters of `utf8` the font has no glyph for.
-    static void WarnMissingGlyphs(_TTF_Font* font, FontFace face, std::string_view utf8);
+    // Logs once per face and code point the characters of `utf8` that neither the font nor its
+    // fallback (may be null) has a glyph for.
+    static void WarnMissingGlyphs(_TTF_Font* font, _TTF_Font* fallback, FontFace face, std::string_view utf8);
 
     static void CloseAll();
 };

@@ -52,6 +52,15 @@ struct TextKey {
     bool operator==(const TextKey&) const = default;
 };
 
+// The fonts for a face at a size: Devanagari text falls back to Noto Sans for Latin letters.
+TextFonts FontsFor(FontFace face, int px) {
+    TextFonts fonts;
+    fonts.main = FontLibrary::Get(face, px);
+    if (face == FontFace::Devanagari || face == FontFace::DevanagariBold)
+        fonts.fallback = FontLibrary::Get(face == FontFace::DevanagariBold ? FontFace::Bold : FontFace::Regular, px);
+    return fonts;
+}
+
 bool SameKey(const TextKey& k, const std::string& text, int px, FontStyle style, int wrap, float spacing) {
     return k.pixelSize == px && k.style == style && k.wrapWidth == wrap && k.lineSpacing == spacing && k.text == text;
 }
@@ -103,10 +112,10 @@ static void MeasureBlock(const std::string& text, int px, FontStyle style, int w
     w = h = 0;
     if (text.empty() || px <= 0) return;
     const FontFace face = FontLibrary::ChooseFace(text, style == FontStyle::Bold);
-    _TTF_Font* font = FontLibrary::Get(face, px);
-    if (!font) return;
+    const TextFonts fonts = FontsFor(face, px);
+    if (!fonts.main) return;
     TextLines lines;
-    TextRaster::Layout(font, text, wrapPx, spacing, lines);
+    TextRaster::Layout(fonts, text, wrapPx, spacing, lines);
     w = lines.width;
     h = lines.height;
 }
@@ -202,12 +211,12 @@ void Text::DrawGraphic(Renderer& renderer, const GraphicPlacement& placement) {
         c.texture.reset();
         c.width = c.height = 0;
         const FontFace face = FontLibrary::ChooseFace(text_, fontStyle == FontStyle::Bold);
-        _TTF_Font* font = text_.empty() ? nullptr : FontLibrary::Get(face, px);
-        if (font) {
-            FontLibrary::WarnMissingGlyphs(font, face, text_);
-            TextRaster::Layout(font, text_, wrapPx, lineSpacing, c.lines);
+        const TextFonts fonts = text_.empty() ? TextFonts{} : FontsFor(face, px);
+        if (fonts.main) {
+            FontLibrary::WarnMissingGlyphs(fonts.main, fonts.fallback, face, text_);
+            TextRaster::Layout(fonts, text_, wrapPx, lineSpacing, c.lines);
             int w = 0, h = 0;
-            if (TextRaster::Render(font, c.lines, lineSpacing, align, c.pixels, w, h)) {
+            if (TextRaster::Render(fonts, c.lines, lineSpacing, align, c.pixels, w, h)) {
                 c.texture = renderer.CreateTexture(c.pixels.data(), w, h, "text:" + text_.substr(0, 24));
                 if (c.texture) {
                     c.width = w;

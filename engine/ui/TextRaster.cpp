@@ -27,36 +27,46 @@ std::string_view TrimSpaces(std::string_view s) {
     return s;
 }
 
+bool IsSpaceOrMark(char32_t c) { return c == ' ' || c == 0xA0 || IsCombining(c); }
+
 int LineSkip(TTF_Font* font, float lineSpacing) {
     return std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * lineSpacing)));
 }
 
 }  // namespace
 
-int TextRaster::Measure(TTF_Font* font, const std::string& utf8) {
-    if (utf8.empty()) return 0;
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
-    return w;
+bool TextRaster::UsesFallback(const TextFonts& fonts, char32_t c, bool current) {
+    if (!fonts.fallback) return false;
+    if (IsSpaceOrMark(c)) return current;
+    return !TTF_GlyphIsProvided32(fonts.main, static_cast<Uint32>(c)) &&
+           TTF_GlyphIsProvided32(fonts.fallback, static_cast<Uint32>(c));
 }
 
-void TextRaster::Layout(TTF_Font* font, std::string_view utf8, int maxWidth, float lineSpacing, TextLines& out) {
+int TextRaster::Measure(const TextFonts& fonts, std::string_view utf8) {
+    int total = 0;
+    std::string run;
+    ForEachRun(fonts, utf8, [&](size_t b, size_t e, TTF_Font* font) {
+        run.assign(utf8.substr(b, e - b));
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, run.c_str(), &w, &h) == 0) total += w;
+    });
+    return total;
+}
+
+void TextRaster::Layout(const TextFonts& fonts, std::string_view utf8, int maxWidth, float lineSpacing, TextLines& out) {
+    TTF_Font* font = fonts.main;
     out.lines.clear();
     out.widths.clear();
     out.width = out.height = 0;
     if (!font) return;
     auto emit = [&](std::string_view line) {
         std::string s(line);
-        int w = Measure(font, s);
+        int w = Measure(fonts, s);
         out.width = std::max(out.width, w);
         out.widths.push_back(w);
         out.lines.push_back(std::move(s));
     };
-    std::string scratch;
-    auto width = [&](std::string_view s) {
-        scratch.assign(s);
-        return Measure(font, scratch);
-    };
+    auto width = [&](std::string_view s) { return Measure(fonts, s); };
 
     size_t start = 0;
     while (start <= utf8.size()) {
@@ -113,8 +123,9 @@ void TextRaster::Layout(TTF_Font* font, std::string_view utf8, int maxWidth, flo
     out.height = n == 0 ? 0 : (n - 1) * LineSkip(font, lineSpacing) + TTF_FontHeight(font);
 }
 
-bool TextRaster::Render(TTF_Font* font, const TextLines& lines, float lineSpacing, float align,
+bool TextRaster::Render(const TextFonts& fonts, const TextLines& lines, float lineSpacing, float align,
                         std::vector<unsigned char>& rgba, int& width, int& height) {
+    TTF_Font* font = fonts.main;
     width = lines.width;
     height = lines.height;
     if (!font || width <= 0 || height <= 0) return false;
@@ -122,39 +133,48 @@ bool TextRaster::Render(TTF_Font* font, const TextLines& lines, float lineSpacin
     for (size_t p = 0; p < rgba.size(); p += 4) rgba[p] = rgba[p + 1] = rgba[p + 2] = 255;
 
     const int skip = LineSkip(font, lineSpacing);
+    const int ascent = TTF_FontAscent(font);
     const SDL_Color white{255, 255, 255, 255};
+    std::string run;
     for (size_t li = 0; li < lines.lines.size(); ++li) {
         const std::string& line = lines.lines[li];
         if (line.empty() || lines.widths[li] <= 0) continue;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), white);
-        if (!surface) {
-            Log::Error("ui", "cannot render text line \"{}\": {}", line, TTF_GetError());
-            continue;
-        }
-        if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-            SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(surface);
-            surface = converted;
-            if (!surface) continue;
-        }
-        SDL_LockSurface(surface);
-        const int x0 = static_cast<int>(std::lround((width - surface->w) * align));
-        const int y0 = static_cast<int>(li) * skip;
-        for (int y = 0; y < surface->h; ++y) {
-            const int ty = y0 + y;
-            if (ty < 0 || ty >= height) continue;
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(surface->pixels) +
-                                                              static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
-            for (int x = 0; x < surface->w; ++x) {
-                const int tx = x0 + x;
-                if (tx < 0 || tx >= width) continue;
-                const auto a = static_cast<unsigned char>(row[x] >> 24);
-                unsigned char& dst = rgba[(static_cast<size_t>(ty) * static_cast<size_t>(width) + static_cast<size_t>(tx)) * 4 + 3];
-                dst = std::max(dst, a);  // lines set close together may overlap
+        int x = static_cast<int>(std::lround((width - lines.widths[li]) * align));
+        const int lineTop = static_cast<int>(li) * skip;
+        ForEachRun(fonts, line, [&](size_t b, size_t e, TTF_Font* runFont) {
+            run.assign(line, b, e - b);
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(runFont, run.c_str(), white);
+            if (!surface) {
+                Log::Error("ui", "cannot render text \"{}\": {}", run, TTF_GetError());
+                return;
             }
-        }
-        SDL_UnlockSurface(surface);
-        SDL_FreeSurface(surface);
+            if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(surface);
+                surface = converted;
+                if (!surface) return;
+            }
+            // Runs in another font share the main font's baseline.
+            const int y0 = lineTop + ascent - TTF_FontAscent(runFont);
+            SDL_LockSurface(surface);
+            for (int y = 0; y < surface->h; ++y) {
+                const int ty = y0 + y;
+                if (ty < 0 || ty >= height) continue;
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(surface->pixels) +
+                                                                  static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
+                for (int sx = 0; sx < surface->w; ++sx) {
+                    const int tx = x + sx;
+                    if (tx < 0 || tx >= width) continue;
+                    const auto a = static_cast<unsigned char>(row[sx] >> 24);
+                    unsigned char& dst =
+                        rgba[(static_cast<size_t>(ty) * static_cast<size_t>(width) + static_cast<size_t>(tx)) * 4 + 3];
+                    dst = std::max(dst, a);  // lines set close together may overlap
+                }
+            }
+            SDL_UnlockSurface(surface);
+            x += surface->w;
+            SDL_FreeSurface(surface);
+        });
     }
     return true;
 }

@@ -6,9 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/FontLibrary.h"
+
 struct _TTF_Font;
 
 namespace qv {
+
+// The font a text is set in, and the one for characters it lacks (Latin words inside Devanagari
+// text: the Devanagari face has digits and punctuation but no Latin letters). Both at one size.
+struct TextFonts {
+    _TTF_Font* main = nullptr;
+    _TTF_Font* fallback = nullptr;
+};
 
 struct TextLines {
     std::vector<std::string> lines;
@@ -21,15 +30,39 @@ class TextRaster {
 public:
     // Breaks at newlines and, when `maxWidth` > 0, at spaces so that lines fit; a word wider than
     // the limit is broken between characters (never inside a Devanagari cluster).
-    static void Layout(_TTF_Font* font, std::string_view utf8, int maxWidth, float lineSpacing, TextLines& out);
+    static void Layout(const TextFonts& fonts, std::string_view utf8, int maxWidth, float lineSpacing, TextLines& out);
 
     // White glyphs with coverage in alpha, lines aligned within the block (0 left, 0.5 centre,
     // 1 right). False when there is nothing to draw or SDL_ttf fails (logged).
-    static bool Render(_TTF_Font* font, const TextLines& lines, float lineSpacing, float align,
+    static bool Render(const TextFonts& fonts, const TextLines& lines, float lineSpacing, float align,
                        std::vector<unsigned char>& rgba, int& width, int& height);
 
-    // Shaped width of a string in pixels.
-    static int Measure(_TTF_Font* font, const std::string& utf8);
+    // Shaped width of a string in pixels, each run in the font that has its characters.
+    static int Measure(const TextFonts& fonts, std::string_view utf8);
+
+    // Calls fn(begin, end, font) for each run of `utf8` set in one font: characters go to the
+    // main font unless only the fallback has them; spaces and marks stay with their run.
+    template <typename Fn>
+    static void ForEachRun(const TextFonts& fonts, std::string_view utf8, Fn&& fn);
+
+private:
+    static bool UsesFallback(const TextFonts& fonts, char32_t c, bool current);
 };
+
+template <typename Fn>
+void TextRaster::ForEachRun(const TextFonts& fonts, std::string_view utf8, Fn&& fn) {
+    size_t runStart = 0, i = 0;
+    bool fallback = false;
+    while (i < utf8.size()) {
+        const size_t at = i;
+        const bool f = UsesFallback(fonts, NextCodePoint(utf8, i), fallback);
+        if (f != fallback && at > runStart) {
+            fn(runStart, at, fallback ? fonts.fallback : fonts.main);
+            runStart = at;
+        }
+        fallback = f;
+    }
+    if (utf8.size() > runStart) fn(runStart, utf8.size(), fallback ? fonts.fallback : fonts.main);
+}
 
 }  // namespace qv

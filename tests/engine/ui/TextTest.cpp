@@ -52,6 +52,7 @@ TEST_F(TextTest, EachScriptGetsItsFontAndRastersGlyphs) {
         {"Play", FontStyle::Bold, "NotoSans-Bold.ttf"},
         {"स्तर पूरा हुआ", FontStyle::Normal, "NotoSansDevanagari-Regular.ttf"},
         {"स्तर 12", FontStyle::Bold, "NotoSansDevanagari-Bold.ttf"},
+        {"Quorvel में स्तर 3", FontStyle::Normal, "NotoSansDevanagari-Regular.ttf"},  // Latin inside Hindi
     };
     std::vector<std::string> warnings;
     Log::Sink previous = Log::SetSink([&](LogLevel level, std::string_view, std::string_view m) {
@@ -83,13 +84,18 @@ TEST_F(TextTest, EachScriptGetsItsFontAndRastersGlyphs) {
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
-TEST_F(TextTest, DevanagariConjunctsAreShaped) {
+TEST_F(TextTest, DevanagariIsShapedAndLatinWordsInItUseNotoSans) {
     // With the Devanagari script set, ka + virama + ssa forms one conjunct glyph; a zero-width
     // non-joiner keeps the explicit virama, as an unshaped renderer would draw it.
     Text* conjunct = MakeText("क्ष");
     Text* explicitVirama = MakeText("क्\u200Cष");
     EXPECT_EQ(conjunct->FontFileName(), "NotoSansDevanagari-Regular.ttf");
     EXPECT_LT(conjunct->PreferredWidth(), 0.75f * explicitVirama->PreferredWidth());
+
+    // The Devanagari face has no Latin letters: the word is set in Noto Sans, as wide as alone.
+    const float hindi = MakeText("क ")->PreferredWidth();
+    const float latin = MakeText("Quorvel")->PreferredWidth();
+    EXPECT_NEAR(MakeText("क Quorvel")->PreferredWidth(), hindi + latin, 1.0f);
 }
 
 TEST_F(TextTest, WrapsInTheRectangleWidth) {

@@ -106,7 +106,7 @@ TEST_F(UiRenderTest, FillsAlphaClipSpriteAndTextsAtKnownPixels) {
     Image* sprite = Fill(root, "Sprite", {600, 320}, {400, 200}, Color(1, 1, 0));
     sprite->sprite = Sprites::White();                                  // pixels 150..250 x 80..130
 
-    const char* lines[] = {"Quorvel", "Уровень", "स्तर पूरा"};
+    const char* lines[] = {"Quorvel", "Уровень", "स्तर पूरा OK"};
     for (int i = 0; i < 3; ++i) {
         auto* label = Place(root, "Label", {40, 600.0f + i * 320}, {1000, 300})->node()->AddComponent<Text>();
         label->SetText(lines[i]);
