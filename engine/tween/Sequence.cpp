@@ -47,7 +47,8 @@ void Sequence::Place(double start, Tween tween, const char* what) {
         return;
     }
     if (c == s || c->parent) {
-        Log::Error("Tween", "Sequence::{}: the tween is this sequence or in a sequence already; nothing added", what);
+        Log::Error("Tween",
+                   "Sequence::{}: the tween is this sequence or in a sequence already; nothing added", what);
         return;
     }
     if (c->started || c->clock > 0) {
@@ -113,7 +114,8 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
 }
 
 Sequence& Sequence::InsertCallback(float time, std::function<void()> fn) {
-    if (Editable("InsertCallback")) PlaceCallback(CheckedTime(time, "InsertCallback"), std::move(fn), "InsertCallback");
+    if (Editable("InsertCallback"))
+        PlaceCallback(CheckedTime(time, "InsertCallback"), std::move(fn), "InsertCallback");
     return *this;
 }
 

@@ -40,14 +40,35 @@ public:
     Sequence& InsertCallback(float time, std::function<void()> fn);
 
     // The tween setup, returning the sequence. A sequence eases its whole timeline (default Linear).
-    Sequence& SetEase(Ease ease) { Tween::SetEase(ease); return *this; }
-    Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
-    Sequence& SetRealTime(bool realTime = true) { Tween::SetRealTime(realTime); return *this; }
+    Sequence& SetEase(Ease ease) {
+        Tween::SetEase(ease);
+        return *this;
+    }
+    Sequence& SetDelay(float seconds) {
+        Tween::SetDelay(seconds);
+        return *this;
+    }
+    Sequence& SetRealTime(bool realTime = true) {
+        Tween::SetRealTime(realTime);
+        return *this;
+    }
     Sequence& RealTime() { return SetRealTime(true); }
-    Sequence& SetTarget(Object* target) { Tween::SetTarget(target); return *this; }
-    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return *this; }
-    Sequence& OnUpdate(std::function<void()> fn) { Tween::OnUpdate(std::move(fn)); return *this; }
-    Sequence& OnComplete(std::function<void()> fn) { Tween::OnComplete(std::move(fn)); return *this; }
+    Sequence& SetTarget(Object* target) {
+        Tween::SetTarget(target);
+        return *this;
+    }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        Tween::SetLoops(loops, type);
+        return *this;
+    }
+    Sequence& OnUpdate(std::function<void()> fn) {
+        Tween::OnUpdate(std::move(fn));
+        return *this;
+    }
+    Sequence& OnComplete(std::function<void()> fn) {
+        Tween::OnComplete(std::move(fn));
+        return *this;
+    }
 
 private:
     friend class TweenManager;

@@ -15,21 +15,37 @@ namespace {
 using Record = detail::TweenRecord;
 
 // Each tweenable type as up to four float channels.
-void Split(float v, float* out) { out[0] = v; }
-void Split(Vec2 v, float* out) { out[0] = v.x, out[1] = v.y; }
-void Split(Vec3 v, float* out) { out[0] = v.x, out[1] = v.y, out[2] = v.z; }
-void Split(Color v, float* out) { out[0] = v.r, out[1] = v.g, out[2] = v.b, out[3] = v.a; }
+void Split(float v, float* out) {
+    out[0] = v;
+}
+void Split(Vec2 v, float* out) {
+    out[0] = v.x, out[1] = v.y;
+}
+void Split(Vec3 v, float* out) {
+    out[0] = v.x, out[1] = v.y, out[2] = v.z;
+}
+void Split(Color v, float* out) {
+    out[0] = v.r, out[1] = v.g, out[2] = v.b, out[3] = v.a;
+}
 
 template <typename T>
 T Join(const float* in);
 template <>
-float Join<float>(const float* in) { return in[0]; }
+float Join<float>(const float* in) {
+    return in[0];
+}
 template <>
-Vec2 Join<Vec2>(const float* in) { return {in[0], in[1]}; }
+Vec2 Join<Vec2>(const float* in) {
+    return {in[0], in[1]};
+}
 template <>
-Vec3 Join<Vec3>(const float* in) { return {in[0], in[1], in[2]}; }
+Vec3 Join<Vec3>(const float* in) {
+    return {in[0], in[1], in[2]};
+}
 template <>
-Color Join<Color>(const float* in) { return {in[0], in[1], in[2], in[3]}; }
+Color Join<Color>(const float* in) {
+    return {in[0], in[1], in[2], in[3]};
+}
 
 template <typename T>
 constexpr int kChannels = sizeof(T) / sizeof(float);
@@ -60,8 +76,8 @@ Tween Tween::MakeValue(std::function<T()> getter, std::function<void(T)> setter,
     return Tween(r->slot, r->generation);
 }
 
-Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter, float target, float duration,
-                Ease ease) {
+Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter, float target,
+                float duration, Ease ease) {
     return MakeValue<float>(std::move(getter), std::move(setter), target, duration, ease);
 }
 Tween Tween::To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 target, float duration,
@@ -72,12 +88,14 @@ Tween Tween::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, 
                 Ease ease) {
     return MakeValue<Vec3>(std::move(getter), std::move(setter), target, duration, ease);
 }
-Tween Tween::To(std::function<Color()> getter, std::function<void(Color)> setter, Color target, float duration,
-                Ease ease) {
+Tween Tween::To(std::function<Color()> getter, std::function<void(Color)> setter, Color target,
+                float duration, Ease ease) {
     return MakeValue<Color>(std::move(getter), std::move(setter), target, duration, ease);
 }
 
-Record* Tween::Get() const { return TweenManager::Instance().Resolve(slot_, generation_); }
+Record* Tween::Get() const {
+    return TweenManager::Instance().Resolve(slot_, generation_);
+}
 
 Tween& Tween::SetEase(Ease ease) {
     if (Record* r = Get()) r->ease = ease;
@@ -112,7 +130,8 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     Record* r = Get();
     if (!r) return *this;
     if (r->parent) {
-        Log::Warning("Tween", "SetLoops on a tween in a sequence; ignored (its slot on the timeline is fixed)");
+        Log::Warning("Tween",
+                     "SetLoops on a tween in a sequence; ignored (its slot on the timeline is fixed)");
         return *this;
     }
     r->loops = loops < 0 ? -1 : std::max(loops, 1);
@@ -160,7 +179,9 @@ void Tween::Play() {
     r->paused = false;
 }
 
-bool Tween::IsActive() const { return Get() != nullptr; }
+bool Tween::IsActive() const {
+    return Get() != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     const Record* r = Get();

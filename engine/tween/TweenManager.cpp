@@ -16,7 +16,12 @@
 namespace qv {
 namespace {
 
-bool OddCycle(const detail::TweenRecord& r, int cycle) { return r.loopType == LoopType::Yoyo && (cycle & 1); }
+// Cycles of a sequence played one by one in a single move before whole cycles are skipped.
+constexpr int kMaxCyclesPerMove = 64;
+
+bool OddCycle(const detail::TweenRecord& r, int64_t cycle) {
+    return r.loopType == LoopType::Yoyo && (cycle & 1);
+}
 
 void ResetEntries(detail::TweenRecord& s) {
     for (auto& item : s.items) item.applied = -1;
@@ -30,7 +35,8 @@ TweenManager& TweenManager::Instance() {
 }
 
 void TweenManager::InstallHook(World& world) {
-    world.AddHook(FrameHook::Tweens, [] { Instance().Advance(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    world.AddHook(FrameHook::Tweens,
+                  [] { Instance().Advance(Time::deltaTime(), Time::unscaledDeltaTime()); });
 }
 
 // ---- pool
@@ -150,9 +156,12 @@ void TweenManager::ApplyRatio(Record& r, float eased) {
     float out[4];
     for (int c = 0; c < r.channels; ++c) {
         // The ends are written exactly: from + (to - from) * 1 need not equal `to` in floats.
-        if (eased == 1) out[c] = r.to[c];
-        else if (eased == 0) out[c] = r.from[c];
-        else out[c] = r.from[c] + (r.to[c] - r.from[c]) * eased;
+        if (eased == 1)
+            out[c] = r.to[c];
+        else if (eased == 0)
+            out[c] = r.from[c];
+        else
+            out[c] = r.from[c] + (r.to[c] - r.from[c]) * eased;
     }
     r.write(out);
 }
@@ -181,7 +190,7 @@ bool TweenManager::GotoValue(Record& r, double t, bool forward) {
     } else {
         const double cycles = std::floor(played / d);
         float ratio = static_cast<float>((played - cycles * d) / d);
-        if (OddCycle(r, static_cast<int>(cycles))) ratio = 1 - ratio;
+        if (OddCycle(r, static_cast<int64_t>(cycles))) ratio = 1 - ratio;
         eased = Evaluate(r.ease, ratio);
     }
     ApplyRatio(r, eased);
@@ -194,8 +203,9 @@ bool TweenManager::GotoValue(Record& r, double t, bool forward) {
 }
 
 void TweenManager::PrepareSequence(Record& s) {
-    std::stable_sort(s.items.begin(), s.items.end(),
-                     [](const detail::SequenceItem& a, const detail::SequenceItem& b) { return a.start < b.start; });
+    std::stable_sort(
+        s.items.begin(), s.items.end(),
+        [](const detail::SequenceItem& a, const detail::SequenceItem& b) { return a.start < b.start; });
     s.sorted = true;
     s.loop = 0;
     s.position = 0;
@@ -221,7 +231,7 @@ bool TweenManager::GotoSequence(Record& s, double t, bool forward) {
             MoveSequenceTo(s, d > 0 ? s.loops - 1 : 0, d);
         } else {
             const double cycles = std::floor(played / d);
-            MoveSequenceTo(s, static_cast<int>(cycles), played - cycles * d);
+            MoveSequenceTo(s, static_cast<int64_t>(cycles), played - cycles * d);
         }
     }
     if (s.killed) return false;
@@ -232,10 +242,17 @@ bool TweenManager::GotoSequence(Record& s, double t, bool forward) {
     return true;
 }
 
-void TweenManager::MoveSequenceTo(Record& s, int loop, double local) {
+void TweenManager::MoveSequenceTo(Record& s, int64_t loop, double local) {
     const double d = s.duration;
     const bool restart = s.loopType == LoopType::Restart;
+    int stepped = 0;
     while (s.loop < loop) {
+        if (++stepped > kMaxCyclesPerMove) {
+            // A frame spanning thousands of tiny cycles: skip whole cycles (an even number, so a
+            // yoyo keeps its direction); their callbacks do not run.
+            s.loop += (loop - s.loop) & ~int64_t{1};
+            if (s.loop >= loop) break;
+        }
         MoveTimeline(s, OddCycle(s, s.loop) ? 0 : d);
         if (s.killed) return;
         const bool wasBackwards = OddCycle(s, s.loop);
@@ -258,7 +275,9 @@ void TweenManager::MoveSequenceTo(Record& s, int loop, double local) {
         }
     }
     double position = OddCycle(s, s.loop) ? d - local : local;
-    if (d > 0) position = std::clamp(static_cast<double>(Evaluate(s.ease, static_cast<float>(position / d))) * d, 0.0, d);
+    if (d > 0)
+        position =
+            std::clamp(static_cast<double>(Evaluate(s.ease, static_cast<float>(position / d))) * d, 0.0, d);
     MoveTimeline(s, position);
 }
 
@@ -304,16 +323,16 @@ void TweenManager::RunItem(detail::SequenceItem& item, double local, bool forwar
 
 // ---- killing
 
-int TweenManager::CurrentCycle(const Record& r) const {
+int64_t TweenManager::CurrentCycle(const Record& r) const {
     if (!r.started) return 0;
     if (r.kind == Record::Kind::Sequence) return r.loop;
     const double played = r.clock - r.delay;
-    return r.duration > 0 ? static_cast<int>(std::floor(played / r.duration)) : 0;
+    return r.duration > 0 ? static_cast<int64_t>(std::floor(played / r.duration)) : 0;
 }
 
 void TweenManager::CompleteNow(Record& r) {
     if (r.Infinite()) r.loops = CurrentCycle(r) + 1;
-    const double end = r.delay + std::max(r.duration, 0.0) * r.loops;
+    const double end = r.delay + std::max(r.duration, 0.0) * static_cast<double>(r.loops);
     ++busy_;
     Goto(r, std::max(end, r.clock), true);
     --busy_;

@@ -59,8 +59,8 @@ private:
     bool Goto(Record& r, double t, bool forward);
     bool GotoValue(Record& r, double t, bool forward);
     bool GotoSequence(Record& r, double t, bool forward);
-    void ApplyRatio(Record& r, float ratio);
-    void MoveSequenceTo(Record& s, int loop, double local);
+    void ApplyRatio(Record& r, float eased);
+    void MoveSequenceTo(Record& s, int64_t loop, double local);
     void MoveTimeline(Record& s, double position);
     void PrepareSequence(Record& s);
     // Jumps to the end (the end of the current cycle when endless) with callbacks.
@@ -68,7 +68,7 @@ private:
     void KillRecord(Record& r, bool complete);
     void MarkKilled(Record& r);
     bool TargetAlive(const Record& r) const;
-    int CurrentCycle(const Record& r) const;
+    int64_t CurrentCycle(const Record& r) const;
     void RunItem(detail::SequenceItem& item, double local, bool forward);
     void Sweep();
     // Returns a record and the records nested in it to the free list.

@@ -20,11 +20,11 @@ struct TweenRecord;
 
 // One entry of a sequence's timeline: a nested tween or sequence, or a callback.
 struct SequenceItem {
-    TweenRecord* child = nullptr;   // null for a callback
+    TweenRecord* child = nullptr;  // null for a callback
     std::function<void()> callback;
-    double start = 0;               // position on the sequence's timeline
-    double span = 0;                // the child's delay plus all its loops; 0 for a callback
-    double applied = -1;            // last local time handed to the child; -1 before it is reached
+    double start = 0;     // position on the sequence's timeline
+    double span = 0;      // the child's delay plus all its loops; 0 for a callback
+    double applied = -1;  // last local time handed to the child; -1 before it is reached
 };
 
 struct TweenRecord {
@@ -37,7 +37,7 @@ struct TweenRecord {
     // ---- setup
     double duration = 0;  // one cycle; for a sequence the length of its timeline
     double delay = 0;
-    int loops = 1;        // -1: forever
+    int64_t loops = 1;  // -1: forever (64 bits: endless cycles of a tiny tween count up fast)
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::OutQuad;
     bool realTime = false;
@@ -47,11 +47,11 @@ struct TweenRecord {
     std::function<void()> onComplete;
 
     // ---- state
-    double clock = 0;          // time since the tween began, its delay included
-    bool started = false;      // delay over (a value tween has read its from-value)
+    double clock = 0;      // time since the tween began, its delay included
+    bool started = false;  // delay over (a value tween has read its from-value)
     bool paused = false;
-    bool inUse = false;        // false while the record waits in the free list
-    bool killed = true;        // dead to handles; storage is freed by the next sweep
+    bool inUse = false;             // false while the record waits in the free list
+    bool killed = true;             // dead to handles; storage is freed by the next sweep
     TweenRecord* parent = nullptr;  // the sequence that drives it, if any
 
     // ---- value tweens: up to four float channels
@@ -65,8 +65,8 @@ struct TweenRecord {
     std::vector<SequenceItem> items;  // sorted by start once the sequence begins
     double lastStart = 0;             // where Join places the next item
     bool sorted = false;
-    int loop = 0;                     // the cycle the timeline is in
-    double position = 0;              // where the timeline is, in [0, duration]
+    int64_t loop = 0;     // the cycle the timeline is in
+    double position = 0;  // where the timeline is, in [0, duration]
 
     bool Infinite() const { return loops < 0; }
 };

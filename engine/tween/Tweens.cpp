@@ -60,8 +60,8 @@ Tween Rotate(Node* node, float degrees, float duration, Ease ease) {
 
 Tween Scale(Node* node, Vec3 target, float duration, Ease ease) {
     if (!Check(node, "Scale")) return {};
-    return Tween::To([node] { return node->localScale(); }, [node](Vec3 s) { node->SetLocalScale(s); }, target,
-                     duration, ease)
+    return Tween::To([node] { return node->localScale(); }, [node](Vec3 s) { node->SetLocalScale(s); },
+                     target, duration, ease)
         .SetTarget(node);
 }
 
@@ -71,7 +71,9 @@ Tween Scale(Node* node, float uniform, float duration, Ease ease) {
 
 Tween Fade(Object* owner, std::function<float()> getAlpha, std::function<void(float)> setAlpha, float alpha,
            float duration, Ease ease) {
-    if (!setAlpha) return Tween::To(std::move(getAlpha), std::function<void(float)>{}, alpha, duration, ease);  // logs the error
+    if (!setAlpha)
+        return Tween::To(std::move(getAlpha), std::function<void(float)>{}, alpha, duration,
+                         ease);  // logs the error
     auto clamped = [set = std::move(setAlpha)](float a) { set(Mathf::Clamp01(a)); };
     return Tween::To(std::move(getAlpha), std::move(clamped), Mathf::Clamp01(alpha), duration, ease)
         .SetTarget(owner);

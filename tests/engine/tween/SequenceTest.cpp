@@ -112,11 +112,10 @@ TEST_F(SequenceTest, TheSequenceClockDrivesItsChildren) {
 
 TEST_F(SequenceTest, RestartLoopsRewindChildrenAndRepeatCallbacks) {
     int completions = 0;
-    Sequence s = Sequence::Create()
-                     .Append(Lin(a, 1, 1, "a"))
-                     .AppendCallback(Note("end"))
-                     .SetLoops(2)
-                     .OnComplete([&] { ++completions; });
+    Sequence s =
+        Sequence::Create().Append(Lin(a, 1, 1, "a")).AppendCallback(Note("end")).SetLoops(2).OnComplete([&] {
+            ++completions;
+        });
     Step(0.5f);
     EXPECT_FLOAT_EQ(a, 0.5f);
     Step(0.75f);  // into the second cycle
@@ -181,7 +180,8 @@ TEST_F(SequenceTest, KillWithAndWithoutCompleting) {
     EXPECT_FALSE(first.IsActive());
 
     a = b = 0;
-    Sequence plain = Sequence::Create().Append(Lin(a, 1, 1)).Append(Lin(b, 1, 1)).OnComplete([&] { ++completions; });
+    Sequence plain =
+        Sequence::Create().Append(Lin(a, 1, 1)).Append(Lin(b, 1, 1)).OnComplete([&] { ++completions; });
     Step(0.5f);
     plain.Kill();
     Step(5);
@@ -235,9 +235,9 @@ TEST_F(SequenceTest, RefusedAdditionsAreReportedAndChangeNothing) {
     Tween nested = Lin(b, 1, 1);
     owner.Append(nested);
     Sequence other = Sequence::Create();
-    other.Append(nested);  // already in a sequence
-    other.Append(other);   // itself
-    other.Append(Tween{}); // nothing
+    other.Append(nested);   // already in a sequence
+    other.Append(other);    // itself
+    other.Append(Tween{});  // nothing
     Sequence inner = Sequence::Create();
     Sequence::Create().Append(inner);
     inner.AppendInterval(1);  // nested: its timeline is fixed

@@ -87,8 +87,8 @@ TEST_F(TweenTest, DelayWaitsThenReadsTheFromValueAndCarriesItsOvershoot) {
     value = 0;
     FloatTo(10, 1).SetDelay(0.5f);
     manager.Advance(0.25f, 0.25f);
-    EXPECT_EQ(writes, 0);  // still waiting: nothing written
-    value = 4;             // changed during the delay: the tween starts from here
+    EXPECT_EQ(writes, 0);         // still waiting: nothing written
+    value = 4;                    // changed during the delay: the tween starts from here
     manager.Advance(0.5f, 0.5f);  // 0.25 s past the delay
     EXPECT_FLOAT_EQ(value, 4 + 6 * 0.25f);
     manager.Advance(0.75f, 0.75f);
@@ -313,8 +313,9 @@ TEST_F(TweenTest, NodeShortcutsAndFade) {
 
     // Fade keeps an overshooting ease inside [0, 1] and clamps its target.
     float alpha = 0.5f, highest = 0;
-    Tweens::Fade(n, [&] { return alpha; }, [&](float a) { alpha = a, highest = std::max(highest, a); }, 4, 1,
-                 Ease::OutBack);
+    Tweens::Fade(
+        n, [&] { return alpha; }, [&](float a) { alpha = a, highest = std::max(highest, a); }, 4, 1,
+        Ease::OutBack);
     Frames(4, 0.25f);
     EXPECT_EQ(alpha, 1.0f);
     EXPECT_EQ(highest, 1.0f);
