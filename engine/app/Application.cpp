@@ -129,6 +129,7 @@ void Application::Draw() {
 void Application::Shutdown() {
     if (world_) {
         world_->Clear();
+        TweenManager::Instance().Clear();  // closures may point into the world just cleared
         world_.reset();
     }
     Resources::Clear();
