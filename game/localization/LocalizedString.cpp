@@ -1,0 +1,79 @@
+// Reading a localized text from JSON and the look-up with its English fallback.
+#include "game/localization/LocalizedString.h"
+
+#include "engine/json/JsonValue.h"
+#include "game/localization/HindiCorrector.h"
+#include "game/localization/Localizing.h"
+
+namespace qv {
+namespace {
+
+std::string WithOrdinarySpaces(std::string text) {
+    static constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, kNoBreakSpace.size(), kNoBreakSpace) == 0) {
+            out += ' ';
+            i += kNoBreakSpace.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<LocalizedString> LocalizedString::FromJson(const JsonValue& object, std::string* error) {
+    if (!object.IsObject()) {
+        if (error) *error = "expected an object of texts by language";
+        return std::nullopt;
+    }
+    LocalizedString result;
+    for (const JsonMember& member : object.Members()) {
+        if (!member.value.IsString()) {
+            if (error) *error = "\"" + std::string(member.key) + "\" is not a string";
+            return std::nullopt;
+        }
+        if (member.key == "key") {
+            result.key = member.value.AsString();
+            continue;
+        }
+        std::string text = WithOrdinarySpaces(member.value.AsString());
+        if (member.key == "hi") text = HindiCorrector::Correct(text);
+        result.SetValue(member.key, text);
+    }
+    return result;
+}
+
+const std::string* LocalizedString::Find(std::string_view language) const {
+    for (const auto& [code, text] : values)
+        if (code == language) return &text;
+    return nullptr;
+}
+
+std::string LocalizedString::ToString() const {
+    if (const std::string* text = Find(Localizing::currentLanguage())) return *text;
+    if (const std::string* text = Find(Localizing::defaultLanguage())) return *text;
+    return "";
+}
+
+std::string LocalizedString::GetValue(std::string_view language) const {
+    const std::string* text = Find(language);
+    return text ? *text : std::string();
+}
+
+bool LocalizedString::HasValue(std::string_view language) const { return Find(language) != nullptr; }
+
+void LocalizedString::SetValue(std::string_view language, std::string_view value) {
+    for (auto& [code, text] : values) {
+        if (code == language) {
+            text = value;
+            return;
+        }
+    }
+    values.emplace_back(language, value);
+}
+
+}  // namespace qv

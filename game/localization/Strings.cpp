@@ -1,0 +1,55 @@
+// Reading the strings resources and the look-up by key.
+#include "game/localization/Strings.h"
+
+#include <fmt/format.h>
+
+#include "engine/json/JsonDocument.h"
+#include "engine/storage/AssetFiles.h"
+#include "game/app/ResourceError.h"
+#include "game/localization/Localizing.h"
+
+namespace qv {
+
+void Strings::Init() {
+    strings.clear();
+    Load(STRINGS_RESOURCE, true);
+    Load(GDPR_STRINGS_RESOURCE, false);
+}
+
+void Strings::Load(const char* resource, bool readLanguages) {
+    std::optional<std::string> text = AssetFiles::LoadText(resource);
+    if (!text) throw ResourceError(resource, "", "missing or unreadable");
+    JsonDocument doc = JsonDocument::Parse(*text);
+    if (!doc.ok()) throw ResourceError(resource, "", "not valid JSON: " + doc.error().ToString());
+    if (!doc.Root().IsObject()) throw ResourceError(resource, "", "expected a JSON object");
+
+    if (readLanguages) {
+        JsonValue languages = doc["languages"];
+        if (!languages.IsArray()) throw ResourceError(resource, "languages", "expected an array");
+        for (size_t i = 0; i < languages.Size(); ++i) {
+            if (!languages[i].IsString())
+                throw ResourceError(resource, fmt::format("languages[{}]", i), "expected a language code");
+            Localizing::availableLanguages.push_back(languages[i].AsString());
+        }
+    }
+
+    JsonValue list = doc["strings"];
+    if (!list.IsArray()) throw ResourceError(resource, "strings", "expected an array");
+    for (size_t i = 0; i < list.Size(); ++i) {
+        std::string error;
+        std::optional<LocalizedString> item = LocalizedString::FromJson(list[i], &error);
+        if (!item) throw ResourceError(resource, fmt::format("strings[{}]", i), error);
+        if (item->key.empty()) continue;
+        std::string key = item->key;
+        if (!strings.emplace(key, std::move(*item)).second)
+            throw ResourceError(resource, fmt::format("strings[{}].key", i), "key \"" + key + "\" is used twice");
+    }
+}
+
+const LocalizedString& Strings::Get(std::string_view key) {
+    static const LocalizedString kEmpty;
+    auto it = strings.find(std::string(key));
+    return it == strings.end() ? kEmpty : it->second;
+}
+
+}  // namespace qv
