@@ -1,0 +1,182 @@
+// Reading the packed skins and catalogue, and the catalogue look-ups.
+#include "game/catalogue/Info.h"
+
+#include <fmt/format.h>
+
+#include <unordered_set>
+
+#include "engine/json/JsonDocument.h"
+#include "engine/storage/AssetFiles.h"
+#include "game/app/ResourceError.h"
+#include "game/catalogue/JsonFields.h"
+
+namespace qv {
+namespace {
+
+JsonDocument LoadObject(const char* resource) {
+    std::optional<std::string> text = AssetFiles::LoadText(resource);
+    if (!text) throw ResourceError(resource, "", "missing or unreadable");
+    JsonDocument doc = JsonDocument::Parse(*text);
+    if (!doc.ok()) throw ResourceError(resource, "", "not valid JSON: " + doc.error().ToString());
+    if (!doc.Root().IsObject()) throw ResourceError(resource, "", "expected a JSON object");
+    return doc;
+}
+
+JsonValue RequiredArray(const JsonDocument& doc, const char* resource, const char* name) {
+    JsonValue value = doc[name];
+    if (!value.IsArray()) throw ResourceError(resource, name, "expected an array");
+    return value;
+}
+
+std::vector<SkinInfo> ReadSkinList(const JsonDocument& doc, const char* name) {
+    JsonValue list = RequiredArray(doc, Info::SKINS_RESOURCE, name);
+    std::vector<SkinInfo> result;
+    for (size_t i = 0; i < list.Size(); ++i) {
+        ReadError error;
+        std::optional<SkinInfo> skin = SkinInfo::FromJson(list[i], error);
+        if (!skin) {
+            ReadError at = error.Within(fmt::format("{}[{}]", name, i));
+            throw ResourceError(Info::SKINS_RESOURCE, at.member, at.problem);
+        }
+        result.push_back(std::move(*skin));
+    }
+    return result;
+}
+
+}  // namespace
+
+void Info::Init() {
+    Reset();
+    ReadSkins();
+    ReadLevels();
+}
+
+void Info::Reset() {
+    specialSkins.clear();
+    skins.clear();
+    episodes.clear();
+    themes.clear();
+    presetEasyLevelsCount_ = presetHardLevelsCount_ = 0;
+}
+
+void Info::ReadSkins() {
+    JsonDocument doc = LoadObject(SKINS_RESOURCE);
+    std::vector<SkinInfo> special = ReadSkinList(doc, "specialSkins");
+    if (special.size() < MIN_SPECIAL_SKINS)
+        throw ResourceError(SKINS_RESOURCE, "specialSkins",
+                            fmt::format("needs {} skins, has {}", MIN_SPECIAL_SKINS, special.size()));
+    std::vector<SkinInfo> level = ReadSkinList(doc, "skins");
+    if (level.empty()) throw ResourceError(SKINS_RESOURCE, "skins", "needs at least one level skin");
+    specialSkins = std::move(special);
+    skins = std::move(level);
+}
+
+void Info::ReadLevels() {
+    JsonDocument doc = LoadObject(LEVELS_RESOURCE);
+    JsonValue eps = RequiredArray(doc, LEVELS_RESOURCE, "eps");
+    JsonValue ths = RequiredArray(doc, LEVELS_RESOURCE, "ths");
+    if (eps.Size() < 2)
+        throw ResourceError(LEVELS_RESOURCE, "eps", "needs the easy and the hard episode");
+
+    auto fail = [](const std::string& prefix, const ReadError& error) {
+        ReadError at = error.Within(prefix);
+        throw ResourceError(LEVELS_RESOURCE, at.member, at.problem);
+    };
+    std::vector<EpisodeInfo> read;
+    std::unordered_set<std::string> ids;
+    for (size_t e = 0; e < eps.Size(); ++e) {
+        const std::string prefix = fmt::format("eps[{}]", e);
+        JsonValue item = eps[e];
+        if (!item.IsObject()) fail(prefix, {"", "expected an episode object"});
+        EpisodeInfo episode;
+        ReadError error;
+        if (!JsonFields::RequiredString(item, "id", episode.id, error) ||
+            !JsonFields::RequiredString(item, "p", episode.path, error) ||
+            !JsonFields::RequiredText(item, "t", episode.title, error))
+            fail(prefix, error);
+        JsonValue lvs = item["lvs"];
+        if (!lvs.IsArray()) fail(prefix, {"lvs", "expected an array"});
+        if (lvs.Size() == 0) fail(prefix, {"lvs", "an episode needs at least one level"});
+        for (size_t l = 0; l < lvs.Size(); ++l) {
+            const std::string levelPrefix = fmt::format("{}.lvs[{}]", prefix, l);
+            std::optional<LevelIdInfo> level = LevelIdInfo::FromJson(lvs[l], error);
+            if (!level) fail(levelPrefix, error);
+            if (!ids.insert(level->id).second) fail(levelPrefix, {"id", "level id \"" + level->id + "\" is used twice"});
+            episode.levels.push_back(std::move(*level));
+        }
+        read.push_back(std::move(episode));
+    }
+    std::deque<ThemeInfo> readThemes;
+    for (size_t t = 0; t < ths.Size(); ++t) {
+        ReadError error;
+        std::optional<ThemeInfo> theme = ThemeInfo::FromJson(ths[t], error);
+        if (!theme) fail(fmt::format("ths[{}]", t), error);
+        readThemes.push_back(std::move(*theme));
+    }
+    episodes = std::move(read);
+    themes = std::move(readThemes);
+    presetEasyLevelsCount_ = static_cast<int>(episodes[0].levels.size());
+    presetHardLevelsCount_ = static_cast<int>(episodes[1].levels.size());
+}
+
+int Info::GetEpisodeIndex(std::string_view id) {
+    for (size_t i = 0; i < episodes.size(); ++i)
+        if (episodes[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+EpisodeInfo* Info::GetEpisodeByLevel(std::string_view id) {
+    for (EpisodeInfo& episode : episodes)
+        for (const LevelIdInfo& level : episode.levels)
+            if (level.id == id) return &episode;
+    return nullptr;
+}
+
+LevelIdInfo* Info::GetLevel(std::string_view id) {
+    for (EpisodeInfo& episode : episodes)
+        for (LevelIdInfo& level : episode.levels)
+            if (level.id == id) return &level;
+    return nullptr;
+}
+
+int Info::GetLevelIndexInEpisode(std::string_view id) {
+    for (const EpisodeInfo& episode : episodes)
+        for (size_t i = 0; i < episode.levels.size(); ++i)
+            if (episode.levels[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+std::optional<std::string> Info::GetLevelPath(std::string_view id) {
+    EpisodeInfo* episode = GetEpisodeByLevel(id);
+    LevelIdInfo* level = GetLevel(id);
+    if (!episode || !level) return std::nullopt;
+    return episode->path + "/" + level->path;
+}
+
+LevelIdInfo* Info::GetNextLevel(std::string_view id) {
+    for (size_t e = 0; e < episodes.size(); ++e) {
+        auto& levels = episodes[e].levels;
+        for (size_t i = 0; i < levels.size(); ++i) {
+            if (levels[i].id != id) continue;
+            if (i + 1 < levels.size()) return &levels[i + 1];
+            auto& next = episodes[(e + 1) % episodes.size()].levels;
+            return next.empty() ? nullptr : &next.front();  // Init refuses empty episodes
+        }
+    }
+    return nullptr;
+}
+
+ThemeInfo* Info::GetTheme(std::string_view id) {
+    for (ThemeInfo& theme : themes)
+        if (theme.id == id) return &theme;
+    return nullptr;
+}
+
+const SkinInfo* Info::GetNextSkin(const SkinInfo* skin) {
+    if (skins.empty()) return nullptr;
+    for (size_t i = 0; i < skins.size(); ++i)
+        if (&skins[i] == skin) return &skins[(i + 1) % skins.size()];
+    return &skins.front();
+}
+
+}  // namespace qv
