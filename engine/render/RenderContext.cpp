@@ -15,6 +15,11 @@ std::unique_ptr<RenderContext> CreateRenderContext(const std::string& title, int
                                                    bool headless, bool vsync) {
     std::unique_ptr<RenderContext> ctx(new RenderContext());
     ctx->headless_ = headless;
+    if (headless) {
+        // The software renderer draws into the window surface; without this hint SDL backs that
+        // surface with an OpenGL texture, loading EGL and Mesa for nothing.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::Error(kTag, "cannot start SDL video: {}", SDL_GetError());

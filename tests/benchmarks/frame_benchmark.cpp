@@ -12,6 +12,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/storage/TestTempDir.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -51,7 +52,8 @@ void BuildScene(qv::World& world) {
 }
 
 void BM_HeadlessFrame200Sprites20Texts(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / "qv_frame_benchmark";
+    qv::test::TempDir temp;
+    const auto& dir = temp.path();
     qv::AppOptions options;
     options.headless = true;
     options.width = 540;
@@ -66,7 +68,6 @@ void BM_HeadlessFrame200Sprites20Texts(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) app.RunFrame();  // first rasterisation of the texts
     for (auto _ : state) app.RunFrame();
     app.Shutdown();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HeadlessFrame200Sprites20Texts)->Unit(benchmark::kMicrosecond);
 

@@ -14,6 +14,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
+#include "engine/storage/TestTempDir.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -64,8 +65,8 @@ Node* AddText(Node* canvas, const char* name, const char* text, float y) {
 }
 
 TEST(HeadlessScreenshotTest, SceneWithSpritesLineSvgAndThreeScripts) {
-    auto dir = std::filesystem::temp_directory_path() / "qv_headless_screenshot";
-    std::filesystem::remove_all(dir);
+    test::TempDir temp;
+    const auto& dir = temp.path();
     AppOptions options;
     options.headless = true;
     options.width = 540;
@@ -150,7 +151,6 @@ TEST(HeadlessScreenshotTest, SceneWithSpritesLineSvgAndThreeScripts) {
     EXPECT_EQ(BrightPixels(shot, Rect{0, 600, 540, 40}), 0) << "nothing drawn between the texts";
     SDL_FreeSurface(shot);
     app.Shutdown();
-    if (!std::getenv("QV_KEEP_TEST_OUTPUT")) std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/app/Resources.h"
 #include "engine/core/World.h"
 #include "engine/storage/AssetFiles.h"
+#include "engine/storage/TestTempDir.h"
 
 namespace qv {
 namespace {
@@ -15,8 +16,7 @@ class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousRoot = AssetFiles::Root();
-        root = std::filesystem::temp_directory_path() / "qv_resources_test";
-        std::filesystem::remove_all(root);
+        root = temp.path();
         std::filesystem::create_directories(root / "Levels");
         Write("Levels/levels.json", "{\"eps\":[]}");
         Write("Levels/levels.txt", "shadowed by the .json file");
@@ -26,11 +26,11 @@ protected:
     void TearDown() override {
         Resources::Clear();
         AssetFiles::SetRoot(previousRoot);
-        std::filesystem::remove_all(root);
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
 
     World world;
+    test::TempDir temp;
     std::filesystem::path root, previousRoot;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/storage/TestTempDir.h"
 
 namespace qv {
 namespace {
@@ -162,8 +163,8 @@ TEST_F(ScriptRunnerTest, QuitEndsTheScriptAndWaitNetRunsUntilIdle) {
 }
 
 TEST_F(ScriptRunnerTest, ScreenshotAndDumpWriteFiles) {
-    auto dir = std::filesystem::temp_directory_path() / "qv_script_runner_test";
-    std::filesystem::create_directories(dir);
+    test::TempDir temp;
+    const auto& dir = temp.path();
     auto dump = (dir / "d.json").string();
     EXPECT_EQ(Run("screenshot a.png\ndump " + dump), 0);
     EXPECT_EQ(host.shots, std::vector<std::string>{"a.png"});
@@ -173,7 +174,6 @@ TEST_F(ScriptRunnerTest, ScreenshotAndDumpWriteFiles) {
     host.screenshotWorks = false;
     EXPECT_EQ(Run("screenshot b.png"), 2);
     EXPECT_EQ(Run("dump " + (dir / "missing-dir" / "d.json").string()), 2);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ScriptRunnerTest, GameCommandsExtendTheLanguage) {

@@ -136,8 +136,10 @@ TEST_F(LifecycleTest, NodesDestroyedWhileTheTreeIsWalkedDoNotUpdate) {
         root->AddChild("D")->AddComponent<Recorder>("d");
         third->node()->SetActive(false);
     };
+    g_log.clear();
     world.Frame(0.01f);
-    EXPECT_EQ(second->updates, 1) << "destroyed in this frame before its turn: skipped";
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.Update"), 0) << "destroyed in this frame before its turn: skipped";
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.OnDestroy"), 1);
     EXPECT_EQ(third->updates, 1) << "deactivated before its turn: skipped";
     EXPECT_EQ(root->childCount(), 3u);
 }
