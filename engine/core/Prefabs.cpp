@@ -1,32 +1,27 @@
 // Prefab registry.
 #include "engine/core/Prefabs.h"
 
-#include <map>
-
 #include "engine/core/Log.h"
+#include "engine/core/NamedRegistry.h"
 #include "engine/core/World.h"
 
 namespace qv {
 namespace {
-std::map<std::string, Prefabs::Builder, std::less<>>& Registry() {
-    static std::map<std::string, Prefabs::Builder, std::less<>> registry;
+NamedRegistry<Prefabs::Builder>& Registry() {
+    static NamedRegistry<Prefabs::Builder> registry;
     return registry;
 }
 }  // namespace
 
-void Prefabs::Register(std::string name, Builder builder) { Registry()[std::move(name)] = std::move(builder); }
+void Prefabs::Register(std::string name, Builder builder) { Registry().Register(std::move(name), std::move(builder)); }
 
-bool Prefabs::IsRegistered(std::string_view name) { return Registry().find(name) != Registry().end(); }
+bool Prefabs::IsRegistered(std::string_view name) { return Registry().Find(name) != nullptr; }
 
-std::vector<std::string> Prefabs::RegisteredNames() {
-    std::vector<std::string> names;
-    for (auto& [name, builder] : Registry()) names.push_back(name);
-    return names;
-}
+std::vector<std::string> Prefabs::RegisteredNames() { return Registry().Names(); }
 
 Node* Prefabs::Instantiate(std::string_view name, Node* parent) {
-    auto it = Registry().find(name);
-    if (it == Registry().end()) {
+    const Builder* builder = Registry().Find(name);
+    if (!builder) {
         Log::Error("prefabs", "cannot instantiate \"{}\": no such prefab", name);
         return nullptr;
     }
@@ -34,7 +29,7 @@ Node* Prefabs::Instantiate(std::string_view name, Node* parent) {
     World& world = World::Current();
     world.BeginActivationBatch();
     Node* root = parent ? parent->AddChild(std::string(name)) : world.CreateRoot(std::string(name));
-    it->second(*root);
+    (*builder)(*root);
     world.EndActivationBatch();
     return root;
 }

@@ -1,28 +1,23 @@
 // Scene registry and deferred loading.
 #include "engine/core/SceneManager.h"
 
-#include <map>
-
 #include "engine/core/Log.h"
+#include "engine/core/NamedRegistry.h"
 #include "engine/core/World.h"
 
 namespace qv {
 namespace {
-std::map<std::string, SceneManager::Builder, std::less<>>& Registry() {
-    static std::map<std::string, SceneManager::Builder, std::less<>> registry;
+NamedRegistry<SceneManager::Builder>& Registry() {
+    static NamedRegistry<SceneManager::Builder> registry;
     return registry;
 }
 }  // namespace
 
-void SceneManager::Register(std::string name, Builder builder) { Registry()[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, Builder builder) { Registry().Register(std::move(name), std::move(builder)); }
 
-bool SceneManager::IsRegistered(std::string_view name) { return Registry().find(name) != Registry().end(); }
+bool SceneManager::IsRegistered(std::string_view name) { return Registry().Find(name) != nullptr; }
 
-std::vector<std::string> SceneManager::RegisteredNames() {
-    std::vector<std::string> names;
-    for (auto& [name, builder] : Registry()) names.push_back(name);
-    return names;
-}
+std::vector<std::string> SceneManager::RegisteredNames() { return Registry().Names(); }
 
 bool SceneManager::Load(std::string_view name) {
     if (!IsRegistered(name)) {
@@ -51,7 +46,7 @@ void SceneManager::ProcessPending() {
     if (!pendingName_.empty()) {
         std::string name = std::move(pendingName_);
         pendingName_.clear();
-        world_.ReplaceScene(name, Registry().find(name)->second);
+        world_.ReplaceScene(name, *Registry().Find(name));
         OnSceneLoaded.Raise(name);
         return;
     }
@@ -62,7 +57,7 @@ void SceneManager::ProcessPending() {
         }
         auto op = std::move(pendingAsync_);
         pendingAsync_.reset();
-        world_.ReplaceScene(op->name_, Registry().find(op->name_)->second);
+        world_.ReplaceScene(op->name_, *Registry().Find(op->name_));
         op->progress_ = 1;
         op->done_ = true;
         OnSceneLoaded.Raise(op->name_);
