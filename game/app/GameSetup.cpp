@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/DataPaths.h"
+#include "game/app/DeploymentSettings.h"
 
 namespace qv {
 namespace {
@@ -19,7 +21,10 @@ void BuildEmptyScene() {
 }  // namespace
 
 bool StartGame(Application& app, const GameSetupOptions& options) {
-    (void)options;  // server and deployment overrides are read by the game's start-up
+    // Deployment settings: defaults, then the settings file, then --set pairs, then --server.
+    std::vector<std::string> overrides = options.settings;
+    if (options.server) overrides.push_back("serverUrl=" + *options.server);
+    DeploymentSettings::SetCurrent(DeploymentSettings::Load(DataPaths::Current().ConfigDir(), overrides));
     SceneManager::Register("Empty", BuildEmptyScene);
     if (!app.world().scenes().Load("Empty")) {
         Log::Error("game", "the first scene could not be opened");
