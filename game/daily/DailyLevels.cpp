@@ -95,12 +95,17 @@ void DailyLevels::LoadLevels(DailyLevelsCallback successCallback, DailyLevelsCal
 
 Routine DailyLevels::IndexRoutine(DailyLevelsCallback successCallback, DailyLevelsCallback errorCallback) {
     std::shared_ptr<HttpRequest> request = HttpClient::Instance().Get(Settings::dailyLevelsUrl() + INDEX_NAME);
-    co_await Until([request] { return request->isDone(); });
+    // The predicate holds no ownership: a temporary in a co_await expression must not own anything
+    // (GCC 12 may destroy such a temporary twice).
+    HttpRequest* pending = request.get();
+    co_await Until([pending] { return pending->isDone(); });
     if (!request->error().empty()) {
         Log::Warning(kTag, "daily index download failed: {}", request->error());
-        Deliver(errorCallback, {DailyLevelsResult::ERROR, request->error()});
+        DailyLevelsResult failure(DailyLevelsResult::ERROR, std::string(request->error()));
+        Deliver(errorCallback, failure);
     } else {
-        Deliver(successCallback, {DailyLevelsResult::SUCCESS, UnwrapIndex(request->text())});
+        DailyLevelsResult success(DailyLevelsResult::SUCCESS, UnwrapIndex(request->text()));
+        Deliver(successCallback, success);
     }
     request.reset();
 }
@@ -125,7 +130,8 @@ Routine DailyLevels::BundleRoutine(BundleQueueInfo entry) {
     if (cached != assetBundles_.end()) {
         std::shared_ptr<const BundleArchive> bundle = cached->second;
         co_await NextFrame();
-        Deliver(entry.successCallback, {DailyLevelsResult::SUCCESS, bundle});
+        DailyLevelsResult success(DailyLevelsResult::SUCCESS, bundle);
+        Deliver(entry.successCallback, success);
     } else {
         // The device cache is ready as soon as the program runs: no wait is needed for it.
         BundleCache& cache = bundleCache_ ? *bundleCache_ : BundleCache::Instance();
@@ -142,10 +148,12 @@ Routine DailyLevels::BundleRoutine(BundleQueueInfo entry) {
         co_await Until([&done] { return done; });
         if (!bundle) {
             Log::Warning(kTag, "bundle {} failed: {}", entry.url, error);
-            Deliver(entry.errorCallback, {DailyLevelsResult::ERROR, error.empty() ? "bundle failed" : error});
+            DailyLevelsResult failure(DailyLevelsResult::ERROR, error.empty() ? std::string("bundle failed") : error);
+            Deliver(entry.errorCallback, failure);
         } else {
             assetBundles_[entry.url] = bundle;
-            Deliver(entry.successCallback, {DailyLevelsResult::SUCCESS, bundle});
+            DailyLevelsResult success(DailyLevelsResult::SUCCESS, bundle);
+            Deliver(entry.successCallback, success);
         }
         fetch.reset();
     }
