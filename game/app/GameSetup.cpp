@@ -6,7 +6,9 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/DataPaths.h"
+#include "game/app/App.h"
 #include "game/app/DeploymentSettings.h"
+#include "game/daily/DailyLevels.h"
 
 namespace qv {
 namespace {
@@ -26,6 +28,10 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     if (options.server) overrides.push_back("serverUrl=" + *options.server);
     DeploymentSettings::SetCurrent(DeploymentSettings::Load(DataPaths::Current().ConfigDir(), overrides));
     SceneManager::Register("Empty", BuildEmptyScene);
+    // The persistent application node: the daily downloader exists before App starts the profile.
+    Node* application = app.world().CreateRoot("App");
+    application->AddComponent<DailyLevels>();
+    application->AddComponent<App>();  // makes the node persistent; starts up on the first frame
     if (!app.world().scenes().Load("Empty")) {
         Log::Error("game", "the first scene could not be opened");
         return false;

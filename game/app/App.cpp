@@ -1,0 +1,103 @@
+// Run-time options, the start-up order and the first-level rule.
+#include "game/app/App.h"
+
+#include <clocale>
+#include <exception>
+#include <locale>
+
+#include "engine/core/DumpFields.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "game/catalogue/Info.h"
+#include "game/localization/Localizing.h"
+#include "game/profile/Profile.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kTag = "app";
+
+void LoadScene(const std::string& scene, bool first) {
+    if (App::loadScene) {
+        App::loadScene(scene, first);
+        return;
+    }
+    if (!SceneManager::IsRegistered(scene)) {
+        Log::Warning(kTag, "scene {} is not available in this build; staying where we are", scene);
+        return;
+    }
+    World::Current().scenes().Load(scene);
+}
+
+}  // namespace
+
+void App::ApplyInvariantCulture() {
+    // Numbers only: character handling keeps the environment's settings.
+    std::setlocale(LC_NUMERIC, "C");
+    std::locale::global(std::locale(std::locale(), std::locale::classic(), std::locale::numeric));
+}
+
+void App::Awake() {
+    if (instance_) {
+        // The first scene loaded again: this duplicate changes nothing.
+        duplicate_ = true;
+        Destroy(node());
+        return;
+    }
+    instance_ = this;
+    DontDestroyOnLoad(node()->root());
+    if (Renderer* renderer = Renderer::Current()) renderer->Clear(Color::Black());
+    ApplyInvariantCulture();
+    // The shell already runs at 60 frames a second without vertical sync pacing the game, keeps
+    // running in the background, reports one touch at a time, draws at its only quality and
+    // starts the tweens with their defaults: nothing else to set here.
+}
+
+void App::Start() {
+    if (duplicate_) return;
+    try {
+        Localizing::Init();
+        Info::Init();
+        Profile::Init();
+    } catch (const std::exception& e) {
+        startupError_ = e.what();
+        Log::Error(kTag, "start-up stopped: {}", e.what());
+        return;
+    }
+    if (socialManagerInit) socialManagerInit();
+    if (soundManagerInit) soundManagerInit();
+    OpenFirstScene();
+}
+
+void App::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;  // only when the program shuts down
+}
+
+std::string App::OpenFirstScene() {
+    const std::shared_ptr<LevelProfile> first = Profile::levelsList->levels.front();  // Info refuses an empty episode
+    if (first->state() != LevelState::Uncompleted) {
+        if (setInterstitialStartInterval) setInterstitialStartInterval();
+        LoadScene(LOBBY_SCENE, true);
+        return LOBBY_SCENE;
+    }
+    Profile::currentLevel = first;
+    Profile::levelsList->LoadLevelInfo(first->id());
+    LoadScene(LEVEL_SCENE, true);
+    return LEVEL_SCENE;
+}
+
+void App::ResetForTests() {
+    instance_ = nullptr;
+    startupError_.clear();
+    socialManagerInit = nullptr;
+    soundManagerInit = nullptr;
+    setInterstitialStartInterval = nullptr;
+    loadScene = nullptr;
+}
+
+void App::Dump(DumpFields& out) const {
+    out.Add("startupError", startupError_);
+}
+
+}  // namespace qv

@@ -1,0 +1,56 @@
+// The start-up component of the first scene: process-wide run-time options, the managers brought
+// up in a fixed order, then the first real scene (the lobby for a returning player, else the
+// first easy level).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace qv {
+
+class App : public Component {
+    QV_COMPONENT(App)
+
+public:
+    static constexpr const char* LOBBY_SCENE = "Lobby";
+    static constexpr const char* LEVEL_SCENE = "Level";
+
+    static App* instance() { return instance_; }
+
+    // Steps of the start-up that other subsystems provide; each is skipped while unset.
+    static inline std::function<void()> socialManagerInit;             // game-services sign-in
+    static inline std::function<void()> soundManagerInit;              // music and effects
+    static inline std::function<void()> setInterstitialStartInterval;  // returning player's wait
+    // Opens a scene behind a fade; `first` starts from opaque black. Unset: the engine's scene
+    // manager loads the scene when it is registered.
+    static inline std::function<void(const std::string& scene, bool first)> loadScene;
+
+    // "." as decimal separator and no grouping for every number the game parses or formats,
+    // whatever the process locale.
+    static void ApplyInvariantCulture();
+
+    // Looks at the first level of the easy episode: done (Completed or Skipped) opens the lobby
+    // after switching the interstitial wait; otherwise that level becomes the current level, its
+    // description is read, and the level scene opens. Returns the scene asked for.
+    static std::string OpenFirstScene();
+
+    // Empty when the start-up went through; otherwise why it stopped.
+    static const std::string& startupError() { return startupError_; }
+    static void ResetForTests();
+
+    void Dump(DumpFields& out) const override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    static inline App* instance_ = nullptr;
+    static inline std::string startupError_;
+    bool duplicate_ = false;
+};
+
+}  // namespace qv
