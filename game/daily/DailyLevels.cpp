@@ -63,6 +63,7 @@ void DailyLevels::ResetForTests() {
     bundleQueue_.clear();
     isBundleLoading_ = false;
     bundleCache_ = nullptr;
+    httpClient_ = nullptr;
     OnInit.DisconnectAll();
 }
 
@@ -77,9 +78,11 @@ void DailyLevels::Deliver(const DailyLevelsCallback& callback, const DailyLevels
     }
 }
 
+HttpClient& DailyLevels::http() { return httpClient_ ? *httpClient_ : HttpClient::Instance(); }
+
 // Results that need no download still arrive on a later frame, in order with the downloads.
 void DailyLevels::DeliverLater(DailyLevelsCallback callback, DailyLevelsResult result) {
-    HttpClient::Instance().Post([callback = std::move(callback), result = std::move(result)] {
+    http().Post([callback = std::move(callback), result = std::move(result)] {
         Deliver(callback, result);
     });
 }
@@ -94,7 +97,7 @@ void DailyLevels::LoadLevels(DailyLevelsCallback successCallback, DailyLevelsCal
 }
 
 Routine DailyLevels::IndexRoutine(DailyLevelsCallback successCallback, DailyLevelsCallback errorCallback) {
-    std::shared_ptr<HttpRequest> request = HttpClient::Instance().Get(Settings::dailyLevelsUrl() + INDEX_NAME);
+    std::shared_ptr<HttpRequest> request = http().Get(Settings::dailyLevelsUrl() + INDEX_NAME);
     // The predicate holds no ownership: a temporary in a co_await expression must not own anything
     // (GCC 12 may destroy such a temporary twice).
     HttpRequest* pending = request.get();

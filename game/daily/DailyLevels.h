@@ -20,6 +20,7 @@ namespace qv {
 
 class BundleArchive;
 class BundleCache;
+class HttpClient;
 
 class DailyLevels : public Component {
     QV_COMPONENT(DailyLevels)
@@ -53,8 +54,13 @@ public:
     static size_t queuedBundlesCount() { return bundleQueue_.size(); }
     static bool HasLoadedBundle(const std::string& url) { return assetBundles_.count(url) > 0; }
 
-    // The device cache used for bundles (BundleCache::Instance() unless replaced, as tests do).
+    // The HTTP client and device cache used (HttpClient::Instance() and BundleCache::Instance()
+    // unless replaced, as tests do). Answers that need no transfer are posted to the same client.
+    static HttpClient& http();
+    static void SetHttpClient(HttpClient* client) { httpClient_ = client; }
     static void SetBundleCache(BundleCache* cache) { bundleCache_ = cache; }
+    // Hands `result` to `callback` at the client's next poll.
+    static void DeliverLater(DailyLevelsCallback callback, DailyLevelsResult result);
     // Back to the program-start state: no instance, no bundles in memory, an empty queue.
     static void ResetForTests();
 
@@ -69,7 +75,6 @@ private:
     Routine BundleRoutine(BundleQueueInfo entry);
     static void TryStartNextLoad();
     static void Deliver(const DailyLevelsCallback& callback, const DailyLevelsResult& result);
-    static void DeliverLater(DailyLevelsCallback callback, DailyLevelsResult result);
 
     static inline DailyLevels* instance_ = nullptr;
     static inline bool isInited_ = false;
@@ -77,6 +82,7 @@ private:
     static inline std::deque<BundleQueueInfo> bundleQueue_;
     static inline bool isBundleLoading_ = false;
     static inline BundleCache* bundleCache_ = nullptr;
+    static inline HttpClient* httpClient_ = nullptr;
 };
 
 }  // namespace qv

@@ -7,7 +7,6 @@
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/net/BundleArchive.h"
-#include "engine/net/HttpClient.h"
 #include "engine/storage/AssetFiles.h"
 #include "engine/storage/Preferences.h"
 #include "game/catalogue/Info.h"
@@ -184,9 +183,7 @@ void LevelsListProfile::LoadLevelBundle(std::string_view id, DailyLevelsCallback
     const LevelIdInfo* entry = Info::GetLevel(id);
     if (!level || !entry) {
         std::string message = fmt::format("level '{}' is not in the catalogue", id);
-        HttpClient::Instance().Post([errorCallback, message] {
-            if (errorCallback) errorCallback({DailyLevelsResult::ERROR, message});
-        });
+        DailyLevels::DeliverLater(errorCallback, {DailyLevelsResult::ERROR, message});
         return;
     }
     const std::string name = entry->path;

@@ -48,8 +48,9 @@ protected:
         DeploymentSettings deployment;
         deployment.serverUrl = server.BaseUrl();
         DeploymentSettings::SetCurrent(deployment);
+        DailyLevels::SetHttpClient(&http);
         DailyLevels::SetBundleCache(&cache);
-        world.AddHook(FrameHook::Early, [] { HttpClient::Instance().Poll(); });
+        world.AddHook(FrameHook::Early, [this] { http.Poll(); });
         host = world.CreateRoot("App");
         host->AddComponent<DailyLevels>();
     }
@@ -73,7 +74,8 @@ protected:
 
     test::DailyServer server;
     test::TempDir cacheDir;
-    BundleCache cache{cacheDir.path(), HttpClient::Instance()};
+    HttpClient http;
+    BundleCache cache{cacheDir.path(), http};
     DeploymentSettings saved;
     World world;
     Node* host = nullptr;
@@ -196,6 +198,7 @@ TEST_F(DailyLevelsTest, ABundleCachedOnTheDeviceLoadsWithoutTheServer) {
     server.Stop();
     world.Clear();
     DailyLevels::ResetForTests();
+    DailyLevels::SetHttpClient(&http);
     DailyLevels::SetBundleCache(&cache);
     world.CreateRoot("App")->AddComponent<DailyLevels>();
     DailyLevels::LoadBundle("a", answers.For("again"), answers.For("again"));
@@ -254,7 +257,7 @@ TEST_F(DailyLevelsTest, WithoutTheDownloaderRequestsFailOnALaterFrame) {
     Answers answers;
     DailyLevels::LoadLevels(answers.For("index"), answers.For("index"));
     EXPECT_TRUE(answers.log.empty());
-    HttpClient::Instance().Poll();
+    http.Poll();
     EXPECT_EQ(answers.log, std::vector<std::string>{"index:error"});
     // Bundles wait for the downloader and are then loaded.
     server.bundles = {{"a", Bundle()}};
