@@ -133,7 +133,8 @@ void Application::Shutdown() {
         world_.reset();
     }
     Resources::Clear();
-    HttpClient::Instance().Shutdown();
+    // The shared HTTP client stays usable (a test may start another application); transfers whose
+    // requesters went with the world were cancelled when their requests were released.
     AudioSystem::Shutdown();
     context_.reset();
     Preferences::Close();

@@ -7,6 +7,9 @@
 //
 // Waits: NextFrame(), EndOfFrame(), Seconds(s) on game time, RealSeconds(s) on real time,
 // Until(predicate), and another Routine (which starts at once and is awaited to its end).
+//
+// GCC 12 can destroy owning temporaries inside a co_await expression too early: give Until a
+// lambda that captures references or raw pointers to locals of the routine, not shared_ptr copies.
 #pragma once
 
 #include <coroutine>
