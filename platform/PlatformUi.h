@@ -61,16 +61,17 @@ inline RectTransform* PlaceAt(Node* parent, const std::string& name, Vec2 anchor
 inline std::shared_ptr<const Sprite> RoundedSprite(Vec2 size, float radius) {
     const float w = size.x > 1 ? size.x : 1, h = size.y > 1 ? size.y : 1;
     const float r = radius * 2 > h ? h / 2 : (radius * 2 > w ? w / 2 : radius);
+    // A transparent margin of one unit keeps the rasteriser from cutting the shape's outer edge.
     std::string svg = fmt::format(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0:.0f}" height="{1:.0f}" viewBox="0 0 {0:.1f} {1:.1f}">)"
-        R"(<rect width="{0:.1f}" height="{1:.1f}" rx="{2:.1f}" fill="#ffffff"/></svg>)",
-        w, h, r);
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0:.0f}" height="{1:.0f}" viewBox="-1 -1 {0:.1f} {1:.1f}">)"
+        R"(<rect width="{2:.1f}" height="{3:.1f}" rx="{4:.1f}" fill="#ffffff"/></svg>)",
+        w + 2, h + 2, w, h, r);
     return Sprites::FromBytes(std::string_view(svg), fmt::format("Rounded{:.0f}x{:.0f}r{:.0f}", w, h, r));
 }
 
 inline std::shared_ptr<const Sprite> DiscSprite() {
     static constexpr std::string_view kDisc =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64"><circle cx="32" cy="32" r="32" fill="#ffffff"/></svg>)";
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="66" height="66" viewBox="-1 -1 66 66"><circle cx="32" cy="32" r="32" fill="#ffffff"/></svg>)";
     return Sprites::FromBytes(kDisc, "Disc");
 }
 

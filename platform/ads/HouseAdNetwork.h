@@ -312,7 +312,7 @@ private:
         Node* n = root->node();
         screen_ = n;
         n->AddComponent<Image>()->color = ui::palette::kNight;  // also keeps taps from the game below
-        RectTransform* glowRt = ui::PlaceAt(n, "Glow", {0.5f, 0.62f}, {0, 0}, {1300, 1300});
+        RectTransform* glowRt = ui::PlaceAt(n, "Glow", {0.5f, 0.62f}, {0, 0}, {1000, 1000});
         auto* glow = glowRt->node()->AddComponent<Image>();
         glow->sprite = ui::DiscSprite();
         glow->color = ui::palette::kNightLight;
