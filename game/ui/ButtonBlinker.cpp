@@ -1,0 +1,87 @@
+// The blinker's pause, flash and polling cycle.
+#include "game/ui/ButtonBlinker.h"
+
+#include "engine/core/DumpFields.h"
+#include "engine/core/Node.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+
+namespace qv {
+
+Tween ButtonBlinker::Wait(float seconds) {
+    delayFactor = 0;
+    return Tween::To([this] { return delayFactor; }, [this](float v) { delayFactor = v; }, 1.0f, seconds,
+                     Ease::Linear)
+        .SetTarget(this)
+        .RealTime();
+}
+
+void ButtonBlinker::Start() {
+    if (Image* image = blinkImage.Get()) image->node()->SetActive(false);
+    if (blinkingPause > 0)
+        delayTween = Wait(blinkingPause).OnComplete([this] { Blink(); });
+    else
+        Blink();
+}
+
+void ButtonBlinker::Blink() {
+    if (!blinkImage) return;
+    if (!isActive) {
+        StartWaiting();
+        return;
+    }
+    delayTween = Wait(delay).OnComplete([this] { Flash(); });
+}
+
+void ButtonBlinker::Flash() {
+    delayTween = Tween();
+    Image* image = blinkImage.Get();
+    if (!image) return;
+    if (!isActive) {
+        if (node()->activeInHierarchy()) StartWaiting();
+        return;
+    }
+    Node* flash = image->node();
+    flash->SetActive(true);
+    flash->SetLocalScale(1.0f);
+    image->color = image->color.WithAlpha(1);
+    Handle<Image> target = blinkImage;
+    scaleTween = Tweens::Scale(flash, scale, FLASH_DURATION, Ease::OutCubic).SetTarget(this).RealTime();
+    fadeTween = Tweens::Fade(
+                    this, [target] { return target ? target->color.a : 0.0f; },
+                    [target](float a) {
+                        if (target) target->color = target->color.WithAlpha(a);
+                    },
+                    0.0f, FLASH_DURATION, Ease::OutCubic)
+                    .RealTime()
+                    .OnComplete([this] { FlashDone(); });
+}
+
+void ButtonBlinker::FlashDone() {
+    Image* image = blinkImage.Get();
+    if (!image) return;
+    image->node()->SetActive(false);
+    Blink();
+}
+
+void ButtonBlinker::StartWaiting() {
+    delayTween = Wait(POLL_INTERVAL).OnComplete([this] {
+        if (isActive)
+            Blink();
+        else if (blinkImage)
+            StartWaiting();
+    });
+}
+
+void ButtonBlinker::OnDestroy() {
+    delayTween.Kill();
+    scaleTween.Kill();
+    fadeTween.Kill();
+}
+
+void ButtonBlinker::Dump(DumpFields& out) const {
+    out.Add("isActive", isActive);
+    out.Add("flashing", fadeTween.IsActive());
+}
+
+}  // namespace qv

@@ -1,0 +1,178 @@
+// The shared look of the windows.
+#include "game/windows/WindowParts.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Node.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/localization/LocalizedText.h"
+#include "game/ui/UIButton.h"
+#include "game/windows/CenterWindow.h"
+#include "game/windows/WideWindow.h"
+#include "game/windows/WindowSkinColor.h"
+#include "game/windows/WindowWithTop.h"
+
+namespace qv::WindowParts {
+namespace {
+
+// A white rounded rectangle drawn at the size it is shown at, so the corners stay round.
+std::shared_ptr<const Sprite> RoundedRect(Vec2 size, float radius) {
+    const std::string svg = fmt::format(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}">)"
+        R"(<rect x="0" y="0" width="{0}" height="{1}" rx="{2}" ry="{2}" fill="#ffffff"/></svg>)",
+        size.x, size.y, radius);
+    return Sprites::FromBytes(std::string_view(svg), fmt::format("rounded {}x{}r{}", size.x, size.y, radius));
+}
+
+}  // namespace
+
+RectTransform* AddRect(Node* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
+                       Vec2 size, Vec2 pivot) {
+    Node* node = parent->AddChild(name);
+    auto* rect = RectTransform::Of(node);
+    rect->anchorMin = anchorMin;
+    rect->anchorMax = anchorMax;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    rect->pivot = pivot;
+    return rect;
+}
+
+RectTransform* AddStretched(Node* parent, const std::string& name) {
+    RectTransform* rect = RectTransform::Of(parent->AddChild(name));
+    rect->Stretch();
+    return rect;
+}
+
+void Tint(Node* node, SkinColor role) { node->AddComponent<WindowSkinColor>()->color = role; }
+
+Image* AddShape(Node* parent, const std::string& name, Vec2 position, Vec2 size, SkinColor role, float alpha,
+                float radius) {
+    RectTransform* rect = AddRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    auto* image = rect->node()->AddComponent<Image>();
+    image->color = Color::White().WithAlpha(alpha);
+    if (radius > 0) image->sprite = RoundedRect(size, radius);
+    Tint(rect->node(), role);
+    return image;
+}
+
+Text* AddText(Node* parent, const std::string& name, Vec2 position, Vec2 size, float fontSize,
+              const std::string& key, SkinColor role) {
+    RectTransform* rect = AddRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    auto* text = rect->node()->AddComponent<Text>();
+    text->fontSize = fontSize;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->wrap = true;
+    text->bestFit = true;
+    text->minFontSize = fontSize * 0.5f;
+    text->raycastTarget = false;
+    Tint(rect->node(), role);
+    if (!key.empty()) rect->node()->AddComponent<LocalizedText>()->key = key;
+    return text;
+}
+
+UIButton* AddButton(Node* parent, const std::string& name, Vec2 position, const std::string& labelKey,
+                    std::function<void()> onClick, Vec2 size) {
+    RectTransform* rect = AddRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    Node* node = rect->node();
+    auto* button = node->AddComponent<UIButton>();
+    const float radius = size.y * 0.5f;
+
+    Image* back = AddShape(node, "Back", {0, 0}, size, SkinColor::WindowsSelection, 0.5f, radius);
+    back->raycastTarget = false;
+    button->back = back->node()->AddComponent<CanvasGroup>();
+    button->back->blocksRaycasts = false;
+
+    AddShape(node, "Frame", {0, 0}, size, SkinColor::WindowsButtonsFrame, 1, radius);
+    Image* fill = AddShape(node, "Fill", {0, 0}, {size.x - 2 * FRAME_WIDTH, size.y - 2 * FRAME_WIDTH},
+                           SkinColor::WindowsButtonsFill, 1, radius - FRAME_WIDTH);
+    fill->raycastTarget = false;
+    Text* label = AddText(node, "Label", {0, 0}, {size.x - 2 * radius, size.y - 30}, 58, labelKey,
+                          SkinColor::WindowsButtons);
+    label->fontStyle = FontStyle::Bold;
+    if (onClick) (void)button->onClick.Connect(std::move(onClick));
+    return button;
+}
+
+Image* AddPicture(Node* parent, const std::string& name, Vec2 position, Vec2 size, SkinColor role) {
+    Image* image = AddShape(parent, name, position, size, role);
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+}
+
+CanvasGroup* AddBackdrop(Node& root, Window& window) {
+    RectTransform* rect = AddStretched(&root, "Background");
+    auto* image = rect->node()->AddComponent<Image>();
+    image->color = Color::Black();
+    auto* group = rect->node()->AddComponent<CanvasGroup>();
+    // Clicks on the dimmed screen around the window.
+    auto* button = rect->node()->AddComponent<Button>();
+    (void)button->onClick.Connect([&window] { window.OnOutsideClick(); });
+    return group;
+}
+
+Node* BuildWideFrame(Node& root, WideWindow& window, float panelHeight) {
+    RectTransform::Of(&root)->Stretch();
+    window.background = AddBackdrop(root, window);
+
+    RectTransform* shadows = AddRect(&root, "Shadows", {0, 0.5f}, {1, 0.5f}, {0, -18}, {0, panelHeight});
+    shadows->node()->AddComponent<Image>()->color = Color::Black().WithAlpha(0.35f);
+    window.shadows = shadows;
+
+    RectTransform* container = AddRect(&root, "Container", {0, 0.5f}, {1, 0.5f}, {0, 0}, {0, panelHeight});
+    container->node()->AddComponent<Image>();
+    Tint(container->node(), SkinColor::WindowsBackground);
+    container->node()->AddComponent<RectMask>();  // the content shows as the panel opens
+    window.container = container;
+
+    RectTransform* back = AddRect(container->node(), "ContentBack", {0, 0.5f}, {1, 0.5f}, {0, 0}, {0, panelHeight});
+    back->node()->AddComponent<Image>()->color = Color::Clear();
+    window.contentBack = back;
+
+    for (const bool upper : {true, false}) {
+        const float y = upper ? 1.0f : 0.0f;
+        RectTransform* line = AddRect(container->node(), upper ? "FrameTop" : "FrameBottom", {0, y}, {1, y}, {0, 0},
+                                      {0, FRAME_WIDTH}, {0.5f, y});
+        line->node()->AddComponent<Image>()->raycastTarget = false;
+        Tint(line->node(), SkinColor::WindowsFrame);
+    }
+
+    // The content keeps the reference width, centred on wider screens.
+    RectTransform* content = AddRect(container->node(), "Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                     {1080, panelHeight});
+    return content->node();
+}
+
+Node* BuildTopFrame(Node& root, WindowWithTop& window, float panelHeight, Image** icon) {
+    Node* content = BuildWideFrame(root, window, panelHeight);
+    RectTransform* top = AddRect(&root, "Top", {0, 0.5f}, {1, 0.5f}, {0, 0}, {0, panelHeight});
+    top->node()->AddComponent<RectMask>();
+    window.top = top;
+    RectTransform* topContent =
+        AddRect(top->node(), "TopContent", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1080, 260}, {0.5f, 1});
+    window.topContent = topContent;
+    AddShape(topContent->node(), "IconBack", {0, 0}, {196, 196}, SkinColor::WindowsFrame, 1, 98)
+        ->raycastTarget = false;
+    Image* picture = AddPicture(topContent->node(), "Icon", {0, 0}, {124, 124}, SkinColor::WindowsBackground);
+    if (icon) *icon = picture;
+    return content;
+}
+
+Node* BuildCenterFrame(Node& root, CenterWindow& window, Vec2 boxSize) {
+    RectTransform::Of(&root)->Stretch();
+    window.background = AddBackdrop(root, window);
+    RectTransform* box = AddRect(&root, "Container", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, boxSize);
+    window.container = box->node()->AddComponent<CanvasGroup>();
+    AddShape(box->node(), "Frame", {0, 0}, boxSize, SkinColor::WindowsFrame, 1, CORNER_RADIUS);
+    AddShape(box->node(), "Fill", {0, 0}, {boxSize.x - 2 * FRAME_WIDTH, boxSize.y - 2 * FRAME_WIDTH},
+             SkinColor::WindowsBackground, 1, CORNER_RADIUS - FRAME_WIDTH);
+    return box->node();
+}
+
+}  // namespace qv::WindowParts

@@ -1,0 +1,31 @@
+// What windows and buttons ask of the subsystems around them: the tap sound, scene changes and
+// moving on to the next level. The game connects these at start-up; the defaults keep windows
+// usable on their own (no sound, the engine's scene loader, a logged refusal to skip a level).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+class WindowsHooks {
+public:
+    WindowsHooks() = delete;
+
+    // Plays a sound effect by name ("tap").
+    static inline std::function<void(std::string_view)> playSound;
+    // Changes the scene (the scene manager's LoadScene(name, false)).
+    static inline std::function<void(const std::string&)> loadScene;
+    // The level controller's PlayNextLevel(exitIfLoadingError).
+    static inline std::function<void(bool)> playNextLevel;
+
+    static void PlaySound(std::string_view name);
+    static void LoadScene(const std::string& name);
+    static void PlayNextLevel(bool exitIfLoadingError);
+
+    // Back to the defaults.
+    static void Reset();
+};
+
+}  // namespace qv
