@@ -40,7 +40,9 @@ inline bool ParsePlainNumber(const std::string& text, double& out) {
     return true;
 }
 
-inline std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+inline std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 }  // namespace detail
 
@@ -129,7 +131,8 @@ inline bool ParseProductPrice(const std::string& text, ProductPrice& out, std::s
     const size_t space = text.find(' ');
     if (space == std::string::npos || text.find(' ', space + 1) != std::string::npos) return fail();
     const std::string amount = text.substr(0, space), currency = text.substr(space + 1);
-    if (currency.size() != 3 || !std::all_of(currency.begin(), currency.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    if (currency.size() != 3 ||
+        !std::all_of(currency.begin(), currency.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
         return fail();
     Decimal price;
     bool point = false, digits = false;

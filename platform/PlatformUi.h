@@ -84,8 +84,8 @@ inline Image* Backdrop(Node* parent, const std::string& name, Color color) {
 }
 
 // A rounded fill of a fixed size.
-inline Image* Panel(Node* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, float radius,
-                    Color color) {
+inline Image* Panel(Node* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                    float radius, Color color) {
     RectTransform* rt = PlaceAt(parent, name, anchor, position, size);
     auto* image = rt->node()->AddComponent<Image>();
     image->sprite = RoundedSprite(size, radius);
@@ -93,8 +93,9 @@ inline Image* Panel(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos
     return image;
 }
 
-inline Text* Label(Node* parent, const std::string& name, const std::string& text, float fontSize, Color color,
-                   TextAnchor alignment = TextAnchor::MiddleCenter, FontStyle style = FontStyle::Normal) {
+inline Text* Label(Node* parent, const std::string& name, const std::string& text, float fontSize,
+                   Color color, TextAnchor alignment = TextAnchor::MiddleCenter,
+                   FontStyle style = FontStyle::Normal) {
     Node* n = parent->AddChild(name);
     RectTransform::Of(n)->Stretch();
     auto* label = n->AddComponent<Text>();
@@ -108,9 +109,9 @@ inline Text* Label(Node* parent, const std::string& name, const std::string& tex
 }
 
 // A label in a rectangle of `size` centred `position` away from `anchor`.
-inline Text* LabelAt(Node* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 position,
-                     Vec2 size, float fontSize, Color color, TextAnchor alignment = TextAnchor::MiddleCenter,
-                     FontStyle style = FontStyle::Normal) {
+inline Text* LabelAt(Node* parent, const std::string& name, const std::string& text, Vec2 anchor,
+                     Vec2 position, Vec2 size, float fontSize, Color color,
+                     TextAnchor alignment = TextAnchor::MiddleCenter, FontStyle style = FontStyle::Normal) {
     RectTransform* rt = PlaceAt(parent, name, anchor, position, size);
     auto* label = rt->node()->AddComponent<Text>();
     label->SetText(text);

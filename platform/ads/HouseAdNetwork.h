@@ -30,7 +30,8 @@ inline constexpr const char* kAdsTag = "ads";
 
 // State shared by the network and the ads it made, so that an ad may outlive the network object.
 struct HouseAdsShared {
-    explicit HouseAdsShared(AdNetworkSettings s) : settings(std::move(s)), root("AdNetwork", settings.sortingOrder) {}
+    explicit HouseAdsShared(AdNetworkSettings s)
+        : settings(std::move(s)), root("AdNetwork", settings.sortingOrder) {}
 
     enum class InitState { NotStarted, Starting, Ready };
 
@@ -72,9 +73,15 @@ struct HouseAdsShared {
         if (!settings.loadError.empty()) return AdError{AdErrorCode::NetworkError, settings.loadError};
         bool filled = true;
         switch (settings.fill.mode) {
-            case AdFillMode::Always: filled = true; break;
-            case AdFillMode::Never: filled = false; break;
-            case AdFillMode::Rate: filled = Random::Value() < settings.fill.rate; break;
+            case AdFillMode::Always:
+                filled = true;
+                break;
+            case AdFillMode::Never:
+                filled = false;
+                break;
+            case AdFillMode::Rate:
+                filled = Random::Value() < settings.fill.rate;
+                break;
         }
         if (!filled) return AdError{AdErrorCode::NoFill, settings.noFillMessage};
         return std::nullopt;
@@ -84,10 +91,12 @@ struct HouseAdsShared {
 };
 
 // "Ad" badge in a corner of a house ad.
-inline void AddBadge(Node* parent, const std::string& text, Vec2 anchor, Vec2 position, Vec2 size, float fontSize) {
+inline void AddBadge(Node* parent, const std::string& text, Vec2 anchor, Vec2 position, Vec2 size,
+                     float fontSize) {
     Image* badge = ui::Panel(parent, "AdBadge", anchor, position, size, size.y / 2, ui::palette::kGold);
     badge->raycastTarget = false;
-    ui::Label(badge->node(), "Label", text, fontSize, ui::palette::kInk, TextAnchor::MiddleCenter, FontStyle::Bold);
+    ui::Label(badge->node(), "Label", text, fontSize, ui::palette::kInk, TextAnchor::MiddleCenter,
+              FontStyle::Bold);
 }
 
 // Five numbered tiles linked in a row: the house ads' picture.
@@ -97,8 +106,8 @@ inline Node* AddTilesArt(Node* parent, const std::string& name, Vec2 anchor, Vec
     const float step = tile * 1.22f;
     RectTransform* art = ui::PlaceAt(parent, name, anchor, position, {step * 4 + tile, tile});
     for (int i = 0; i < 4; ++i) {
-        RectTransform* link =
-            ui::PlaceAt(art->node(), "Link" + std::to_string(i), {0.5f, 0.5f}, {(i - 1.5f) * step, 0}, {step, tile * 0.1f});
+        RectTransform* link = ui::PlaceAt(art->node(), "Link" + std::to_string(i), {0.5f, 0.5f},
+                                          {(i - 1.5f) * step, 0}, {step, tile * 0.1f});
         auto* image = link->node()->AddComponent<Image>();
         image->color = Color(1, 1, 1, 0.35f);
         image->raycastTarget = false;
@@ -107,16 +116,16 @@ inline Node* AddTilesArt(Node* parent, const std::string& name, Vec2 anchor, Vec
         Image* t = ui::Panel(art->node(), "Tile" + std::to_string(i), {0.5f, 0.5f}, {(i - 2.0f) * step, 0},
                              {tile, tile}, tile * 0.24f, kColors[i]);
         t->raycastTarget = false;
-        ui::Label(t->node(), "Number", std::to_string(i + 1), tile * 0.46f, Color::White(), TextAnchor::MiddleCenter,
-                  FontStyle::Bold);
+        ui::Label(t->node(), "Number", std::to_string(i + 1), tile * 0.46f, Color::White(),
+                  TextAnchor::MiddleCenter, FontStyle::Bold);
     }
     return art->node();
 }
 
 // A pill-shaped close button in the top-right corner of a full-screen ad.
 inline Button* AddCloseButton(Node* parent, const std::string& name, const std::string& caption) {
-    return ui::MakeButton(parent, name, caption + "  \u00d7", {1, 1}, {-170, -96}, {260, 96}, Color(1, 1, 1, 0.16f),
-                          Color::White(), 40);
+    return ui::MakeButton(parent, name, caption + "  \u00d7", {1, 1}, {-170, -96}, {260, 96},
+                          Color(1, 1, 1, 0.16f), Color::White(), 40);
 }
 
 }  // namespace detail
@@ -197,13 +206,14 @@ private:
             d->sprite = ui::DiscSprite();
             d->color = i == 1 ? ui::palette::kGold : Color::White();
         }
-        title_ = ui::LabelAt(n, "Title", "", {0, 0.5f}, {0, 0}, {0, 0}, 44, Color::White(), TextAnchor::LowerLeft,
-                             FontStyle::Bold);
+        title_ = ui::LabelAt(n, "Title", "", {0, 0.5f}, {0, 0}, {0, 0}, 44, Color::White(),
+                             TextAnchor::LowerLeft, FontStyle::Bold);
         RectTransform* titleRt = title_->rectTransform();
         titleRt->SetAnchors({0, 0.5f}, {1, 0.5f});
         titleRt->SetOffsetMin({176, 2});
         titleRt->SetOffsetMax({-300, 56});
-        text_ = ui::LabelAt(n, "Text", "", {0, 0.5f}, {0, 0}, {0, 0}, 34, Color(1, 1, 1, 0.72f), TextAnchor::UpperLeft);
+        text_ = ui::LabelAt(n, "Text", "", {0, 0.5f}, {0, 0}, {0, 0}, 34, Color(1, 1, 1, 0.72f),
+                            TextAnchor::UpperLeft);
         RectTransform* textRt = text_->rectTransform();
         textRt->SetAnchors({0, 0.5f}, {1, 0.5f});
         textRt->SetOffsetMin({176, -50});
@@ -212,8 +222,8 @@ private:
         text_->bestFit = true;
         text_->minFontSize = 22;
 
-        Button* open = ui::MakeButton(n, "AdBannerButton", "", {1, 0.5f}, {-150, 0}, {236, 92}, ui::palette::kAccent,
-                                      Color::White(), 38);
+        Button* open = ui::MakeButton(n, "AdBannerButton", "", {1, 0.5f}, {-150, 0}, {236, 92},
+                                      ui::palette::kAccent, Color::White(), 38);
         action_ = ui::CaptionOf(open);
         ui::OnClick(open, alive_, [this] { OnTap(); });
         ui::OnClick(n->AddComponent<Button>(), alive_, [this] { OnTap(); });
@@ -320,9 +330,10 @@ private:
         detail::AddTilesArt(n, "Art", {0.5f, 0.62f}, {0, 0}, 150);
         ui::LabelAt(n, "Title", l.interstitialTitle, {0.5f, 0.42f}, {0, 0}, {940, 200}, 74, Color::White(),
                     TextAnchor::MiddleCenter, FontStyle::Bold);
-        ui::LabelAt(n, "Text", l.interstitialText, {0.5f, 0.33f}, {0, 0}, {860, 170}, 46, Color(1, 1, 1, 0.72f));
-        Button* action = ui::MakeButton(n, "InterstitialActionButton", l.interstitialAction, {0.5f, 0.18f}, {0, 0},
-                                        {640, 150}, ui::palette::kAccent, Color::White());
+        ui::LabelAt(n, "Text", l.interstitialText, {0.5f, 0.33f}, {0, 0}, {860, 170}, 46,
+                    Color(1, 1, 1, 0.72f));
+        Button* action = ui::MakeButton(n, "InterstitialActionButton", l.interstitialAction, {0.5f, 0.18f},
+                                        {0, 0}, {640, 150}, ui::palette::kAccent, Color::White());
         ui::OnClick(action, alive_, [this] { OnAdLeavingApplication.Raise(); });
         detail::AddBadge(n, l.adBadge, {0, 1}, {110, -96}, {120, 64}, 36);
         Button* close = detail::AddCloseButton(n, "InterstitialCloseButton", l.close);
@@ -351,7 +362,8 @@ class HouseRewardedVideo : public IRewardedVideoAd {
 public:
     enum class State { Idle, Loading, Loaded, Showing };
 
-    explicit HouseRewardedVideo(std::shared_ptr<detail::HouseAdsShared> shared) : shared_(std::move(shared)) {}
+    explicit HouseRewardedVideo(std::shared_ptr<detail::HouseAdsShared> shared)
+        : shared_(std::move(shared)) {}
     ~HouseRewardedVideo() override {
         alive_.reset();
         qv::Destroy(screen_.Get());
@@ -359,8 +371,9 @@ public:
 
     void LoadAd(const AdRequest& request, const std::string& adUnitId) override {
         if (state_ == State::Loading || state_ == State::Showing) {
-            AdError error{AdErrorCode::InvalidRequest, state_ == State::Loading ? "A rewarded video is already loading"
-                                                                                 : "A rewarded video is showing"};
+            AdError error{AdErrorCode::InvalidRequest, state_ == State::Loading
+                                                           ? "A rewarded video is already loading"
+                                                           : "A rewarded video is showing"};
             shared_->root.After(0, alive_, [this, error] { OnAdFailedToLoad.Raise(error); });
             return;
         }
@@ -394,8 +407,8 @@ public:
         });
         rewardTimer_ = shared_->root.After(s.rewardedDuration, alive_, [this] { Finish(); });
         if (s.rewardedOutcome == RewardedOutcome::CloseEarly)
-            autoCloseTimer_ = shared_->root.After(std::min(s.closeEarlyAfter, s.rewardedDuration * 0.5f), alive_,
-                                                  [this] { Close(); });
+            autoCloseTimer_ = shared_->root.After(std::min(s.closeEarlyAfter, s.rewardedDuration * 0.5f),
+                                                  alive_, [this] { Close(); });
         Refresh();
     }
 
@@ -445,7 +458,8 @@ private:
                             ? 1.0f
                             : static_cast<float>(std::clamp(elapsed / s.rewardedDuration, 0.0, 1.0));
         progress_->anchorMax = {t, 1};
-        for (int i = 0; i < 5; ++i) tiles_[i]->color = tiles_[i]->color.WithAlpha(t * 5 >= i + 1 ? 1.0f : 0.3f);
+        for (int i = 0; i < 5; ++i)
+            tiles_[i]->color = tiles_[i]->color.WithAlpha(t * 5 >= i + 1 ? 1.0f : 0.3f);
         if (rewarded_) {
             countdown_->SetText(s.labels.rewardedEarned);
         } else {
@@ -519,7 +533,8 @@ public:
             for (auto& call : waiting) call();
         });
     }
-    std::unique_ptr<IBannerView> CreateBannerView(const std::string& adUnitId, AdSize, AdPosition position) override {
+    std::unique_ptr<IBannerView> CreateBannerView(const std::string& adUnitId, AdSize,
+                                                  AdPosition position) override {
         return std::make_unique<HouseBannerView>(shared_, adUnitId, position);
     }
     std::unique_ptr<IInterstitialAd> CreateInterstitial(const std::string& adUnitId) override {

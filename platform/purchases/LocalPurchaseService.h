@@ -86,7 +86,8 @@ public:
         unknown.definition = {productId, productId, ProductType::Consumable};
         if (!initialized_) return FailLater(unknown, PurchaseFailureReason::PurchasingUnavailable);
         if (!product) return FailLater(unknown, PurchaseFailureReason::ProductUnavailable);
-        if (!product->availableToPurchase) return FailLater(*product, PurchaseFailureReason::ProductUnavailable);
+        if (!product->availableToPurchase)
+            return FailLater(*product, PurchaseFailureReason::ProductUnavailable);
         if (!purchasing_.empty()) return FailLater(*product, PurchaseFailureReason::ExistingPurchasePending);
         purchasing_ = product->definition.id;
         OpenSheet(*product);
@@ -173,8 +174,8 @@ private:
         Image* card = ui::Panel(sheet, "Card", {0.5f, 0}, {0, 40 + cardSize.y / 2}, cardSize, 56, pal::kCard);
         Node* c = card->node();
         ui::Panel(c, "Grip", {0.5f, 0.5f}, {0, 378}, {120, 12}, 6, pal::kLine)->raycastTarget = false;
-        ui::LabelAt(c, "Header", l.header, {0.5f, 0.5f}, {0, 318}, {900, 60}, 38, pal::kInkSoft, TextAnchor::MiddleLeft,
-                    FontStyle::Bold);
+        ui::LabelAt(c, "Header", l.header, {0.5f, 0.5f}, {0, 318}, {900, 60}, 38, pal::kInkSoft,
+                    TextAnchor::MiddleLeft, FontStyle::Bold);
         Image* icon = ui::Panel(c, "Icon", {0.5f, 0.5f}, {-380, 200}, {140, 140}, 34, pal::kAccent);
         icon->raycastTarget = false;
         RectTransform* coinRt = ui::PlaceAt(icon->node(), "Coin", {0.5f, 0.5f}, {0, 0}, {76, 76});
@@ -183,23 +184,25 @@ private:
         coin->color = pal::kGold;
         coin->raycastTarget = false;
         ui::Label(coinRt->node(), "Plus", "+", 56, Color::White(), TextAnchor::MiddleCenter, FontStyle::Bold);
-        Text* title = ui::LabelAt(c, "ProductTitle", product.metadata.localizedTitle, {0.5f, 0.5f}, {-50, 200},
-                                  {480, 130}, 54, pal::kInk, TextAnchor::MiddleLeft, FontStyle::Bold);
+        Text* title =
+            ui::LabelAt(c, "ProductTitle", product.metadata.localizedTitle, {0.5f, 0.5f}, {-50, 200},
+                        {480, 130}, 54, pal::kInk, TextAnchor::MiddleLeft, FontStyle::Bold);
         title->bestFit = true;
         title->minFontSize = 30;
-        Text* price = ui::LabelAt(c, "ProductPrice", product.metadata.localizedPriceString, {0.5f, 0.5f}, {330, 200},
-                                  {260, 110}, 52, pal::kAccent, TextAnchor::MiddleRight, FontStyle::Bold);
+        Text* price =
+            ui::LabelAt(c, "ProductPrice", product.metadata.localizedPriceString, {0.5f, 0.5f}, {330, 200},
+                        {260, 110}, 52, pal::kAccent, TextAnchor::MiddleRight, FontStyle::Bold);
         price->wrap = false;
         price->bestFit = true;
         price->minFontSize = 28;
         RectTransform* divider = ui::PlaceAt(c, "Divider", {0.5f, 0.5f}, {0, 100}, {900, 3});
         divider->node()->AddComponent<Image>()->color = pal::kLine;
         note_ = ui::LabelAt(c, "Note", l.note, {0.5f, 0.5f}, {0, 36}, {900, 70}, 34, pal::kInkSoft);
-        Button* buy = ui::MakeButton(c, "PurchaseBuyButton", l.buy, {0.5f, 0.5f}, {0, -110}, {900, 150}, pal::kAccent,
-                                     Color::White(), 56);
+        Button* buy = ui::MakeButton(c, "PurchaseBuyButton", l.buy, {0.5f, 0.5f}, {0, -110}, {900, 150},
+                                     pal::kAccent, Color::White(), 56);
         ui::OnClick(buy, alive_, [this] { Answer(true); });
-        Button* cancel = ui::MakeButton(c, "PurchaseCancelButton", l.cancel, {0.5f, 0.5f}, {0, -292}, {900, 130},
-                                        Color::FromHex(0xeef1f6), pal::kInk, 48);
+        Button* cancel = ui::MakeButton(c, "PurchaseCancelButton", l.cancel, {0.5f, 0.5f}, {0, -292},
+                                        {900, 130}, Color::FromHex(0xeef1f6), pal::kInk, 48);
         ui::OnClick(cancel, alive_, [this] { Answer(false); });
         buy_ = buy;
         cancel_ = cancel;

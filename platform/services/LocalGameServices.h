@@ -59,13 +59,15 @@ public:
     bool IsAuthenticated() const override { return authenticated_; }
     std::string LocalPlayerName() const override { return settings_.playerName; }
 
-    void ReportScore(std::int64_t score, const std::string& leaderboardId, std::function<void(bool)> onComplete) override {
-        root_.After(settings_.submitDelay, alive_, [this, score, leaderboardId, onComplete = std::move(onComplete)] {
-            const bool ok = authenticated_ && !leaderboardId.empty() && !settings_.submitFails;
-            if (ok) Keep(leaderboardId, score);
-            Debug("score {} to {}: {}", score, leaderboardId, ok ? "accepted" : "refused");
-            if (onComplete) onComplete(ok);
-        });
+    void ReportScore(std::int64_t score, const std::string& leaderboardId,
+                     std::function<void(bool)> onComplete) override {
+        root_.After(settings_.submitDelay, alive_,
+                    [this, score, leaderboardId, onComplete = std::move(onComplete)] {
+                        const bool ok = authenticated_ && !leaderboardId.empty() && !settings_.submitFails;
+                        if (ok) Keep(leaderboardId, score);
+                        Debug("score {} to {}: {}", score, leaderboardId, ok ? "accepted" : "refused");
+                        if (onComplete) onComplete(ok);
+                    });
     }
     void ShowLeaderboardUI() override {
         if (!authenticated_) {
@@ -129,7 +131,8 @@ private:
     std::vector<LeaderboardInfo> Boards() const {
         std::vector<LeaderboardInfo> boards = settings_.leaderboards;
         for (const auto& [id, score] : best_)
-            if (std::none_of(boards.begin(), boards.end(), [&](const LeaderboardInfo& b) { return b.id == id; }))
+            if (std::none_of(boards.begin(), boards.end(),
+                             [&](const LeaderboardInfo& b) { return b.id == id; }))
                 boards.push_back({id, ""});
         return boards;
     }
@@ -151,8 +154,8 @@ private:
                                 FontStyle::Bold);
         title->rectTransform()->SetOffsetMin({70, 0});
         title->rectTransform()->SetOffsetMax({-320, 0});
-        Button* close = ui::MakeButton(header->node(), "LeaderboardCloseButton", l.close, {1, 0.5f}, {-170, 0},
-                                       {260, 96}, Color(1, 1, 1, 0.16f), Color::White(), 40);
+        Button* close = ui::MakeButton(header->node(), "LeaderboardCloseButton", l.close, {1, 0.5f},
+                                       {-170, 0}, {260, 96}, Color(1, 1, 1, 0.16f), Color::White(), 40);
         ui::OnClick(close, alive_, [this] { HideLeaderboardUI(); });
 
         RectTransform* list = ui::Place(n, "List", {0, 0}, {1, 1}, {0, 0}, {0, -260});
@@ -160,8 +163,8 @@ private:
         int index = 0;
         for (const LeaderboardInfo& board : Boards()) {
             const Vec2 size{960, 250};
-            Image* card = ui::Panel(list->node(), "Board" + std::to_string(index++), {0.5f, 1}, {0, y - size.y / 2},
-                                    size, 40, pal::kCard);
+            Image* card = ui::Panel(list->node(), "Board" + std::to_string(index++), {0.5f, 1},
+                                    {0, y - size.y / 2}, size, 40, pal::kCard);
             Node* c = card->node();
             ui::LabelAt(c, "BoardTitle", board.title.empty() ? board.id : board.title, {0.5f, 0.5f}, {0, 70},
                         {860, 70}, 44, pal::kInk, TextAnchor::MiddleLeft, FontStyle::Bold);
@@ -170,11 +173,12 @@ private:
             if (std::optional<std::int64_t> score = BestScore(board.id)) {
                 Image* rank = ui::Panel(c, "Rank", {0.5f, 0.5f}, {-390, -52}, {84, 84}, 42, pal::kGold);
                 rank->raycastTarget = false;
-                ui::Label(rank->node(), "Label", "1", 44, pal::kInk, TextAnchor::MiddleCenter, FontStyle::Bold);
-                ui::LabelAt(c, "Player", settings_.playerName, {0.5f, 0.5f}, {-90, -52}, {480, 80}, 44, pal::kInk,
-                            TextAnchor::MiddleLeft);
-                ui::LabelAt(c, "Score", std::to_string(*score), {0.5f, 0.5f}, {280, -52}, {300, 80}, 54, pal::kAccent,
-                            TextAnchor::MiddleRight, FontStyle::Bold);
+                ui::Label(rank->node(), "Label", "1", 44, pal::kInk, TextAnchor::MiddleCenter,
+                          FontStyle::Bold);
+                ui::LabelAt(c, "Player", settings_.playerName, {0.5f, 0.5f}, {-90, -52}, {480, 80}, 44,
+                            pal::kInk, TextAnchor::MiddleLeft);
+                ui::LabelAt(c, "Score", std::to_string(*score), {0.5f, 0.5f}, {280, -52}, {300, 80}, 54,
+                            pal::kAccent, TextAnchor::MiddleRight, FontStyle::Bold);
             } else {
                 ui::LabelAt(c, "Empty", l.empty, {0.5f, 0.5f}, {0, -52}, {860, 80}, 40, pal::kInkSoft,
                             TextAnchor::MiddleLeft);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "platform/ads/HouseAdNetwork.h"
 #include "platform/PlatformTestSupport.h"
+#include "platform/ads/HouseAdNetwork.h"
 
 namespace qv::platform {
 namespace {
@@ -60,8 +60,8 @@ TEST_F(AdNetworkTest, FillAndFailureSettingsDecideEveryLoad) {
         s.loadError = c.loadError;
         Network(s);
         auto ad = network->CreateInterstitial("unit");
-        EXPECT_EQ(LoadOnce(*ad), c.expected) << "fill mode " << static_cast<int>(c.fill.mode) << ", error '"
-                                             << c.loadError << "'";
+        EXPECT_EQ(LoadOnce(*ad), c.expected)
+            << "fill mode " << static_cast<int>(c.fill.mode) << ", error '" << c.loadError << "'";
         EXPECT_EQ(ad->IsLoaded(), c.expected == "loaded");
     }
 }
@@ -323,7 +323,8 @@ TEST_F(AdNetworkTest, LastRequestExtrasAreRecordedForEveryKindOfAd) {
     auto interstitial = network->CreateInterstitial("i");
     interstitial->LoadAd(AdRequestBuilder().Build());
     EXPECT_TRUE(network->lastRequestExtras().empty());
-    network->RewardedVideo().LoadAd(AdRequestBuilder().AddExtra("npa", "0").AddExtra("npa", "1").Build(), "r");
+    network->RewardedVideo().LoadAd(AdRequestBuilder().AddExtra("npa", "0").AddExtra("npa", "1").Build(),
+                                    "r");
     EXPECT_EQ(network->lastRequestExtras(), (std::map<std::string, std::string>{{"npa", "1"}}));
     EXPECT_EQ(network->requestCount(), 3);
 }

@@ -49,9 +49,14 @@ TEST(PlatformOptionsTest, AdsFill) {
 }
 
 TEST(PlatformOptionsTest, AdsLatency) {
-    for (auto [text, ok, seconds] : std::vector<std::tuple<std::string, bool, float>>{
-             {"0", true, 0}, {"2.5", true, 2.5f}, {"600", true, 600}, {"601", false, 0}, {"-1", false, 0},
-             {"abc", false, 0}, {"", false, 0}, {"inf", false, 0}}) {
+    for (auto [text, ok, seconds] : std::vector<std::tuple<std::string, bool, float>>{{"0", true, 0},
+                                                                                      {"2.5", true, 2.5f},
+                                                                                      {"600", true, 600},
+                                                                                      {"601", false, 0},
+                                                                                      {"-1", false, 0},
+                                                                                      {"abc", false, 0},
+                                                                                      {"", false, 0},
+                                                                                      {"inf", false, 0}}) {
         float value = 9;
         std::string error;
         EXPECT_EQ(ParseAdsLatency(text, value, error), ok) << text;

@@ -28,7 +28,8 @@ class PlatformScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        context = CreateRenderContext("platform screens", kWidth, kHeight, /*headless=*/true, /*vsync=*/false);
+        context =
+            CreateRenderContext("platform screens", kWidth, kHeight, /*headless=*/true, /*vsync=*/false);
         ASSERT_NE(context, nullptr);
         Input::Reset();
         UiSystem::Reset();
@@ -81,7 +82,8 @@ protected:
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = &pixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+                const unsigned char* p =
+                    &pixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
                 n += p[0] > 200 && p[1] > 200 && p[2] > 200;
             }
         return n;

@@ -159,7 +159,8 @@ TEST_F(PurchaseServiceTest, CancelTapOrTapOutsideTheSheetIsAUserCancelledFailure
         } else {
             TapNode(test::FindNamed(sheet, target));
         }
-        EXPECT_EQ(listener.calls, std::vector<std::string>{"failed: quorvel_10skips UserCancelled"}) << target;
+        EXPECT_EQ(listener.calls, std::vector<std::string>{"failed: quorvel_10skips UserCancelled"})
+            << target;
         RunFor(1.0 / 60);
         EXPECT_EQ(Sheet(), nullptr);
         listener.calls.clear();
