@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core
   locales vorbis-tools  # tests: a German locale for number parsing, oggenc for Ogg clips
+  sox  # content: scripts/make-sounds.sh synthesises the effects and music
 )
 missing=()
 for p in "${packages[@]}"; do
