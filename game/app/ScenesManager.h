@@ -1,0 +1,56 @@
+// Every change of scene: cover the screen, close all windows, pass through the empty scene, pick
+// the skin of the scene to come, load it, tell the interested services, and uncover the screen.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+
+namespace qv {
+
+class ScenesFade;
+struct SkinInfo;
+
+class ScenesManager : public Component {
+    QV_COMPONENT(ScenesManager)
+
+public:
+    static constexpr const char* EMPTY_SCENE = "Empty";
+
+    static ScenesManager* instance() { return instance_; }
+    static const std::string& currentScene() { return currentScene_; }
+    static const std::string& previousScene() { return previousScene_; }
+    // Raised after a new scene has been loaded and before the fade uncovers it.
+    static inline Event<> OnLoadComplete;
+    // Where the covered moment closes every open window at once (set by the windows manager).
+    static inline std::function<void()> hideAllWindows;
+
+    Handle<ScenesFade> fade;
+
+    // The only way to change scenes; `first` only for the start-up.
+    static void LoadScene(const std::string& scene, bool first);
+    // The skin for `scene` after `previous`; null keeps the present skin.
+    static const SkinInfo* ChooseSkin(const std::string& scene, const std::string& previous);
+
+    // Back to the program-start state (tests).
+    static void ResetForTests();
+
+    void Dump(DumpFields& out) const override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Routine LoadingRoutine();
+
+    static inline ScenesManager* instance_ = nullptr;
+    static inline std::string currentScene_;
+    static inline std::string previousScene_;
+    ScopedConnection showComplete_;
+    bool duplicate_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,366 @@
+// Builds the level scene: camera, picture group with its templates and hand pointer, and the
+// canvas with the buttons, title, tutorial panel, messages and touch mask.
+#include "game/level/LevelScene.h"
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/automation/AutomationHost.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/Node.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CircleCollider.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/catalogue/SkinColor.h"
+#include "game/level/ConnectionLine.h"
+#include "game/level/HandPointer.h"
+#include "game/level/Level.h"
+#include "game/level/LevelCamera.h"
+#include "game/level/LevelColorImage.h"
+#include "game/level/LevelImage3D.h"
+#include "game/level/LevelSpriteImage.h"
+#include "game/level/RecordMessage.h"
+#include "game/level/RecordMessages.h"
+#include "game/level/TouchMessage.h"
+#include "game/level/Tutorial.h"
+#include "game/localization/LocalizedText.h"
+#include "game/ui/CanvasAdjuster.h"
+#include "game/ui/SafeArea.h"
+#include "game/ui/SkinImage.h"
+#include "game/ui/SkinText.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kSpriteImagePrefab = "Level/LevelSpriteImage";
+constexpr const char* kColorImagePrefab = "Level/LevelColorImage";
+constexpr const char* kLayerPrefab = "Level/LevelImageLayer";
+constexpr const char* kLinePrefab = "Level/ConnectionLine";
+constexpr const char* kMessagePrefab = "Level/RecordMessage";
+
+// Icons of the scene (Material Design Icons, Apache License 2.0), 24 x 24 view box.
+constexpr const char* kHandPath =
+    "M10 9a1 1 0 0 1 1-1a1 1 0 0 1 1 1v4.47l1.21.13l4.94 2.19c.53.24.85.77.85 1.35v4.36c-.03.82-.68 1.47-1.5 "
+    "1.5H11c-.38 0-.74-.15-1-.43l-4.9-4.2l.74-.77c.19-.21.46-.32.74-.32h.22L10 19zm1-4a4 4 0 0 1 4 4c0 "
+    "1.5-.8 2.77-2 3.46v-1.22c.61-.55 1-1.35 1-2.24a3 3 0 0 0-3-3a3 3 0 0 0-3 3c0 .89.39 1.69 1 "
+    "2.24v1.22C7.8 11.77 7 10.5 7 9a4 4 0 0 1 4-4";
+constexpr const char* kPausePath = "M14 19h4V5h-4M6 19h4V5H6z";
+constexpr const char* kHintPath =
+    "M20 11h3v2h-3zM1 11h3v2H1zM13 1v3h-2V1zM4.92 3.5l2.13 2.14l-1.42 1.41L3.5 4.93zm12.03 "
+    "2.13l2.12-2.13l1.43 1.43l-2.13 2.12zM12 6a6 6 0 0 1 6 6c0 2.22-1.21 4.16-3 5.2V19a1 1 0 0 1-1 1h-4a1 1 0 0 "
+    "1-1-1v-1.8c-1.79-1.04-3-2.98-3-5.2a6 6 0 0 1 6-6m2 15v1a1 1 0 0 1-1 1h-2a1 1 0 0 1-1-1v-1zm-3-3h2v-2.13c1.73-.44 "
+    "3-2.01 3-3.87a4 4 0 0 0-4-4a4 4 0 0 0-4 4c0 1.86 1.27 3.43 3 3.87z";
+
+std::shared_ptr<const Sprite> IconSprite(const char* name, const char* path) {
+    static std::map<std::string, std::shared_ptr<const Sprite>> cache;
+    auto& slot = cache[name];
+    if (!slot) {
+        const std::string svg = fmt::format(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240" viewBox="0 0 24 24"><path fill="#ffffff" d="{}"/></svg>)",
+            path);
+        slot = Sprites::FromBytes(svg, name);
+    }
+    return slot;
+}
+
+// A white disc for colour pictures and button backs.
+std::shared_ptr<const Sprite> DiscSprite() {
+    static std::shared_ptr<const Sprite> disc = Sprites::FromBytes(
+        std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">)"
+                    R"(<circle cx="128" cy="128" r="126" fill="#ffffff"/></svg>)"),
+        "disc");
+    return disc;
+}
+
+// `source` at a density that makes it `size` world units across.
+std::shared_ptr<const Sprite> Sized(const std::shared_ptr<const Sprite>& source, float size) {
+    if (!source) return nullptr;
+    auto copy = std::make_shared<Sprite>(*source);
+    const float side = std::max(source->region.width, source->region.height);
+    if (side > 0) copy->pixelsPerUnit = side / size;
+    return copy;
+}
+
+// ---- prefabs
+
+void BuildPicture(Node& root, bool color) {
+    LevelImage* picture = color ? static_cast<LevelImage*>(root.AddComponent<LevelColorImage>())
+                                : static_cast<LevelImage*>(root.AddComponent<LevelSpriteImage>());
+    auto* collider = root.AddComponent<CircleCollider>();
+    collider->radius = 1.3f;
+    picture->circleCollider = collider;
+
+    Node* halo = root.AddChild("Selection");
+    auto* haloRenderer = halo->AddComponent<SpriteRenderer>();
+    haloRenderer->sprite = Sized(Sprites::SoftCircle(), 3.6f);
+    haloRenderer->sortingOrder = 100;
+    picture->selectionRenderer = haloRenderer;
+
+    Node* drawn = root.AddChild("Sprite");
+    auto* drawnRenderer = drawn->AddComponent<SpriteRenderer>();
+    drawnRenderer->sortingOrder = 102;
+    if (color) drawnRenderer->sprite = Sized(DiscSprite(), 2.0f);
+    picture->spriteRenderer = drawnRenderer;
+
+    Node* layer = Prefabs::Instantiate(kLayerPrefab, &root);
+    layer->SetName("SourceLayer");
+    layer->SetActive(false);
+    auto* image3D = root.AddComponent<LevelImage3D>();
+    image3D->targetImage = drawnRenderer;
+    image3D->sourceLayer = layer;
+    image3D->sourceLayerPrefab = kLayerPrefab;
+    picture->image3D = image3D;
+
+    Node* sparks = root.AddChild("Particles");
+    auto* particles = sparks->AddComponent<ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->useUnscaledTime = true;
+    particles->emissionRate = 16;
+    particles->lifetime = 1.1f;
+    particles->startSpeed = 1.6f;
+    particles->startSize = 0.3f;
+    particles->endSizeFactor = 0.2f;
+    particles->maxParticles = 40;
+    particles->sortingOrder = 103;
+    picture->particles = particles;
+}
+
+void BuildLayer(Node& root) {
+    auto* r = root.AddComponent<SpriteRenderer>();
+    r->sortingOrder = 99;
+}
+
+void BuildLine(Node& root) {
+    auto* line = root.AddComponent<ConnectionLine>();
+    auto* renderer = root.AddComponent<LineRenderer>();
+    renderer->useWorldSpace = false;
+    renderer->width = 0.14f;
+    renderer->sortingOrder = 90;
+    line->lineRenderer = renderer;
+}
+
+RectTransform* AddRect(Node* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size,
+                       Vec2 pivot = {0.5f, 0.5f}) {
+    Node* n = parent->AddChild(name);
+    auto* rt = n->AddComponent<RectTransform>();
+    rt->anchorMin = anchorMin;
+    rt->anchorMax = anchorMax;
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    rt->pivot = pivot;
+    return rt;
+}
+
+Text* AddText(Node* node, float size, TextAnchor alignment, FontStyle style = FontStyle::Normal) {
+    auto* text = node->AddComponent<Text>();
+    text->fontSize = size;
+    text->alignment = alignment;
+    text->fontStyle = style;
+    text->raycastTarget = false;
+    return text;
+}
+
+void BuildMessage(Node& root) {
+    auto* rt = RectTransform::Of(&root);
+    rt->sizeDelta = {960, 180};
+    auto* group = root.AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    auto* message = root.AddComponent<RecordMessage>();
+    Text* text = AddText(&root, 72, TextAnchor::MiddleCenter, FontStyle::Bold);
+    text->bestFit = true;
+    text->minFontSize = 40;
+    root.AddComponent<SkinText>()->color = SkinColor::Selection;
+    message->message = text;
+    message->group = group;
+}
+
+// A round button with an icon, named after its handler.
+Button* AddIconButton(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, const char* icon, const char* path) {
+    RectTransform* rt = AddRect(parent, name, anchor, anchor, pos, {150, 150});
+    auto* back = rt->node()->AddComponent<Image>();
+    back->sprite = DiscSprite();
+    back->color = Color::White().WithAlpha(0.16f);
+    rt->node()->AddComponent<SkinImage>()->color = SkinColor::Images;
+    auto* button = rt->node()->AddComponent<Button>();
+    RectTransform* iconRect = AddRect(rt->node(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
+    auto* iconImage = iconRect->node()->AddComponent<Image>();
+    iconImage->sprite = IconSprite(icon, path);
+    iconImage->preserveAspect = true;
+    iconImage->raycastTarget = false;
+    iconRect->node()->AddComponent<SkinImage>()->color = SkinColor::Images;
+    return button;
+}
+
+// The button lives in the scene with its handler, so the link needs no owner of its own.
+void Bind(Button* button, std::function<void()> handler) { static_cast<void>(button->onClick.Connect(std::move(handler))); }
+
+// ---- the scene
+
+void BuildLevelScene() {
+    World& world = World::Current();
+    world.BeginActivationBatch();
+
+    Node* cameraRoot = world.CreateRoot("Camera");
+    cameraRoot->AddComponent<Camera>();
+    cameraRoot->AddComponent<LevelCamera>();
+
+    Node* levelRoot = world.CreateRoot("Level");
+    auto* level = levelRoot->AddComponent<Level>();
+    Node* images = levelRoot->AddChild("Images");
+    Node* spriteTemplate = Prefabs::Instantiate(kSpriteImagePrefab, images);
+    spriteTemplate->SetName("SourceSpriteImage");
+    Node* colorTemplate = Prefabs::Instantiate(kColorImagePrefab, images);
+    colorTemplate->SetName("SourceColorImage");
+    Node* lineTemplate = Prefabs::Instantiate(kLinePrefab, images);
+    lineTemplate->SetName("SourceLine");
+    level->sourceSpriteImage = spriteTemplate;
+    level->sourceSpriteImagePrefab = kSpriteImagePrefab;
+    level->sourceColorImage = colorTemplate;
+    level->sourceColorImagePrefab = kColorImagePrefab;
+    level->sourceLine = lineTemplate;
+    level->sourceLinePrefab = kLinePrefab;
+
+    Node* handNode = levelRoot->AddChild("HandPointer");
+    auto* hand = handNode->AddComponent<HandPointer>();
+    Node* animation = handNode->AddChild("Animation");
+    Node* handSprite = animation->AddChild("Hand");
+    auto* handRenderer = handSprite->AddComponent<SpriteRenderer>();
+    handRenderer->sprite = Sized(IconSprite("hand", kHandPath), 1.9f);
+    handRenderer->sortingOrder = 300;
+    handRenderer->color = Color::White();
+    // The fingertip of the picture (at 11, 9 of its 24-unit box) rests on the pointed place.
+    handSprite->SetLocalPosition({1.9f * (12 - 11) / 24.0f + 0.15f, -1.9f * (12 - 9) / 24.0f - 0.35f, 0});
+    hand->animation = animation;
+    animation->SetActive(false);
+    level->handPointer = hand;
+
+    // ---- interface
+    Node* canvasRoot = world.CreateRoot("LevelCanvas");
+    auto* canvas = canvasRoot->AddComponent<Canvas>();
+    canvas->sortingOrder = 10;
+    canvasRoot->AddComponent<RectTransform>();
+    canvasRoot->AddComponent<CanvasAdjuster>();
+
+    RectTransform* safe = AddRect(canvasRoot, "SafeArea", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    safe->node()->AddComponent<SafeArea>();
+    level->safeAreaRectTransform = safe;
+
+    RectTransform* buttons = AddRect(safe->node(), "Buttons", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* buttonsGroup = buttons->node()->AddComponent<CanvasGroup>();
+    level->buttonsCanvasGroup = buttonsGroup;
+    Handle<Level> lh = level;
+    Bind(AddIconButton(buttons->node(), "PauseButton", {0, 1}, {115, -115}, "pause", kPausePath),
+         [lh] { if (lh) lh->OnPauseButtonClick(); });
+    Bind(AddIconButton(buttons->node(), "HintButton", {1, 1}, {-115, -115}, "hint", kHintPath),
+         [lh] { if (lh) lh->OnHintButtonClick(); });
+
+    RectTransform* titleRect = AddRect(safe->node(), "Title", {0, 1}, {1, 1}, {0, -115}, {-440, 200});
+    Text* title = AddText(titleRect->node(), 60, TextAnchor::MiddleCenter, FontStyle::Bold);
+    title->bestFit = true;
+    title->minFontSize = 34;
+    titleRect->node()->AddComponent<SkinText>()->color = SkinColor::Images;
+    level->title = title;
+    level->titleCanvasGroup = titleRect->node()->AddComponent<CanvasGroup>();
+
+    RectTransform* messagesRect = AddRect(safe->node(), "RecordMessages", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* messages = messagesRect->node()->AddComponent<RecordMessages>();
+    Node* messageTemplate = Prefabs::Instantiate(kMessagePrefab, messagesRect->node());
+    messageTemplate->SetName("SourceMessage");
+    RectTransform::Of(messageTemplate)->anchoredPosition = {0, -700};
+    messages->sourceMessage = messageTemplate;
+    messages->sourceMessagePrefab = kMessagePrefab;
+    level->recordMessages = messages;
+
+    RectTransform* touchMessageRect = AddRect(safe->node(), "TouchMessage", {0, 0}, {1, 0}, {0, 160}, {-120, 90});
+    auto* touchMessage = touchMessageRect->node()->AddComponent<TouchMessage>();
+    auto* touchGroup = touchMessageRect->node()->AddComponent<CanvasGroup>();
+    touchGroup->blocksRaycasts = false;
+    touchMessage->content = touchGroup;
+    Text* touchLabel = AddText(touchMessageRect->node(), 44, TextAnchor::MiddleCenter);
+    touchMessageRect->node()->AddComponent<SkinText>()->color = SkinColor::Images;
+    touchMessage->label = touchLabel;
+
+    RectTransform* tutorialRect = AddRect(safe->node(), "Tutorial", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* tutorial = tutorialRect->node()->AddComponent<Tutorial>();
+    tutorial->handPointer = hand;
+    RectTransform* panel = AddRect(tutorialRect->node(), "TutorialMessage", {0, 0}, {1, 0}, {0, 0}, {-80, 360},
+                                   {0.5f, 0});
+    auto* tutorialMessage = panel->node()->AddComponent<TutorialMessage>();
+    RectTransform* panelBack = AddRect(panel->node(), "Panel", {0, 0}, {1, 1}, {0, 40}, {0, -40});
+    auto* back = panelBack->node()->AddComponent<Image>();
+    back->color = Color::White().WithAlpha(0.94f);
+    back->raycastTarget = false;
+    panelBack->node()->AddComponent<SkinImage>()->color = SkinColor::WindowsBackground;
+    RectTransform* messageRect = AddRect(panelBack->node(), "Message", {0, 0}, {1, 1}, {0, 0}, {-90, -60});
+    Text* message = AddText(messageRect->node(), 50, TextAnchor::MiddleCenter);
+    message->bestFit = true;
+    message->minFontSize = 30;
+    messageRect->node()->AddComponent<SkinText>()->color = SkinColor::WindowsText;
+    tutorialMessage->message = message;
+    tutorial->tutorialMessage = tutorialMessage;
+
+    RectTransform* mask = AddRect(canvasRoot, "TouchMask", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* maskImage = mask->node()->AddComponent<Image>();
+    maskImage->color = Color::Clear();
+    Bind(mask->node()->AddComponent<Button>(), [lh] { if (lh) lh->OnTouchMaskClick(); });
+    level->touchMask = mask->node();
+
+    world.EndActivationBatch();
+}
+
+// `pick K`: taps the picture of the current level whose chain index is K.
+void PickCommand(const ScriptRunner::Arguments& args, AutomationHost& host) {
+    if (args.words.size() != 1) throw ScriptRunner::ScriptError{"usage: pick K"};
+    int k = -1;
+    try {
+        size_t used = 0;
+        k = std::stoi(args.words[0], &used);
+        if (used != args.words[0].size()) k = -1;
+    } catch (...) {
+        k = -1;
+    }
+    Level* level = Level::instance;
+    if (!level) throw ScriptRunner::ScriptError{"pick: no level is open"};
+    if (k < 0 || k >= static_cast<int>(level->images.size()))
+        throw ScriptRunner::ScriptError{
+            fmt::format("pick: K must be a chain index from 0 to {}, got \"{}\"", level->images.size() - 1, args.words[0])};
+    LevelImage* picture = level->images[static_cast<size_t>(k)].Get();
+    CircleCollider* collider = picture ? picture->circleCollider.Get() : nullptr;
+    if (!collider) throw ScriptRunner::ScriptError{fmt::format("pick: picture {} has no touch area", k)};
+    const Vec2 point = collider->ScreenRect().center();
+    host.QueuePress(point);
+    host.RunFrame();
+    host.QueueRelease(point);
+    host.RunFrame();
+}
+
+}  // namespace
+
+void RegisterLevelScene() {
+    if (SceneManager::IsRegistered("Level")) return;
+    Prefabs::Register(kSpriteImagePrefab, [](Node& root) { BuildPicture(root, false); });
+    Prefabs::Register(kColorImagePrefab, [](Node& root) { BuildPicture(root, true); });
+    Prefabs::Register(kLayerPrefab, BuildLayer);
+    Prefabs::Register(kLinePrefab, BuildLine);
+    Prefabs::Register(kMessagePrefab, BuildMessage);
+    SceneManager::Register("Level", BuildLevelScene);
+    ScriptRunner::RegisterCommand("pick", PickCommand);
+}
+
+}  // namespace qv

@@ -1,0 +1,14 @@
+// The level's calls into the sound manager and the windows manager, in one place.
+#pragma once
+
+#include <string>
+
+namespace qv::LevelServices {
+
+void PlaySoundFX(const std::string& name);
+// True when no window exists at all (also none still playing its hide animation).
+bool IsAllWindowsClosed();
+// Stops the game's time, shows the window and lets time run again once it has hidden.
+void ShowWindowStoppingTime(const std::string& name);
+
+}  // namespace qv::LevelServices

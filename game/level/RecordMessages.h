@@ -1,0 +1,43 @@
+// Short animated texts over the level: a praise message after every solve, varied at random from
+// forty without repeating any of the last twenty in the run, and the Blitz record message.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/ui/Randomizer.h"
+
+namespace qv {
+
+class Node;
+
+class RecordMessages : public Component {
+    QV_COMPONENT(RecordMessages)
+
+public:
+    static constexpr int kFinishMessagesCount = 40;
+
+    Handle<Node> sourceMessage;  // inactive template carrying a RecordMessage
+    std::string sourceMessagePrefab;
+
+    // Made by the first RecordMessages to start; kept for the whole run.
+    static Randomizer* messageRandomizer() { return messageRandomizer_.get(); }
+    static void ResetForTests() { messageRandomizer_.reset(); }
+
+    void ShowFinishMessage();
+    void ShowRecordMessage();
+    // The key of the last finish message shown (empty before the first).
+    const std::string& lastKey() const { return lastKey_; }
+
+protected:
+    void Start() override;
+
+private:
+    void ShowText(const std::string& text);
+    static inline std::unique_ptr<Randomizer> messageRandomizer_;
+    std::string lastKey_;
+};
+
+}  // namespace qv

@@ -1,0 +1,33 @@
+// A pulsing prompt: after 3 s it fades in over 2 s, then breathes between full and a quarter
+// opacity forever, on real time.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/tween/Tween.h"
+
+namespace qv {
+
+class CanvasGroup;
+class Text;
+
+class TouchMessage : public Component {
+    QV_COMPONENT(TouchMessage)
+
+public:
+    Handle<CanvasGroup> content;
+    Handle<Text> label;
+
+    void Show();
+    void ShowAgain();
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void FadeDown();
+    Tween fade_;
+};
+
+}  // namespace qv

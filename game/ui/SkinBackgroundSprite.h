@@ -1,0 +1,30 @@
+// Gives the background sprite on its node a private copy of its material and sets both colours of
+// that copy to the current skin's background colour, once, when it starts.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/ui/Material.h"
+
+namespace qv {
+
+class BackgroundSprite;
+
+class SkinBackgroundSprite : public Component {
+    QV_COMPONENT(SkinBackgroundSprite)
+
+public:
+    std::shared_ptr<Material> material;  // the private copy
+
+    void SetColors();
+
+protected:
+    void Start() override;
+
+private:
+    Handle<BackgroundSprite> sprite_;
+};
+
+}  // namespace qv
