@@ -624,5 +624,31 @@ TEST(SoundMusicList, ReadsTracksInOrderAndNamesTheMemberAtFault) {
     }
 }
 
+// The packed resources: the playlist reads and every track and effect the game names decodes.
+TEST(SoundPackedAssets, EveryTrackAndEffectLoads) {
+    test::ScopedAssetsRoot root(std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets");
+    AudioSystem::Init(true);
+    std::optional<std::string> text = Resources::LoadText(SoundManager::MUSIC_RESOURCE);
+    ASSERT_TRUE(text);
+    const std::vector<MusicInfo> tracks = MusicInfo::ReadList(*text, SoundManager::MUSIC_RESOURCE);
+    EXPECT_FALSE(tracks.empty());
+    for (const MusicInfo& track : tracks) {
+        EXPECT_FALSE(track.title.GetValue("en").empty()) << track.name;
+        auto clip = Resources::LoadAudio(SoundManager::MUSIC_FOLDER + track.name, true);
+        ASSERT_TRUE(clip) << track.name;
+        EXPECT_GT(clip->duration(), 10.f) << track.name;
+    }
+    for (const char* name : {SoundFX::ButtonTap, SoundFX::ChainCorrect, SoundFX::ChainWrong,
+                             SoundFX::ImageSelect1, SoundFX::ImageSelect2, SoundFX::ImageSelect3,
+                             SoundFX::ImageSelect4, SoundFX::ImageSelect5, SoundFX::ImageSelect6,
+                             SoundFX::ImageSelect7, SoundFX::Timer, SoundFX::TimerFinish, SoundFX::Score}) {
+        auto clip = Resources::LoadAudio(std::string(SoundManager::SOUND_FOLDER) + name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_EQ(clip->name(), name);
+        EXPECT_GT(clip->duration(), 0.f) << name;
+    }
+    AudioSystem::Shutdown();
+}
+
 }  // namespace
 }  // namespace qv
