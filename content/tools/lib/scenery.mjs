@@ -60,8 +60,9 @@ function curve(rand, { base, amp, waves, step = 0.5, sharp = false }) {
 }
 
 function layerShapes(style, rand, i, n, color) {
-  // Layer 0 is the front and lowest; deeper layers stand higher and show behind it.
-  const base = -6.6 + i * 1.2;
+  // Layer 0 is the front and lowest; deeper layers stand higher and show behind it, all of them
+  // below the ring of pictures.
+  const base = -6.6 + i * Math.min(1.2, 2.4 / Math.max(n - 1, 1));
   const shapes = [];
   const poly = (points) => shapes.push({ type: 'polygon', color, points });
   switch (style) {
@@ -75,7 +76,7 @@ function layerShapes(style, rand, i, n, color) {
       poly(underCurve(curve(rand, { base, amp: 0.8 + 0.15 * i, waves: 0.9 + 0.3 * i, sharp: true, step: 0.25 }), LAYER_FLOOR));
       break;
     case 'mountains':
-      poly(underCurve(curve(rand, { base: base + 0.6, amp: 1.4 + 0.4 * i, waves: 1.6 + 0.5 * i, sharp: true, step: 0.25 }), LAYER_FLOOR));
+      poly(underCurve(curve(rand, { base, amp: 1.1 + 0.25 * i, waves: 1.6 + 0.5 * i, sharp: true, step: 0.25 }), LAYER_FLOOR));
       break;
     case 'skyline': {
       // Blocks of buildings of random widths and heights, one polygon per layer.
@@ -83,7 +84,7 @@ function layerShapes(style, rand, i, n, color) {
       let x = X0;
       while (x < X1) {
         const w = 0.5 + rand() * 1.1;
-        const h = base + 0.3 + rand() * (1.6 + 0.5 * i);
+        const h = base + 0.3 + rand() * (1.4 + 0.15 * i);
         pts.push([x, h], [Math.min(x + w, X1), h]);
         x += w;
       }
