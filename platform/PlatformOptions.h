@@ -3,7 +3,7 @@
 #pragma once
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -32,10 +32,18 @@ inline bool ParsePlainNumber(const std::string& text, double& out) {
             return false;
     }
     if (!digits) return false;
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return false;
+    // from_chars: "." is the decimal point whatever the process locale says.
+    double value = 0;
+    const char* first = text.c_str();
+    if (first[0] == '.' || (first[0] == '-' && first[1] == '.')) {
+        // from_chars wants a digit before the point; ".5" and "-.5" are accepted here too.
+        std::string padded = text[0] == '-' ? "-0" + text.substr(1) : "0" + text;
+        auto [ptr, ec] = std::from_chars(padded.data(), padded.data() + padded.size(), value);
+        if (ec != std::errc() || ptr != padded.data() + padded.size() || !std::isfinite(value)) return false;
+    } else {
+        auto [ptr, ec] = std::from_chars(first, first + text.size(), value);
+        if (ec != std::errc() || ptr != first + text.size() || !std::isfinite(value)) return false;
+    }
     out = value;
     return true;
 }

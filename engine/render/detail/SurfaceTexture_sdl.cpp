@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
@@ -74,7 +75,11 @@ double DeclaredLength(std::string_view svg, std::string_view name) {
         if (!isspace(static_cast<unsigned char>(tag[at - 1])) || eq + 1 >= tag.size() || tag[eq] != '=' ||
             (tag[eq + 1] != '"' && tag[eq + 1] != '\''))
             continue;
-        return std::atof(std::string(tag.substr(eq + 2, 32)).c_str());
+        // Leading number of the value ("512", "24px"), independent of the process locale.
+        std::string_view value = tag.substr(eq + 2, 32);
+        double number = 0;
+        std::from_chars(value.data(), value.data() + value.size(), number);
+        return number;
     }
     return 0;
 }
