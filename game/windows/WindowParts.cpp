@@ -11,10 +11,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/localization/LocalizedText.h"
+#include "game/ui/SkinImage.h"
+#include "game/ui/SkinText.h"
 #include "game/ui/UIButton.h"
 #include "game/windows/CenterWindow.h"
 #include "game/windows/WideWindow.h"
-#include "game/windows/WindowSkinColor.h"
 #include "game/windows/WindowWithTop.h"
 
 namespace qv::WindowParts {
@@ -49,7 +50,12 @@ RectTransform* AddStretched(Node* parent, const std::string& name) {
     return rect;
 }
 
-void Tint(Node* node, SkinColor role) { node->AddComponent<WindowSkinColor>()->color = role; }
+void Tint(Node* node, SkinColor role) {
+    if (node->GetComponent<Text>())
+        node->AddComponent<SkinText>()->color = role;
+    else
+        node->AddComponent<SkinImage>()->color = role;
+}
 
 Image* AddShape(Node* parent, const std::string& name, Vec2 position, Vec2 size, SkinColor role, float alpha,
                 float radius) {

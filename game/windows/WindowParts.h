@@ -38,7 +38,7 @@ RectTransform* AddStretched(Node* parent, const std::string& name);
 // A plain image coloured by a skin role (its alpha kept), or with rounded corners of `radius`.
 Image* AddShape(Node* parent, const std::string& name, Vec2 position, Vec2 size, SkinColor role, float alpha = 1,
                 float radius = 0);
-// Colours an image or text by a skin role when it starts.
+// Colours the image or text on `node` (add it first) by a skin role when it starts.
 void Tint(Node* node, SkinColor role);
 // A text in the skin's window text colour; with a key it shows and follows the localized string.
 Text* AddText(Node* parent, const std::string& name, Vec2 position, Vec2 size, float fontSize,

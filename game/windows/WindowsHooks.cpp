@@ -2,12 +2,16 @@
 #include "game/windows/WindowsHooks.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "game/app/ScenesManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace qv {
 
 void WindowsHooks::PlaySound(std::string_view name) {
-    if (playSound) playSound(name);
+    if (playSound)
+        playSound(name);
+    else
+        SoundManager::PlaySoundFX(std::string(name));
 }
 
 void WindowsHooks::LoadScene(const std::string& name) {
@@ -15,8 +19,7 @@ void WindowsHooks::LoadScene(const std::string& name) {
         loadScene(name);
         return;
     }
-    // The engine's loader logs an unknown scene and keeps the current one.
-    if (World* world = World::TryCurrent()) world->scenes().Load(name);
+    ScenesManager::LoadScene(name, false);
 }
 
 void WindowsHooks::PlayNextLevel(bool exitIfLoadingError) {

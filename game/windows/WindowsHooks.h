@@ -1,6 +1,7 @@
 // What windows and buttons ask of the subsystems around them: the tap sound, scene changes and
-// moving on to the next level. The game connects these at start-up; the defaults keep windows
-// usable on their own (no sound, the engine's scene loader, a logged refusal to skip a level).
+// moving on to the next level. By default they go to the sound manager and the scene manager; the
+// level controller connects playNextLevel while a level is open (without it a skip is refused with
+// a log line). Tests replace them to record the calls.
 #pragma once
 
 #include <functional>

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/app/ScenesManager.h"
 #include "game/windows/StandardWindows.h"
 #include "game/windows/Window.h"
 
@@ -54,6 +55,8 @@ WindowsManager* WindowsManager::CreatePersistent() {
     manager->dialogsLayer = AddLayer(root, "DialogsLayer", DIALOGS_SORTING_ORDER);
     world.DontDestroyOnLoad(root);
     world.EndActivationBatch();
+    // The scene manager closes every window at once when its fade covers the screen.
+    ScenesManager::hideAllWindows = [] { HideAllWindows(true); };
     return instance;
 }
 
