@@ -60,13 +60,13 @@ void App::Start() {
         Localizing::Init();
         Info::Init();
         Profile::Init();
+        if (socialManagerInit) socialManagerInit();
+        if (soundManagerInit) soundManagerInit();  // reads the packed music list
     } catch (const std::exception& e) {
         startupError_ = e.what();
         Log::Error(kTag, "start-up stopped: {}", e.what());
         return;
     }
-    if (socialManagerInit) socialManagerInit();
-    if (soundManagerInit) soundManagerInit();
     OpenFirstScene();
 }
 

@@ -17,6 +17,7 @@
 #include "game/app/ScenesFade.h"
 #include "game/app/ScenesManager.h"
 #include "game/daily/DailyLevels.h"
+#include "game/sound/SoundManager.h"
 #include "game/input/TouchManager.h"
 #include "game/level/LevelScene.h"
 
@@ -75,6 +76,8 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     // The persistent application node: the daily downloader exists before App starts the profile.
     Node* application = app.world().CreateRoot("App");
     application->AddComponent<DailyLevels>();
+    SoundManager::Create(application);
+    App::soundManagerInit = [] { SoundManager::Init(); };
     application->AddComponent<App>();  // makes the node persistent; starts up on the first frame
     if (!app.world().scenes().Load("Empty")) {
         Log::Error("game", "the first scene could not be opened");
