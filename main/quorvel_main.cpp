@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "game/app/GameSetup.h"
+#include "platform/PlatformOptions.h"
 
 int main(int argc, char** argv) {
     qv::AppOptions options;
@@ -22,6 +23,13 @@ int main(int argc, char** argv) {
     cli.add_option("--script", options.script, "Headless: automation script to run")->check(CLI::ExistingFile);
     cli.add_flag("--silent", options.silent, "No sound");
     cli.add_option("--set", game.settings, "Deployment setting override KEY=VALUE (repeatable)");
+    std::string adsFill, adsLatency, adsRewarded, storeInit, storeAnswer, servicesSignIn;
+    cli.add_option("--ads-fill", adsFill, "Ad fill: always, never or a rate from 0 to 1");
+    cli.add_option("--ads-latency", adsLatency, "Seconds before the ad network answers a load");
+    cli.add_option("--ads-rewarded", adsRewarded, "Rewarded videos: complete or close-early");
+    cli.add_option("--store-init", storeInit, "Purchase service start: ok or fail");
+    cli.add_option("--store-answer", storeAnswer, "Purchase sheet: ask, buy or cancel");
+    cli.add_option("--services-signin", servicesSignIn, "Game services sign-in: ok or fail");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -29,6 +37,17 @@ int main(int argc, char** argv) {
     }
     if (!size.empty() && !qv::ParseScreenSize(size, options.width, options.height)) {
         std::cerr << "--size: expected WxH with sizes from 16 to 16384, got \"" << size << "\"\n";
+        return 2;
+    }
+    std::string error;
+    auto& platform = game.platform;
+    if ((!adsFill.empty() && !qv::platform::ParseAdsFill(adsFill, platform.ads.fill, error)) ||
+        (!adsLatency.empty() && !qv::platform::ParseAdsLatency(adsLatency, platform.ads.latency, error)) ||
+        (!adsRewarded.empty() && !qv::platform::ParseAdsRewarded(adsRewarded, platform.ads.rewardedOutcome, error)) ||
+        (!storeInit.empty() && !qv::platform::ParseStoreInit(storeInit, platform.store.init, error)) ||
+        (!storeAnswer.empty() && !qv::platform::ParseStoreAnswer(storeAnswer, platform.store.answer, error)) ||
+        (!servicesSignIn.empty() && !qv::platform::ParseServicesSignIn(servicesSignIn, platform.services.signIn, error))) {
+        std::cerr << error << "\n";
         return 2;
     }
     if (options.script && !options.headless) {

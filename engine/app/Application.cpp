@@ -127,6 +127,11 @@ void Application::Draw() {
 }
 
 void Application::Shutdown() {
+    while (!shutdownHooks_.empty()) {
+        auto hook = std::move(shutdownHooks_.back());
+        shutdownHooks_.pop_back();
+        hook();
+    }
     if (world_) {
         world_->Clear();
         TweenManager::Instance().Clear();  // closures may point into the world just cleared

@@ -34,6 +34,8 @@ public:
 
     // Called after every frame, for tools and tests.
     std::function<void()> afterFrame;
+    // Called at shutdown, last added first, while the world still exists.
+    void AddShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
 
     // ---- AutomationHost
     void RunFrame() override;
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<RenderContext> context_;
     std::unique_ptr<World> world_;
     std::vector<std::function<void()>> injected_;
+    std::vector<std::function<void()>> shutdownHooks_;
     bool quit_ = false;
     bool sdlStarted_ = false;
 };

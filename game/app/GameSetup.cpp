@@ -69,6 +69,8 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     if (options.server) overrides.push_back("serverUrl=" + *options.server);
     DeploymentSettings::SetCurrent(DeploymentSettings::Load(DataPaths::Current().ConfigDir(), overrides));
     SceneManager::Register("Empty", BuildEmptyScene);
+    PlatformServices::Create(options.platform);
+    app.AddShutdownHook([] { PlatformServices::Destroy(); });
     RegisterLevelScene();
     BuildScenesManager(app.world());
     TouchManager::instance();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/app/PlatformServices.h"
+
 namespace qv {
 
 class Application;
@@ -12,6 +14,7 @@ class Application;
 struct GameSetupOptions {
     std::optional<std::string> server;    // --server
     std::vector<std::string> settings;    // --set KEY=VALUE
+    PlatformSettings platform;            // --ads-*, --store-*, --services-*
 };
 
 // Registers the game's scenes and loads the first one. False when the game cannot start.
