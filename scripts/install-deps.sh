@@ -13,6 +13,10 @@ packages=(
   locales vorbis-tools  # tests: a German locale for number parsing, oggenc for Ogg clips
   sox  # content: scripts/make-sounds.sh synthesises the effects and music
 )
+# The content pipeline runs on Node.js; machines that have none get Debian's.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
