@@ -21,12 +21,17 @@
 namespace qv::WindowParts {
 namespace {
 
-// A white rounded rectangle drawn at the size it is shown at, so the corners stay round.
+// A white rounded rectangle drawn at the size it is shown at, so the corners stay round. The
+// picture has a transparent margin of SHAPE_MARGIN units on every side, so that rounding of the
+// raster's size never cuts the shape's edge.
+constexpr float SHAPE_MARGIN = 4;
+
 std::shared_ptr<const Sprite> RoundedRect(Vec2 size, float radius) {
+    const float m = SHAPE_MARGIN;
     const std::string svg = fmt::format(
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}">)"
-        R"(<rect x="0" y="0" width="{0}" height="{1}" rx="{2}" ry="{2}" fill="#ffffff"/></svg>)",
-        size.x, size.y, radius);
+        R"(<rect x="{2}" y="{2}" width="{3}" height="{4}" rx="{5}" ry="{5}" fill="#ffffff"/></svg>)",
+        size.x + 2 * m, size.y + 2 * m, m, size.x, size.y, radius);
     return Sprites::FromBytes(std::string_view(svg), fmt::format("rounded {}x{}r{}", size.x, size.y, radius));
 }
 
@@ -62,7 +67,10 @@ Image* AddShape(Node* parent, const std::string& name, Vec2 position, Vec2 size,
     RectTransform* rect = AddRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     auto* image = rect->node()->AddComponent<Image>();
     image->color = Color::White().WithAlpha(alpha);
-    if (radius > 0) image->sprite = RoundedRect(size, radius);
+    if (radius > 0) {
+        image->sprite = RoundedRect(size, radius);
+        rect->sizeDelta = {size.x + 2 * SHAPE_MARGIN, size.y + 2 * SHAPE_MARGIN};
+    }
     Tint(rect->node(), role);
     return image;
 }
