@@ -2,19 +2,12 @@
 #include "game/app/GameSetup.h"
 
 #include "engine/app/Application.h"
-#include "engine/app/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/storage/AssetFiles.h"
 #include "engine/storage/DataPaths.h"
 #include "game/app/App.h"
 #include "game/app/DeploymentSettings.h"
-#include "game/app/ScenesFade.h"
 #include "game/app/ScenesManager.h"
 #include "game/daily/DailyLevels.h"
 #include "game/sound/SoundManager.h"
@@ -31,36 +24,6 @@ void BuildEmptyScene() {
     camera->backgroundColor = Color::FromHex(0x1d2433);
 }
 
-// The persistent scene manager with its fade over everything else.
-void BuildScenesManager(World& world) {
-    world.BeginActivationBatch();
-    Node* root = world.CreateRoot("ScenesManager");
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->sortingOrder = 1000;
-    root->AddComponent<RectTransform>();
-    Node* fadeNode = root->AddChild("Fade");
-    RectTransform::Of(fadeNode)->Stretch();
-    auto* fade = fadeNode->AddComponent<ScenesFade>();
-    Node* fillNode = fadeNode->AddChild("Fill");
-    RectTransform::Of(fillNode)->Stretch();
-    fade->fillGroup = fillNode->AddComponent<CanvasGroup>();
-    fade->fill = fillNode->AddComponent<Image>();
-    fillNode->SetActive(false);
-    // The start picture is the lobby logo when the content has one.
-    if (AssetFiles::Resolve("Windows/Icons/logo", AssetFiles::kSpriteExtensions)) {
-        Node* pictureNode = fadeNode->AddChild("Image");
-        RectTransform::Of(pictureNode)->Stretch();
-        auto* picture = pictureNode->AddComponent<Image>();
-        picture->sprite = Resources::LoadSprite("Windows/Icons/logo");
-        picture->preserveAspect = true;
-        picture->raycastTarget = false;
-        fade->image = picture;
-    }
-    auto* manager = root->AddComponent<ScenesManager>();
-    manager->fade = fade;
-    world.EndActivationBatch();
-}
-
 }  // namespace
 
 bool StartGame(Application& app, const GameSetupOptions& options) {
@@ -72,7 +35,7 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     PlatformServices::Create(options.platform);
     app.AddShutdownHook([] { PlatformServices::Destroy(); });
     RegisterLevelScene();
-    BuildScenesManager(app.world());
+    ScenesManager::Create(app.world());
     TouchManager::instance();
     App::loadScene = [](const std::string& scene, bool first) { ScenesManager::LoadScene(scene, first); };
     // The persistent application node: the daily downloader exists before App starts the profile.

@@ -1,11 +1,17 @@
 // Scene changes behind the fade.
 #include "game/app/ScenesManager.h"
 
+#include "engine/app/Resources.h"
 #include "engine/core/DumpFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/storage/AssetFiles.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/ScenesFade.h"
 #include "game/catalogue/Info.h"
 #include "game/catalogue/SpecialSkinIndex.h"
@@ -36,6 +42,38 @@ void ScenesManager::Awake() {
             StartRoutine(LoadingRoutine());
         });
 }
+
+// The persistent scene manager with its fade over everything else.
+ScenesManager* ScenesManager::Create(World& world) {
+    world.BeginActivationBatch();
+    Node* root = world.CreateRoot("ScenesManager");
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = 1000;
+    root->AddComponent<RectTransform>();
+    Node* fadeNode = root->AddChild("Fade");
+    RectTransform::Of(fadeNode)->Stretch();
+    auto* fade = fadeNode->AddComponent<ScenesFade>();
+    Node* fillNode = fadeNode->AddChild("Fill");
+    RectTransform::Of(fillNode)->Stretch();
+    fade->fillGroup = fillNode->AddComponent<CanvasGroup>();
+    fade->fill = fillNode->AddComponent<Image>();
+    fillNode->SetActive(false);
+    // The start picture is the lobby logo when the content has one.
+    if (AssetFiles::Resolve("Windows/Icons/logo", AssetFiles::kSpriteExtensions)) {
+        Node* pictureNode = fadeNode->AddChild("Image");
+        RectTransform::Of(pictureNode)->Stretch();
+        auto* picture = pictureNode->AddComponent<Image>();
+        picture->sprite = Resources::LoadSprite("Windows/Icons/logo");
+        picture->preserveAspect = true;
+        picture->raycastTarget = false;
+        fade->image = picture;
+    }
+    auto* manager = root->AddComponent<ScenesManager>();
+    manager->fade = fade;
+    world.EndActivationBatch();
+    return instance_ == manager ? manager : nullptr;
+}
+
 
 void ScenesManager::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;

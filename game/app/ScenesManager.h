@@ -2,6 +2,7 @@
 // the skin of the scene to come, load it, tell the interested services, and uncover the screen.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -11,6 +12,7 @@
 namespace qv {
 
 class ScenesFade;
+class World;
 struct SkinInfo;
 
 class ScenesManager : public Component {
@@ -29,6 +31,9 @@ public:
 
     Handle<ScenesFade> fade;
 
+    // Builds the persistent node "ScenesManager" with its fade over every other canvas; null when
+    // a manager exists already (the new one destroys itself).
+    static ScenesManager* Create(World& world);
     // The only way to change scenes; `first` only for the start-up.
     static void LoadScene(const std::string& scene, bool first);
     // The skin for `scene` after `previous`; null keeps the present skin.

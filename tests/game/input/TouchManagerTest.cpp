@@ -1,0 +1,129 @@
+// Touch manager: the interface test, taps within the radius, drags and zooms of scene touches.
+#include <gtest/gtest.h>
+
+#include "engine/ui/UiSystem.h"
+#include "game/input/TouchManager.h"
+#include "engine/ui/UiTestSupport.h"
+
+namespace qv::test {
+namespace {
+
+Touch At(int finger, Vec2 p, TouchPhase phase) {
+    Touch t;
+    t.fingerId = finger;
+    t.position = p;
+    t.phase = phase;
+    return t;
+}
+
+class TouchManagerTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        Node* canvas = MakeCanvas("Canvas");
+        AddImage(canvas, "Button", {0, 700}, {200, 200});  // screen rect about (440..640, 160..360)
+        Frame();
+        manager = world.CreateRoot("Touch")->AddComponent<TouchManager>();
+        taps = TouchManager::OnTap.Connect([this](const TapGesture&) { ++tapCount; });
+    }
+    void TearDown() override {
+        TouchManager::OnTap.DisconnectAll();
+        TouchManager::OnDrag.DisconnectAll();
+        TouchManager::OnZoom.DisconnectAll();
+        UiFixture::TearDown();
+    }
+    void Feed(std::vector<Touch> touches) { manager->ProcessSceneTouches(touches); }
+
+    TouchManager* manager = nullptr;
+    ScopedConnection taps;
+    int tapCount = 0;
+};
+
+TEST_F(TouchManagerTest, InterfaceTest) {
+    EXPECT_TRUE(TouchManager::IsPointerOverUIObject(Vec2{540, 260}));
+    EXPECT_FALSE(TouchManager::IsPointerOverUIObject(Vec2{540, 1200}));
+    EXPECT_EQ(TouchManager::GetUIObjectUnderPointer(Vec2{540, 260}).size(), 1u);
+}
+
+TEST_F(TouchManagerTest, TapRadiusIsAFiftiethOfTheScreenHeight) {
+    EXPECT_FLOAT_EQ(TouchManager::TapRadius(1920), 38.4f);
+    const Vec2 down{300, 1200};
+    struct Case {
+        std::vector<Vec2> path;  // positions while moving, then the release point is the last
+        int taps;
+    };
+    const Case cases[] = {
+        {{down + Vec2{38, 0}}, 1},                        // still within the radius
+        {{down + Vec2{40, 0}, down + Vec2{1, 0}}, 0},     // once 40 away, never a tap, even back home
+        {{down + Vec2{10, 0}, down + Vec2{0, 20}}, 1},
+    };
+    for (const Case& c : cases) {
+        tapCount = 0;
+        Feed({At(0, down, TouchPhase::Began)});
+        for (size_t i = 0; i + 1 < c.path.size(); ++i) Feed({At(0, c.path[i], TouchPhase::Moved)});
+        Feed({At(0, c.path.back(), TouchPhase::Moved)});
+        Feed({At(0, c.path.back(), TouchPhase::Ended)});
+        Feed({});
+        EXPECT_EQ(tapCount, c.taps);
+    }
+}
+
+TEST_F(TouchManagerTest, TouchThatBeganOnTheInterfaceNeverCounts) {
+    int drags = 0;
+    ScopedConnection d = TouchManager::OnDrag.Connect([&](const DragGesture&) { ++drags; });
+    Feed({At(0, {540, 260}, TouchPhase::Began)});
+    Feed({At(0, {540, 1200}, TouchPhase::Moved)});
+    Feed({At(0, {540, 1200}, TouchPhase::Ended)});
+    EXPECT_EQ(tapCount, 0);
+    EXPECT_EQ(drags, 0);
+    EXPECT_TRUE(TouchManager::sceneTouches().empty());
+}
+
+TEST_F(TouchManagerTest, DragTurnsIntoZoomWithASecondFingerAndStopsWithAThird) {
+    std::vector<Vec3> drags;
+    std::vector<ZoomGesture> zooms;
+    ScopedConnection d = TouchManager::OnDrag.Connect([&](const DragGesture& g) { drags.push_back(g.dragDelta); });
+    ScopedConnection z = TouchManager::OnZoom.Connect([&](const ZoomGesture& g) { zooms.push_back(g); });
+    Feed({At(0, {100, 1000}, TouchPhase::Began)});
+    Feed({At(0, {110, 1000}, TouchPhase::Moved)});
+    ASSERT_EQ(drags.size(), 2u);
+    EXPECT_EQ(drags[0], (Vec3{0, 0, 0})) << "the first frame of a scene touch does not move";
+    EXPECT_EQ(drags[1], (Vec3{10, 0, 0}));
+    Feed({At(0, {110, 1000}, TouchPhase::Stationary), At(1, {310, 1000}, TouchPhase::Began)});
+    ASSERT_EQ(zooms.size(), 1u);
+    EXPECT_EQ(drags.size(), 2u) << "the second finger switches to zoom in the same frame";
+    Feed({At(0, {100, 1000}, TouchPhase::Moved), At(1, {320, 1000}, TouchPhase::Moved)});
+    ASSERT_EQ(zooms.size(), 2u);
+    EXPECT_FLOAT_EQ(zooms[1].zoomDelta, 20);
+    EXPECT_EQ(zooms[1].center, (Vec3{210, 1000, 0}));
+    EXPECT_EQ(zooms[1].panDelta, (Vec3{0, 0, 0}));
+    Feed({At(0, {100, 1000}, TouchPhase::Stationary), At(1, {320, 1000}, TouchPhase::Stationary),
+          At(2, {500, 1500}, TouchPhase::Began)});
+    EXPECT_EQ(zooms.size(), 2u);
+    EXPECT_EQ(drags.size(), 2u);
+}
+
+TEST_F(TouchManagerTest, MouseEmulationMirrorsASecondFingerWhileAltIsOn) {
+    TouchManager::ModifierKeys keys;
+    TouchManager::SetModifierKeysSource([&] { return keys; });
+    Input::BeginFrame();
+    Input::MovePointer(0, {500, 1000});
+    keys.leftAlt = true;
+    Frame();  // Alt goes down with the button up: the centre is the mouse position
+    EXPECT_TRUE(manager->multitouch());
+    Input::BeginFrame();
+    Input::PressPointer(0, {600, 1000});
+    Frame();
+    ASSERT_EQ(TouchManager::touches().size(), 2u);
+    EXPECT_EQ(TouchManager::touches()[1].position, (Vec2{400, 1000}));
+    Input::BeginFrame();
+    Input::ReleasePointer(0, {600, 1000});
+    Frame();
+    EXPECT_FALSE(manager->multitouch());
+    ASSERT_EQ(TouchManager::touches().size(), 1u);
+    EXPECT_EQ(TouchManager::touches()[0].phase, TouchPhase::Ended);
+    TouchManager::SetModifierKeysSource(nullptr);
+}
+
+}  // namespace
+}  // namespace qv::test
