@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/os/OsServices.h"
+#include "engine/render/FingerprintRenderer.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldPointer.h"
@@ -114,16 +115,27 @@ void Application::InstallHooks() {
     WorldPointer::SetOverUiPredicate([](Vec2 p) { return UiSystem::IsPointerOverUI(p); });
     TweenManager::InstallHook(w);
     w.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
-    w.AddHook(FrameHook::Draw, [this] {
-        Draw();
-        context_->renderer().Present();
-    });
+    fingerprint_ = std::make_unique<FingerprintRenderer>(context_->renderer());
+    w.AddHook(FrameHook::Draw, [this] { DrawFrame(); });
 }
 
-void Application::Draw() {
-    Renderer& r = context_->renderer();
-    WorldRenderer::Draw(r);
-    UiSystem::Draw(r);
+void Application::Draw(Renderer& renderer) {
+    WorldRenderer::Draw(renderer);
+    UiSystem::Draw(renderer);
+}
+
+void Application::DrawFrame() {
+    // Headless runs draw every frame, so that every screenshot shows the frame it names.
+    if (!options_.headless) {
+        fingerprint_->Begin();
+        Draw(*fingerprint_);
+        idleFrame_ = !forceRedraw_ && fingerprint_->fingerprint() == shownFingerprint_;
+        if (idleFrame_) return;  // nothing moved: the window keeps its pixels
+        shownFingerprint_ = fingerprint_->fingerprint();
+        forceRedraw_ = false;
+    }
+    Draw(context_->renderer());
+    context_->renderer().Present();
 }
 
 void Application::Shutdown() {
@@ -141,6 +153,7 @@ void Application::Shutdown() {
     // The shared HTTP client stays usable (a test may start another application); transfers whose
     // requesters went with the world were cancelled when their requests were released.
     AudioSystem::Shutdown();
+    fingerprint_.reset();  // wraps the renderer of the context
     context_.reset();
     Preferences::Close();
     if (sdlStarted_) {
@@ -159,6 +172,7 @@ void Application::PollEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT: forceRedraw_ = true; break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                     Input::PressPointer(0, mouse(e.button.x, e.button.y));
@@ -220,6 +234,13 @@ int Application::RunWindowed() {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         Frame(dt > kMaxFrame ? kMaxFrame : dt);
+        if (idleFrame_) {
+            // Nothing was drawn, so no vsync paced this frame: sleep until the next one is due or
+            // an event arrives, which keeps an idle screen almost free.
+            auto next = now + std::chrono::microseconds(16667);
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+            if (left.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
+        }
     }
     return 0;
 }
@@ -248,7 +269,7 @@ void Application::QueueKey(Key key) {
 bool Application::SaveScreenshot(const std::string& path, std::string& error) {
     // Draw the current state again so that the picture does not depend on what Present left behind.
     UiSystem::Layout();
-    Draw();
+    Draw(context_->renderer());
     if (!context_->renderer().SaveScreenshot(path)) {
         error = "could not write " + path;
         return false;

@@ -15,6 +15,8 @@ namespace qv {
 
 class World;
 class RenderContext;
+class FingerprintRenderer;
+class Renderer;
 
 class Application : public AutomationHost {
 public:
@@ -54,7 +56,8 @@ private:
     void Frame(float dt);
     void PollEvents();
     void InstallHooks();
-    void Draw();
+    void Draw(Renderer& renderer);
+    void DrawFrame();
     int RunWindowed();
     int RunHeadless();
 
@@ -63,6 +66,10 @@ private:
     std::unique_ptr<World> world_;
     std::vector<std::function<void()>> injected_;
     std::vector<std::function<void()>> shutdownHooks_;
+    std::unique_ptr<FingerprintRenderer> fingerprint_;
+    uint64_t shownFingerprint_ = 0;
+    bool forceRedraw_ = true;  // the window needs its pixels again (first frame, expose, resize)
+    bool idleFrame_ = false;   // the last frame looked like the one on screen and was not drawn
     bool quit_ = false;
     bool sdlStarted_ = false;
 };

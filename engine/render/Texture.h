@@ -1,6 +1,7 @@
 // A GPU texture owned by the renderer backend; shared by sprites through std::shared_ptr.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,7 +10,7 @@ namespace qv {
 class Texture {
 public:
     Texture(void* native, int width, int height, std::string name)
-        : native_(native), width_(width), height_(height), name_(std::move(name)) {}
+        : native_(native), width_(width), height_(height), name_(std::move(name)), serial_(++lastSerial_) {}
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -17,6 +18,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& name() const { return name_; }
+    // Unique for the whole run, unlike the address, which a later texture may reuse.
+    uint64_t serial() const { return serial_; }
     // The backend's handle (an SDL_Texture* for the SDL backend); null once the renderer that made
     // it is gone, because the backend frees its textures with it.
     void* native() const { return alive() ? native_ : nullptr; }
@@ -36,6 +39,8 @@ private:
     std::string name_;
     std::weak_ptr<void> owner_;
     bool hasOwner_ = false;
+    uint64_t serial_;
+    static inline uint64_t lastSerial_ = 0;
 };
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include "game/app/ScenesManager.h"
 #include "game/daily/DailyLevels.h"
 #include "game/sound/SoundManager.h"
+#include "game/windows/WindowsManager.h"
 #include "game/input/TouchManager.h"
 #include "game/level/LevelScene.h"
 
@@ -42,6 +43,7 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     Node* application = app.world().CreateRoot("App");
     application->AddComponent<DailyLevels>();
     SoundManager::Create(application);
+    WindowsManager::CreatePersistent();
     App::soundManagerInit = [] { SoundManager::Init(); };
     application->AddComponent<App>();  // makes the node persistent; starts up on the first frame
     if (!app.world().scenes().Load("Empty")) {

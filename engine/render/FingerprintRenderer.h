@@ -1,0 +1,37 @@
+// A renderer that draws nothing and only hashes what it is asked to draw, so the loop can tell
+// whether a frame would look like the last one shown and skip drawing an idle screen.
+// Textures and sizes come from the real renderer it wraps.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/render/Renderer.h"
+
+namespace qv {
+
+class FingerprintRenderer : public Renderer {
+public:
+    explicit FingerprintRenderer(Renderer& target) : target_(target) {}
+
+    // Starts a new frame's hash.
+    void Begin();
+    uint64_t fingerprint() const { return hash_; }
+
+    Vec2 outputSize() const override { return target_.outputSize(); }
+    void Clear(Color color) override;
+    void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    void SetClip(std::optional<Rect> clip) override;
+    void Present() override {}
+    std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height,
+                                           std::string name) override {
+        return target_.CreateTexture(rgba, width, height, std::move(name));
+    }
+    bool SaveScreenshot(const std::string& pngPath) override { return target_.SaveScreenshot(pngPath); }
+
+private:
+    void Mix(const void* data, size_t size);
+    Renderer& target_;
+    uint64_t hash_ = 0;
+};
+
+}  // namespace qv
