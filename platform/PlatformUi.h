@@ -1,20 +1,30 @@
-// Building blocks of the stand-ins' screens: anchored rectangles, rounded fills, labels and
-// buttons on the engine's user-interface toolkit, and the colours they share.
+// Building blocks of the stand-ins' screens: anchored rectangles, rounded fills, labels, badges
+// and buttons on the engine's user-interface toolkit, and the colours they share.
 #pragma once
-
-#include <fmt/format.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/core/Node.h"
+#include "engine/core/Handle.h"
 #include "engine/math/Color.h"
-#include "engine/render/Sprites.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/math/Vec2.h"
+#include "engine/ui/Text.h"  // TextAnchor and FontStyle, for the default arguments
+
+namespace qv {
+class Button;
+class Image;
+class Node;
+class RectTransform;
+struct Sprite;
+}  // namespace qv
+
+namespace qv::platform {
+
+// Replaces "{0}" in `pattern` with `value`.
+std::string FormatLabel(std::string pattern, const std::string& value);
+
+}  // namespace qv::platform
 
 namespace qv::platform::ui {
 
@@ -35,114 +45,62 @@ inline constexpr Color kSky = Color::FromHex(0x45b6f0);
 }  // namespace palette
 
 // A rectangle placed by anchors (normalized, (0, 0) bottom left) and offsets of its corners from them.
-inline RectTransform* Place(Node* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
-                            Vec2 offsetMin = {0, 0}, Vec2 offsetMax = {0, 0}) {
-    Node* n = parent->AddChild(name);
-    auto* rt = n->AddComponent<RectTransform>();
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->pivot = {0.5f, 0.5f};
-    rt->SetOffsetMin(offsetMin);
-    rt->SetOffsetMax(offsetMax);
-    return rt;
-}
+RectTransform* Place(Node* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
+                     Vec2 offsetMin = {0, 0}, Vec2 offsetMax = {0, 0});
 
 // A rectangle of `size` whose centre sits `position` away from the anchor point.
-inline RectTransform* PlaceAt(Node* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
-    Node* n = parent->AddChild(name);
-    auto* rt = n->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
-    return rt;
-}
+RectTransform* PlaceAt(Node* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size);
 
 // A white rounded rectangle drawn at the proportions of `size` (so that its corners stay round
 // when stretched over a rectangle of that size), tinted by the image colour.
-inline std::shared_ptr<const Sprite> RoundedSprite(Vec2 size, float radius) {
-    const float w = size.x > 1 ? size.x : 1, h = size.y > 1 ? size.y : 1;
-    const float r = radius * 2 > h ? h / 2 : (radius * 2 > w ? w / 2 : radius);
-    // A transparent margin of one unit keeps the rasteriser from cutting the shape's outer edge.
-    std::string svg = fmt::format(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0:.0f}" height="{1:.0f}" viewBox="-1 -1 {0:.1f} {1:.1f}">)"
-        R"(<rect width="{2:.1f}" height="{3:.1f}" rx="{4:.1f}" fill="#ffffff"/></svg>)",
-        w + 2, h + 2, w, h, r);
-    return Sprites::FromBytes(std::string_view(svg), fmt::format("Rounded{:.0f}x{:.0f}r{:.0f}", w, h, r));
-}
+std::shared_ptr<const Sprite> RoundedSprite(Vec2 size, float radius);
 
-inline std::shared_ptr<const Sprite> DiscSprite() {
-    static constexpr std::string_view kDisc =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="66" height="66" viewBox="-1 -1 66 66"><circle cx="32" cy="32" r="32" fill="#ffffff"/></svg>)";
-    return Sprites::FromBytes(kDisc, "Disc");
-}
+std::shared_ptr<const Sprite> DiscSprite();
 
-// A plain fill over the whole parent.
-inline Image* Backdrop(Node* parent, const std::string& name, Color color) {
-    RectTransform* rt = Place(parent, name, {0, 0}, {1, 1});
-    auto* image = rt->node()->AddComponent<Image>();
-    image->color = color;
-    return image;
-}
+// A plain fill over the whole parent (also the background of a full-screen screen, which keeps
+// taps from the game below).
+Image* Backdrop(Node* parent, const std::string& name, Color color);
+
+// A plain fill of a fixed size (lines, tracks).
+Image* Fill(Node* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Color color);
+
+// A round fill of a fixed size.
+Image* Disc(Node* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Color color);
 
 // A rounded fill of a fixed size.
-inline Image* Panel(Node* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-                    float radius, Color color) {
-    RectTransform* rt = PlaceAt(parent, name, anchor, position, size);
-    auto* image = rt->node()->AddComponent<Image>();
-    image->sprite = RoundedSprite(size, radius);
-    image->color = color;
-    return image;
-}
+Image* Panel(Node* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, float radius,
+             Color color);
 
-inline Text* Label(Node* parent, const std::string& name, const std::string& text, float fontSize,
-                   Color color, TextAnchor alignment = TextAnchor::MiddleCenter,
-                   FontStyle style = FontStyle::Normal) {
-    Node* n = parent->AddChild(name);
-    RectTransform::Of(n)->Stretch();
-    auto* label = n->AddComponent<Text>();
-    label->SetText(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = alignment;
-    label->fontStyle = style;
-    label->raycastTarget = false;
-    return label;
-}
+// A label over the whole parent.
+Text* Label(Node* parent, const std::string& name, const std::string& text, float fontSize, Color color,
+            TextAnchor alignment = TextAnchor::MiddleCenter, FontStyle style = FontStyle::Normal);
 
 // A label in a rectangle of `size` centred `position` away from `anchor`.
-inline Text* LabelAt(Node* parent, const std::string& name, const std::string& text, Vec2 anchor,
-                     Vec2 position, Vec2 size, float fontSize, Color color,
-                     TextAnchor alignment = TextAnchor::MiddleCenter, FontStyle style = FontStyle::Normal) {
-    RectTransform* rt = PlaceAt(parent, name, anchor, position, size);
-    auto* label = rt->node()->AddComponent<Text>();
-    label->SetText(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = alignment;
-    label->fontStyle = style;
-    label->raycastTarget = false;
-    return label;
-}
+Text* LabelAt(Node* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 position,
+              Vec2 size, float fontSize, Color color, TextAnchor alignment = TextAnchor::MiddleCenter,
+              FontStyle style = FontStyle::Normal);
+
+// A gold pill with a short bold text (its child "Label"), which taps go through: the "Ad" badge
+// of house ads, the rank on a leaderboard card.
+Image* Badge(Node* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 position,
+             Vec2 size, float fontSize);
 
 // A rounded button with a centred bold caption (its child "Label").
-inline Button* MakeButton(Node* parent, const std::string& name, const std::string& caption, Vec2 anchor,
-                          Vec2 position, Vec2 size, Color fill, Color ink, float fontSize = 52) {
-    Image* background = Panel(parent, name, anchor, position, size, size.y / 2, fill);
-    Label(background->node(), "Label", caption, fontSize, ink, TextAnchor::MiddleCenter, FontStyle::Bold);
-    return background->node()->AddComponent<Button>();
-}
+Button* MakeButton(Node* parent, const std::string& name, const std::string& caption, Vec2 anchor,
+                   Vec2 position, Vec2 size, Color fill, Color ink, float fontSize = 52);
+
+// The translucent pill that closes a full-screen screen, on a dark background.
+Button* CloseButton(Node* parent, const std::string& name, const std::string& caption, Vec2 anchor,
+                    Vec2 position);
 
 // Calls `fn` on every click for as long as `alive` has not expired (the click event lives with
 // the button, so the link needs no keeping).
-inline void OnClick(Button* button, std::weak_ptr<void> alive, std::function<void()> fn) {
-    (void)button->onClick.Connect([alive = std::move(alive), fn = std::move(fn)] {
-        if (!alive.expired()) fn();
-    });
-}
+void OnClick(Button* button, std::weak_ptr<void> alive, std::function<void()> fn);
 
 // The caption of a button made by MakeButton.
-inline Text* CaptionOf(Button* button) {
-    Node* label = button ? button->node()->Find("Label") : nullptr;
-    return label ? label->GetComponent<Text>() : nullptr;
-}
+Text* CaptionOf(Button* button);
+
+// Destroys a screen (at the end of the frame) and forgets it.
+void DestroyScreen(Handle<Node>& screen);
 
 }  // namespace qv::platform::ui

@@ -10,7 +10,15 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "platform/PlatformHost.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/FrameCallback.h"
+#include "platform/PlatformRoot.h"
 #include "platform/PlatformUi.h"
 #include "platform/purchases/IPurchaseService.h"
 #include "platform/purchases/PurchaseServiceSettings.h"
