@@ -14,6 +14,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/PlatformUi.h"
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/purchases/LocalPurchaseService.h"
 #include "platform/services/LocalGameServices.h"
