@@ -5,6 +5,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "game/app/ContactSheet.h"
+#include "game/app/ContentCheck.h"
 #include "game/app/GameSetup.h"
 #include "platform/PlatformOptions.h"
 
@@ -30,10 +32,24 @@ int main(int argc, char** argv) {
     cli.add_option("--store-init", storeInit, "Purchase service start: ok or fail");
     cli.add_option("--store-answer", storeAnswer, "Purchase sheet: ask, buy or cancel");
     cli.add_option("--services-signin", servicesSignIn, "Game services sign-in: ok or fail");
+    bool checkContent = false;
+    std::string contactSheetDir;
+    cli.add_flag("--check-content", checkContent,
+                 "Check the packed content (levels, pictures, skins, strings, music, credits) and exit: "
+                 "0 clean, 1 faults (listed on stdout), 2 usage error");
+    cli.add_option("--contact-sheet", contactSheetDir, "Headless: draw every level on contact sheets (PNG) into DIR");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        return cli.exit(e) == 0 ? 0 : 2;  // --help exits 0; every usage error exits 2
+    }
+    if (checkContent || !contactSheetDir.empty()) {
+        if ((checkContent && !contactSheetDir.empty()) || options.script) {
+            std::cerr << "--check-content and --contact-sheet run alone (not with each other or --script)\n";
+            return 2;
+        }
+        if (checkContent) return qv::ContentCheck::Main(options.assetsDir, std::cout, std::cerr);
+        return qv::ContactSheet::Main(options, contactSheetDir, std::cerr);
     }
     if (!size.empty() && !qv::ParseScreenSize(size, options.width, options.height)) {
         std::cerr << "--size: expected WxH with sizes from 16 to 16384, got \"" << size << "\"\n";
