@@ -352,7 +352,7 @@ void Level::Show() {
 // ---- frame
 
 void Level::Update() {
-    if (!LevelServices::IsAllWindowsClosed() || !Input::backPressed()) return;
+    if (!LevelServices::IsBackKeyFree()) return;
     if (completed)
         OnTouchMaskClick();
     else

@@ -115,7 +115,7 @@ void BuildPicture(Node& root, bool color) {
     Node* drawn = root.AddChild("Sprite");
     auto* drawnRenderer = drawn->AddComponent<SpriteRenderer>();
     drawnRenderer->sortingOrder = 102;
-    if (color) drawnRenderer->sprite = Sized(DiscSprite(), 2.0f);
+    if (color) drawnRenderer->sprite = Sized(DiscSprite(), 2.1f);
     picture->spriteRenderer = drawnRenderer;
 
     Node* layer = Prefabs::Instantiate(kLayerPrefab, &root);

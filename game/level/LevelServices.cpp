@@ -1,45 +1,33 @@
-// Sound and windows calls of the level scene. Each service is used when its subsystem is part of
-// the build.
+// Sound and windows calls of the level scene.
 #include "game/level/LevelServices.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-
-#if __has_include("game/sound/SoundManager.h")
 #include "game/sound/SoundManager.h"
-#define QV_LEVEL_HAS_SOUND 1
-#endif
+#include "game/windows/Window.h"
+#include "game/windows/WindowsManager.h"
 
 namespace qv::LevelServices {
 
 void PlaySoundFX(const std::string& name) {
-#ifdef QV_LEVEL_HAS_SOUND
     SoundManager::PlaySoundFX(name);
-#else
-    Log::Debug("level", "effect \"{}\" (no sound manager in this build)", name);
-#endif
 }
 
+bool IsBackKeyFree() { return WindowsManager::isBackKeyFree(); }
+
 bool IsAllWindowsClosed() {
-#ifdef QV_LEVEL_HAS_WINDOWS
     return WindowsManager::isAllWindowsClosed();
-#else
-    return true;
-#endif
 }
 
 void ShowWindowStoppingTime(const std::string& name) {
-#ifdef QV_LEVEL_HAS_WINDOWS
     Time::SetTimeScale(0);
     Window* window = WindowsManager::ShowWindow(name, false);
     if (!window) {
+        Log::Error("level", "window \"{}\" could not be shown", name);
         Time::SetTimeScale(1);
         return;
     }
-    window->OnHideComplete.Connect([] { Time::SetTimeScale(1); });
-#else
-    Log::Warning("level", "window \"{}\" cannot open: no windows manager in this build", name);
-#endif
+    window->OnHideComplete.Add([](Window*) { Time::SetTimeScale(1); });
 }
 
 }  // namespace qv::LevelServices

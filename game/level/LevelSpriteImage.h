@@ -11,7 +11,7 @@ class LevelSpriteImage : public LevelImage {
 
 public:
     // Largest side of a picture in world units at scale 1.
-    static constexpr float kPictureSize = 2.2f;
+    static constexpr float kPictureSize = 2.6f;
 
     // The picture `info.path` as a sprite scaled to kPictureSize; null when it cannot be read.
     static std::shared_ptr<const Sprite> PictureSprite(const ImageInfo& info);
