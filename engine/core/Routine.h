@@ -8,13 +8,17 @@
 // Waits: NextFrame(), EndOfFrame(), Seconds(s) on game time, RealSeconds(s) on real time,
 // Until(predicate), and another Routine (which starts at once and is awaited to its end).
 //
-// GCC 12 can destroy owning temporaries inside a co_await expression too early: give Until a
-// lambda that captures references or raw pointers to locals of the routine, not shared_ptr copies.
+// Until takes a named predicate (a local of the routine): GCC 12 destroys the temporaries of a
+// co_await expression twice, so a lambda written inside the co_await, with whatever it captures,
+// would be destroyed twice. A temporary predicate is refused at compile time:
+//   auto loaded = [&request] { return request->isDone(); };
+//   co_await Until(loaded);
+// For the same reason every awaiter here is trivially destructible.
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
-#include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace qv {
@@ -23,13 +27,21 @@ using RoutineId = uint64_t;
 
 enum class WaitKind { None, NextFrame, EndOfFrame, GameTime, RealTime, Until, Child };
 
+// A predicate that lives in the routine's frame, called through a plain function pointer.
+struct RoutinePredicate {
+    const void* target = nullptr;
+    bool (*call)(const void*) = nullptr;
+    bool operator()() const { return call && call(target); }
+};
+
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
     uint64_t frame = 0;      // NextFrame: frame count when the wait began
     double until = 0;        // GameTime / RealTime: clock value to reach
-    std::function<bool()> predicate;
+    RoutinePredicate predicate;
     RoutineId child = 0;     // Child: the routine awaited
 };
+static_assert(std::is_trivially_destructible_v<RoutineWait>, "awaiters must survive a double destruction");
 
 class Routine {
 public:
@@ -85,15 +97,13 @@ namespace detail {
 struct WaitAwaiter {
     RoutineWait wait;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { h.promise().wait = std::move(wait); }
+    void await_suspend(Routine::Handle h) { h.promise().wait = wait; }
     void await_resume() const noexcept {}
 };
 struct UntilAwaiter {
-    std::function<bool()> predicate;
+    RoutinePredicate predicate;
     bool await_ready() const { return predicate(); }
-    void await_suspend(Routine::Handle h) {
-        h.promise().wait = RoutineWait{WaitKind::Until, 0, 0, std::move(predicate), 0};
-    }
+    void await_suspend(Routine::Handle h) { h.promise().wait = RoutineWait{WaitKind::Until, 0, 0, predicate, 0}; }
     void await_resume() const noexcept {}
 };
 struct ChildAwaiter {
@@ -118,7 +128,16 @@ detail::WaitAwaiter EndOfFrame();
 detail::WaitAwaiter Seconds(float seconds);
 // Resume once `seconds` of real time have passed.
 detail::WaitAwaiter RealSeconds(float seconds);
-// Resume as soon as `predicate` holds, checked now and then once a frame.
-inline detail::UntilAwaiter Until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+// Resume as soon as `predicate` holds, checked now and then once a frame. `predicate` must outlive
+// the wait: pass a local of the routine (see the note at the top).
+template <typename Predicate>
+detail::UntilAwaiter Until(Predicate& predicate) {
+    return {RoutinePredicate{&predicate, [](const void* p) -> bool {
+                                 return static_cast<bool>((*static_cast<Predicate*>(const_cast<void*>(p)))());
+                             }}};
+}
+template <typename Predicate>
+    requires(!std::is_lvalue_reference_v<Predicate>)
+detail::UntilAwaiter Until(Predicate&&) = delete;  // a temporary predicate: name it first
 
 }  // namespace qv

@@ -84,7 +84,7 @@ bool RoutineScheduler::IsDue(const Entry& e) const {
         case WaitKind::EndOfFrame: return false;
         case WaitKind::GameTime: return Time::time() + 1e-9 >= w.until;
         case WaitKind::RealTime: return Time::unscaledTime() + 1e-9 >= w.until;
-        case WaitKind::Until: return w.predicate && w.predicate();
+        case WaitKind::Until: return w.predicate();
         case WaitKind::Child: return !IsRunning(w.child);
     }
     return false;

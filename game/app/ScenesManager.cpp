@@ -117,7 +117,8 @@ Routine ScenesManager::LoadingRoutine() {
     co_await EndOfFrame();
     co_await EndOfFrame();
     auto operation = world.scenes().LoadAsync(currentScene_);
-    if (operation) co_await Until([operation] { return operation->isDone(); });
+    auto loaded = [&operation] { return operation->isDone(); };
+    if (operation) co_await Until(loaded);
     co_await NextFrame();
     OnLoadComplete.Raise();
     if (ScenesFade* f = fade.Get()) f->Hide();

@@ -101,7 +101,8 @@ Routine DailyLevels::IndexRoutine(DailyLevelsCallback successCallback, DailyLeve
     // The predicate holds no ownership: a temporary in a co_await expression must not own anything
     // (GCC 12 may destroy such a temporary twice).
     HttpRequest* pending = request.get();
-    co_await Until([pending] { return pending->isDone(); });
+    auto received = [pending] { return pending->isDone(); };
+    co_await Until(received);
     if (!request->error().empty()) {
         Log::Warning(kTag, "daily index download failed: {}", request->error());
         DailyLevelsResult failure(DailyLevelsResult::ERROR, std::string(request->error()));
@@ -148,7 +149,8 @@ Routine DailyLevels::BundleRoutine(BundleQueueInfo entry) {
                             error = failure;
                             done = true;
                         });
-        co_await Until([&done] { return done; });
+        auto finished = [&done] { return done; };
+        co_await Until(finished);
         if (!bundle) {
             Log::Warning(kTag, "bundle {} failed: {}", entry.url, error);
             DailyLevelsResult failure(DailyLevelsResult::ERROR, error.empty() ? std::string("bundle failed") : error);

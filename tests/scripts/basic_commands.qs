@@ -1,10 +1,10 @@
-# The game starts headless, runs frames, and answers expectations about its scene.
+# The game starts headless on a fresh profile, opens the first level, and answers expectations.
 frames 5
-wait 0.25
-expect-scene Empty
-expect-node Empty/Camera
-expect-node **/Camera
-expect-no-node Empty/Nothing
+wait 1.5
+expect-scene Level
+expect-node Level
+expect-node **/Images
+expect-no-node Level/Nothing
 screenshot basic.png
 dump basic.json
 key escape

@@ -1,6 +1,7 @@
 // Routines: waits on game time and real time, children, and ending with the owner.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -68,7 +69,8 @@ TEST_F(RoutineTest, UntilChildAndEndOfFrame) {
     host->StartRoutine([](bool& f, std::vector<int>& o, auto makeChild) -> Routine {
         co_await makeChild(o);
         o.push_back(3);
-        co_await Until([&f] { return f; });
+        auto flagSet = [&f] { return f; };
+        co_await Until(flagSet);
         o.push_back(4);
         co_await EndOfFrame();
         o.push_back(5);
@@ -78,6 +80,29 @@ TEST_F(RoutineTest, UntilChildAndEndOfFrame) {
     flag = true;
     Frames(1);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// A predicate written inside the co_await would be destroyed twice by GCC 12: it must not compile.
+template <typename P>
+concept AcceptedByUntil = requires(P&& p) { Until(std::forward<P>(p)); };
+struct Flag {
+    bool operator()() const { return true; }
+};
+static_assert(AcceptedByUntil<Flag&>);
+static_assert(!AcceptedByUntil<Flag>, "temporary predicates are refused");
+
+TEST_F(RoutineTest, UntilKeepsOwnershipCountsExact) {
+    auto shared = std::make_shared<int>(0);
+    host->StartRoutine([](std::shared_ptr<int> value) -> Routine {
+        auto ready = [value] { return *value == 1; };
+        co_await Until(ready);
+        co_await NextFrame();
+    }(shared));
+    Frames(2);
+    EXPECT_EQ(shared.use_count(), 3) << "ours, the routine's parameter and the predicate's capture";
+    *shared = 1;
+    Frames(3);
+    EXPECT_EQ(shared.use_count(), 1) << "the routine ended and released exactly what it held";
 }
 
 TEST_F(RoutineTest, EndsWhenOwnerIsDestroyedOrDeactivated) {

@@ -47,7 +47,9 @@ TEST_F(LocalizingTest, StartLanguageIsTheStoredOneElseTheDevicesWhenAvailable) {
         EXPECT_EQ(Localizing::currentLanguage(), c.expected);
         // Init writes nothing: a detected language is detected again at the next start.
         EXPECT_EQ(prefs.HasKey("Language"), c.stored != nullptr);
-        if (c.stored) EXPECT_EQ(prefs.GetString("Language"), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(prefs.GetString("Language"), c.stored);
+        }
     }
     // The list is the "languages" of "strings" only; the second resource's list is not read.
     EXPECT_EQ(Localizing::availableLanguages, (std::vector<std::string>{"en", "ru", "hi"}));
