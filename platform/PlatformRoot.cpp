@@ -13,7 +13,9 @@ namespace qv::platform {
 PlatformRoot::PlatformRoot(std::string name, int sortingOrder)
     : name_(std::move(name)), sortingOrder_(sortingOrder) {}
 
-PlatformRoot::~PlatformRoot() { Release(); }
+PlatformRoot::~PlatformRoot() {
+    Release();
+}
 
 Node* PlatformRoot::node() {
     if (Node* n = root_.Get(); n && !n->IsDestroying()) return n;

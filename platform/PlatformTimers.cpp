@@ -27,9 +27,9 @@ void PlatformTimers::Update() {
     }
     const double now = Time::unscaledTime();
     for (;;) {
-        auto due = std::min_element(
-            pending_.begin(), pending_.end(),
-            [](const Pending& a, const Pending& b) { return a.at != b.at ? a.at < b.at : a.id < b.id; });
+        auto due = std::min_element(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
+            return a.at != b.at ? a.at < b.at : a.id < b.id;
+        });
         if (due == pending_.end() || due->at > now) break;
         std::function<void()> call = std::move(due->call);
         pending_.erase(due);

@@ -51,7 +51,9 @@ std::unique_ptr<IInterstitialAd> HouseAdNetwork::CreateInterstitial(const std::s
     return std::make_unique<HouseInterstitial>(shared_, adUnitId);
 }
 
-AdNetworkSettings& HouseAdNetwork::settings() { return shared_->settings; }
+AdNetworkSettings& HouseAdNetwork::settings() {
+    return shared_->settings;
+}
 
 void HouseAdNetwork::SetLabels(AdLabels labels) {
     shared_->settings.labels = std::move(labels);
@@ -62,12 +64,16 @@ bool HouseAdNetwork::isInitialized() const {
     return shared_->initState == detail::HouseAdsShared::InitState::Ready;
 }
 
-const std::string& HouseAdNetwork::appId() const { return shared_->appId; }
+const std::string& HouseAdNetwork::appId() const {
+    return shared_->appId;
+}
 
 const std::map<std::string, std::string>& HouseAdNetwork::lastRequestExtras() const {
     return shared_->lastRequestExtras;
 }
 
-int HouseAdNetwork::requestCount() const { return shared_->requestCount; }
+int HouseAdNetwork::requestCount() const {
+    return shared_->requestCount;
+}
 
 }  // namespace qv::platform

@@ -22,7 +22,9 @@ HouseBannerView::HouseBannerView(std::shared_ptr<detail::HouseAdsShared> shared,
     labelsChanged_ = shared_->labelsChanged.Connect([this] { Relabel(); });
 }
 
-HouseBannerView::~HouseBannerView() { Destroy(); }
+HouseBannerView::~HouseBannerView() {
+    Destroy();
+}
 
 void HouseBannerView::LoadAd(const AdRequest& request) {
     if (!alive_) return;
@@ -64,7 +66,9 @@ bool HouseBannerView::isVisible() const {
     return n && n->activeInHierarchy();
 }
 
-Node* HouseBannerView::node() const { return node_.Get(); }
+Node* HouseBannerView::node() const {
+    return node_.Get();
+}
 
 void HouseBannerView::Build() {
     if (node_.Get()) return;
@@ -78,8 +82,8 @@ void HouseBannerView::Build() {
     n->AddComponent<Image>()->color = ui::palette::kNight;
     // A thin accent line on the edge that faces the game.
     const float edgeY = bottom ? 1.0f : 0.0f;
-    RectTransform* edge = ui::Place(n, "Edge", {0, edgeY}, {1, edgeY}, {0, bottom ? -6.0f : 0.0f},
-                                    {0, bottom ? 0.0f : 6.0f});
+    RectTransform* edge =
+        ui::Place(n, "Edge", {0, edgeY}, {1, edgeY}, {0, bottom ? -6.0f : 0.0f}, {0, bottom ? 0.0f : 6.0f});
     edge->node()->AddComponent<Image>()->color = ui::palette::kAccent;
 
     // Icon: a rounded tile with three linked dots.

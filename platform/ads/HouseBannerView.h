@@ -22,7 +22,8 @@ struct HouseAdsShared;
 
 class HouseBannerView : public IBannerView {
 public:
-    HouseBannerView(std::shared_ptr<detail::HouseAdsShared> shared, std::string adUnitId, AdPosition position);
+    HouseBannerView(std::shared_ptr<detail::HouseAdsShared> shared, std::string adUnitId,
+                    AdPosition position);
     ~HouseBannerView() override;
 
     void LoadAd(const AdRequest& request) override;

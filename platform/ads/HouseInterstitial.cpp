@@ -18,7 +18,9 @@ namespace qv::platform {
 HouseInterstitial::HouseInterstitial(std::shared_ptr<detail::HouseAdsShared> shared, std::string adUnitId)
     : shared_(std::move(shared)), adUnitId_(std::move(adUnitId)) {}
 
-HouseInterstitial::~HouseInterstitial() { Destroy(); }
+HouseInterstitial::~HouseInterstitial() {
+    Destroy();
+}
 
 void HouseInterstitial::LoadAd(const AdRequest& request) {
     if (!alive_) return;
@@ -59,7 +61,9 @@ void HouseInterstitial::Destroy() {
     ui::DestroyScreen(screen_);
 }
 
-Node* HouseInterstitial::screen() const { return screen_.Get(); }
+Node* HouseInterstitial::screen() const {
+    return screen_.Get();
+}
 
 bool HouseInterstitial::Build() {
     Node* overlay = shared_->overlay();

@@ -31,8 +31,9 @@ HouseRewardedVideo::~HouseRewardedVideo() {
 
 void HouseRewardedVideo::LoadAd(const AdRequest& request, const std::string& adUnitId) {
     if (state_ == State::Loading || state_ == State::Showing) {
-        AdError error{AdErrorCode::InvalidRequest, state_ == State::Loading ? "A rewarded video is already loading"
-                                                                            : "A rewarded video is showing"};
+        AdError error{AdErrorCode::InvalidRequest, state_ == State::Loading
+                                                       ? "A rewarded video is already loading"
+                                                       : "A rewarded video is showing"};
         shared_->root.After(0, alive_, [this, error] { OnAdFailedToLoad.Raise(error); });
         return;
     }
@@ -71,7 +72,9 @@ void HouseRewardedVideo::Show() {
     Refresh();
 }
 
-Node* HouseRewardedVideo::screen() const { return screen_.Get(); }
+Node* HouseRewardedVideo::screen() const {
+    return screen_.Get();
+}
 
 bool HouseRewardedVideo::Build() {
     Node* overlay = shared_->overlay();

@@ -18,7 +18,9 @@ namespace qv::platform {
 LocalPurchaseService::LocalPurchaseService(PurchaseServiceSettings settings)
     : settings_(std::move(settings)), root_("PurchaseService", settings_.sortingOrder) {}
 
-LocalPurchaseService::~LocalPurchaseService() { CloseSheet(); }
+LocalPurchaseService::~LocalPurchaseService() {
+    CloseSheet();
+}
 
 void LocalPurchaseService::Initialize(IStoreListener& listener, const ConfigurationBuilder& configuration) {
     ++initializeCount_;
@@ -61,13 +63,21 @@ void LocalPurchaseService::Forget(const IStoreListener& listener) {
     purchasing_.clear();
 }
 
-void LocalPurchaseService::SetLabels(PurchaseLabels labels) { settings_.labels = std::move(labels); }
+void LocalPurchaseService::SetLabels(PurchaseLabels labels) {
+    settings_.labels = std::move(labels);
+}
 
-bool LocalPurchaseService::isSheetOpen() const { return sheet_.Get() != nullptr; }
+bool LocalPurchaseService::isSheetOpen() const {
+    return sheet_.Get() != nullptr;
+}
 
-Node* LocalPurchaseService::sheet() const { return sheet_.Get(); }
+Node* LocalPurchaseService::sheet() const {
+    return sheet_.Get();
+}
 
-void LocalPurchaseService::InitiatePurchase(const Product& product) { InitiatePurchase(product.definition.id); }
+void LocalPurchaseService::InitiatePurchase(const Product& product) {
+    InitiatePurchase(product.definition.id);
+}
 
 void LocalPurchaseService::InitiatePurchase(const std::string& productId) {
     const Product* product = products_.WithId(productId);
@@ -175,8 +185,9 @@ void LocalPurchaseService::OpenSheet(const Product& product) {
                               {480, 130}, 54, pal::kInk, TextAnchor::MiddleLeft, FontStyle::Bold);
     title->bestFit = true;
     title->minFontSize = 30;
-    Text* price = ui::LabelAt(c, "ProductPrice", product.metadata.localizedPriceString, {0.5f, 0.5f},
-                              {330, 200}, {260, 110}, 52, pal::kAccent, TextAnchor::MiddleRight, FontStyle::Bold);
+    Text* price =
+        ui::LabelAt(c, "ProductPrice", product.metadata.localizedPriceString, {0.5f, 0.5f}, {330, 200},
+                    {260, 110}, 52, pal::kAccent, TextAnchor::MiddleRight, FontStyle::Bold);
     price->wrap = false;
     price->bestFit = true;
     price->minFontSize = 28;
@@ -199,6 +210,8 @@ void LocalPurchaseService::ShowProcessing() {
     cancel_->interactable = false;
 }
 
-void LocalPurchaseService::CloseSheet() { ui::DestroyScreen(sheet_); }
+void LocalPurchaseService::CloseSheet() {
+    ui::DestroyScreen(sheet_);
+}
 
 }  // namespace qv::platform
