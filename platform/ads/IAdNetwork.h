@@ -11,32 +11,10 @@
 #include <utility>
 
 #include "engine/core/Event.h"
+#include "platform/ads/AdRequest.h"
+#include "platform/ads/AdRequestBuilder.h"
 
 namespace qv::platform {
-
-// What an ad is loaded with. Extras are named strings passed to the network ("npa" = "1" asks
-// for non-personalised ads).
-class AdRequest {
-public:
-    const std::map<std::string, std::string>& extras() const { return extras_; }
-
-private:
-    friend class AdRequestBuilder;
-    std::map<std::string, std::string> extras_;
-};
-
-class AdRequestBuilder {
-public:
-    // A later extra of the same name replaces the earlier one.
-    AdRequestBuilder& AddExtra(std::string key, std::string value) {
-        request_.extras_[std::move(key)] = std::move(value);
-        return *this;
-    }
-    AdRequest Build() const { return request_; }
-
-private:
-    AdRequest request_;
-};
 
 enum class AdErrorCode { InternalError, InvalidRequest, NetworkError, NoFill, NotInitialized };
 
