@@ -1,22 +1,66 @@
-// The advertising manager's banner state: whether the banner is loaded and shown, its height in
-// reference-canvas units, and the events the level layout follows.
+// The advertising manager: the banner at the bottom of the screen, interstitials between scenes on
+// a real-time schedule, rewarded videos on request, the purchase flag that ends banners and
+// interstitials for good, and, before any ad, the remote schedule, the country lookup and the
+// consent answer. The state is static; the one component runs the schedule check every frame and
+// the start-up routines.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Handle.h"
 #include "engine/math/Vec2.h"
 
 namespace qv {
 
-class AdsManager {
-public:
-    AdsManager() = delete;
+class HttpClient;
+class Window;
 
-    // The banner became visible or hidden.
+namespace platform {
+class IAdNetwork;
+class IBannerView;
+class IInterstitialAd;
+class IRewardedVideoAd;
+class AdRequest;
+struct Product;
+}  // namespace platform
+
+class AdsManager : public Component {
+    QV_COMPONENT(AdsManager)
+
+public:
+    static constexpr const char* prefsKey = "HasPurchases";
+    static constexpr const char* gdprKey = "GDPR";
+    static constexpr const char* interstitialIntervalsKey = "InterstitialIntervals";
+    static constexpr const char* REMOTE_CONFIG_NAME = "android.json";
+    static constexpr int DEFAULT_INTERVAL = 180;
+
+    // ---- events
     static inline Event<> OnBannerShow;
     static inline Event<> OnBannerHide;
+    static inline Event<> OnInterstitialShow;  // an interstitial has loaded
+    static inline Event<> OnInterstitialHide;  // closed by the player, or its load failed
+    static inline Event<> OnRewardedShow;
+    static inline Event<> OnRewardedFailed;
+    static inline Event<> OnRewardedFinished;
+    static inline Event<> OnRewardedHide;
 
+    static inline AdsManager* instance = nullptr;
+
+    // ---- where the manager's services come from; unset, the platform's ad network and the
+    // game's HTTP client (tests set their own)
+    static inline platform::IAdNetwork* networkOverride = nullptr;
+    static inline HttpClient* httpOverride = nullptr;
+    // The diagnostic sink; unset, it writes nothing.
+    static inline std::function<void(std::string_view)> debugSink;
+
+    // ---- banner
     static bool isBannerLoaded() { return _isBannerLoaded; }
     static bool isBannerShown() { return _isBannerShown; }
     static bool canShowBanner() { return true; }
@@ -24,27 +68,86 @@ public:
     static int bannerHeight();
     // The same for a banner `pixelHeight` device pixels high on a `screen`-sized display.
     static int BannerHeightFor(float pixelHeight, Vec2 screen);
-
-    // Makes the loaded banner visible / hides it, raising the matching event.
     static void ShowBanner();
     static void HideBanner();
 
-    // ---- the banner view, as the ad network reports it
-    // A banner view now exists, `pixelHeight` device pixels high (not yet loaded).
+    // ---- the run
+    // Once per run, after consent is settled: the timer, scene loads, the network and the banner.
+    static void Init();
+    static void ShowRewarded();
+    static void SetInterstitialStartInterval();
+    static void LoadInterstitial();
+    static void ShowInterstitial();
+    // Forgets the purchase flag and recreates the banner (developer command).
+    static void Reset();
+    // Opens the consent window.
+    static void ChangeGDPR(bool fromSettings);
+    static void DebugLog(std::string_view line);
+
+    // ---- state, read-only
+    static bool hasPurchases() { return hasPurchases_; }
+    static bool inited() { return inited_; }
+    static bool started() { return started_; }
+    static bool configLoaded() { return configLoaded_; }
+    static bool euCountry() { return euCountry_; }
+    static bool accessGdpr() { return accessGdpr_; }
+    static const std::string& countryCode() { return countryCode_; }
+    static int interstitialFirstInterval() { return interstitialFirstInterval_; }
+    static int interstitialStartInterval() { return interstitialStartInterval_; }
+    static int interstitialRegularInterval() { return interstitialRegularInterval_; }
+    static int interstitialInterval() { return interstitialInterval_; }
+    static double lastInterstitialTime() { return lastInterstitialTime_; }
+    static bool hasInterstitial();
+    static bool isRewardedInProgress();
+    static Window* gdprWindow();
+
+    // ---- a banner view without a network (layout tests)
     static void OnBannerCreated(float pixelHeight);
-    // The view's load notification: loaded and shown at once.
     static void OnBannerLoaded();
-    // The view was destroyed; the two flags stay as they are.
     static void OnBannerDestroyed();
 
-    // Back to the program-start state (tests).
+    // Program-start state (tests).
     static void ResetForTests();
 
+    void Dump(DumpFields& out) const override;
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
 private:
+    static platform::IAdNetwork* network();
+    static HttpClient& http();
+    static platform::AdRequest BuildRequest();
+    static void InitBanner();
+    static void DestroyBanner();
+    static void DestroyInterstitial();
+    static void EndRewarded();
+    static void OnSceneLoad();
+    static void OnPurchase(const platform::Product& product);
+    static void ApplyIntervals(std::string_view text);
+
+    Routine RemoteConfigRoutine();
+    Routine CountryRoutine();
+
     static inline bool _isBannerLoaded = false;
     static inline bool _isBannerShown = false;
-    static inline bool hasPurchases = false;
-    static inline std::optional<float> bannerPixelHeight_;  // set while a banner view exists
+    static inline bool hasPurchases_ = false;
+    static inline bool started_ = false;
+    static inline bool inited_ = false;
+    static inline bool configLoaded_ = false;
+    static inline bool euCountry_ = false;
+    static inline bool accessGdpr_ = false;
+    static inline std::string countryCode_;
+    static inline int interstitialFirstInterval_ = DEFAULT_INTERVAL;
+    static inline int interstitialStartInterval_ = DEFAULT_INTERVAL;
+    static inline int interstitialRegularInterval_ = DEFAULT_INTERVAL;
+    static inline int interstitialInterval_ = DEFAULT_INTERVAL;
+    static inline double lastInterstitialTime_ = 0;
+    static inline bool needToSetInterstitialStartInterval_ = false;
+    static inline std::optional<float> bannerPixelHeight_;  // a view reported without a network
+
 };
 
 }  // namespace qv

@@ -6,9 +6,13 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/DataPaths.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/GDPRWindow.h"
 #include "game/app/App.h"
 #include "game/app/DeploymentSettings.h"
 #include "game/app/ScenesManager.h"
+#include "game/consumables/ConsumablesWindows.h"
+#include "game/consumables/PurchaseManager.h"
 #include "game/daily/DailyLevels.h"
 #include "game/sound/SoundManager.h"
 #include "game/windows/WindowsManager.h"
@@ -44,6 +48,11 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     application->AddComponent<DailyLevels>();
     SoundManager::Create(application);
     WindowsManager::CreatePersistent();
+    RegisterConsumablesWindows();
+    RegisterAdsWindows();
+    application->AddComponent<PurchaseManager>();
+    application->AddComponent<AdsManager>();
+    App::setInterstitialStartInterval = [] { AdsManager::SetInterstitialStartInterval(); };
     App::soundManagerInit = [] { SoundManager::Init(); };
     application->AddComponent<App>();  // makes the node persistent; starts up on the first frame
     if (!app.world().scenes().Load("Empty")) {

@@ -1,0 +1,20 @@
+// Texts of the consumable windows: localized strings, composite formatting with numbered
+// arguments, and word forms after a number.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace qv::ConsumableTexts {
+
+// The key's text in the current language ("" for a missing key).
+std::string Get(std::string_view key);
+// Replaces "{0}", "{1}", ... by the arguments in order; other braces stay as they are.
+std::string Format(std::string format, std::initializer_list<std::string> args);
+// The key's text formatted with the arguments.
+std::string FormatKey(std::string_view key, std::initializer_list<std::string> args);
+// The word form after `count` from the texts of stem + "_One", "_Two" and "_Five".
+std::string Plural(std::string_view stem, int count);
+
+}  // namespace qv::ConsumableTexts

@@ -1,0 +1,190 @@
+// A store panel's labels, price, rewarded video and purchase.
+#include "game/consumables/StoreProductPanel.h"
+
+#include "engine/core/DumpFields.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/consumables/ConsumableTexts.h"
+#include "game/consumables/PurchaseManager.h"
+#include "game/profile/Profile.h"
+#include "game/windows/MessageDialog.h"
+#include "game/windows/WaitingWindow.h"
+#include "game/windows/WindowsHooks.h"
+#include "game/windows/WindowsManager.h"
+
+namespace qv {
+namespace {
+
+void SetText(Text* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+void SetActive(Node* node, bool active) {
+    if (node) node->SetActive(active);
+}
+void ShowMessage(MessageDialog::Kind kind, const std::string& text) {
+    auto* dialog = dynamic_cast<MessageDialog*>(WindowsManager::ShowWindow("MessageDialog", false));
+    if (!dialog) return;
+    dialog->kind = kind;
+    if (dialog->message) dialog->message->SetText(text);
+}
+
+}  // namespace
+
+void StoreProductPanel::Start() {
+    switch (product) {
+        case ProductType::Skips: productName = "Skip"; break;
+        case ProductType::Hints: productName = "Hint"; break;
+        case ProductType::Times: productName = "Time"; break;
+    }
+    const int index = static_cast<int>(product);
+    if (index >= 0 && index <= 2) productIndex = index;
+    const std::string& p = productName;
+    SetText(adsButtonLabel, ConsumableTexts::FormatKey(p + "Window_Get" + p + "s",
+                                                       {std::to_string(adsProductCount),
+                                                        ConsumableTexts::Plural("Use" + p, adsProductCount)}));
+    const auto& rewards = PurchaseManager::consumableRewards();
+    const int value = productIndex >= 0 && productIndex < static_cast<int>(rewards.size())
+                          ? rewards[static_cast<size_t>(productIndex)].value
+                          : 0;
+    const std::string buyLabel = ConsumableTexts::FormatKey(
+        p + "Window_Buy" + p + "s", {std::to_string(value), ConsumableTexts::Plural("Use" + p, value)});
+    SetText(buyButtonLabel, buyLabel);
+    SetText(disabledBuyButtonLabel, buyLabel);
+    if (PurchaseManager::isInitialized()) {
+        FillPrice();
+    } else {
+        SetActive(buyButton, false);
+        SetActive(disabledBuyButton, true);
+        init_ = PurchaseManager::OnInit.Connect([this] { FillPrice(); });
+        initFail_ = PurchaseManager::OnInitFail.Connect([] {});
+        PurchaseManager::Init();
+    }
+}
+
+void StoreProductPanel::OnDestroy() {
+    StopRewarded();
+    StopPurchase();
+    init_.Disconnect();
+    initFail_.Disconnect();
+}
+
+void StoreProductPanel::FillPrice() {
+    init_.Disconnect();
+    initFail_.Disconnect();
+    const platform::Product* item = PurchaseManager::ProductAt(productIndex);
+    SetActive(buyButton, item != nullptr);
+    SetActive(disabledBuyButton, item == nullptr);
+    if (!item) return;
+    SetText(priceLabel, item->metadata.localizedPrice.ToString());
+    SetText(currencyLabel, item->metadata.isoCurrencyCode);
+}
+
+void StoreProductPanel::Credit(int units) {
+    switch (product) {
+        case ProductType::Skips: Profile::SetSkipsCount(Profile::skipsCount() + units); break;
+        case ProductType::Hints: Profile::SetHintsCount(Profile::hintsCount() + units); break;
+        case ProductType::Times: Profile::SetTimesCount(Profile::timesCount() + units); break;
+    }
+}
+
+void StoreProductPanel::StopRewarded() {
+    rewardedFailed_.Disconnect();
+    rewardedShow_.Disconnect();
+    rewardedFinished_.Disconnect();
+    rewardedHide_.Disconnect();
+}
+
+void StoreProductPanel::StopPurchase() {
+    purchase_.Disconnect();
+    purchaseFail_.Disconnect();
+}
+
+void StoreProductPanel::OnAdsButtonClick() {
+    WindowsHooks::PlaySound("tap");
+    rewardedFailed_ = AdsManager::OnRewardedFailed.Connect([this] {
+        StopRewarded();
+        Window* waiting = waitingWindow.Get();
+        if (!waiting || !waiting->shown()) {  // closed by the player: forgotten
+            waitingWindow = Handle<Window>();
+            return;
+        }
+        Handle<StoreProductPanel> self(this);
+        waiting->OnHideComplete.Add([self](Window*) {
+            if (StoreProductPanel* panel = self.Get()) {
+                panel->waitingWindow = Handle<Window>();
+                panel->StartRoutine(panel->FailureRoutine());
+            }
+        });
+        waiting->Close();
+    });
+    rewardedShow_ = AdsManager::OnRewardedShow.Connect([this] {
+        if (Window* waiting = waitingWindow.Get()) waiting->Close();
+    });
+    rewardedFinished_ = AdsManager::OnRewardedFinished.Connect([this] {
+        adsFinished = true;
+        Credit(adsProductCount);
+    });
+    rewardedHide_ = AdsManager::OnRewardedHide.Connect([this] {
+        StopRewarded();
+        if (!adsFinished) {
+            StartRoutine(ClosedRoutine());
+            return;
+        }
+        adsFinished = false;
+        StartRoutine(GotRoutine(adsProductCount, 0.1f));
+    });
+    if (auto* waiting = dynamic_cast<WaitingWindow*>(WindowsManager::ShowWindow("WaitingWindow", false))) {
+        waitingWindow = waiting;
+        if (waiting->message) waiting->message->SetText(ConsumableTexts::Get(productName + "Window_LoadingAds"));
+    }
+    AdsManager::ShowRewarded();
+}
+
+void StoreProductPanel::OnBuyButtonClick() {
+    WindowsHooks::PlaySound("tap");
+    const platform::Product* item = PurchaseManager::ProductAt(productIndex);
+    if (!item) return;
+    const std::string ownId = item->definition.storeSpecificId;
+    purchase_ = PurchaseManager::OnPurchase.Connect([this, ownId](const platform::Product& purchased) {
+        StopPurchase();
+        if (purchased.definition.storeSpecificId != ownId) return;
+        if (const ProductReward* reward = PurchaseManager::GetReward(ownId))
+            StartRoutine(GotRoutine(reward->value, 0.1f));
+    });
+    purchaseFail_ = PurchaseManager::OnPurchaseFail.Connect([this](const platform::Product&) { StopPurchase(); });
+    PurchaseManager::BuyProduct(ownId);
+}
+
+Routine StoreProductPanel::FailureRoutine() {
+    StopRewarded();
+    co_await EndOfFrame();
+    ShowMessage(MessageDialog::Kind::NoInternet, ConsumableTexts::Get(productName + "Window_ErrorLoadingAds"));
+}
+
+Routine StoreProductPanel::ClosedRoutine() {
+    co_await RealSeconds(0.1f);
+    ShowMessage(MessageDialog::Kind::NoAds, ConsumableTexts::Get(productName + "Window_ErrorViewingAds"));
+}
+
+Routine StoreProductPanel::GotRoutine(int count, float delay) {
+    co_await RealSeconds(delay);
+    const MessageDialog::Kind kind = product == ProductType::Skips   ? MessageDialog::Kind::Skip
+                                     : product == ProductType::Times ? MessageDialog::Kind::Time
+                                                                     : MessageDialog::Kind::Hint;
+    ShowMessage(kind, ConsumableTexts::FormatKey("Got" + productName + "s_Message",
+                                                 {std::to_string(count),
+                                                  ConsumableTexts::Plural("Got" + productName, count)}));
+}
+
+void StoreProductPanel::Dump(DumpFields& out) const {
+    out.Add("product", static_cast<int>(product));
+    out.Add("productName", productName);
+    out.Add("productIndex", productIndex);
+    out.Add("adsFinished", adsFinished);
+    out.Add("listening", rewardedHide_.IsConnected() || purchase_.IsConnected());
+    if (priceLabel) out.Add("price", priceLabel->text());
+    if (currencyLabel) out.Add("currency", currencyLabel->text());
+}
+
+}  // namespace qv
