@@ -16,6 +16,9 @@ import { placeholders } from './check.mjs';
 const OWNED = ['Levels', 'Backgrounds', path.join('Windows', 'Icons'), 'skins.json', 'strings.json',
   'strings-gdpr.json', 'about.json', 'music.json'];
 
+// Tilt range (degrees) written for a sprite picture that gives none.
+const DEFAULT_TILT = { minA: -12, maxA: 12 };
+
 export function buildContent({ contentDir, outDir, write = true, nodeModules }) {
   const problems = new Problems();
   const files = new Map(); // asset path -> text
@@ -315,6 +318,9 @@ function levelPictures(problems, file, key, list, picture) {
       o[m] = im[m];
     }
     if ((im.minA === undefined) !== (im.maxA === undefined)) problems.add(file, pkey, '"minA" and "maxA" go together');
+    // The game tilts a picture without a range by a fixed -45 degrees, which turns faces, figures,
+    // letters and scenes on their side; a small wobble that settles upright reads better.
+    if (im.minA === undefined && im.maxA === undefined && !colour) Object.assign(o, DEFAULT_TILT);
     if (im.minA > im.maxA) problems.add(file, pkey, '"minA" is above "maxA"');
     if (im.c !== undefined) {
       if (typeof im.c !== 'string' || !HEX_COLOR.test(im.c)) problems.add(file, `${pkey}.c`, 'must be a colour of six hexadecimal digits');
