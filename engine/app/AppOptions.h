@@ -23,6 +23,10 @@ struct AppOptions {
     std::optional<std::filesystem::path> script;
     bool silent = false;  // no sound device even when windowed
     bool vsync = true;
+    // Headless: draw every frame. Off by default: nothing looks at a headless frame except a
+    // screenshot, which draws the frame it takes, so skipping the software rasteriser makes
+    // scripts many times faster. Benchmarks of the draw turn it on.
+    bool drawEveryFrame = false;
     std::string title = "Quorvel";
 };
 

@@ -125,8 +125,9 @@ void Application::Draw(Renderer& renderer) {
 }
 
 void Application::DrawFrame() {
-    // Headless runs draw every frame, so that every screenshot shows the frame it names.
-    if (!options_.headless) {
+    if (options_.headless) {
+        if (!options_.drawEveryFrame) return;  // screenshots draw the frame they take
+    } else {
         fingerprint_->Begin();
         Draw(*fingerprint_);
         idleFrame_ = !forceRedraw_ && fingerprint_->fingerprint() == shownFingerprint_;

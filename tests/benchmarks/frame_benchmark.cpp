@@ -59,6 +59,7 @@ void BM_HeadlessFrame200Sprites20Texts(benchmark::State& state) {
     options.width = 540;
     options.height = 960;
     options.dataDir = dir;
+    options.drawEveryFrame = true;  // the draw is part of what is measured
     qv::Application app(options);
     if (!app.Init()) {
         state.SkipWithError("headless application did not start");
