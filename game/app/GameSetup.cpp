@@ -18,6 +18,9 @@
 #include "game/windows/WindowsManager.h"
 #include "game/input/TouchManager.h"
 #include "game/level/LevelScene.h"
+#include "game/lobby/LobbyScenes.h"
+#include "game/services/SocialManager.h"
+#include "game/windows/SettingsWindowPrefabs.h"
 
 namespace qv {
 namespace {
@@ -40,6 +43,8 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     PlatformServices::Create(options.platform);
     app.AddShutdownHook([] { PlatformServices::Destroy(); });
     RegisterLevelScene();
+    RegisterLobbyScenes();
+    RegisterSettingsWindows();
     ScenesManager::Create(app.world());
     TouchManager::instance();
     App::loadScene = [](const std::string& scene, bool first) { ScenesManager::LoadScene(scene, first); };
@@ -53,6 +58,7 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     application->AddComponent<PurchaseManager>();
     application->AddComponent<AdsManager>();
     App::setInterstitialStartInterval = [] { AdsManager::SetInterstitialStartInterval(); };
+    App::socialManagerInit = [] { SocialManager::Init(); };
     App::soundManagerInit = [] { SoundManager::Init(); };
     application->AddComponent<App>();  // makes the node persistent; starts up on the first frame
     if (!app.world().scenes().Load("Empty")) {

@@ -1,0 +1,14 @@
+// The scenes "Lobby", "LevelsList", "ThemesList" and "About", the templates they copy, and the
+// prefabs of the level items and theme tiles.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// Registers the four scenes and their prefabs (again is harmless).
+void RegisterLobbyScenes();
+std::vector<std::string> LobbySceneNames();
+
+}  // namespace qv

@@ -1,0 +1,83 @@
+// The settings window's handlers.
+#include "game/windows/SettingsWindow.h"
+
+#include <cctype>
+
+#include "engine/core/DumpFields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/os/OsServices.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/app/DeploymentSettings.h"
+#include "game/localization/Localizing.h"
+#include "game/sound/SoundManager.h"
+#include "game/windows/WindowsHooks.h"
+#include "game/windows/WindowsManager.h"
+
+namespace qv {
+
+void SettingsWindow::Start() {
+    WideWindow::Start();
+    FillLanguageLabel();
+    languageChange_ = Localizing::OnLanguageChange.Connect([this] { FillLanguageLabel(); });
+    if (gdprButton) gdprButton->SetActive(AdsManager::euCountry());
+    RefreshSoundIcons();
+}
+
+void SettingsWindow::OnDestroy() {
+    languageChange_.Disconnect();
+    WideWindow::OnDestroy();
+}
+
+std::string SettingsWindow::LanguageLabel(const std::string& code) {
+    std::string label = code;
+    if (!label.empty()) label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+    return label;
+}
+
+void SettingsWindow::FillLanguageLabel() {
+    if (languageLabel) languageLabel->SetText(LanguageLabel(Localizing::currentLanguage()));
+}
+
+void SettingsWindow::RefreshSoundIcons() {
+    const bool on = SoundManager::soundEnabled();
+    if (soundOnIcon) soundOnIcon->SetActive(on);
+    if (soundOffIcon) soundOffIcon->SetActive(!on);
+}
+
+void SettingsWindow::OnSoundButtonClick() {
+    SoundManager::SetSoundEnabled(!SoundManager::soundEnabled());
+    RefreshSoundIcons();
+    // After the switch: the tap is heard only when sound was switched on.
+    WindowsHooks::PlaySound("tap");
+}
+
+void SettingsWindow::OnLanguageButtonClick() {
+    WindowsHooks::PlaySound("tap");
+    WindowsManager::ShowWindow("LanguagesWindow", false);
+}
+
+void SettingsWindow::OnGDPRButtonClick() {
+    WindowsHooks::PlaySound("tap");
+    AdsManager::ChangeGDPR(true);
+}
+
+void SettingsWindow::OnPolicyButtonClick() {
+    if (!OsServices::OpenUrl(DeploymentSettings::Current().privacyPageUrl))
+        Log::Warning("windows", "the privacy page could not be opened");
+}
+
+void SettingsWindow::OnCloseButtonClick() {
+    WindowsHooks::PlaySound("tap");
+    Close();
+}
+
+void SettingsWindow::Dump(DumpFields& out) const {
+    WideWindow::Dump(out);
+    out.Add("language", languageLabel ? languageLabel->text() : std::string());
+    out.Add("soundOn", soundOnIcon && soundOnIcon->activeSelf());
+    out.Add("gdprButton", gdprButton && gdprButton->activeSelf());
+}
+
+}  // namespace qv
