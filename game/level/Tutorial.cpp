@@ -87,6 +87,8 @@ void Tutorial::OnLevelSelectionChanged() {
     CancelDelay();
     if (HandPointer* hand = handPointer.Get()) hand->Hide();
     if (all) {
+        // A re-show still waiting for an earlier step's hide must not bring the panel back.
+        hideComplete_.Disconnect();
         panel->Hide();
         return;
     }

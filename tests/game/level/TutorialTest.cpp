@@ -75,6 +75,14 @@ TEST_F(TutorialFixture, WrongFirstPickHidesTheHandUntilThePicturesMoveBack) {
     EXPECT_EQ(hand()->node()->localPosition(), SlotOf(0));
 }
 
+TEST_F(TutorialFixture, QuickPicksToTheEndLeaveTheMessageHidden) {
+    OpenLevel("1", GameMode::Normal, false);
+    Seconds(1.5f);
+    for (int k = 4; k >= 0; --k) Pick(k);  // each pick a few frames after the last, backwards
+    Seconds(1.0f);
+    EXPECT_FALSE(tutorial()->tutorialMessage->shown);
+}
+
 TEST_F(TutorialFixture, LevelTwoKeepsOneMessageUntilTheEnd) {
     OpenLevel("2", GameMode::Normal, false);
     Seconds(1.5f);

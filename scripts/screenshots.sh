@@ -1,0 +1,25 @@
+#!/bin/sh
+# Regenerates the README screenshots of the level scene with the headless game:
+#   docs/screenshots/level-tutorial.png  the first level with its tutorial (1080x1920)
+#   docs/screenshots/level-chain.png     a chain in progress on a 9:21 phone (1080x2520)
+#   docs/screenshots/level-solved.png    the solved level on a 3:4 tablet (1536x2048)
+# Usage: scripts/screenshots.sh [path/to/quorvel]   (default: build/main/quorvel)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+game=${1:-"$root/build/main/quorvel"}
+out="$root/docs/screenshots"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+shot() {  # name size script-lines
+    name=$1 size=$2
+    shift 2
+    printf '%s\n' "$@" "screenshot $out/$name.png" > "$work/$name.qs"
+    "$game" --headless --size "$size" --data-dir "$work/data-$name" --seed 1 --script "$work/$name.qs"
+}
+
+shot level-tutorial 1080x1920 "frames 150"
+shot level-chain 1080x2520 "frames 150" "pick 0" "pick 1" "pick 2" "frames 40"
+shot level-solved 1536x2048 "frames 150" "pick 4" "pick 3" "pick 2" "pick 1" "pick 0" "frames 60"
+echo "screenshots written to $out"
