@@ -27,7 +27,8 @@ void PurchaseManager::Init() {
     if (initInProgress_ || isInitialized()) return;
     platform::IPurchaseService* store = service();
     if (!instance || !store) {
-        Log::Error("purchases", "Init: {}", instance ? "no purchase service" : "the purchase manager has not started");
+        Log::Warning("purchases", "Init: {}; the buy buttons stay greyed",
+                     instance ? "no purchase service" : "the purchase manager has not started");
         return;
     }
     initInProgress_ = true;
