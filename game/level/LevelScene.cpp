@@ -39,6 +39,7 @@
 #include "game/level/RecordMessages.h"
 #include "game/level/TouchMessage.h"
 #include "game/level/Tutorial.h"
+#include "game/ui/RectTransformAdjuster.h"
 #include "game/localization/LocalizedText.h"
 #include "game/ui/CanvasAdjuster.h"
 #include "game/ui/SafeArea.h"
@@ -297,6 +298,7 @@ void BuildLevelScene() {
     touchMessage->label = touchLabel;
 
     RectTransform* tutorialRect = AddRect(safe->node(), "Tutorial", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    tutorialRect->node()->AddComponent<RectTransformAdjuster>();  // the message panel stays above the banner
     auto* tutorial = tutorialRect->node()->AddComponent<Tutorial>();
     tutorial->handPointer = hand;
     RectTransform* panel = AddRect(tutorialRect->node(), "TutorialMessage", {0, 0}, {1, 0}, {0, 0}, {-80, 360},
