@@ -1,0 +1,190 @@
+// The levels list: which look each level gets, dimming of locked levels as skips change, the
+// daily section, theme mode, the scroll target rule; and the themes list's tiles and description.
+#include <gtest/gtest.h>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "game/lobby/CompletedLevelItem.h"
+#include "game/lobby/LevelsList.h"
+#include "game/lobby/LobbyTexts.h"
+#include "game/lobby/LobbyTestSupport.h"
+#include "game/lobby/LockedLevelItem.h"
+#include "game/lobby/ThemeItem.h"
+#include "game/lobby/ThemesList.h"
+#include "game/lobby/UncompletedLevelItem.h"
+#include "game/ui/BackButton.h"
+
+namespace qv::test {
+namespace {
+
+constexpr const char* kPreset = "LevelsList/SafeArea/Content/ScrollRect/ScrollContent/PresetLevelsGroup/";
+
+class LevelsListSceneTest : public LobbyFixture {
+protected:
+    LevelsList* list() const {
+        Node* n = Find("LevelsList/SafeArea");
+        return n ? n->parent()->GetComponent<LevelsList>() : nullptr;
+    }
+    template <typename T>
+    T* Item(int index) const {
+        Node* n = Find(std::string(kPreset) + "LevelItem" + std::to_string(index));
+        return n ? n->GetComponent<T>() : nullptr;
+    }
+    void SetState(int index, LevelState state) {
+        Profile::levelsList->GetLevel(Info::episodes[0].levels[static_cast<size_t>(index)].id)->SetState(state);
+    }
+};
+
+TEST_F(LevelsListSceneTest, EachLevelGetsTheLookOfItsState) {
+    // 0 completed, 1 uncompleted, 2 skipped after an uncompleted one, 3 locked (after the skipped
+    // one it would be open), 4 open after the skipped, 5 locked.
+    StartProfile(1);
+    SetState(2, LevelState::Skipped);
+    Open("LevelsList");
+    ASSERT_NE(list(), nullptr);
+    EXPECT_EQ(list()->levelItems.size(), Info::episodes[0].levels.size());
+    EXPECT_NE(Item<CompletedLevelItem>(0), nullptr);
+    EXPECT_NE(Item<UncompletedLevelItem>(1), nullptr);
+    EXPECT_NE(Item<UncompletedLevelItem>(2), nullptr) << "skipped shows uncompleted even after an uncompleted level";
+    EXPECT_NE(Item<UncompletedLevelItem>(3), nullptr) << "the level after a skipped one is open";
+    EXPECT_NE(Item<LockedLevelItem>(4), nullptr);
+    EXPECT_EQ(TextAt(std::string(kPreset) + "LevelItem4/Title"), "5");
+    // The completed item has read the level's description for its picture; a packed level needs
+    // no download.
+    auto* completed = Item<CompletedLevelItem>(0);
+    EXPECT_NE(completed->level->info, nullptr);
+    EXPECT_FALSE(completed->loadingIndicator->activeSelf());
+    // No daily levels: the section is hidden and the grid gets its bottom padding.
+    EXPECT_FALSE(Active("LevelsList/SafeArea/Content/ScrollRect/ScrollContent/DailyTitle"));
+    EXPECT_EQ(list()->presetLevelsGroup->padding.bottom, LevelsList::NO_DAILY_BOTTOM_PADDING);
+    EXPECT_EQ(TextAt("LevelsList/SafeArea/Content/Header/Title"),
+              LobbyTexts::ToUpper(Info::episodes[0].title.ToString()));
+}
+
+TEST_F(LevelsListSceneTest, LockedItemsDimAndUndimWithTheSkipsCount) {
+    StartProfile(2);  // the first uncompleted level is index 2; locked from index 3
+    Profile::SetSkipsCount(1);
+    Open("LevelsList");
+    auto alpha = [&](int i) { return Item<LockedLevelItem>(i)->canvasGroup->alpha; };
+    EXPECT_FLOAT_EQ(alpha(3), 1.0f);  // 2 + 1 reaches index 3
+    EXPECT_FLOAT_EQ(alpha(4), LockedLevelItem::DIMMED_ALPHA);
+    Profile::SetSkipsCount(2);
+    EXPECT_FLOAT_EQ(alpha(4), 1.0f);
+    EXPECT_FLOAT_EQ(alpha(5), LockedLevelItem::DIMMED_ALPHA);
+    Profile::SetSkipsCount(0);
+    EXPECT_FLOAT_EQ(alpha(3), LockedLevelItem::DIMMED_ALPHA);
+}
+
+TEST_F(LevelsListSceneTest, TapsOpenTheLevelOrTheSkipWindow) {
+    StartProfile(1);
+    Open("LevelsList");
+    Click(std::string(kPreset) + "LevelItem0");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0], "Level");
+    EXPECT_EQ(Profile::currentLevel->id(), Info::episodes[0].levels[0].id);
+    scenes.clear();
+    Click(std::string(kPreset) + "LevelItem5");  // locked: asks for a skip, stays here
+    EXPECT_TRUE(scenes.empty());
+}
+
+TEST_F(LevelsListSceneTest, ThemeModeReturnsToThemesAndNumbersByEpisode) {
+    StartProfile(20);
+    Profile::UpdateThemes();
+    ThemeProfile* theme = nullptr;
+    for (ThemeProfile& t : Profile::themes)
+        if (t.levels.size() >= 2) theme = &t;
+    ASSERT_NE(theme, nullptr);
+    Profile::currentTheme = theme;
+    Profile::gameMode = GameMode::Theme;
+    Open("LevelsList");
+    EXPECT_EQ(list()->backButton->scene, "ThemesList");
+    EXPECT_EQ(TextAt("LevelsList/SafeArea/Content/Header/Title"), theme->info->title.ToString()) << "not upper-cased";
+    EXPECT_EQ(list()->levelItems.size(), theme->levels.size());
+    for (size_t i = 0; i < theme->levels.size(); ++i)
+        EXPECT_EQ(TextAt(std::string(kPreset) + "LevelItem" + std::to_string(i) + "/Title"),
+                  std::to_string(Info::GetLevelIndexInEpisode(theme->levels[i]->id()) + 1));
+}
+
+TEST(LevelsListScroll, PositionRule) {
+    struct Case {
+        int target, columns;
+        float view, content, expected;
+    };
+    // Cells 300 high with 36 spacing: row r wants y = 336 (r + 0.75) - view / 2.
+    for (const Case& c : {Case{0, 3, 1000, 5000, 1.0f},      // y < 0 → 0 → top
+                          Case{-1, 3, 1000, 5000, 1.0f},     // an empty list: row 0
+                          Case{30, 3, 1000, 5000, 1 - (336 * 10.75f - 500) / 4000},
+                          Case{59, 3, 1000, 5000, 0.0f},     // past the end: clamped to the bottom
+                          Case{5, 3, 1000, 800, 1.0f}}) {    // content shorter than the view
+        SCOPED_TRACE(c.target);
+        EXPECT_NEAR(LevelsList::ScrollPosition(c.target, c.columns, 300, 36, c.view, c.content), c.expected, 1e-5);
+    }
+}
+
+TEST_F(LevelsListSceneTest, ScrollTargetFollowsCurrentThenUncompletedThenSkippedThenLast) {
+    StartProfile(3);
+    Open("LevelsList");
+    EXPECT_EQ(list()->ScrollTargetIndex(), 3) << "first uncompleted";
+    Profile::currentLevel = Profile::levelsList->GetLevel(Info::episodes[0].levels[1].id);
+    EXPECT_EQ(list()->ScrollTargetIndex(), 1) << "the current level's item";
+    Profile::currentLevel = nullptr;
+    const int count = static_cast<int>(Info::episodes[0].levels.size());
+    SetEasyProgress(count - 3, 2);  // all done, the last but one skipped
+    SetState(count - 1, LevelState::Completed);
+    Open("LevelsList");
+    EXPECT_EQ(list()->ScrollTargetIndex(), count - 2) << "last skipped";
+    SetEasyProgress(count);
+    Open("LevelsList");
+    EXPECT_EQ(list()->ScrollTargetIndex(), count - 1) << "everything completed: the last item";
+}
+
+class ThemesListTest : public LobbyFixture {
+protected:
+    ThemesList* themes() const {
+        Node* n = Find("ThemesList/SafeArea");
+        return n ? n->parent()->GetComponent<ThemesList>() : nullptr;
+    }
+};
+
+TEST_F(ThemesListTest, ATilePerThemeWithCompletedLevelsAndTheDescriptionOnce) {
+    StartProfile(0);
+    Profile::UpdateThemes();
+    Open("ThemesList");
+    EXPECT_TRUE(themes()->themeItems.empty());
+    EXPECT_TRUE(Active("ThemesList/SafeArea/Content/EmptyLabel"));
+    Frame();
+    ASSERT_NE(TopMessage(), nullptr) << "the description shows on the first opening";
+    EXPECT_EQ(TopMessage()->kind, MessageDialog::Kind::Themes);
+    EXPECT_EQ(TopMessage()->message->fontSize, ThemesList::DESCRIPTION_FONT_SIZE);
+    EXPECT_TRUE(Profile::themesDescriptionShown());
+    WindowsManager::HideAllWindows(true);
+    Settle();
+
+    StartProfile(12);
+    Profile::SetThemesDescriptionShown(true);
+    Profile::UpdateThemes();
+    Open("ThemesList");
+    Frame();
+    EXPECT_EQ(TopMessage(), nullptr) << "only once";
+    size_t expected = 0;
+    for (size_t i = 0; i < Profile::themes.size(); ++i) {
+        if (Profile::themes[i].levels.empty()) continue;
+        ++expected;
+        const std::string tile = "ThemesList/SafeArea/Content/ScrollRect/ScrollContent/ThemeItem" + std::to_string(i);
+        ASSERT_TRUE(Active(tile)) << "tiles are numbered by theme position";
+        EXPECT_EQ(TextAt(tile + "/CountBack/Count"), std::to_string(Profile::themes[i].levels.size()));
+        EXPECT_EQ(TextAt(tile + "/Title"), Profile::themes[i].info->title.ToString());
+    }
+    EXPECT_GT(expected, 1u);
+    EXPECT_EQ(themes()->themeItems.size(), expected);
+
+    // A tap opens the theme's list.
+    ThemeItem* first = themes()->themeItems.front().Get();
+    first->OnButtonClick();
+    EXPECT_EQ(Profile::currentTheme, first->theme);
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0], "LevelsList");
+}
+
+}  // namespace
+}  // namespace qv::test
