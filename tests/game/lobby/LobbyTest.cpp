@@ -5,8 +5,13 @@
 
 #include "engine/input/Input.h"
 #include "engine/os/OsServices.h"
+#include "game/app/App.h"
 #include "game/app/Settings.h"
+#include "game/lobby/LevelsList.h"
+#include "game/lobby/LockedLevelItem.h"
+#include "game/lobby/UncompletedLevelItem.h"
 #include "game/lobby/Lobby.h"
+#include "game/lobby/LobbyTexts.h"
 #include "game/lobby/LobbyTestSupport.h"
 #include "game/windows/ConfirmDialog.h"
 #include "game/windows/WaitingWindow.h"
@@ -247,6 +252,36 @@ TEST_F(LobbyTest, ButtonsSetTheModeAndPageBeforeLoading) {
     ASSERT_NE(TopMessage(), nullptr);
     EXPECT_EQ(TopMessage()->kind, MessageDialog::Kind::NoInternet);
     EXPECT_EQ(TopMessage()->message->text(), Localized("Leaderboards_ErrorMessage"));
+}
+
+TEST_F(LobbyTest, FromAFreshProfileFiveLevelsOpenTheHardList) {
+    StartProfile();
+    std::vector<std::string> opened;
+    App::loadScene = [&](const std::string& scene, bool first) { opened.push_back(scene + (first ? " first" : "")); };
+    App::OpenFirstScene();
+    EXPECT_EQ(opened, (std::vector<std::string>{"Level first"}));
+    EXPECT_EQ(Profile::currentLevel->id(), Info::episodes[0].levels[0].id);
+    // The level scene completes the current level; the player comes back through the list.
+    for (int i = 0; i < Settings::levelsCountToOpenHard; ++i) {
+        Profile::currentLevel->SetState(LevelState::Completed);
+        Profile::currentLevel = Profile::nextLevel();
+    }
+    opened.clear();
+    App::OpenFirstScene();  // the next start: a returning player
+    EXPECT_EQ(opened, (std::vector<std::string>{"Lobby first"}));
+    App::loadScene = nullptr;
+
+    Open("Lobby");
+    EXPECT_EQ(TextAt(std::string(kModes) + "EasyButton/EasyCount"), "5/" + std::to_string(Info::presetEasyLevelsCount()));
+    ASSERT_TRUE(Active(std::string(kModes) + "HardButton"));
+    Click(std::string(kModes) + "HardButton");
+    EXPECT_EQ(scenes, (std::vector<std::string>{"LevelsList"}));
+    Open("LevelsList");
+    const std::string items = "LevelsList/SafeArea/Content/ScrollRect/ScrollContent/PresetLevelsGroup/";
+    EXPECT_NE(Find(items + "LevelItem0")->GetComponent<UncompletedLevelItem>(), nullptr);
+    EXPECT_NE(Find(items + "LevelItem1")->GetComponent<LockedLevelItem>(), nullptr);
+    EXPECT_EQ(TextAt("LevelsList/SafeArea/Content/Header/Title"), LobbyTexts::ToUpper(Info::episodes[1].title.ToString()));
+    App::ResetForTests();
 }
 
 }  // namespace

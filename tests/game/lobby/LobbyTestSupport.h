@@ -58,7 +58,11 @@ protected:
         RegisterLobbyScenes();
         RegisterSettingsWindows();
         // Stand-ins for windows of other subsystems, so that opening them can be observed.
-        Prefabs::Register("Windows/DailyWindow", [](Node& root) { root.AddComponent<Window>(); });
+        if (!Prefabs::IsRegistered("Windows/DailyWindow"))
+            Prefabs::Register("Windows/DailyWindow", [](Node& root) {
+                auto* w = root.AddComponent<WideWindow>();
+                WindowParts::BuildWideFrame(root, *w, 400);
+            });
     }
     void TearDown() override {
         world.Clear();
