@@ -24,14 +24,29 @@
 #include "game/level/HandPointer.h"
 #include "game/level/LevelBackground.h"
 #include "game/level/LevelCamera.h"
+#include "game/level/LevelHints.h"
 #include "game/level/LevelImage.h"
+#include "game/level/LevelProgression.h"
 #include "game/level/LevelServices.h"
 #include "game/level/RecordMessages.h"
 #include "game/level/TemplateCopy.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
+#include "game/windows/WindowsHooks.h"
 
 namespace qv {
+namespace {
+
+// The pause and skip windows' way to PlayNextLevel while this level is open.
+struct NextLevelLink {
+    const Level* owner;
+    Handle<Level> level;
+    void operator()(bool exitIfLoadingError) const {
+        if (Level* l = level.Get()) l->PlayNextLevel(exitIfLoadingError);
+    }
+};
+
+}  // namespace
 
 // ---- rules
 
@@ -105,6 +120,7 @@ void Level::PlaySound(const std::string& name) {
 void Level::Awake() {
     instance = this;
     Time::SetTimeScale(0);
+    WindowsHooks::playNextLevel = NextLevelLink{this, this};
 }
 
 void Level::Start() {
@@ -116,6 +132,13 @@ void Level::Start() {
             background->SetName(skin->background);
     }
 
+    if (Profile::gameMode == GameMode::Blitz && Profile::blitzLevelsCount == 0) {
+        // The run's first level is drawn here.
+        if (std::shared_ptr<LevelProfile> first = GetNextBlitzLevel())
+            Profile::currentLevel = first;
+        else
+            Log::Error("level", "the Blitz run has no level to draw; playing the current level");
+    }
     const LevelProfile* level = Profile::currentLevel.get();
     const int n = level && level->info ? static_cast<int>(level->info->images.size()) : 0;
     imagePositions = SlotTable(n);
@@ -187,6 +210,8 @@ void Level::AddImage(int i) {
 
 void Level::OnDestroy() {
     if (instance == this) instance = nullptr;
+    if (const auto* link = WindowsHooks::playNextLevel.target<NextLevelLink>(); link && link->owner == this)
+        WindowsHooks::playNextLevel = nullptr;
     StopAllRoutines();
     languageChange_.Disconnect();
     bannerShow_.Disconnect();
@@ -268,7 +293,7 @@ void Level::ResetImages() {
     resetsCountToHint += 1;
     UpdateSelectedImages();
     ArrangeImages(true);
-    // The hint offer after every fifth wrong chain comes with the hint windows.
+    LevelHints::OnReset(*this);
 }
 
 void Level::UpdateSelectedImages() {
@@ -382,7 +407,7 @@ void Level::OnPauseButtonClick() {
 
 void Level::OnHintButtonClick() {
     PlaySound("tap");
-    // The hint window and its rules come with the hints.
+    LevelHints::ShowHintDialog(*this);
 }
 
 void Level::OnSkipButtonClick() {
@@ -391,10 +416,16 @@ void Level::OnSkipButtonClick() {
 }
 
 void Level::OnTouchMaskClick() {
-    if (touchMaskClicked) return;
-    touchMaskClicked = true;
-    if (HandPointer* hand = handPointer.Get()) hand->HideContinue();
-    // Moving on to the next level comes with the level progression.
+    LevelProgression::OnTouchMaskClick(*this);
+}
+
+void Level::PlayNextLevel(bool exitIfLoadingError) { LevelProgression::PlayNextLevel(*this, exitIfLoadingError); }
+
+std::shared_ptr<LevelProfile> Level::GetNextBlitzLevel() { return LevelProgression::GetNextBlitzLevel(); }
+
+void Level::LoadNextLevel(const std::shared_ptr<LevelProfile>& nextLevel, bool exitIfLoadingError,
+                          const std::string& exitScene) {
+    LevelProgression::LoadNextLevel(*this, nextLevel, exitIfLoadingError, exitScene);
 }
 
 // ---- dump
@@ -403,6 +434,7 @@ void Level::Dump(DumpFields& out) const {
     out.Add("currentLevel", Profile::currentLevel ? Profile::currentLevel->id() : std::string());
     out.Add("gameMode", static_cast<int>(Profile::gameMode));
     out.Add("completed", completed);
+    out.Add("touchMaskClicked", touchMaskClicked);
     out.Add("hintStep", hintStep);
     out.Add("resetsCountToHint", resetsCountToHint);
     std::string selected = "[";

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,13 @@ namespace qv {
 class CanvasGroup;
 class HandPointer;
 class LevelImage;
+class LevelProfile;
 class ConnectionLine;
 class Node;
 class RecordMessages;
 class RectTransform;
 class Text;
+class Window;
 
 class Level : public Component {
     QV_COMPONENT(Level)
@@ -62,6 +65,7 @@ public:
     bool isHintReverse = false;
     bool canShowHintConfirm = true;
     bool touchMaskClicked = false;
+    Handle<Window> waitingWindow;  // while the next level's bundle downloads
 
     // ---- the rules, as plain functions
     // The ring's slots for N pictures; empty for a count without a table.
@@ -87,6 +91,12 @@ public:
     void OnHintButtonClick();
     void OnSkipButtonClick();
     void OnTouchMaskClick();
+
+    // ---- leaving forwards (LevelProgression)
+    void PlayNextLevel(bool exitIfLoadingError);
+    static std::shared_ptr<LevelProfile> GetNextBlitzLevel();
+    void LoadNextLevel(const std::shared_ptr<LevelProfile>& nextLevel, bool exitIfLoadingError,
+                       const std::string& exitScene);
 
     // ---- operations
     void OnImageSelect(LevelImage& picture);

@@ -9,6 +9,8 @@
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Text.h"
 #include "game/GameTestSupport.h"
+#include "game/ads/GDPRWindow.h"
+#include "game/consumables/ConsumablesWindows.h"
 #include "game/catalogue/Info.h"
 #include "game/daily/DailyLevels.h"
 #include "game/localization/LocalizedText.h"
@@ -30,6 +32,8 @@ class AllWindowsTest : public WindowsFixture {
 protected:
     void SetUp() override {
         WindowsFixture::SetUp();
+        RegisterConsumablesWindows();
+        RegisterAdsWindows();
         FreshPreferences();
         DailyLevels::ResetForTests();
         Profile::ResetForTests();
