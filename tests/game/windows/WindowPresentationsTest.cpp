@@ -55,12 +55,15 @@ TEST_F(WindowPresentationsTest, WideWindowOpensAfterTwoFrameEndsToAnEvenHeight) 
     EXPECT_EQ(w->containerHeight, 502);
     EXPECT_EQ(w->background->alpha, 1);
 
+    // The window is destroyed at the end of the frame its hide completes: read it in the callback.
+    float heightAtHide = -1;
+    w->OnHideComplete.Add([&heightAtHide, w](Window*) { heightAtHide = w->containerHeight; });
     w->Close();
     EXPECT_EQ(events.back(), "HideStart");
     const int hide = FramesUntil("HideComplete");
     EXPECT_GE(hide, 15);
     EXPECT_LE(hide, 16);
-    EXPECT_EQ(w->containerHeight, 0);
+    EXPECT_EQ(heightAtHide, 0);
 }
 
 TEST_F(WindowPresentationsTest, WideWindowBackdropAndContentRules) {
@@ -127,11 +130,13 @@ TEST_F(WindowPresentationsTest, WindowWithTopSlidesItsHeaderAndAlwaysCollapses) 
     events.clear();
     w = Show<WindowWithTop>("TestTop");
     FramesUntil("ShowComplete");
+    float topAtHide = 0;
+    w->OnHideComplete.Add([&topAtHide, w](Window*) { topAtHide = w->topContent->anchoredPosition.y; });
     w->Close();
     Frames(8);
     EXPECT_LT(w->topContent->anchoredPosition.y, -30);
     FramesUntil("HideComplete");
-    EXPECT_NEAR(w->topContent->anchoredPosition.y, -60, 0.5f);
+    EXPECT_NEAR(topAtHide, -60, 0.5f);
 }
 
 TEST_F(WindowPresentationsTest, CenterWindowFadesAndGrowsAndGoesAtOnceWhenImmediate) {
@@ -147,9 +152,11 @@ TEST_F(WindowPresentationsTest, CenterWindowFadesAndGrowsAndGoesAtOnceWhenImmedi
     EXPECT_EQ(w->container->node()->localScale().x, 1);
     EXPECT_EQ(w->background->alpha, 1);
 
+    float scaleAtHide = 0;
+    w->OnHideComplete.Add([&scaleAtHide, w](Window*) { scaleAtHide = w->container->node()->localScale().x; });
     w->Close();
     EXPECT_EQ(FramesUntil("HideComplete"), 12);
-    EXPECT_FLOAT_EQ(w->container->node()->localScale().x, 0.9f);
+    EXPECT_FLOAT_EQ(scaleAtHide, 0.9f);
 
     events.clear();
     w = Show<CenterWindow>("TestCenter");
@@ -177,13 +184,18 @@ TEST_F(WindowPresentationsTest, MaskedWindowGrowsItsMaskAndDrawsPlainOnceShown) 
     w->DisableMask();
     EXPECT_FALSE(clip->enabled());
 
+    float maskAtHide = 0, backdropAtHide = -1;
+    w->OnHideComplete.Add([&maskAtHide, &backdropAtHide, w](Window*) {
+        maskAtHide = w->mask->localScale().x;
+        backdropAtHide = w->background->alpha;
+    });
     w->Close();
     EXPECT_TRUE(clip->enabled());
     const int hide = FramesUntil("HideComplete");
     EXPECT_GE(hide, 18);
     EXPECT_LE(hide, 19);
-    EXPECT_EQ(w->mask->localScale().x, 2);
-    EXPECT_EQ(w->background->alpha, 0);
+    EXPECT_EQ(maskAtHide, 2);
+    EXPECT_EQ(backdropAtHide, 0);
 }
 
 TEST_F(WindowPresentationsTest, AnimationsRunWhileGameTimeIsStopped) {
