@@ -75,7 +75,7 @@ void ConsumableWindow::Start() {
         initFail_ = PurchaseManager::OnInitFail.Connect([] {});  // the buy button stays greyed
         PurchaseManager::Init();
     }
-    purchase_ = PurchaseManager::OnPurchase.Connect([this](const platform::Product& p) { OnPurchase(p); });
+    purchase_ = PurchaseManager::OnPurchase.Connect([this](const platform::Product& bought) { OnPurchase(bought); });
     purchaseFail_ = PurchaseManager::OnPurchaseFail.Connect([](const platform::Product&) {});
 }
 

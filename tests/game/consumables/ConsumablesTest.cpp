@@ -335,12 +335,12 @@ TEST_F(ConsumablesTest, StorePanelsHearOnlyTheirOwnRequests) {
     s.answer = platform::StoreAnswer::Buy;
     StartStore(s);
     Profile::SetHintsCount(0);
-    auto* store = Open<StoreWindow>("StoreWindow");
+    auto* storeWindow = Open<StoreWindow>("StoreWindow");
     Settle();
-    EXPECT_EQ(TextOf(store->hintsDdescription), Strings::Get("StoreWindow_HintsDescription").ToString() +
+    EXPECT_EQ(TextOf(storeWindow->hintsDdescription), Strings::Get("StoreWindow_HintsDescription").ToString() +
                                                     Strings::Get("HintWindow_HintsCount_Zero").ToString());
     std::vector<StoreProductPanel*> panels;
-    store->node()->GetComponentsInChildren<StoreProductPanel>(panels, true);
+    storeWindow->node()->GetComponentsInChildren<StoreProductPanel>(panels, true);
     ASSERT_EQ(panels.size(), 3u);
     StoreProductPanel* hints = nullptr;
     for (auto* p : panels) {
@@ -348,14 +348,14 @@ TEST_F(ConsumablesTest, StorePanelsHearOnlyTheirOwnRequests) {
         if (p->product == StoreProductPanel::ProductType::Hints) hints = p;
     }
     ASSERT_NE(hints, nullptr);
-    const std::string skipsBefore = TextOf(store->skipsDdescription);
+    const std::string skipsBefore = TextOf(storeWindow->skipsDdescription);
 
     hints->OnBuyButtonClick();
     Seconds(0.6f);
     EXPECT_EQ(Profile::hintsCount(), 10);
-    EXPECT_EQ(TextOf(store->hintsDdescription), Strings::Get("StoreWindow_HintsDescription").ToString() +
+    EXPECT_EQ(TextOf(storeWindow->hintsDdescription), Strings::Get("StoreWindow_HintsDescription").ToString() +
                                                     Fmt("HintWindow_HintsCount_Many", {"10", "hints"}));
-    EXPECT_EQ(TextOf(store->skipsDdescription), skipsBefore);
+    EXPECT_EQ(TextOf(storeWindow->skipsDdescription), skipsBefore);
     EXPECT_EQ(Messages(), (Strings_{"Hint: " + Fmt("GotHints_Message", {"10", "hints"})}));
     WindowsManager::GetOpenedWindow("MessageDialog")->Close();
     Settle();
@@ -382,9 +382,11 @@ TEST_F(ConsumablesTest, EveryConsumableWindowShowsOnlyKeysOfEveryLanguage) {
                 EXPECT_FALSE(Strings::Get(t->key).GetValue(language).empty()) << t->key << " " << language;
         std::vector<Text*> labels;
         w->node()->GetComponentsInChildren<Text>(labels, false);
-        for (Text* t : labels)
-            if (t->node()->activeInHierarchy() && t->node()->name() != "Label")
+        for (Text* t : labels) {
+            if (t->node()->activeInHierarchy() && t->node()->name() != "Label") {
                 EXPECT_EQ(t->text().find('{'), std::string::npos) << t->node()->name() << ": " << t->text();
+            }
+        }
         w->Close();
         Settle();
     }
