@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/LocalLayout.h"
 
 namespace qv {
 
@@ -17,17 +18,7 @@ Node* CopyTemplate(const Node* source, std::string_view prefab, std::string name
     if (!copy) return nullptr;
     copy->SetActive(false);
     copy->SetName(std::move(name));
-    copy->SetLocalPosition(source->localPosition());
-    copy->SetLocalRotation(source->localRotation());
-    copy->SetLocalScale(source->localScale());
-    if (auto* from = source->GetComponent<RectTransform>()) {
-        auto* to = RectTransform::Of(copy);
-        to->anchorMin = from->anchorMin;
-        to->anchorMax = from->anchorMax;
-        to->pivot = from->pivot;
-        to->anchoredPosition = from->anchoredPosition;
-        to->sizeDelta = from->sizeDelta;
-    }
+    CopyLocalLayout(*source, *copy);
     return copy;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/json/JsonDocument.h"
 #include "engine/ui/RectTransform.h"
 #include "game/lobby/AboutItem.h"
+#include "game/ui/LocalLayout.h"
 
 namespace qv {
 namespace {
@@ -52,14 +53,7 @@ void About::Start() {
             continue;
         }
         copy->SetName("Item" + std::to_string(i));
-        if (auto* from = source->GetComponent<RectTransform>()) {
-            auto* to = RectTransform::Of(copy);
-            to->anchorMin = from->anchorMin;
-            to->anchorMax = from->anchorMax;
-            to->pivot = from->pivot;
-            to->anchoredPosition = from->anchoredPosition;
-            to->sizeDelta = from->sizeDelta;
-        }
+        CopyLocalLayout(*source, *copy);
         copy->SetActive(true);
         item->localizedString = std::move(*value);
         ++itemsCount_;

@@ -20,6 +20,7 @@
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
 #include "game/ui/BackButton.h"
+#include "game/ui/LocalLayout.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WaitingWindow.h"
 #include "game/windows/WindowsHooks.h"
@@ -38,17 +39,7 @@ Node* CopyTemplate(const Node* source, const std::string& prefab, Node* parent, 
     Node* copy = Prefabs::Instantiate(prefab, parent);
     if (!copy) return nullptr;
     copy->SetName(std::move(name));
-    copy->SetLocalPosition(source->localPosition());
-    copy->SetLocalRotation(source->localRotation());
-    copy->SetLocalScale(source->localScale());
-    if (auto* from = source->GetComponent<RectTransform>()) {
-        auto* to = RectTransform::Of(copy);
-        to->anchorMin = from->anchorMin;
-        to->anchorMax = from->anchorMax;
-        to->pivot = from->pivot;
-        to->anchoredPosition = from->anchoredPosition;
-        to->sizeDelta = from->sizeDelta;
-    }
+    CopyLocalLayout(*source, *copy);
     copy->SetActive(true);
     return copy;
 }

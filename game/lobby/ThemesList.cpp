@@ -10,6 +10,7 @@
 #include "game/lobby/ThemeItem.h"
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
+#include "game/ui/LocalLayout.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
@@ -30,14 +31,7 @@ void ThemesList::Start() {
             break;
         }
         copy->SetName("ThemeItem" + std::to_string(i));
-        if (auto* from = sourceThemeItem->GetComponent<RectTransform>()) {
-            auto* to = RectTransform::Of(copy);
-            to->anchorMin = from->anchorMin;
-            to->anchorMax = from->anchorMax;
-            to->pivot = from->pivot;
-            to->anchoredPosition = from->anchoredPosition;
-            to->sizeDelta = from->sizeDelta;
-        }
+        CopyLocalLayout(*sourceThemeItem, *copy);
         copy->SetLocalScale(sourceThemeItem->localScale());
         copy->SetActive(true);
         item->index = static_cast<int>(i);

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
+#include "game/ui/LocalLayout.h"
 #include "game/windows/LanguagesWindowButton.h"
 #include "game/windows/WindowsHooks.h"
 
@@ -29,14 +30,7 @@ void LanguagesWindow::Start() {
             return;
         }
         copy->SetName("Button" + std::to_string(i));
-        if (auto* from = sourceButton->GetComponent<RectTransform>()) {
-            auto* to = RectTransform::Of(copy);
-            to->anchorMin = from->anchorMin;
-            to->anchorMax = from->anchorMax;
-            to->pivot = from->pivot;
-            to->anchoredPosition = from->anchoredPosition;
-            to->sizeDelta = from->sizeDelta;
-        }
+        CopyLocalLayout(*sourceButton, *copy);
         copy->SetActive(true);
         button->language = Localizing::availableLanguages[i];
         button->OnSelect.Add([this](LanguagesWindowButton* b) { OnButtonSelect(b); });
