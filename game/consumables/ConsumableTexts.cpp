@@ -6,7 +6,9 @@
 
 namespace qv::ConsumableTexts {
 
-std::string Get(std::string_view key) { return Strings::Get(key).ToString(); }
+std::string Get(std::string_view key) {
+    return Strings::Get(key).ToString();
+}
 
 std::string Format(std::string format, std::initializer_list<std::string> args) {
     std::string out;
@@ -40,6 +42,16 @@ std::string FormatKey(std::string_view key, std::initializer_list<std::string> a
 std::string Plural(std::string_view stem, int count) {
     const std::string s(stem);
     return MyUtils::GetNumericEnding(count, Get(s + "_One"), Get(s + "_Two"), Get(s + "_Five"));
+}
+
+std::string FormatCount(std::string_view key, int count, std::string_view stem) {
+    const std::string n = std::to_string(count);
+    const std::string word = Plural(stem, count);
+    std::string format = Get(key);
+    const std::string spaced = "{0} {1}";
+    if (const size_t at = format.find(spaced); at != std::string::npos)
+        format.replace(at, spaced.size(), "{0}\u00a0{1}");
+    return Format(std::move(format), {n, word});
 }
 
 }  // namespace qv::ConsumableTexts

@@ -15,6 +15,8 @@
 #include "game/consumables/StoreProductPanel.h"
 #include "game/consumables/StoreWindow.h"
 #include "game/consumables/TimeWindow.h"
+#include "game/consumables/WindowCommands.h"
+#include "game/ui/RectTransformAdjuster.h"
 #include "game/ui/UIButton.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WindowParts.h"
@@ -26,12 +28,24 @@ namespace {
 using namespace WindowParts;
 
 constexpr float kGreyedAlpha = 0.4f;
-constexpr float kBuyHeight = 180;
+constexpr float kBuyHeight = 170;
+// One size for the labels of a window's action buttons, so that a short label does not stand out
+// larger than its neighbours (each still shrinks to fit when it must).
+constexpr float kActionFont = 50;
 
 Text* LabelOf(UIButton* button, const std::string& name) {
     Node* label = button->node()->Find("Label");
     label->SetName(name);
-    return label->GetComponent<Text>();
+    Text* text = label->GetComponent<Text>();
+    text->fontSize = kActionFont;
+    text->minFontSize = kActionFont * 0.6f;
+    return text;
+}
+
+// The window's area ends above the banner while one is shown, so the centred panel and its
+// bottom buttons are never under it.
+void KeepAboveBanner(Node& root) {
+    root.AddComponent<RectTransformAdjuster>();
 }
 
 // A button drawn greyed that takes no clicks.
@@ -48,16 +62,17 @@ UIButton* AddGreyed(Node* parent, const std::string& name, Vec2 position, Vec2 s
 Text* AddBuyFace(UIButton* button, Vec2 size, Text** price, Text** currency) {
     Text* label = LabelOf(button, "");
     RectTransform* rect = RectTransform::Of(label->node());
-    rect->anchoredPosition = {0, price ? 30.0f : 0.0f};
-    rect->sizeDelta = {size.x - 120, price ? 80.0f : size.y - 40};
+    rect->anchoredPosition = {0, price ? 28.0f : 0.0f};
+    rect->sizeDelta = {size.x - 110, price ? 76.0f : size.y - 40};
     if (!price) return label;
-    Text* p = AddText(button->node(), "PriceLabel", {-8, -42}, {size.x / 2 - 60, 60}, 50, {}, SkinColor::WindowsButtons);
+    // The price ends and the currency code begins a small gap either side of the centre line.
+    const float half = size.x / 2 - 60;
+    Text* p = AddText(button->node(), "PriceLabel", {-half / 2 - 7, -40}, {half, 56}, 46, {},
+                      SkinColor::WindowsButtons);
     p->alignment = TextAnchor::MiddleRight;
     p->fontStyle = FontStyle::Bold;
-    Text* c = AddText(button->node(), "CurrencyLabel", {8 + (size.x / 2 - 60) / 2 + 8 - (size.x / 2 - 60) / 2, -42},
-                      {size.x / 2 - 60, 60}, 40, {}, SkinColor::WindowsButtons);
-    RectTransform::Of(c->node())->anchoredPosition = {(size.x / 2 - 60) / 2 + 8, -42};
-    RectTransform::Of(p->node())->anchoredPosition = {-(size.x / 2 - 60) / 2 - 8, -42};
+    Text* c = AddText(button->node(), "CurrencyLabel", {half / 2 + 7, -40}, {half, 56}, 38, {},
+                      SkinColor::WindowsButtons);
     c->alignment = TextAnchor::MiddleLeft;
     *price = p;
     *currency = c;
@@ -66,14 +81,19 @@ Text* AddBuyFace(UIButton* button, Vec2 size, Text** price, Text** currency) {
 
 // The header: the consumable's icon and the window's title.
 void AddHeader(Node* content, float top, MessageDialog::Kind kind, const std::string& titleKey) {
-    Image* icon = AddPicture(content, "Icon", {0, top}, {150, 150}, SkinColor::WindowsText);
+    Image* icon = AddPicture(content, "Icon", {0, top}, {130, 130}, SkinColor::WindowsText);
     MessageDialog::LoadIcon(icon, kind);
-    Text* title = AddText(content, "Title", {0, top - 125}, {960, 100}, 78, titleKey);
+    Text* title = AddText(content, "Title", {0, top - 115}, {960, 96}, 74, titleKey);
     title->fontStyle = FontStyle::Bold;
 }
 
+// The close button: the secondary action, narrower and lower than the others.
 UIButton* AddCloseButton(Node* content, float y, std::function<void()> onClick) {
-    UIButton* button = AddButton(content, "CloseButton", {0, y}, "Common_Close", std::move(onClick), {520, 130});
+    UIButton* button =
+        AddButton(content, "CloseButton", {0, y}, "Common_Close", std::move(onClick), {480, 120});
+    Text* label = button->node()->Find("Label")->GetComponent<Text>();
+    label->fontSize = 48;
+    label->minFontSize = 30;
     return button;
 }
 
@@ -82,38 +102,44 @@ struct Names {
 };
 
 // The body shared by the hint, skip and time windows.
-void BuildConsumableWindow(Node& root, ConsumableWindow& window, MessageDialog::Kind kind, const std::string& titleKey,
-                           const std::string& word) {
-    constexpr float kPanelHeight = 1420;
+void BuildConsumableWindow(Node& root, ConsumableWindow& window, MessageDialog::Kind kind,
+                           const std::string& titleKey, const std::string& word) {
+    constexpr float kPanelHeight = 1460;
+    KeepAboveBanner(root);
     Node* content = BuildWideFrame(root, window, kPanelHeight);
     window.content = RectTransform::Of(content);
-    AddHeader(content, 590, kind, titleKey);
+    AddHeader(content, 615, kind, titleKey);
 
-    window.message = AddText(content, "Message", {0, 270}, {960, 280}, 52);
-    window.message->lineSpacing = 1.1f;
+    // Room for three lines at full size (a two-line text and the count line); longer texts shrink.
+    window.message = AddText(content, "Message", {0, 300}, {960, 250}, 50);
+    window.message->minFontSize = 34;
+    window.message->lineSpacing = 1.05f;
 
-    const Vec2 wide{820, BUTTON_HEIGHT};
-    UIButton* use = AddButton(content, word + "Button", {0, 50}, "", [&window] { window.OnUseButtonClick(); }, wide);
+    const Vec2 wide{820, 140};
+    UIButton* use = AddButton(
+        content, word + "Button", {0, 75}, "", [&window] { window.OnUseButtonClick(); }, wide);
     window.useButton = use->node();
     window.useButtonLabel = LabelOf(use, word + "ButtonLabel");
-    UIButton* greyedUse = AddGreyed(content, "Disabled" + word + "Button", {0, 50}, wide);
+    UIButton* greyedUse = AddGreyed(content, "Disabled" + word + "Button", {0, 75}, wide);
     window.disabledUseButton = greyedUse->node();
     window.disabledUseButtonLabel = LabelOf(greyedUse, "Disabled" + word + "ButtonLabel");
 
-    UIButton* ads = AddButton(content, "AdsButton", {0, -125}, "", [&window] { window.OnAdsButtonClick(); }, wide);
+    UIButton* ads = AddButton(
+        content, "AdsButton", {0, -95}, "", [&window] { window.OnAdsButtonClick(); }, wide);
     window.adsButtonLabel = LabelOf(ads, "AdsButtonLabel");
 
     const Vec2 buySize{820, kBuyHeight};
-    UIButton* buy = AddButton(content, "BuyButton", {0, -320}, "", [&window] { window.OnBuyButtonClick(); }, buySize);
+    UIButton* buy = AddButton(
+        content, "BuyButton", {0, -285}, "", [&window] { window.OnBuyButtonClick(); }, buySize);
     window.buyButton = buy->node();
     window.buyButtonLabel = AddBuyFace(buy, buySize, &window.priceLabel, &window.currencyLabel);
     window.buyButtonLabel->node()->SetName("BuyButtonLabel");
-    UIButton* greyedBuy = AddGreyed(content, "DisabledBuyButton", {0, -320}, buySize);
+    UIButton* greyedBuy = AddGreyed(content, "DisabledBuyButton", {0, -285}, buySize);
     window.disabledBuyButton = greyedBuy->node();
     window.disabledBuyButtonLabel = AddBuyFace(greyedBuy, buySize, nullptr, nullptr);
     window.disabledBuyButtonLabel->node()->SetName("DisabledBuyButtonLabel");
 
-    AddCloseButton(content, -535, [&window] { window.OnCloseButtonClick(); });
+    AddCloseButton(content, -525, [&window] { window.OnCloseButtonClick(); });
 }
 
 void BuildHintWindow(Node& root) {
@@ -134,19 +160,24 @@ void BuildTimeWindow(Node& root) {
 // One row of the store: the icon and description, and the panel with its two buttons.
 Text* AddStoreRow(Node* content, float y, StoreProductPanel::ProductType type, const std::string& name,
                   MessageDialog::Kind kind) {
-    Image* icon = AddPicture(content, name + "Icon", {-400, y + 105}, {120, 120}, SkinColor::WindowsText);
+    Image* icon = AddPicture(content, name + "Icon", {-410, y + 95}, {110, 110}, SkinColor::WindowsText);
     MessageDialog::LoadIcon(icon, kind);
-    Text* description = AddText(content, name + "Ddescription", {70, y + 105}, {800, 170}, 44);
+    Text* description = AddText(content, name + "Ddescription", {65, y + 95}, {810, 160}, 42);
     description->alignment = TextAnchor::MiddleLeft;
+    description->minFontSize = 30;
 
-    RectTransform* panelRect = AddRect(content, name + "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y - 85}, {960, kBuyHeight});
+    RectTransform* panelRect =
+        AddRect(content, name + "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y - 90}, {960, kBuyHeight});
     auto* panel = panelRect->node()->AddComponent<StoreProductPanel>();
     panel->product = type;
-    const Vec2 half{460, kBuyHeight};
-    UIButton* ads = AddButton(panelRect->node(), "AdsButton", {-245, 0}, "", [panel] { panel->OnAdsButtonClick(); }, half);
+    const Vec2 half{470, kBuyHeight};
+    UIButton* ads = AddButton(
+        panelRect->node(), "AdsButton", {-245, 0}, "", [panel] { panel->OnAdsButtonClick(); }, half);
     panel->adsButtonLabel = LabelOf(ads, "AdsButtonLabel");
-    RectTransform::Of(panel->adsButtonLabel->node())->sizeDelta = {half.x - 70, half.y - 40};
-    UIButton* buy = AddButton(panelRect->node(), "BuyButton", {245, 0}, "", [panel] { panel->OnBuyButtonClick(); }, half);
+    panel->adsButtonLabel->fontSize = 46;
+    RectTransform::Of(panel->adsButtonLabel->node())->sizeDelta = {half.x - 90, half.y - 30};
+    UIButton* buy = AddButton(
+        panelRect->node(), "BuyButton", {245, 0}, "", [panel] { panel->OnBuyButtonClick(); }, half);
     panel->buyButton = buy->node();
     panel->buyButtonLabel = AddBuyFace(buy, half, &panel->priceLabel, &panel->currencyLabel);
     panel->buyButtonLabel->node()->SetName("BuyButtonLabel");
@@ -159,23 +190,27 @@ Text* AddStoreRow(Node* content, float y, StoreProductPanel::ProductType type, c
 
 void BuildStoreWindow(Node& root) {
     auto* window = root.AddComponent<StoreWindow>();
-    constexpr float kPanelHeight = 1800;
+    // Fits above the banner on a 9:16 screen: the title, three rows of 455 and the close button.
+    constexpr float kPanelHeight = 1600;
+    KeepAboveBanner(root);
     Node* content = BuildWideFrame(root, *window, kPanelHeight);
     window->content = RectTransform::Of(content);
-    Text* title = AddText(content, "Title", {0, 800}, {960, 110}, 80, "StoreWindow_Title");
+    Text* title = AddText(content, "Title", {0, 722}, {960, 100}, 76, "StoreWindow_Title");
     title->fontStyle = FontStyle::Bold;
     window->skipsDdescription =
-        AddStoreRow(content, 510, StoreProductPanel::ProductType::Skips, "Skips", MessageDialog::Kind::Skip);
+        AddStoreRow(content, 480, StoreProductPanel::ProductType::Skips, "Skips", MessageDialog::Kind::Skip);
     window->hintsDdescription =
-        AddStoreRow(content, 40, StoreProductPanel::ProductType::Hints, "Hints", MessageDialog::Kind::Hint);
+        AddStoreRow(content, 25, StoreProductPanel::ProductType::Hints, "Hints", MessageDialog::Kind::Hint);
     window->timesDdescription =
         AddStoreRow(content, -430, StoreProductPanel::ProductType::Times, "Times", MessageDialog::Kind::Time);
-    AddCloseButton(content, -780, [window] { window->OnCloseButtonClick(); });
+    AddCloseButton(content, -727, [window] { window->OnCloseButtonClick(); });
 }
 
 }  // namespace
 
-std::vector<std::string> ConsumablesWindowNames() { return {"HintWindow", "SkipWindow", "TimeWindow", "StoreWindow"}; }
+std::vector<std::string> ConsumablesWindowNames() {
+    return {"HintWindow", "SkipWindow", "TimeWindow", "StoreWindow"};
+}
 
 void RegisterConsumablesWindows() {
     const std::string prefix = WindowsManager::RESOURCE_PREFIX;
@@ -183,6 +218,7 @@ void RegisterConsumablesWindows() {
     Prefabs::Register(prefix + "SkipWindow", BuildSkipWindow);
     Prefabs::Register(prefix + "TimeWindow", BuildTimeWindow);
     Prefabs::Register(prefix + "StoreWindow", BuildStoreWindow);
+    RegisterWindowCommands();
 }
 
 }  // namespace qv

@@ -33,22 +33,27 @@ void ShowMessage(MessageDialog::Kind kind, const std::string& text) {
 
 void StoreProductPanel::Start() {
     switch (product) {
-        case ProductType::Skips: productName = "Skip"; break;
-        case ProductType::Hints: productName = "Hint"; break;
-        case ProductType::Times: productName = "Time"; break;
+        case ProductType::Skips:
+            productName = "Skip";
+            break;
+        case ProductType::Hints:
+            productName = "Hint";
+            break;
+        case ProductType::Times:
+            productName = "Time";
+            break;
     }
     const int index = static_cast<int>(product);
     if (index >= 0 && index <= 2) productIndex = index;
     const std::string& p = productName;
-    SetText(adsButtonLabel, ConsumableTexts::FormatKey(p + "Window_Get" + p + "s",
-                                                       {std::to_string(adsProductCount),
-                                                        ConsumableTexts::Plural("Use" + p, adsProductCount)}));
+    // The panel's buttons are half width: the count keeps to its word.
+    SetText(adsButtonLabel,
+            ConsumableTexts::FormatCount(p + "Window_Get" + p + "s", adsProductCount, "Use" + p));
     const auto& rewards = PurchaseManager::consumableRewards();
     const int value = productIndex >= 0 && productIndex < static_cast<int>(rewards.size())
                           ? rewards[static_cast<size_t>(productIndex)].value
                           : 0;
-    const std::string buyLabel = ConsumableTexts::FormatKey(
-        p + "Window_Buy" + p + "s", {std::to_string(value), ConsumableTexts::Plural("Use" + p, value)});
+    const std::string buyLabel = ConsumableTexts::FormatCount(p + "Window_Buy" + p + "s", value, "Use" + p);
     SetText(buyButtonLabel, buyLabel);
     SetText(disabledBuyButtonLabel, buyLabel);
     if (PurchaseManager::isInitialized()) {
@@ -82,9 +87,15 @@ void StoreProductPanel::FillPrice() {
 
 void StoreProductPanel::Credit(int units) {
     switch (product) {
-        case ProductType::Skips: Profile::SetSkipsCount(Profile::skipsCount() + units); break;
-        case ProductType::Hints: Profile::SetHintsCount(Profile::hintsCount() + units); break;
-        case ProductType::Times: Profile::SetTimesCount(Profile::timesCount() + units); break;
+        case ProductType::Skips:
+            Profile::SetSkipsCount(Profile::skipsCount() + units);
+            break;
+        case ProductType::Hints:
+            Profile::SetHintsCount(Profile::hintsCount() + units);
+            break;
+        case ProductType::Times:
+            Profile::SetTimesCount(Profile::timesCount() + units);
+            break;
     }
 }
 
@@ -136,7 +147,8 @@ void StoreProductPanel::OnAdsButtonClick() {
     });
     if (auto* waiting = dynamic_cast<WaitingWindow*>(WindowsManager::ShowWindow("WaitingWindow", false))) {
         waitingWindow = waiting;
-        if (waiting->message) waiting->message->SetText(ConsumableTexts::Get(productName + "Window_LoadingAds"));
+        if (waiting->message)
+            waiting->message->SetText(ConsumableTexts::Get(productName + "Window_LoadingAds"));
     }
     AdsManager::ShowRewarded();
 }
@@ -152,14 +164,16 @@ void StoreProductPanel::OnBuyButtonClick() {
         if (const ProductReward* reward = PurchaseManager::GetReward(ownId))
             StartRoutine(GotRoutine(reward->value, 0.1f));
     });
-    purchaseFail_ = PurchaseManager::OnPurchaseFail.Connect([this](const platform::Product&) { StopPurchase(); });
+    purchaseFail_ =
+        PurchaseManager::OnPurchaseFail.Connect([this](const platform::Product&) { StopPurchase(); });
     PurchaseManager::BuyProduct(ownId);
 }
 
 Routine StoreProductPanel::FailureRoutine() {
     StopRewarded();
     co_await EndOfFrame();
-    ShowMessage(MessageDialog::Kind::NoInternet, ConsumableTexts::Get(productName + "Window_ErrorLoadingAds"));
+    ShowMessage(MessageDialog::Kind::NoInternet,
+                ConsumableTexts::Get(productName + "Window_ErrorLoadingAds"));
 }
 
 Routine StoreProductPanel::ClosedRoutine() {
@@ -172,9 +186,9 @@ Routine StoreProductPanel::GotRoutine(int count, float delay) {
     const MessageDialog::Kind kind = product == ProductType::Skips   ? MessageDialog::Kind::Skip
                                      : product == ProductType::Times ? MessageDialog::Kind::Time
                                                                      : MessageDialog::Kind::Hint;
-    ShowMessage(kind, ConsumableTexts::FormatKey("Got" + productName + "s_Message",
-                                                 {std::to_string(count),
-                                                  ConsumableTexts::Plural("Got" + productName, count)}));
+    ShowMessage(kind, ConsumableTexts::FormatKey(
+                          "Got" + productName + "s_Message",
+                          {std::to_string(count), ConsumableTexts::Plural("Got" + productName, count)}));
 }
 
 void StoreProductPanel::Dump(DumpFields& out) const {
