@@ -10,6 +10,7 @@ packages=(
   libfmt-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core
+  sqlite3  # the screenshot scripts store a language preference
   locales vorbis-tools  # tests: a German locale for number parsing, oggenc for Ogg clips
   sox  # content: scripts/make-sounds.sh synthesises the effects and music
 )
