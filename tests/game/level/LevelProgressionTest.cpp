@@ -459,6 +459,14 @@ TEST_F(LevelProgressionTest, PauseSkipReachesTheOpenLevel) {
     EXPECT_TRUE(Logged("no level controller")) << "the link goes with the level";
 }
 
+TEST_F(LevelProgressionTest, ASceneTheBuildDoesNotHaveIsRefusedWithALogLine) {
+    WindowsHooks::loadScene = nullptr;
+    const std::string before = ScenesManager::currentScene();
+    LevelProgression::LoadScene("NoSuchScene");
+    EXPECT_TRUE(Logged("\"NoSuchScene\""));
+    EXPECT_EQ(ScenesManager::currentScene(), before) << "the scene manager is not asked";
+}
+
 TEST_F(LevelProgressionTest, FailedBundleDownloadAndEachAnswerOfTheRetryDialog) {
     struct Case {
         const char* what;
