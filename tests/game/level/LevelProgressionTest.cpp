@@ -372,7 +372,9 @@ TEST_F(LevelProgressionTest, NextLevelPerModeUpToEachSequencesEnd) {
         EXPECT_EQ(scenes, c.scenes);
         EXPECT_EQ(Profile::currentLevel->id(), c.next);
         EXPECT_EQ(Profile::levelsList->pageIndex, c.pageAfter);
-        if (c.scenes == std::vector<std::string>{"Level"}) EXPECT_NE(Profile::currentLevel->info, nullptr);
+        if (c.scenes == std::vector<std::string>{"Level"}) {
+            EXPECT_NE(Profile::currentLevel->info, nullptr);
+        }
     }
     Profile::currentTheme = nullptr;
 }
@@ -389,7 +391,9 @@ TEST_F(LevelProgressionTest, BlitzDrawsFromThePoolAndEndsWithTheFinishWindow) {
         for (int k = 0; k < 15; ++k) {
             std::shared_ptr<LevelProfile> level = LevelProgression::GetNextBlitzLevel();
             ASSERT_NE(level, nullptr);
-            if (k < 10) EXPECT_TRUE(easy.count(level->id())) << "draw " << k << " took " << level->id();
+            if (k < 10) {
+                EXPECT_TRUE(easy.count(level->id())) << "draw " << k << " took " << level->id();
+            }
             EXPECT_NE(level->info, nullptr);
             EXPECT_TRUE(drawn.insert(level->id()).second) << level->id() << " drawn twice";
         }
@@ -527,7 +531,9 @@ TEST_F(LevelProgressionTest, FailedBundleDownloadAndEachAnswerOfTheRetryDialog) 
         Seconds(1);
         EXPECT_EQ(scenes, c.scenes);
         EXPECT_EQ(Profile::currentLevel->id(), c.currentAfter ? c.currentAfter : id);
-        if (!c.currentAfter) EXPECT_NE(Profile::currentLevel->info, nullptr);
+        if (!c.currentAfter) {
+            EXPECT_NE(Profile::currentLevel->info, nullptr);
+        }
         const auto yeses = std::count(c.answers.begin(), c.answers.end(), true);
         EXPECT_EQ(server.Requests(id + "b"), 1 + static_cast<int>(yeses)) << "one download, and one per retry";
         if (c.scenes.empty()) {

@@ -6,6 +6,7 @@
 #include "game/ui/ButtonBlinker.h"
 #include "game/ui/SettingsButton.h"
 #include "game/ui/UIButton.h"
+#include "game/windows/SettingsWindowPrefabs.h"
 #include "game/windows/WindowsTestSupport.h"
 
 namespace qv::test {
@@ -146,13 +147,15 @@ TEST_F(ButtonsTest, BackButtonLoadsItsSceneOnClickAndOnTheBackKeyWhenNoWindowExi
 }
 
 TEST_F(ButtonsTest, SettingsButtonOpensTheSettingsWindow) {
+    RegisterSettingsWindows();
     UIButton* button = MakeButton(false);
     button->node()->AddComponent<SettingsButton>();
     Frame();
     button->Click();
     EXPECT_EQ(events, (std::vector<std::string>{"sound tap"}));
-    ASSERT_FALSE(errors.empty()) << "the settings window is not part of this build";
-    EXPECT_NE(errors.back().find("SettingsWindow"), std::string::npos);
+    EXPECT_NE(WindowsManager::GetOpenedWindow("SettingsWindow"), nullptr);
+    WindowsManager::HideAllWindows(true);
+    Frame();
 }
 
 }  // namespace

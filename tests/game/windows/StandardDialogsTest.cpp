@@ -246,7 +246,9 @@ TEST_F(StandardDialogsTest, PauseSkipByModeAndState) {
         EXPECT_EQ(events.front(), "sound tap");
         EXPECT_EQ(scenes, c.scenes);
         EXPECT_EQ(nextLevels, c.nextLevels);
-        const bool askedForSkipWindow = !errors.empty() && errors.back().find("SkipWindow") != std::string::npos;
+        // Asked for: open when the consumables windows are registered in this process, else refused by name.
+        const bool askedForSkipWindow = WindowsManager::GetOpenedWindow("SkipWindow") != nullptr ||
+                                        (!errors.empty() && errors.back().find("SkipWindow") != std::string::npos);
         EXPECT_EQ(askedForSkipWindow, c.skipWindow);
         WindowsManager::HideAllWindows(true);
         Settle();
