@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <functional>
 #include <map>
 #include <memory>
@@ -327,29 +328,44 @@ void BuildLevelScene() {
 }
 
 // `pick K`: taps the picture of the current level whose chain index is K.
-void PickCommand(const ScriptRunner::Arguments& args, AutomationHost& host) {
-    if (args.words.size() != 1) throw ScriptRunner::ScriptError{"usage: pick K"};
-    int k = -1;
-    try {
-        size_t used = 0;
-        k = std::stoi(args.words[0], &used);
-        if (used != args.words[0].size()) k = -1;
-    } catch (...) {
-        k = -1;
-    }
+// Taps the picture of the open level whose chain index is `k`, over two frames.
+void PickPicture(int k, AutomationHost& host) {
     Level* level = Level::instance;
-    if (!level) throw ScriptRunner::ScriptError{"pick: no level is open"};
+    if (!level) throw ScriptRunner::ScriptError{"no level is open"};
     if (k < 0 || k >= static_cast<int>(level->images.size()))
         throw ScriptRunner::ScriptError{
-            fmt::format("pick: K must be a chain index from 0 to {}, got \"{}\"", level->images.size() - 1, args.words[0])};
+            fmt::format("K must be a chain index from 0 to {}, got {}", level->images.size() - 1, k)};
     LevelImage* picture = level->images[static_cast<size_t>(k)].Get();
     CircleCollider* collider = picture ? picture->circleCollider.Get() : nullptr;
-    if (!collider) throw ScriptRunner::ScriptError{fmt::format("pick: picture {} has no touch area", k)};
+    if (!collider) throw ScriptRunner::ScriptError{fmt::format("picture {} has no touch area", k)};
     const Vec2 point = collider->ScreenRect().center();
     host.QueuePress(point);
     host.RunFrame();
     host.QueueRelease(point);
     host.RunFrame();
+}
+
+// `pick K`: taps the picture of the current level whose chain index is K.
+void PickCommand(const ScriptRunner::Arguments& args, AutomationHost& host) {
+    if (args.words.size() != 1) throw ScriptRunner::ScriptError{"usage: pick K"};
+    int k = -1;
+    auto [ptr, ec] = std::from_chars(args.words[0].data(), args.words[0].data() + args.words[0].size(), k);
+    if (ec != std::errc() || ptr != args.words[0].data() + args.words[0].size())
+        throw ScriptRunner::ScriptError{fmt::format("K must be a whole number, got \"{}\"", args.words[0])};
+    PickPicture(k, host);
+}
+
+// `solve`: taps every picture of the current level in chain order, with a short pause between
+// taps as a player would make, so that the level ends solved.
+void SolveCommand(const ScriptRunner::Arguments& args, AutomationHost& host) {
+    if (!args.words.empty()) throw ScriptRunner::ScriptError{"usage: solve"};
+    Level* level = Level::instance;
+    if (!level) throw ScriptRunner::ScriptError{"no level is open"};
+    const int count = static_cast<int>(level->images.size());
+    for (int k = 0; k < count; ++k) {
+        PickPicture(k, host);
+        for (int i = 0; i < 10; ++i) host.RunFrame();
+    }
 }
 
 }  // namespace
@@ -363,6 +379,7 @@ void RegisterLevelScene() {
     Prefabs::Register(kMessagePrefab, BuildMessage);
     SceneManager::Register("Level", BuildLevelScene);
     ScriptRunner::RegisterCommand("pick", PickCommand);
+    ScriptRunner::RegisterCommand("solve", SolveCommand);
 }
 
 }  // namespace qv
