@@ -220,24 +220,41 @@ std::shared_ptr<const Sprite> Disc() {
     return disc;
 }
 
+// A level's picture on an item: a sprite or a colour disc in a scaled holder, and the indicator
+// shown while a downloaded picture loads.
+struct ItemPicture {
+    Image* sprite;
+    Image* color;
+    Node* loadingIndicator;
+};
+
+ItemPicture AddItemPicture(Node& root, float y, float scale, float indicatorWidth) {
+    RectTransform* holder = AddRect(&root, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {0, 0});
+    holder->node()->SetLocalScale(scale);
+    RectTransform* spriteRect = AddRect(holder->node(), "SpriteImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {512, 512});
+    Image* sprite = spriteRect->node()->AddComponent<Image>();
+    sprite->raycastTarget = false;
+    sprite->preserveAspect = true;
+    RectTransform* colorRect = AddRect(holder->node(), "ColorImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 420});
+    Image* color = colorRect->node()->AddComponent<Image>();
+    color->raycastTarget = false;
+    color->sprite = Disc();
+    RectTransform* indicator =
+        AddRect(&root, "LoadingIndicator", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {indicatorWidth, 120});
+    auto* loading = indicator->node()->AddComponent<LoadingIndicator>();
+    loading->label =
+        AddLabel(indicator->node(), "Label", {0.5f, 0.5f}, {0, 0}, {indicatorWidth, 100}, 40, SkinColor::ListImages);
+    return {sprite, color, indicator->node()};
+}
+
 void BuildCompletedLevelItem(Node& root) {
     auto* item = root.AddComponent<CompletedLevelItem>();
     BuildLevelItemBase(root);
     // The picture at the list's size: native 512 units × 0.6 × its scale, inside a holder that fits the cell.
-    RectTransform* holder = AddRect(&root, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 22}, {0, 0});
-    holder->node()->SetLocalScale(0.62f);
-    RectTransform* spriteRect = AddRect(holder->node(), "SpriteImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {512, 512});
-    item->spriteImage = spriteRect->node()->AddComponent<Image>();
-    item->spriteImage->raycastTarget = false;
-    item->spriteImage->preserveAspect = true;
-    RectTransform* colorRect = AddRect(holder->node(), "ColorImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 420});
-    item->colorImage = colorRect->node()->AddComponent<Image>();
-    item->colorImage->raycastTarget = false;
-    item->colorImage->sprite = Disc();
-    RectTransform* indicator = AddRect(&root, "LoadingIndicator", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 22}, {240, 120});
-    auto* loading = indicator->node()->AddComponent<LoadingIndicator>();
-    loading->label = AddLabel(indicator->node(), "Label", {0.5f, 0.5f}, {0, 0}, {240, 100}, 40, SkinColor::ListImages);
-    item->loadingIndicator = indicator->node();
+    const ItemPicture picture = AddItemPicture(root, 22, 0.62f, 240);
+    item->spriteImage = picture.sprite;
+    item->colorImage = picture.color;
+    item->loadingIndicator = picture.loadingIndicator;
     item->title = AddLabel(&root, "Title", {0.5f, 0}, {0, 42}, {200, 56}, 40, SkinColor::ListImages, {},
                            FontStyle::Bold);
 }
@@ -271,20 +288,10 @@ void BuildThemeItem(Node& root) {
     RectTransform::Of(&root)->sizeDelta = kThemeCell;
     auto* item = root.AddComponent<ThemeItem>();
     AddListButtonShape(&root, kThemeCell, 56);
-    RectTransform* holder = AddRect(&root, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {0, 0});
-    holder->node()->SetLocalScale(0.95f);
-    RectTransform* spriteRect = AddRect(holder->node(), "SpriteImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {512, 512});
-    item->spriteImage = spriteRect->node()->AddComponent<Image>();
-    item->spriteImage->raycastTarget = false;
-    item->spriteImage->preserveAspect = true;
-    RectTransform* colorRect = AddRect(holder->node(), "ColorImage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 420});
-    item->colorImage = colorRect->node()->AddComponent<Image>();
-    item->colorImage->raycastTarget = false;
-    item->colorImage->sprite = Disc();
-    RectTransform* indicator = AddRect(&root, "LoadingIndicator", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {300, 120});
-    auto* loading = indicator->node()->AddComponent<LoadingIndicator>();
-    loading->label = AddLabel(indicator->node(), "Label", {0.5f, 0.5f}, {0, 0}, {300, 100}, 40, SkinColor::ListImages);
-    item->loadingIndicator = indicator->node();
+    const ItemPicture picture = AddItemPicture(root, 50, 0.95f, 300);
+    item->spriteImage = picture.sprite;
+    item->colorImage = picture.color;
+    item->loadingIndicator = picture.loadingIndicator;
     item->title = AddLabel(&root, "Title", {0.5f, 0}, {0, 80}, {420, 90}, 48, SkinColor::ListImages, {},
                            FontStyle::Bold);
     Image* badge = WindowParts::AddShape(&root, "CountBack", {kThemeCell.x / 2 - 70, kThemeCell.y / 2 - 70}, {96, 96},
