@@ -148,6 +148,17 @@ void ScriptRunner::Execute(const std::string& command, const Arguments& args) {
             if (host_.PendingTransfers() > 0 && elapsed > timeout)
                 throw ScriptError{fmt::format("{} transfer(s) still pending after {} s", host_.PendingTransfers(), timeout)};
         } while (host_.PendingTransfers() > 0);
+    } else if (command == "tap-if") {
+        // For what may or may not be on screen (an ad between two levels): taps when it is there.
+        NeedWords(args, 1, 1, "tap-if PATH");
+        Node* node = NodePattern(args.words[0]).FindFirstActive(world_);
+        if (!node) return;
+        auto rect = host_.ScreenRectOf(*node);
+        if (!rect) throw ScriptError{fmt::format("node {} has no screen area to tap", node->path())};
+        host_.QueuePress(rect->center());
+        host_.RunFrame();
+        host_.QueueRelease(rect->center());
+        host_.RunFrame();
     } else if (command == "tap" || command == "tap-at") {
         Vec2 point;
         if (command == "tap") {

@@ -98,6 +98,14 @@ TEST_F(ScriptRunnerTest, TapPressesAndReleasesOverTwoFramesAtTheCentre) {
     EXPECT_EQ(host.frames, 5);
 }
 
+TEST_F(ScriptRunnerTest, TapIfTapsOnlyWhatIsThere) {
+    EXPECT_EQ(Run("tap-if **/BuyButton\ntap-if Level/Images/Image1\ntap-if Level/Nothing"), 0) << errors.str();
+    EXPECT_EQ(host.events, (std::vector<std::string>{"press 60 45 @0", "release 60 45 @1"}))
+        << "the inactive and the missing node are passed over";
+    EXPECT_EQ(Run("tap-if **/NoRect"), 2);
+    EXPECT_EQ(Run("tap-if"), 2);
+}
+
 TEST_F(ScriptRunnerTest, ExpectationsPassAndFailWithExitCodeThree) {
     EXPECT_EQ(Run("expect-node Level/Images/Image0\nexpect-no-node Level/Images/Image1\n"
                   "expect-no-node Level/Missing\nexpect-text **/Title Need a hint?\n"
