@@ -14,13 +14,13 @@
 #include "game/consumables/ConsumablesWindows.h"
 #include "game/consumables/PurchaseManager.h"
 #include "game/daily/DailyLevels.h"
-#include "game/sound/SoundManager.h"
-#include "game/windows/WindowsManager.h"
 #include "game/input/TouchManager.h"
 #include "game/level/LevelScene.h"
 #include "game/lobby/LobbyScenes.h"
 #include "game/services/SocialManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/SettingsWindowPrefabs.h"
+#include "game/windows/WindowsManager.h"
 
 namespace qv {
 namespace {
@@ -40,7 +40,11 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     if (options.server) overrides.push_back("serverUrl=" + *options.server);
     DeploymentSettings::SetCurrent(DeploymentSettings::Load(DataPaths::Current().ConfigDir(), overrides));
     SceneManager::Register("Empty", BuildEmptyScene);
-    PlatformServices::Create(options.platform);
+    // The store shows each pack under the title the maker gives it in the store listing.
+    PlatformSettings platform = options.platform;
+    for (const ProductReward& reward : PurchaseManager::consumableRewards())
+        platform.store.titles.try_emplace(reward.id, reward.title);
+    PlatformServices::Create(platform);
     app.AddShutdownHook([] { PlatformServices::Destroy(); });
     RegisterLevelScene();
     RegisterLobbyScenes();
