@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -54,6 +55,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
         native = static_cast<SDL_Texture*>(texture->native());
         if (!native) return;  // its renderer is gone
     }
+    if (native && DrawAlignedQuad(native, vertices, indices)) return;
     vertexScratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
@@ -66,6 +68,58 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
                            static_cast<int>(indices.size())) != 0) {
         Log::Error(kTag, "SDL_RenderGeometry failed: {}", SDL_GetError());
     }
+}
+
+bool SdlRenderer::DrawAlignedQuad(void* nativeTexture, std::span<const Vertex> v, std::span<const int> indices) {
+    // An upright textured quad of one colour is a plain copy: exact texel mapping, and it avoids
+    // the software renderer's triangle filler, which can spill texels at a corner of a large quad.
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad)) return false;
+    const Color c = v[0].color;
+    for (const Vertex& x : v)
+        if (!(x.color == c)) return false;
+    const bool rowsFirst = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+                           v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
+    const bool columnsFirst = v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
+                              v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y;
+    if (!rowsFirst && !columnsFirst) return false;
+    // The texture coordinate at each screen corner must follow the same axes (no quarter turns).
+    const Vertex* left = &v[0];
+    const Vertex* right = &v[0];
+    const Vertex* top = &v[0];
+    const Vertex* bottom = &v[0];
+    for (const Vertex& x : v) {
+        if (x.position.x < left->position.x) left = &x;
+        if (x.position.x > right->position.x) right = &x;
+        if (x.position.y < top->position.y) top = &x;
+        if (x.position.y > bottom->position.y) bottom = &x;
+    }
+    for (const Vertex& x : v)
+        for (const Vertex& y : v)
+            if ((y.position.x == x.position.x) != (y.uv.x == x.uv.x) ||
+                (y.position.y == x.position.y) != (y.uv.y == x.uv.y))
+                return false;
+    const float u0 = left->uv.x, u1 = right->uv.x, v0 = top->uv.y, v1 = bottom->uv.y;
+    auto* texture = static_cast<SDL_Texture*>(nativeTexture);
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    const float ux = std::min(u0, u1), vy = std::min(v0, v1);
+    SDL_Rect src{static_cast<int>(std::lround(ux * tw)), static_cast<int>(std::lround(vy * th)),
+                 static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)),
+                 static_cast<int>(std::lround(std::fabs(v1 - v0) * th))};
+    if (src.w <= 0 || src.h <= 0) return true;  // nothing of the texture shows
+    SDL_FRect dst{left->position.x, top->position.y, right->position.x - left->position.x,
+                  bottom->position.y - top->position.y};
+    const int flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
+    SDL_SetTextureAlphaMod(texture, ColorByte(c.a));
+    ++drawCalls_;
+    const int result = SDL_RenderCopyExF(Native(renderer_), texture, &src, &dst, 0.0, nullptr,
+                                         static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    if (result != 0) Log::Error(kTag, "SDL_RenderCopyExF failed: {}", SDL_GetError());
+    return true;
 }
 
 void SdlRenderer::SetClip(std::optional<Rect> clip) {

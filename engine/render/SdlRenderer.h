@@ -36,6 +36,8 @@ public:
     int drawCallsThisFrame() const { return drawCalls_; }
 
 private:
+    // Draws an upright single-colour textured quad as a copy; false when the triangles are not one.
+    bool DrawAlignedQuad(void* nativeTexture, std::span<const Vertex> vertices, std::span<const int> indices);
     // Laid out as SDL_Vertex (checked in the source), so a frame converts into a reused array.
     struct NativeVertex {
         float x, y;
