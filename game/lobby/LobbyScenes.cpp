@@ -351,7 +351,7 @@ void BuildLobbyScene() {
         AddLabel(head->node(), "NameLabel", {0.5f, 1}, {0, -510}, {900, 70}, 44, SkinColor::Images, "Lobby_Subtitle");
 
     // The mode buttons, centred a little below the middle.
-    RectTransform* modes = AddRect(safe, "Modes", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -110}, {900, 980});
+    RectTransform* modes = AddRect(safe, "Modes", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {900, 980});
     Node* m = modes->node();
     constexpr float kStep = 190;
     const float top = 2 * kStep;
