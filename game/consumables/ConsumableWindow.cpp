@@ -8,6 +8,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/consumables/ConsumableTexts.h"
 #include "game/consumables/PurchaseManager.h"
+#include "game/consumables/WaitingWindowFlow.h"
 #include "game/windows/WaitingWindow.h"
 #include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
@@ -139,20 +140,7 @@ void ConsumableWindow::OnCloseButtonClick() {
 // ---- rewarded video
 
 void ConsumableWindow::OnRewardedFailed() {
-    Window* waiting = waitingWindow.Get();
-    // A waiting window the player closed is forgotten, and so is the failure.
-    if (!waiting || !waiting->shown()) {
-        waitingWindow = Handle<Window>();
-        return;
-    }
-    Handle<ConsumableWindow> self(this);
-    waiting->OnHideComplete.Add([self](Window*) {
-        if (ConsumableWindow* w = self.Get()) {
-            w->waitingWindow = Handle<Window>();
-            w->StartRoutine(w->FailureMessage());
-        }
-    });
-    waiting->Close();
+    CloseWaitingWindowThen(waitingWindow, this, [this] { StartRoutine(FailureMessage()); });
 }
 
 void ConsumableWindow::OnRewardedShow() {

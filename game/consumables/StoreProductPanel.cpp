@@ -7,6 +7,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/consumables/ConsumableTexts.h"
 #include "game/consumables/PurchaseManager.h"
+#include "game/consumables/WaitingWindowFlow.h"
 #include "game/profile/Profile.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WaitingWindow.h"
@@ -115,19 +116,7 @@ void StoreProductPanel::OnAdsButtonClick() {
     WindowsHooks::PlaySound("tap");
     rewardedFailed_ = AdsManager::OnRewardedFailed.Connect([this] {
         StopRewarded();
-        Window* waiting = waitingWindow.Get();
-        if (!waiting || !waiting->shown()) {  // closed by the player: forgotten
-            waitingWindow = Handle<Window>();
-            return;
-        }
-        Handle<StoreProductPanel> self(this);
-        waiting->OnHideComplete.Add([self](Window*) {
-            if (StoreProductPanel* panel = self.Get()) {
-                panel->waitingWindow = Handle<Window>();
-                panel->StartRoutine(panel->FailureRoutine());
-            }
-        });
-        waiting->Close();
+        CloseWaitingWindowThen(waitingWindow, this, [this] { StartRoutine(FailureRoutine()); });
     });
     rewardedShow_ = AdsManager::OnRewardedShow.Connect([this] {
         if (Window* waiting = waitingWindow.Get()) waiting->Close();
