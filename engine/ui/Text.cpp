@@ -250,6 +250,11 @@ void Text::Dump(DumpFields& out) const {
     out.Add("fontSize", fontSize);
     out.Add("alignment", AnchorName(alignment));
     out.Add("font", FontFileName());
+    // The last raster in screen pixels (0 before the text is first drawn): wider or taller than
+    // the rectangle means the text spills out of it.
+    out.Add("renderedWidth", textureWidth());
+    out.Add("renderedHeight", textureHeight());
+    out.Add("renderedPixelSize", renderedPixelSize());
 }
 
 }  // namespace qv

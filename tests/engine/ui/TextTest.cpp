@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DumpFields.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestSupport.h"
@@ -175,6 +176,21 @@ TEST_F(TextTest, BestFitShrinksToTheRectangle) {
     t->fontSize = 81;  // one size larger must not fit better than the fitted size
     Idle();
     EXPECT_EQ(t->renderedPixelSize(), fitted);
+}
+
+// The dump carries the last raster's size, so a script can tell a text that spills out of its box.
+TEST_F(TextTest, DumpShowsTheRasterAgainstTheRectangle) {
+    Text* t = MakeText("A rather long line of text for a small box", 80, {300, 100});
+    auto dumped = [t] {
+        DumpFields f;
+        t->Dump(f);
+        return f.members();
+    };
+    EXPECT_NE(dumped().find("\"renderedWidth\":0"), std::string::npos);  // not drawn yet
+    Idle();
+    EXPECT_GT(t->textureHeight(), 100);  // wrapped at 80 px it is taller than its box
+    EXPECT_NE(dumped().find("\"renderedHeight\":" + std::to_string(t->textureHeight())), std::string::npos);
+    EXPECT_NE(dumped().find("\"renderedPixelSize\":80"), std::string::npos);
 }
 
 TEST_F(TextTest, SteadyFramesDoNotRasteriseAgain) {
