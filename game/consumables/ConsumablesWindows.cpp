@@ -63,7 +63,7 @@ Text* AddBuyFace(UIButton* button, Vec2 size, Text** price, Text** currency) {
     Text* label = LabelOf(button, "");
     RectTransform* rect = RectTransform::Of(label->node());
     rect->anchoredPosition = {0, price ? 28.0f : 0.0f};
-    rect->sizeDelta = {size.x - 110, price ? 76.0f : size.y - 40};
+    rect->sizeDelta = {size.x - 76, price ? 76.0f : size.y - 40};
     if (!price) return label;
     // The price ends and the currency code begins a small gap either side of the centre line.
     const float half = size.x / 2 - 60;
