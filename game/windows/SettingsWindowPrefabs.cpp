@@ -33,6 +33,15 @@ Image* AddButtonIcon(Node* button, const std::string& name, float x, Icon icon) 
     return image;
 }
 
+// The label of a row button stays between the icon on its left and its mirror place on the right,
+// so a long or wrapped label is still centred and never runs under the icon.
+void KeepLabelClearOfIcon(UIButton* button) {
+    constexpr float kIconRight = kRowButton.x / 2 - 90 - 42;
+    constexpr float kGap = 14;
+    RectTransform* label = RectTransform::Of(button->node()->Find("Label"));
+    label->sizeDelta.x = 2 * (kIconRight - kGap);
+}
+
 void BuildSettingsWindow(Node& root) {
     auto* window = root.AddComponent<SettingsWindow>();
     constexpr float kHeight = 1180;
@@ -46,10 +55,12 @@ void BuildSettingsWindow(Node& root) {
                                 [window] { window->OnSoundButtonClick(); }, kRowButton);
     window->soundOnIcon = AddButtonIcon(sound->node(), "SoundOnIcon", -kRowButton.x / 2 + 90, Icon::SoundOn)->node();
     window->soundOffIcon = AddButtonIcon(sound->node(), "SoundOffIcon", -kRowButton.x / 2 + 90, Icon::SoundOff)->node();
+    KeepLabelClearOfIcon(sound);
     y -= kRowStep;
     UIButton* language = AddButton(content, "LanguageButton", {0, y}, "SettingsWindow_Language",
                                    [window] { window->OnLanguageButtonClick(); }, kRowButton);
     AddButtonIcon(language->node(), "Icon", -kRowButton.x / 2 + 90, Icon::Language);
+    KeepLabelClearOfIcon(language);
     window->languageLabel = AddText(language->node(), "LanguageLabel", {kRowButton.x / 2 - 90, 0}, {120, 80}, 50, {},
                                     SkinColor::WindowsButtons);
     window->languageLabel->fontStyle = FontStyle::Bold;
@@ -57,10 +68,12 @@ void BuildSettingsWindow(Node& root) {
     UIButton* policy = AddButton(content, "PolicyButton", {0, y}, "SettingsWindow_Privacy",
                                  [window] { window->OnPolicyButtonClick(); }, kRowButton);
     AddButtonIcon(policy->node(), "Icon", -kRowButton.x / 2 + 90, Icon::Privacy);
+    KeepLabelClearOfIcon(policy);
     y -= kRowStep;
     UIButton* gdpr = AddButton(content, "GDPRButton", {0, y}, "SettingsWindow_GDPR",
                                [window] { window->OnGDPRButtonClick(); }, kRowButton);
     AddButtonIcon(gdpr->node(), "Icon", -kRowButton.x / 2 + 90, Icon::Gdpr);
+    KeepLabelClearOfIcon(gdpr);
     window->gdprButton = gdpr->node();
     AddButton(content, "CloseButton", {0, -450}, "Common_Close", [window] { window->OnCloseButtonClick(); });
 }

@@ -70,6 +70,27 @@ TEST_F(SettingsWindowTest, BothWindowsOpenCloseAndShowOnlyKnownKeys) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// A long label (wrapped or shrunk) must not run under the icon at the left of its row.
+TEST_F(SettingsWindowTest, RowLabelsStayClearOfTheirIcons) {
+    SettingsWindow* w = OpenSettings();
+    ASSERT_NE(w, nullptr);
+    int rows = 0;
+    for (const char* row : {"SoundButton", "LanguageButton", "PolicyButton", "GDPRButton"}) {
+        SCOPED_TRACE(row);
+        Node* button = w->node()->Find(std::string("Container/Content/") + row);
+        ASSERT_NE(button, nullptr);
+        const Rect label = RectTransform::Of(button->Find("Label"))->ScreenRect();
+        for (const char* icon : {"Icon", "SoundOnIcon", "SoundOffIcon"}) {
+            Node* n = button->Find(icon);
+            if (!n) continue;
+            ++rows;
+            const Rect r = RectTransform::Of(n)->ScreenRect();
+            EXPECT_GT(label.x, r.x + r.width) << icon;
+        }
+    }
+    EXPECT_EQ(rows, 5);
+}
+
 TEST_F(SettingsWindowTest, SoundToggleStoresTheSwitchAndTapsOnlyWhenOn) {
     SettingsWindow* w = OpenSettings();
     ASSERT_NE(w, nullptr);
