@@ -344,11 +344,11 @@ void BuildLobbyScene() {
     lobby->logo->sprite = WindowIcon("logo");
     lobby->logo->preserveAspect = true;
     lobby->logo->raycastTarget = false;
-    lobby->titleLabel = AddLabel(head->node(), "TitleLabel", {0.5f, 1}, {0, -420}, {900, 130}, 118, SkinColor::Images,
+    lobby->titleLabel = AddLabel(head->node(), "TitleLabel", {0.5f, 1}, {0, -414}, {900, 130}, 118, SkinColor::Images,
                                  {}, FontStyle::Bold);
     lobby->titleLabel->SetText("QUORVEL");
     lobby->nameLabel =
-        AddLabel(head->node(), "NameLabel", {0.5f, 1}, {0, -510}, {900, 70}, 44, SkinColor::Images, "Lobby_Subtitle");
+        AddLabel(head->node(), "NameLabel", {0.5f, 1}, {0, -518}, {900, 70}, 44, SkinColor::Images, "Lobby_Subtitle");
 
     // The mode buttons, centred a little below the middle.
     RectTransform* modes = AddRect(safe, "Modes", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {900, 980});

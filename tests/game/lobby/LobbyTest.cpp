@@ -47,6 +47,27 @@ protected:
     }
 };
 
+// The head reads top to bottom without its lines touching: title, subtitle, then the first mode
+// button, on a tall phone, a 9:16 one and a 3:4 tablet.
+TEST_F(LobbyTest, HeadLinesStackWithoutOverlapOnEveryShape) {
+    StartProfile();
+    for (Vec2 screen : {Vec2{1080, 2520}, Vec2{1080, 1920}, Vec2{1536, 2048}}) {
+        SCOPED_TRACE(screen.y);
+        UiSystem::SetScreenSize(screen);
+        Open("Lobby");
+        auto screenRect = [this](const std::string& path) {
+            Node* n = Find(path);
+            EXPECT_NE(n, nullptr) << path;
+            return n ? RectTransform::Of(n)->ScreenRect() : Rect{};
+        };
+        const Rect title = screenRect("Lobby/SafeArea/Content/Head/TitleLabel");
+        const Rect name = screenRect("Lobby/SafeArea/Content/Head/NameLabel");
+        const Rect easy = screenRect(std::string(kModes) + "EasyButton");
+        EXPECT_LE(title.y + title.height, name.y);  // screen y grows downwards
+        EXPECT_LE(name.y + name.height, easy.y);
+    }
+}
+
 TEST_F(LobbyTest, FiveCompletedEasyLevelsUnlockTheOtherModes) {
     const char* pairs[][3] = {{"HardButton", "LockedHardButton", "LockedHard_Message"},
                               {"BlitzButton", "LockedBlitzButton", "LockedBlitz_Message"},
