@@ -190,7 +190,8 @@ Text* AddStoreRow(Node* content, float y, StoreProductPanel::ProductType type, c
 
 void BuildStoreWindow(Node& root) {
     auto* window = root.AddComponent<StoreWindow>();
-    // Fits above the banner on a 9:16 screen: the title, three rows of 455 and the close button.
+    // Fits above the banner on a 9:16 screen: the title, three rows of 440 and the close button, which
+    // keeps a margin above the frame's lower edge.
     constexpr float kPanelHeight = 1600;
     KeepAboveBanner(root);
     Node* content = BuildWideFrame(root, *window, kPanelHeight);
@@ -200,10 +201,10 @@ void BuildStoreWindow(Node& root) {
     window->skipsDdescription =
         AddStoreRow(content, 480, StoreProductPanel::ProductType::Skips, "Skips", MessageDialog::Kind::Skip);
     window->hintsDdescription =
-        AddStoreRow(content, 25, StoreProductPanel::ProductType::Hints, "Hints", MessageDialog::Kind::Hint);
+        AddStoreRow(content, 40, StoreProductPanel::ProductType::Hints, "Hints", MessageDialog::Kind::Hint);
     window->timesDdescription =
-        AddStoreRow(content, -430, StoreProductPanel::ProductType::Times, "Times", MessageDialog::Kind::Time);
-    AddCloseButton(content, -727, [window] { window->OnCloseButtonClick(); });
+        AddStoreRow(content, -400, StoreProductPanel::ProductType::Times, "Times", MessageDialog::Kind::Time);
+    AddCloseButton(content, -708, [window] { window->OnCloseButtonClick(); });
 }
 
 }  // namespace
