@@ -397,11 +397,8 @@ void AdsManager::ChangeGDPR(bool fromSettings) {
     window->OnNo.Add([answer] { answer(false); });
     window->OnHideComplete.Add([showAnswer](Window*) {
         if (!*showAnswer) return;
-        auto* dialog = dynamic_cast<MessageDialog*>(WindowsManager::ShowWindow("MessageDialog", false));
-        if (!dialog) return;
-        dialog->kind = MessageDialog::Kind::GDPR;
-        if (dialog->message)
-            dialog->message->SetText(Strings::Get(accessGdpr_ ? "Appodeal_AnswerYes" : "Appodeal_AnswerNo").ToString());
+        MessageDialog::Show(MessageDialog::Kind::GDPR,
+                            Strings::Get(accessGdpr_ ? "Appodeal_AnswerYes" : "Appodeal_AnswerNo").ToString());
     });
 }
 

@@ -161,30 +161,19 @@ void ConsumableWindow::OnRewardedHide() {
     StartRoutine(GotMessage(adsCount, 0.1f));
 }
 
-namespace {
-
-void ShowMessage(MessageDialog::Kind kind, const std::string& text) {
-    auto* dialog = dynamic_cast<MessageDialog*>(WindowsManager::ShowWindow("MessageDialog", false));
-    if (!dialog) return;
-    dialog->kind = kind;
-    if (dialog->message) dialog->message->SetText(text);
-}
-
-}  // namespace
-
 Routine ConsumableWindow::FailureMessage() {
     co_await EndOfFrame();
-    ShowMessage(MessageDialog::Kind::NoInternet, ConsumableTexts::Get(Key("ErrorLoadingAds")));
+    MessageDialog::Show(MessageDialog::Kind::NoInternet, ConsumableTexts::Get(Key("ErrorLoadingAds")));
 }
 
 Routine ConsumableWindow::ClosedMessage() {
     co_await RealSeconds(0.1f);
-    ShowMessage(MessageDialog::Kind::NoAds, ConsumableTexts::Get(Key("ErrorViewingAds")));
+    MessageDialog::Show(MessageDialog::Kind::NoAds, ConsumableTexts::Get(Key("ErrorViewingAds")));
 }
 
 Routine ConsumableWindow::GotMessage(int count, float delay) {
     co_await RealSeconds(delay);
-    ShowMessage(product_.gotKind,
+    MessageDialog::Show(product_.gotKind,
                 ConsumableTexts::FormatKey("Got" + product_.word + "s_Message",
                                            {std::to_string(count), ConsumableTexts::Plural(product_.gotStem, count)}));
 }

@@ -23,12 +23,6 @@ void SetText(Text* text, const std::string& value) {
 void SetActive(Node* node, bool active) {
     if (node) node->SetActive(active);
 }
-void ShowMessage(MessageDialog::Kind kind, const std::string& text) {
-    auto* dialog = dynamic_cast<MessageDialog*>(WindowsManager::ShowWindow("MessageDialog", false));
-    if (!dialog) return;
-    dialog->kind = kind;
-    if (dialog->message) dialog->message->SetText(text);
-}
 
 }  // namespace
 
@@ -161,13 +155,13 @@ void StoreProductPanel::OnBuyButtonClick() {
 Routine StoreProductPanel::FailureRoutine() {
     StopRewarded();
     co_await EndOfFrame();
-    ShowMessage(MessageDialog::Kind::NoInternet,
+    MessageDialog::Show(MessageDialog::Kind::NoInternet,
                 ConsumableTexts::Get(productName + "Window_ErrorLoadingAds"));
 }
 
 Routine StoreProductPanel::ClosedRoutine() {
     co_await RealSeconds(0.1f);
-    ShowMessage(MessageDialog::Kind::NoAds, ConsumableTexts::Get(productName + "Window_ErrorViewingAds"));
+    MessageDialog::Show(MessageDialog::Kind::NoAds, ConsumableTexts::Get(productName + "Window_ErrorViewingAds"));
 }
 
 Routine StoreProductPanel::GotRoutine(int count, float delay) {
@@ -175,7 +169,7 @@ Routine StoreProductPanel::GotRoutine(int count, float delay) {
     const MessageDialog::Kind kind = product == ProductType::Skips   ? MessageDialog::Kind::Skip
                                      : product == ProductType::Times ? MessageDialog::Kind::Time
                                                                      : MessageDialog::Kind::Hint;
-    ShowMessage(kind, ConsumableTexts::FormatKey(
+    MessageDialog::Show(kind, ConsumableTexts::FormatKey(
                           "Got" + productName + "s_Message",
                           {std::to_string(count), ConsumableTexts::Plural("Got" + productName, count)}));
 }

@@ -214,10 +214,7 @@ void LevelsList::OnLevelSelect(LevelItem* item) {
                 Log::Warning(kTag, "the daily level's bundle could not be loaded: {}", result.message);
                 if (Window* w = waitingWindow.Get()) w->Close();
                 waitingWindow.Reset();
-                auto* dialog = dynamic_cast<MessageDialog*>(WindowsManager::ShowWindow("MessageDialog", false));
-                if (!dialog) return;
-                dialog->kind = MessageDialog::Kind::NoInternet;
-                if (dialog->message) dialog->message->SetText(Strings::Get("LoadingLevel_Error").ToString());
+                MessageDialog::Show(MessageDialog::Kind::NoInternet, Strings::Get("LoadingLevel_Error").ToString());
             });
         return;
     }

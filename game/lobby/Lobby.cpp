@@ -32,14 +32,6 @@ void SetActive(Node* node, bool active) {
 
 std::string Localized(const char* key) { return Strings::Get(key).ToString(); }
 
-MessageDialog* ShowMessage(MessageDialog::Kind kind, const std::string& message) {
-    auto* dialog = dynamic_cast<MessageDialog*>(WindowsManager::ShowWindow("MessageDialog", false));
-    if (!dialog) return nullptr;
-    dialog->kind = kind;
-    if (dialog->message) dialog->message->SetText(message);
-    return dialog;
-}
-
 }  // namespace
 
 void Lobby::Start() {
@@ -171,7 +163,7 @@ void Lobby::OnDailyButtonLoaded() {
         if (Profile::levelsList) Profile::levelsList->hasNewDailyLevels = false;
         ShowDailyWindow();
     } else {
-        ShowMessage(MessageDialog::Kind::Daily, Localized("DailyLevels_Error"));
+        MessageDialog::Show(MessageDialog::Kind::Daily, Localized("DailyLevels_Error"));
     }
 }
 
@@ -179,7 +171,7 @@ void Lobby::OnDailyButtonLoadingError() {
     dailyButtonLoaded_.Disconnect();
     dailyButtonLoadingError_.Disconnect();
     CloseWaitingWindow();
-    ShowMessage(MessageDialog::Kind::NoInternet, Localized("DailyLevels_LoadingError"));
+    MessageDialog::Show(MessageDialog::Kind::NoInternet, Localized("DailyLevels_LoadingError"));
 }
 
 // ---- the other buttons
@@ -213,7 +205,7 @@ void Lobby::OnThemesButtonClick() {
 
 void Lobby::ShowLockedMessage(const char* key) {
     WindowsHooks::PlaySound("tap");
-    ShowMessage(MessageDialog::Kind::Lock, LobbyTexts::Format(Localized(key), Settings::levelsCountToOpenHard));
+    MessageDialog::Show(MessageDialog::Kind::Lock, LobbyTexts::Format(Localized(key), Settings::levelsCountToOpenHard));
 }
 
 void Lobby::OnLockedHardButtonClick() { ShowLockedMessage("LockedHard_Message"); }
@@ -232,7 +224,7 @@ void Lobby::OnLeaderboardsButtonClick() {
     if (SocialManager::isAuthenticated())
         SocialManager::ShowLeaderboardUI();
     else
-        ShowMessage(MessageDialog::Kind::NoInternet, Localized("Leaderboards_ErrorMessage"));
+        MessageDialog::Show(MessageDialog::Kind::NoInternet, Localized("Leaderboards_ErrorMessage"));
 }
 
 void Lobby::OnAboutButtonClick() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/windows/WindowsHooks.h"
+#include "game/windows/WindowsManager.h"
 
 namespace qv {
 namespace {
@@ -54,6 +55,14 @@ void MessageDialog::Dump(DumpFields& out) const {
     out.Add("kind", KindName(kind));
     out.Add("closeOnOk", closeOnOk);
     if (message) out.Add("message", message->text());
+}
+
+MessageDialog* MessageDialog::Show(Kind kind, const std::string& text) {
+    auto* dialog = dynamic_cast<MessageDialog*>(WindowsManager::ShowWindow("MessageDialog", false));
+    if (!dialog) return nullptr;
+    dialog->kind = kind;
+    if (dialog->message) dialog->message->SetText(text);
+    return dialog;
 }
 
 }  // namespace qv

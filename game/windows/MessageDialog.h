@@ -41,6 +41,8 @@ public:
     static std::string IconPath(Kind kind);
     // Puts the kind's picture into `icon` when the picture exists; otherwise the icon keeps its own.
     static void LoadIcon(Image* icon, Kind kind);
+    // Opens the dialog with `text` and the icon of `kind`; null when it cannot be opened.
+    static MessageDialog* Show(Kind kind, const std::string& text);
 
     WindowCallback<> OnOk;
     Image* icon = nullptr;

@@ -271,7 +271,9 @@ TEST_F(AdsManagerTest, ConsentFollowsTheCountryAnswerAndTheStoredAnswer) {
         RunUntil([] { return AdsManager::inited() || AdsManager::euCountry(); });
         EXPECT_EQ(AdsManager::euCountry(), c.eu);
         EXPECT_EQ(AdsManager::inited(), c.inited);
-        if (c.inited) EXPECT_EQ(AdsManager::accessGdpr(), c.access);
+        if (c.inited) {
+            EXPECT_EQ(AdsManager::accessGdpr(), c.access);
+        }
     }
 }
 
