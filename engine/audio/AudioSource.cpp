@@ -20,6 +20,14 @@ int ToMixerVolume(float level) {
     return std::clamp(static_cast<int>(std::lround(level * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
 }
 
+// SDL_mixer records a channel's pause as the SDL_GetTicks() value and reads "paused" as that value
+// being non-zero, so a pause taken while the tick counter still reads 0 (its first millisecond, or
+// the moment it wraps) would be lost. Waiting out that millisecond keeps the pause recorded.
+void PauseChannel(int channel) {
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    Mix_Pause(channel);
+}
+
 const std::string& EmptyName() {
     static const std::string empty;
     return empty;
@@ -103,7 +111,7 @@ void AudioSource::Play() {
 void AudioSource::Pause() {
     if (!isPlaying()) return;
     if (!simulated_) {
-        if (output_ == Output::Effect) Mix_Pause(channel_);
+        if (output_ == Output::Effect) PauseChannel(channel_);
         position_ = wallSecondsPlayed();
         if (output_ == Output::Music) {
             const double decoded = Mix_GetMusicPosition(clip_->music());

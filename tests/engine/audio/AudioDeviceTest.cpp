@@ -66,6 +66,8 @@ TEST_F(AudioDeviceTest, EffectPlaysOnItsChannelAtTheMasterLevel) {
     source.SetVolume(1);
     EXPECT_EQ(Mix_Volume(channel, -1), 128);
 
+    // The mixer cannot record a pause taken while SDL's tick counter reads 0.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     source.Pause();
     EXPECT_EQ(Mix_Paused(channel), 1);
     EXPECT_FALSE(source.isPlaying());
@@ -77,6 +79,24 @@ TEST_F(AudioDeviceTest, EffectPlaysOnItsChannelAtTheMasterLevel) {
     source.Stop();
     EXPECT_EQ(Mix_Playing(channel), 0);
     EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioDeviceTest, PauseRightAfterTheTickCounterStartsIsKept) {
+    // SDL_Quit resets the tick counter; only safe when audio is all this process runs.
+    if ((SDL_WasInit(SDL_INIT_EVERYTHING) & ~(SDL_INIT_AUDIO | SDL_INIT_EVENTS)) != 0)
+        GTEST_SKIP() << "other SDL subsystems run in this process";
+    auto clip = Clip(false);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        AudioSystem::Shutdown();
+        SDL_Quit();
+        ASSERT_TRUE(AudioSystem::InitWithDriver("dummy"));
+        AudioSource source(clip);
+        source.SetLoop(true);
+        source.Play();
+        source.Pause();
+        ASSERT_EQ(Mix_Paused(source.channel()), 1) << "attempt " << attempt;
+        EXPECT_TRUE(source.isPaused());
+    }
 }
 
 TEST_F(AudioDeviceTest, MixerChannelsGrowWithThePool) {
