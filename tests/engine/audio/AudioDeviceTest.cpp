@@ -85,12 +85,11 @@ TEST_F(AudioDeviceTest, PauseRightAfterTheTickCounterStartsIsKept) {
     // SDL_Quit resets the tick counter; only safe when audio is all this process runs.
     if ((SDL_WasInit(SDL_INIT_EVERYTHING) & ~(SDL_INIT_AUDIO | SDL_INIT_EVENTS)) != 0)
         GTEST_SKIP() << "other SDL subsystems run in this process";
-    auto clip = Clip(false);
     for (int attempt = 0; attempt < 10; ++attempt) {
         AudioSystem::Shutdown();
         SDL_Quit();
         ASSERT_TRUE(AudioSystem::InitWithDriver("dummy"));
-        AudioSource source(clip);
+        AudioSource source(Clip(false));
         source.SetLoop(true);
         source.Play();
         source.Pause();
