@@ -51,7 +51,18 @@ private:
     sqlite3_stmt* stmt_;
 };
 
-enum class OpenResult { Ok, Damaged, InUse };
+// Damaged: SQLite itself reports the file as corrupt or as no database; only then is it moved aside.
+// Unavailable: any other failure (full, read-only, cannot open, I/O, locked): the file stays as it is.
+enum class OpenResult { Ok, Damaged, Unavailable };
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+OpenResult Classify(int code) {
+    return IsDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
+}
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* suffix) {
     std::filesystem::path result = path;
@@ -65,6 +76,12 @@ struct Preferences::Impl {
     sqlite3* db = nullptr;
     bool persistent = false;
     std::optional<std::filesystem::path> movedAsideTo;
+    // Set when the file could not be used at start: this run keeps its values in memory.
+    bool fileUnavailable = false;
+    // Writes the database refused, newest value per key (nullopt: deleted); they are retried with
+    // the next write and read back in the meantime, so a failed save loses nothing in this run.
+    std::map<std::string, std::optional<PreferenceValue>, std::less<>> pending;
+    bool pendingDeleteAll = false;
     Statement select, upsert, remove, removeAll, selectAll;
 
     ~Impl() { CloseDb(); }
@@ -80,37 +97,36 @@ struct Preferences::Impl {
 
     bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-    static bool IsBusy(int code) {
-        int primary = code & 0xff;
-        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    // Runs quick_check (it reads every page) and tells a damaged file from one that merely cannot be
+    // read now (a failure SQLite does not call corruption).
+    static OpenResult QuickCheck(sqlite3* conn, std::string& error) {
+        Statement check;
+        const int rc =
+            check.Prepare(conn, "PRAGMA quick_check") ? sqlite3_step(check.get()) : sqlite3_errcode(conn);
+        if (rc != SQLITE_ROW) {
+            error = sqlite3_errmsg(conn);
+            return Classify(sqlite3_extended_errcode(conn));
+        }
+        const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
+        const std::string text = verdict ? reinterpret_cast<const char*>(verdict) : "";
+        if (text == "ok") return OpenResult::Ok;
+        error = "integrity check failed: " + text;
+        return OpenResult::Damaged;
     }
 
-    // Runs quick_check (it reads every page) over a read-only connection, so that a damaged file and
-    // its -wal are left exactly as they were: a read-write connection to a file that is not a database
-    // deletes the -wal when it closes.
-    static OpenResult Check(const std::filesystem::path& file, std::string& error) {
+    // Checks over a read-only connection first, so that a damaged file and its -wal are left exactly
+    // as they were: a read-write connection to a file that is not a database deletes the -wal when it
+    // closes. A read-only connection cannot roll back a hot journal or create the -shm, so when it
+    // fails for a reason other than damage the read-write connection runs the check instead.
+    static OpenResult ReadOnlyCheck(const std::filesystem::path& file, std::string& error) {
         sqlite3* ro = nullptr;
         OpenResult result = OpenResult::Ok;
         if (sqlite3_open_v2(file.c_str(), &ro, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
             error = ro ? sqlite3_errmsg(ro) : "out of memory";
-            result = ro && IsBusy(sqlite3_extended_errcode(ro)) ? OpenResult::InUse : OpenResult::Damaged;
+            result = ro ? Classify(sqlite3_extended_errcode(ro)) : OpenResult::Unavailable;
         } else {
             sqlite3_busy_timeout(ro, 2000);
-            Statement check;
-            int rc =
-                check.Prepare(ro, "PRAGMA quick_check") ? sqlite3_step(check.get()) : sqlite3_errcode(ro);
-            if (rc != SQLITE_ROW) {
-                error = sqlite3_errmsg(ro);
-                result = IsBusy(rc) || IsBusy(sqlite3_extended_errcode(ro)) ? OpenResult::InUse
-                                                                            : OpenResult::Damaged;
-            } else {
-                const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
-                std::string text = verdict ? reinterpret_cast<const char*>(verdict) : "";
-                if (text != "ok") {
-                    error = "integrity check failed: " + text;
-                    result = OpenResult::Damaged;
-                }
-            }
+            result = QuickCheck(ro, error);
         }
         sqlite3_close_v2(ro);
         return result;
@@ -118,19 +134,25 @@ struct Preferences::Impl {
 
     OpenResult OpenFile(const std::filesystem::path& file, std::string& error) {
         std::error_code ec;
-        if (std::filesystem::exists(file, ec)) {
-            OpenResult checked = Check(file, error);
-            if (checked != OpenResult::Ok) return checked;
-        }
+        const bool existed = std::filesystem::exists(file, ec);
+        const OpenResult checked = existed ? ReadOnlyCheck(file, error) : OpenResult::Ok;
+        if (checked == OpenResult::Damaged) return checked;
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             error = LastError();
-            bool busy = IsBusy(rc);
+            rc = db ? sqlite3_extended_errcode(db) : rc;
             CloseDb();
-            return busy ? OpenResult::InUse : OpenResult::Damaged;
+            return Classify(rc);
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
+        if (checked != OpenResult::Ok) {
+            const OpenResult second = QuickCheck(db, error);
+            if (second != OpenResult::Ok) {
+                CloseDb();
+                return second;
+            }
+        }
         return Configure(true, error);
     }
 
@@ -139,10 +161,10 @@ struct Preferences::Impl {
             Statement mode;
             if (!mode.Prepare(db, "PRAGMA journal_mode=WAL") || sqlite3_step(mode.get()) != SQLITE_ROW) {
                 error = LastError();
-                bool busy = IsBusy(sqlite3_extended_errcode(db));
+                const int code = sqlite3_extended_errcode(db);
                 mode.Reset();
                 CloseDb();
-                return busy ? OpenResult::InUse : OpenResult::Damaged;
+                return Classify(code);
             }
         }
         bool ok = Exec("PRAGMA synchronous=FULL") &&
@@ -154,11 +176,32 @@ struct Preferences::Impl {
                   selectAll.Prepare(db, "SELECT key, value FROM prefs ORDER BY key");
         if (!ok) {
             error = LastError();
-            bool busy = IsBusy(sqlite3_extended_errcode(db));
+            const int code = sqlite3_extended_errcode(db);
             CloseDb();
-            return busy ? OpenResult::InUse : OpenResult::Damaged;
+            return Classify(code);
         }
         return OpenResult::Ok;
+    }
+
+    // The in-memory fallback starts from what the file still holds when it can be read, so the
+    // player keeps their progress on screen while it cannot be saved.
+    void OpenInMemoryCopyOf(const std::filesystem::path& file) {
+        OpenInMemory();
+        if (!db) return;
+        sqlite3* ro = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &ro, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            for (Statement* stmt : {&select, &upsert, &remove, &removeAll, &selectAll}) stmt->Reset();
+            if (sqlite3_backup* copy = sqlite3_backup_init(db, "main", ro, "main")) {
+                sqlite3_backup_step(copy, -1);
+                sqlite3_backup_finish(copy);
+            }
+            std::string error;
+            if (Configure(false, error) != OpenResult::Ok) {
+                Log::Error(kTag, "cannot prepare in-memory preferences: {}", error);
+                OpenInMemory();
+            }
+        }
+        sqlite3_close_v2(ro);
     }
 
     void OpenInMemory() {
@@ -213,15 +256,17 @@ Preferences::Preferences(const std::filesystem::path& dataDir) : impl_(std::make
         Log::Error(kTag, "cannot create data directory {}: {}; preferences will not be saved this run",
                    dataDir.string(), ec.message());
         impl_->OpenInMemory();
+        impl_->fileUnavailable = true;
         return;
     }
     std::filesystem::path file = dataDir / kFileName;
     std::string error;
     OpenResult result = impl_->OpenFile(file, error);
-    if (result == OpenResult::InUse) {
-        Log::Error(kTag, "preferences {} are in use by another process ({}); they will not be saved this run",
+    if (result == OpenResult::Unavailable) {
+        Log::Error(kTag, "preferences {} cannot be used now ({}); kept as they are, not saved this run",
                    file.string(), error);
-        impl_->OpenInMemory();
+        impl_->OpenInMemoryCopyOf(file);
+        impl_->fileUnavailable = true;
         return;
     }
     if (result == OpenResult::Damaged) {
@@ -230,6 +275,7 @@ Preferences::Preferences(const std::filesystem::path& dataDir) : impl_(std::make
             Log::Error(kTag, "preferences {} cannot be opened ({}); they will not be saved this run",
                        file.string(), error);
             impl_->OpenInMemory();
+            impl_->fileUnavailable = true;
             return;
         }
         Log::Error(kTag,
@@ -240,6 +286,7 @@ Preferences::Preferences(const std::filesystem::path& dataDir) : impl_(std::make
             Log::Error(kTag, "cannot create fresh preferences {}: {}; they will not be saved this run",
                        file.string(), error);
             impl_->OpenInMemory();
+            impl_->fileUnavailable = true;
             return;
         }
     }
@@ -270,102 +317,167 @@ void Preferences::Close() {
     g_instance.reset();
 }
 
-bool Preferences::HasKey(std::string_view key) const {
-    if (!impl_->db) return false;
+namespace {
+
+// A stored value as the database holds it; nothing when the key is absent.
+std::optional<PreferenceValue> ReadRow(sqlite3_stmt* stmt) {
+    switch (sqlite3_column_type(stmt, 0)) {
+        case SQLITE_INTEGER:
+            return PreferenceValue(std::int64_t{sqlite3_column_int64(stmt, 0)});
+        case SQLITE_TEXT:
+            return PreferenceValue(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                               static_cast<size_t>(sqlite3_column_bytes(stmt, 0))));
+        default:
+            return std::nullopt;  // the game never writes other types
+    }
+}
+
+}  // namespace
+
+std::optional<PreferenceValue> Preferences::Read(std::string_view key) const {
+    if (auto it = impl_->pending.find(key); it != impl_->pending.end()) return it->second;
+    if (!impl_->db || impl_->pendingDeleteAll) return std::nullopt;
     sqlite3_stmt* stmt = impl_->select.get();
     StatementUse use(stmt);
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    return sqlite3_step(stmt) == SQLITE_ROW;
+    if (sqlite3_step(stmt) != SQLITE_ROW) return std::nullopt;
+    return ReadRow(stmt);
+}
+
+bool Preferences::HasKey(std::string_view key) const {
+    return Read(key).has_value();
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view def) const {
-    if (!impl_->db) return std::string(def);
-    sqlite3_stmt* stmt = impl_->select.get();
-    StatementUse use(stmt);
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_type(stmt, 0) != SQLITE_TEXT)
-        return std::string(def);
-    const unsigned char* text = sqlite3_column_text(stmt, 0);
-    int size = sqlite3_column_bytes(stmt, 0);
-    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+    std::optional<PreferenceValue> value = Read(key);
+    const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+    return text ? *text : std::string(def);
 }
 
 int Preferences::GetInt(std::string_view key, int def) const {
-    if (!impl_->db) return def;
-    sqlite3_stmt* stmt = impl_->select.get();
-    StatementUse use(stmt);
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_type(stmt, 0) != SQLITE_INTEGER) return def;
-    sqlite3_int64 value = sqlite3_column_int64(stmt, 0);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return def;
-    return static_cast<int>(value);
+    std::optional<PreferenceValue> value = Read(key);
+    const std::int64_t* number = value ? std::get_if<std::int64_t>(&*value) : nullptr;
+    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
+        return def;
+    return static_cast<int>(*number);
 }
 
-namespace {
-bool Finish(sqlite3* db, sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) return true;
-    Log::Error(kTag, "{} '{}' failed: {}", what, key, sqlite3_errmsg(db));
+bool Preferences::Apply(std::string_view key, const std::optional<PreferenceValue>& value) {
+    sqlite3_stmt* stmt = value ? impl_->upsert.get() : impl_->remove.get();
+    StatementUse use(stmt);
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (value) {
+        if (const std::string* text = std::get_if<std::string>(&*value))
+            sqlite3_bind_text(stmt, 2, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+        else
+            sqlite3_bind_int64(stmt, 2, std::get<std::int64_t>(*value));
+    }
+    return sqlite3_step(stmt) == SQLITE_DONE;
+}
+
+bool Preferences::ApplyDeleteAll() {
+    sqlite3_stmt* stmt = impl_->removeAll.get();
+    StatementUse use(stmt);
+    return sqlite3_step(stmt) == SQLITE_DONE;
+}
+
+bool Preferences::ApplyPending() {
+    if (impl_->pendingDeleteAll && !ApplyDeleteAll()) return false;
+    for (const auto& [key, value] : impl_->pending)
+        if (!Apply(key, value)) return false;
+    return true;
+}
+
+bool Preferences::Write(std::string_view key, std::optional<PreferenceValue> value, bool deleteAll) {
+    if (!impl_->db) return false;
+    Impl& impl = *impl_;
+    const bool retrying = impl.pendingDeleteAll || !impl.pending.empty();
+    bool ok;
+    if (!retrying) {
+        ok = deleteAll ? ApplyDeleteAll() : Apply(key, value);
+    } else {
+        // Earlier refused writes go in one transaction with this one: all of them land or none.
+        ok = impl.Exec("BEGIN IMMEDIATE") && ApplyPending() && (deleteAll ? ApplyDeleteAll() : Apply(key, value));
+        if (ok) ok = impl.Exec("COMMIT");
+        if (!ok && !sqlite3_get_autocommit(impl.db)) impl.Exec("ROLLBACK");
+    }
+    if (ok) {
+        if (retrying) Log::Info(kTag, "preferences saved again after an earlier failure");
+        impl.pending.clear();
+        impl.pendingDeleteAll = false;
+        return true;
+    }
+    Log::Error(kTag, "{} '{}' failed: {}; kept in memory until a later write succeeds",
+               deleteAll ? "deleting" : value ? "writing" : "deleting", deleteAll ? "all keys" : key,
+               impl.LastError());
+    if (deleteAll) {
+        impl.pending.clear();
+        impl.pendingDeleteAll = true;
+    } else {
+        impl.pending.insert_or_assign(std::string(key), std::move(value));
+    }
     return false;
 }
-}  // namespace
 
 bool Preferences::SetString(std::string_view key, std::string_view value) {
-    if (!impl_->db) return false;
-    sqlite3_stmt* stmt = impl_->upsert.get();
-    StatementUse use(stmt);
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    return Finish(impl_->db, stmt, "writing", key);
+    return Write(key, PreferenceValue(std::string(value)), false);
 }
 
 bool Preferences::SetInt(std::string_view key, std::int64_t value) {
-    if (!impl_->db) return false;
-    sqlite3_stmt* stmt = impl_->upsert.get();
-    StatementUse use(stmt);
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(stmt, 2, value);
-    return Finish(impl_->db, stmt, "writing", key);
+    return Write(key, PreferenceValue(value), false);
 }
 
 bool Preferences::DeleteKey(std::string_view key) {
-    if (!impl_->db) return false;
-    sqlite3_stmt* stmt = impl_->remove.get();
-    StatementUse use(stmt);
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    return Finish(impl_->db, stmt, "deleting", key);
+    return Write(key, std::nullopt, false);
 }
 
 bool Preferences::DeleteAll() {
-    if (!impl_->db) return false;
-    sqlite3_stmt* stmt = impl_->removeAll.get();
-    StatementUse use(stmt);
-    return Finish(impl_->db, stmt, "deleting", "all keys");
+    return Write("", std::nullopt, true);
+}
+
+bool Preferences::KeepUnreadable(std::string_view key) {
+    const std::string backup = std::string(key) + kUnreadableSuffix;
+    if (HasKey(backup)) return true;  // the first unreadable text is the one a repair needs
+    std::optional<PreferenceValue> value = Read(key);
+    if (!value) return true;
+    Log::Warning(kTag, "keeping the unreadable value of '{}' under '{}'", key, backup);
+    return Write(backup, std::move(value), false);
 }
 
 std::map<std::string, PreferenceValue> Preferences::AllEntries() const {
     std::map<std::string, PreferenceValue> entries;
-    if (!impl_->db) return entries;
-    sqlite3_stmt* stmt = impl_->selectAll.get();
-    StatementUse use(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                        static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-        switch (sqlite3_column_type(stmt, 1)) {
-            case SQLITE_INTEGER:
-                entries.emplace(std::move(key), sqlite3_column_int64(stmt, 1));
-                break;
-            case SQLITE_TEXT:
-                entries.emplace(std::move(key),
-                                std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
-                                            static_cast<size_t>(sqlite3_column_bytes(stmt, 1))));
-                break;
-            default:
-                break;  // the game never writes other types
+    if (impl_->db && !impl_->pendingDeleteAll) {
+        sqlite3_stmt* stmt = impl_->selectAll.get();
+        StatementUse use(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                            static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+            switch (sqlite3_column_type(stmt, 1)) {
+                case SQLITE_INTEGER:
+                    entries.emplace(std::move(key), sqlite3_column_int64(stmt, 1));
+                    break;
+                case SQLITE_TEXT:
+                    entries.emplace(std::move(key),
+                                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                                                static_cast<size_t>(sqlite3_column_bytes(stmt, 1))));
+                    break;
+                default:
+                    break;  // the game never writes other types
+            }
         }
     }
+    for (const auto& [key, value] : impl_->pending) {
+        if (value)
+            entries.insert_or_assign(key, *value);
+        else
+            entries.erase(key);
+    }
     return entries;
+}
+
+bool Preferences::SavingFails() const {
+    return impl_->fileUnavailable || impl_->pendingDeleteAll || !impl_->pending.empty();
 }
 
 bool Preferences::IsPersistent() const {

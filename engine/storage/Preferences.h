@@ -19,10 +19,14 @@ class Preferences {
 public:
     static constexpr const char* kFileName = "prefs.sqlite";
 
-    // Opens (or creates) <dataDir>/prefs.sqlite. A database that cannot be opened or fails its
-    // integrity check is renamed to prefs.sqlite.corrupt-<UTC time> (with its -wal and -shm files),
-    // an error is logged, and a fresh empty database takes its place. If no file can be used at all
-    // the preferences live in memory for this run and the error is logged.
+    // The backup key KeepUnreadable writes: the key with this appended.
+    static constexpr const char* kUnreadableSuffix = ".unreadable";
+
+    // Opens (or creates) <dataDir>/prefs.sqlite. A database SQLite reports as corrupt or as no
+    // database is renamed to prefs.sqlite.corrupt-<UTC time> (with its -wal and -shm files), an
+    // error is logged, and a fresh empty database takes its place. Any other failure (a full disk,
+    // a read-only folder, a lock, an I/O error) leaves the file untouched: this run keeps the values
+    // in memory, starting from a copy of the file when it can still be read, and SavingFails() says so.
     explicit Preferences(const std::filesystem::path& dataDir);
     // In-memory preferences that are never written to disk.
     Preferences();
@@ -43,11 +47,17 @@ public:
     // Integers outside the range of int also give the default.
     int GetInt(std::string_view key, int def = 0) const;
 
-    // Setters and deletions return false (and log) when the database refused the write.
+    // Setters and deletions return false (and log) when the database refused the write. A refused
+    // write is kept in memory, read back in this run and retried with the next write, so the next
+    // write that succeeds stores the whole current state.
     bool SetString(std::string_view key, std::string_view value);
     bool SetInt(std::string_view key, std::int64_t value);
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+
+    // Copies the value of `key` to key + kUnreadableSuffix before the game overwrites a value it could
+    // not read, unless an earlier unreadable value is kept there already. False when that write failed.
+    bool KeepUnreadable(std::string_view key);
 
     // Every entry, ordered by key (used by the automation dump).
     std::map<std::string, PreferenceValue> AllEntries() const;
@@ -56,8 +66,17 @@ public:
     bool IsPersistent() const;
     // Where a damaged database was moved when this instance was opened, if it was.
     const std::optional<std::filesystem::path>& MovedAsideTo() const;
+    // True while values cannot be saved: the file could not be used at start, or writes the database
+    // refused are still waiting for a write that succeeds.
+    bool SavingFails() const;
 
 private:
+    std::optional<PreferenceValue> Read(std::string_view key) const;
+    bool Write(std::string_view key, std::optional<PreferenceValue> value, bool deleteAll);
+    bool Apply(std::string_view key, const std::optional<PreferenceValue>& value);
+    bool ApplyDeleteAll();
+    bool ApplyPending();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -210,6 +210,128 @@ TEST(Preferences, DatabaseLockedByAnotherProgramIsNotMovedAside) {
     EXPECT_EQ(Preferences(dir.path()).GetInt("stars"), 13);
 }
 
+// A database in rollback-journal mode holding stars = 12, copied while a transaction setting it to 13
+// was half written: the copy has the hot journal a kill during that transaction leaves.
+void MakeDatabaseWithHotJournal(const std::filesystem::path& dir) {
+    test::TempDir live;
+    const std::filesystem::path file = live / Preferences::kFileName;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA cache_size=1; CREATE TABLE prefs(key TEXT PRIMARY KEY, value);"
+                           "INSERT INTO prefs VALUES('stars', 12);"
+                           "BEGIN; UPDATE prefs SET value = 13;"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                           "INSERT INTO prefs SELECT 'filler' || i, hex(randomblob(100)) FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::filesystem::copy_file(file, dir / Preferences::kFileName);
+    std::filesystem::copy_file(live / "prefs.sqlite-journal", dir / "prefs.sqlite-journal");
+    sqlite3_close(db);
+}
+
+TEST(Preferences, HotJournalOfAKilledWriteIsRolledBackNotMovedAside) {
+    test::TempDir dir;
+    MakeDatabaseWithHotJournal(dir.path());
+    Preferences prefs(dir.path());
+    EXPECT_TRUE(prefs.IsPersistent());
+    EXPECT_FALSE(prefs.SavingFails());
+    EXPECT_FALSE(prefs.MovedAsideTo());
+    EXPECT_TRUE(MovedDatabases(dir.path()).empty());
+    EXPECT_EQ(prefs.GetInt("stars"), 12);
+    EXPECT_FALSE(prefs.HasKey("filler1"));
+}
+
+TEST(Preferences, DatabaseThatCannotBeOpenedNowIsKeptAndRetriedAtTheNextStart) {
+    test::TempDir dir;
+    Preferences(dir.path()).SetInt("stars", 12);
+    // A folder where SQLite must create its write-ahead log: opening fails, but nothing is damaged.
+    std::filesystem::create_directory(dir / "prefs.sqlite-wal");
+    {
+        LogCapture log;
+        Preferences prefs(dir.path());
+        EXPECT_FALSE(prefs.IsPersistent());
+        EXPECT_TRUE(prefs.SavingFails());
+        EXPECT_FALSE(prefs.MovedAsideTo());
+        EXPECT_TRUE(MovedDatabases(dir.path()).empty());
+        EXPECT_FALSE(log.errors.empty());
+        EXPECT_TRUE(prefs.SetInt("stars", 40));  // played on in memory
+        EXPECT_EQ(prefs.GetInt("stars"), 40);
+    }
+    std::filesystem::remove(dir / "prefs.sqlite-wal");
+    Preferences again(dir.path());
+    EXPECT_TRUE(again.IsPersistent());
+    EXPECT_FALSE(again.SavingFails());
+    EXPECT_EQ(again.GetInt("stars"), 12);
+}
+
+TEST(Preferences, FileThatCanOnlyBeReadStartsTheRunFromACopyOfIt) {
+    test::TempDir dir;
+    // Another program writes to a rollback-journal database: it can be read, not switched to WAL.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / Preferences::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TABLE prefs(key TEXT PRIMARY KEY, value);"
+                           "INSERT INTO prefs VALUES('LevelsList.Info', 'progress');"
+                           "BEGIN IMMEDIATE;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        Preferences prefs(dir.path());
+        EXPECT_FALSE(prefs.IsPersistent());
+        EXPECT_TRUE(prefs.SavingFails());
+        EXPECT_EQ(prefs.GetString("LevelsList.Info"), "progress");
+        EXPECT_TRUE(prefs.SetString("LevelsList.Info", "more progress"));
+        EXPECT_EQ(prefs.GetString("LevelsList.Info"), "more progress");
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(MovedDatabases(dir.path()).empty());
+}
+
+TEST(Preferences, RefusedWriteIsKeptAndSavedWithTheNextWrite) {
+    test::TempDir dir;
+    Preferences prefs(dir.path());
+    ASSERT_TRUE(prefs.SetString("LevelsList.Info", "one solved"));
+    ASSERT_TRUE(prefs.SetInt("gone", 1));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / Preferences::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture log;
+        EXPECT_FALSE(prefs.SetString("LevelsList.Info", "two solved"));
+        EXPECT_FALSE(log.errors.empty());
+    }
+    EXPECT_FALSE(prefs.DeleteKey("gone"));
+    EXPECT_TRUE(prefs.SavingFails());
+    // Read back as written, in this run.
+    EXPECT_EQ(prefs.GetString("LevelsList.Info"), "two solved");
+    EXPECT_FALSE(prefs.HasKey("gone"));
+    EXPECT_EQ(prefs.AllEntries().count("gone"), 0u);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(prefs.SetInt("Profile.Stars", 3));
+    EXPECT_FALSE(prefs.SavingFails());
+    Preferences reopened(dir.path());
+    EXPECT_EQ(reopened.GetString("LevelsList.Info"), "two solved");
+    EXPECT_FALSE(reopened.HasKey("gone"));
+    EXPECT_EQ(reopened.GetInt("Profile.Stars"), 3);
+}
+
+TEST(Preferences, FirstUnreadableValueIsKeptUnderItsBackupKey) {
+    test::TempDir dir;
+    Preferences prefs(dir.path());
+    EXPECT_TRUE(prefs.KeepUnreadable("absent"));
+    EXPECT_FALSE(prefs.HasKey("absent.unreadable"));
+    prefs.SetString("LevelsList.Info", "{\"lvs\":[broken");
+    EXPECT_TRUE(prefs.KeepUnreadable("LevelsList.Info"));
+    prefs.SetString("LevelsList.Info", "{\"lvs\":[]}");
+    prefs.SetString("LevelsList.Info", "also broken");
+    EXPECT_TRUE(prefs.KeepUnreadable("LevelsList.Info"));
+    EXPECT_EQ(prefs.GetString("LevelsList.Info.unreadable"), "{\"lvs\":[broken");
+}
+
 TEST(Preferences, ProcessWideInstanceFollowsOpen) {
     test::TempDir dir;
     Preferences::Open(dir.path()).SetInt("shared", 9);
