@@ -10,6 +10,7 @@
 #include "game/ads/GDPRWindow.h"
 #include "game/app/App.h"
 #include "game/app/DeploymentSettings.h"
+#include "game/app/ScenesFade.h"
 #include "game/app/ScenesManager.h"
 #include "game/consumables/ConsumablesWindows.h"
 #include "game/consumables/PurchaseManager.h"
@@ -19,6 +20,7 @@
 #include "game/lobby/LobbyScenes.h"
 #include "game/services/SocialManager.h"
 #include "game/sound/SoundManager.h"
+#include "game/windows/SaveTroubleNotice.h"
 #include "game/windows/SettingsWindowPrefabs.h"
 #include "game/windows/WindowsManager.h"
 
@@ -57,6 +59,13 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     application->AddComponent<DailyLevels>();
     SoundManager::Create(application);
     WindowsManager::CreatePersistent();
+    // Told once a scene is on screen: a dialog opened while a scene change covers it would close.
+    application->AddComponent<SaveTroubleNotice>()->canShow = [] {
+        const ScenesManager* scenes = ScenesManager::instance();
+        const std::string& scene = ScenesManager::currentScene();
+        return scenes && !scene.empty() && scene != ScenesManager::EMPTY_SCENE &&
+               !(scenes->fade && scenes->fade->shown());
+    };
     RegisterConsumablesWindows();
     RegisterAdsWindows();
     application->AddComponent<PurchaseManager>();

@@ -58,12 +58,15 @@ void LevelsListProfile::Load() {
     JsonValue list = doc["lvs"];
     if (!doc.ok() || !list.IsArray()) {
         Log::Error(kTag, "stored {} is unreadable; levels keep their states until the next change", key);
+        prefs.KeepUnreadable(key);  // the next change overwrites it
         return;
     }
+    bool keptUnreadable = false;
     for (const JsonValue& entry : list.Elements()) {
         JsonValue id = entry["id"], state = entry["s"];
         if (!id.IsString() || !IsState(state)) {
             Log::Warning(kTag, "stored {} holds an unreadable entry; skipped", key);
+            if (!keptUnreadable) keptUnreadable = prefs.KeepUnreadable(key);
             continue;
         }
         if (auto level = GetLevel(id.AsString())) level->AssignState(static_cast<LevelState>(state.AsInt()));
@@ -88,7 +91,8 @@ void LevelsListProfile::Save() { Preferences::Instance().SetString(InfoKey(), St
 
 void LevelsListProfile::LoadDailyLevels() {
     Preferences& prefs = Preferences::Instance();
-    if (prefs.HasKey(DailyKey())) AddNewLevels(prefs.GetString(DailyKey()));
+    if (prefs.HasKey(DailyKey()) && !AddNewLevels(prefs.GetString(DailyKey())))
+        prefs.KeepUnreadable(DailyKey());  // the next downloaded index overwrites it
     const size_t knownCount = levels.size();
     std::weak_ptr<int> alive = alive_;
     DailyLevels::LoadLevels(

@@ -103,6 +103,7 @@ void Profile::ReadStored() {
     JsonDocument doc = JsonDocument::Parse(prefs.GetString(key));
     if (!doc.ok() || !doc.Root().IsObject()) {
         Log::Error(kTag, "stored {} is unreadable; the profile starts with default values", key);
+        prefs.KeepUnreadable(key);  // the next save overwrites it
         return;
     }
     auto read = [&](const char* name, auto apply) {

@@ -56,6 +56,41 @@ TEST_F(LevelsListTest, StoredStatesThatCannotBeReadAreSkippedOrKept) {
     EXPECT_EQ(prefs->GetString("LevelsList.Info"), R"({"lvs":[{"id":"1","s":1,})");
 }
 
+TEST_F(LevelsListTest, UnreadableStoredTextsAreKeptBeforeTheFirstOverwrite) {
+    UseTwoLevels();
+    const std::string broken = R"({"lvs":[{"id":"1","s":1,})";
+    const std::string brokenEntry = R"({"lvs":[{"id":"1","s":9}]})";
+    const std::string brokenProfile = R"({"hc":7)";
+    const std::string brokenIndex = R"({"ths":[)";
+    prefs->SetString("LevelsList.Info", broken);
+    prefs->SetString("Profile.Info", brokenProfile);
+    prefs->SetString("LevelsList.Daily", brokenIndex);
+    Profile::Init();
+    list().GetLevel("2")->SetState(LevelState::Completed);  // overwrites the stored states
+    Profile::SetHintsCount(9);                                 // overwrites the stored profile
+    EXPECT_EQ(prefs->GetString("LevelsList.Info.unreadable"), broken);
+    EXPECT_EQ(prefs->GetString("Profile.Info.unreadable"), brokenProfile);
+    EXPECT_EQ(prefs->GetString("LevelsList.Daily.unreadable"), brokenIndex);
+
+    // A later unreadable text never replaces the first one kept.
+    Profile::ResetForTests();
+    prefs->SetString("LevelsList.Info", brokenEntry);
+    Profile::Init();
+    EXPECT_EQ(prefs->GetString("LevelsList.Info.unreadable"), broken);
+
+    // A readable text keeps no backup; an entry that cannot be read is kept like a whole text.
+    Profile::ResetForTests();
+    prefs->DeleteKey("LevelsList.Info.unreadable");
+    prefs->SetString("LevelsList.Info", brokenEntry);
+    Profile::Init();
+    EXPECT_EQ(prefs->GetString("LevelsList.Info.unreadable"), brokenEntry);
+    Profile::ResetForTests();
+    prefs->DeleteKey("LevelsList.Info.unreadable");
+    prefs->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":1,}]})");
+    Profile::Init();
+    EXPECT_FALSE(prefs->HasKey("LevelsList.Info.unreadable"));
+}
+
 TEST_F(LevelsListTest, IdsWithQuotesStillGiveAReadableStoredText) {
     UseTwoLevels();
     Profile::Init();

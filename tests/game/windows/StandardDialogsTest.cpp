@@ -16,6 +16,7 @@
 #include "game/windows/ConfirmDialog.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/PauseWindow.h"
+#include "game/windows/SaveTroubleNotice.h"
 #include "game/windows/StandardWindows.h"
 #include "game/windows/WaitingWindow.h"
 #include "game/windows/WindowsTestSupport.h"
@@ -113,6 +114,37 @@ TEST_F(StandardDialogsTest, OutsideClickCancelsWithoutAnswering) {
     Tap({20, 20});
     EXPECT_EQ(events, (Events{"cancel"}));
     EXPECT_FALSE(dialog->shown());
+}
+
+TEST_F(StandardDialogsTest, SaveTroubleIsToldOnceWhenADialogCanBeSeen) {
+    auto* notice = world.CreateRoot("Notice")->AddComponent<SaveTroubleNotice>();
+    bool visible = false;
+    notice->canShow = [&visible] { return visible; };
+    visible = true;
+    Settle();
+    EXPECT_FALSE(WindowsManager::IsWindowOpened("MessageDialog")) << "saving works: nothing to tell";
+
+    // A folder where the database's write-ahead log belongs: the file cannot be used this run.
+    TempDir data;
+    Preferences(data.path()).SetInt("stars", 1);
+    std::filesystem::create_directory(data / "prefs.sqlite-wal");
+    Preferences::Open(data.path());
+    visible = false;
+    Settle();
+    EXPECT_FALSE(WindowsManager::IsWindowOpened("MessageDialog")) << "not while a scene change covers the screen";
+    visible = true;
+    Frame();
+    auto* dialog = dynamic_cast<MessageDialog*>(WindowsManager::GetOpenedWindow("MessageDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->message->text(), Strings::Get(SaveTroubleNotice::MESSAGE_KEY).ToString());
+    Settle();
+    dialog->OnOkButtonClick();
+    Settle();
+    EXPECT_FALSE(WindowsManager::IsWindowOpened("MessageDialog"));
+    Settle();
+    EXPECT_FALSE(WindowsManager::IsWindowOpened("MessageDialog")) << "once per run";
+    EXPECT_TRUE(notice->told());
+    Preferences::Close();
 }
 
 TEST_F(StandardDialogsTest, IconFollowsTheKindSetRightAfterTheRequest) {
