@@ -4,6 +4,7 @@
 
 #include "engine/core/DumpFields.h"
 #include "engine/core/Node.h"
+#include "engine/math/Mathf.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/consumables/ConsumableTexts.h"
@@ -149,7 +150,7 @@ void ConsumableWindow::OnRewardedShow() {
 
 void ConsumableWindow::OnRewardedFinished() {
     adsFinished = true;
-    if (product_.count && product_.setCount) product_.setCount(product_.count() + adsCount);
+    if (product_.count && product_.setCount) product_.setCount(Mathf::AddSaturated(product_.count(), adsCount));
 }
 
 void ConsumableWindow::OnRewardedHide() {

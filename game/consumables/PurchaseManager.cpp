@@ -3,6 +3,7 @@
 
 #include "engine/core/DumpFields.h"
 #include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
 #include "game/app/PlatformServices.h"
 #include "game/profile/Profile.h"
 
@@ -93,11 +94,11 @@ platform::PurchaseProcessingResult PurchaseManager::ProcessPurchase(const platfo
     if (!reward) return platform::PurchaseProcessingResult::Complete;
     const auto& rewards = consumableRewards();
     if (id == rewards[SKIPS_INDEX].id)
-        Profile::SetSkipsCount(Profile::skipsCount() + reward->value);
+        Profile::SetSkipsCount(Mathf::AddSaturated(Profile::skipsCount(), reward->value));
     else if (id == rewards[HINTS_INDEX].id)
-        Profile::SetHintsCount(Profile::hintsCount() + reward->value);
+        Profile::SetHintsCount(Mathf::AddSaturated(Profile::hintsCount(), reward->value));
     else if (id == rewards[TIMES_INDEX].id)
-        Profile::SetTimesCount(Profile::timesCount() + reward->value);
+        Profile::SetTimesCount(Mathf::AddSaturated(Profile::timesCount(), reward->value));
     OnPurchase.Raise(product);
     return platform::PurchaseProcessingResult::Complete;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/DumpFields.h"
 #include "engine/core/Node.h"
+#include "engine/math/Mathf.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/consumables/ConsumableTexts.h"
@@ -83,13 +84,13 @@ void StoreProductPanel::FillPrice() {
 void StoreProductPanel::Credit(int units) {
     switch (product) {
         case ProductType::Skips:
-            Profile::SetSkipsCount(Profile::skipsCount() + units);
+            Profile::SetSkipsCount(Mathf::AddSaturated(Profile::skipsCount(), units));
             break;
         case ProductType::Hints:
-            Profile::SetHintsCount(Profile::hintsCount() + units);
+            Profile::SetHintsCount(Mathf::AddSaturated(Profile::hintsCount(), units));
             break;
         case ProductType::Times:
-            Profile::SetTimesCount(Profile::timesCount() + units);
+            Profile::SetTimesCount(Mathf::AddSaturated(Profile::timesCount(), units));
             break;
     }
 }

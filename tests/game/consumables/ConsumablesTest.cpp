@@ -3,8 +3,11 @@
 // messages, purchases, the skip window's jump over locked levels.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 
+#include "engine/math/Mathf.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/GameTestSupport.h"
@@ -178,6 +181,30 @@ TEST_F(ConsumablesTest, BuyingTheHintPackCreditsTenSavesAndRaisesTheChangeBefore
     Seconds(0.5f);
     EXPECT_EQ(order.size(), 2u);
     EXPECT_EQ(PurchaseManager::GetReward("QUORVEL_10HINTS"), nullptr) << "ids compare exactly";
+}
+
+TEST_F(ConsumablesTest, CountsAtTheIntegerLimitStayThereWhenAPackOrAVideoAddsMore) {
+    platform::PurchaseServiceSettings s;
+    s.answer = platform::StoreAnswer::Buy;
+    StartStore(s);
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Profile::SetHintsCount(kMax - 3);
+    Profile::SetSkipsCount(kMax);
+    PurchaseManager::BuyProduct("quorvel_10hints");
+    Seconds(0.5f);
+    EXPECT_EQ(Profile::hintsCount(), kMax);
+
+    // The store panel credits a watched video through its own addition.
+    auto* storeWindow = Open<StoreWindow>("StoreWindow");
+    Settle();
+    std::vector<StoreProductPanel*> panels;
+    storeWindow->node()->GetComponentsInChildren<StoreProductPanel>(panels, true);
+    for (auto* p : panels)
+        if (p->product == StoreProductPanel::ProductType::Skips) p->OnAdsButtonClick();
+    Seconds(8);
+    EXPECT_EQ(Profile::skipsCount(), kMax);
+    EXPECT_EQ(Mathf::AddSaturated(std::numeric_limits<int>::min(), -1), std::numeric_limits<int>::min());
+    EXPECT_EQ(Mathf::AddSaturated(kMax - 1, 1), kMax);
 }
 
 TEST_F(ConsumablesTest, HintWindowGreyedAtZeroEarnsAHintByVideoWithoutReopening) {
