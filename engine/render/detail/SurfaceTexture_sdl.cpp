@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
+#include <cmath>
+#include <optional>
+#include <system_error>
 #include <cstdlib>
 #include <string_view>
 
@@ -63,39 +66,114 @@ SDL_Surface* DecodeBitmap(std::span<const unsigned char> bytes, PictureFormat fo
 
 namespace {
 
-// The number in attribute `name` of the root <svg> element, 0 when absent or not a number.
-double DeclaredLength(std::string_view svg, std::string_view name) {
-    size_t open = svg.find("<svg");
-    if (open == std::string_view::npos) return 0;
-    size_t close = svg.find('>', open);
-    std::string_view tag = svg.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);
-    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-        // A whole attribute name: preceded by a space and followed by ="..." or ='...'.
-        size_t eq = at + name.size();
-        if (!isspace(static_cast<unsigned char>(tag[at - 1])) || eq + 1 >= tag.size() || tag[eq] != '=' ||
-            (tag[eq + 1] != '"' && tag[eq + 1] != '\''))
+// Attribute `name` of the root <svg> element, spaces allowed around '='; empty when absent.
+std::string_view RootAttribute(std::string_view svg, std::string_view name) {
+    const size_t open = svg.find("<svg");
+    if (open == std::string_view::npos) return {};
+    size_t at = open + 4;
+    auto space = [](char c) { return isspace(static_cast<unsigned char>(c)) != 0; };
+    while (at < svg.size() && svg[at] != '>') {
+        while (at < svg.size() && space(svg[at])) ++at;
+        const size_t nameStart = at;
+        while (at < svg.size() && !space(svg[at]) && svg[at] != '=' && svg[at] != '>') ++at;
+        const std::string_view attribute = svg.substr(nameStart, at - nameStart);
+        while (at < svg.size() && space(svg[at])) ++at;
+        if (at >= svg.size() || svg[at] != '=') {
+            if (attribute.empty()) ++at;  // a stray '/' or similar
             continue;
-        // Leading number of the value ("512", "24px"), independent of the process locale.
-        std::string_view value = tag.substr(eq + 2, 32);
-        double number = 0;
-        std::from_chars(value.data(), value.data() + value.size(), number);
-        return number;
+        }
+        ++at;
+        while (at < svg.size() && space(svg[at])) ++at;
+        if (at >= svg.size() || (svg[at] != '"' && svg[at] != '\'')) continue;
+        const char quote = svg[at++];
+        const size_t valueEnd = svg.find(quote, at);
+        if (valueEnd == std::string_view::npos) return {};
+        if (attribute == name) return svg.substr(at, valueEnd - at);
+        at = valueEnd + 1;
     }
-    return 0;
+    return {};
+}
+
+// Reads a number (locale independent) from the front of `text`, moving past it; nothing if none.
+std::optional<double> TakeNumber(std::string_view& text) {
+    size_t at = 0;
+    while (at < text.size() && (isspace(static_cast<unsigned char>(text[at])) || text[at] == ',')) ++at;
+    if (at < text.size() && text[at] == '+') ++at;
+    double number = 0;
+    const auto [end, ec] = std::from_chars(text.data() + at, text.data() + text.size(), number);
+    if (ec != std::errc() || !std::isfinite(number)) return std::nullopt;
+    text.remove_prefix(static_cast<size_t>(end - text.data()));
+    return number;
+}
+
+// A length in pixels at 96 dots per inch, as the SVG loader converts units; nothing for a
+// percentage or a value that is not a length.
+std::optional<double> LengthInPixels(std::string_view value) {
+    std::optional<double> number = TakeNumber(value);
+    if (!number || *number <= 0) return std::nullopt;
+    while (!value.empty() && isspace(static_cast<unsigned char>(value.front()))) value.remove_prefix(1);
+    struct Unit {
+        std::string_view name;
+        double pixels;
+    };
+    static constexpr Unit kUnits[] = {{"px", 1},         {"pt", 96.0 / 72}, {"pc", 16},          {"mm", 96 / 25.4},
+                                      {"cm", 96 / 2.54}, {"in", 96},        {"em", 16},          {"ex", 8}};
+    if (value.empty()) return number;
+    for (const Unit& unit : kUnits)
+        if (value.starts_with(unit.name)) return *number * unit.pixels;
+    return std::nullopt;
+}
+
+// The size the picture is drawn at when no size is asked: its width and height, else its viewBox.
+struct NaturalSize {
+    double width = 0, height = 0;
+};
+
+NaturalSize EstimateNaturalSize(std::string_view svg) {
+    NaturalSize size;
+    double boxWidth = 0, boxHeight = 0;
+    std::string_view box = RootAttribute(svg, "viewBox");
+    if (TakeNumber(box) && TakeNumber(box)) {
+        boxWidth = TakeNumber(box).value_or(0);
+        boxHeight = TakeNumber(box).value_or(0);
+    }
+    size.width = LengthInPixels(RootAttribute(svg, "width")).value_or(0);
+    size.height = LengthInPixels(RootAttribute(svg, "height")).value_or(0);
+    // A side the root element does not give is the viewBox's, as the loader takes it.
+    if (size.width <= 0) size.width = boxWidth;
+    if (size.height <= 0) size.height = boxHeight;
+    return size;
+}
+
+// The box a picture without any readable size is fitted into.
+constexpr int kUnsizedSide = 512;
+
+int BoxSide(double estimate, int maxSide) {
+    if (!(estimate > 0)) return std::min(kUnsizedSide, maxSide);
+    return static_cast<int>(std::clamp(std::ceil(estimate), 1.0, static_cast<double>(maxSide)));
 }
 
 }  // namespace
 
 SDL_Surface* RasteriseSvg(const std::string& svgText, int longSide, int maxSide) {
+    // The loader fits the picture into the box it is given, keeping the aspect ratio, so a box no
+    // larger than maxSide bounds the raster whatever size the picture declares or how; a picture
+    // drawn at its own size gets a box of that size, held to maxSide.
+    int boxWidth = std::min(longSide, maxSide), boxHeight = boxWidth;
     if (longSide <= 0) {
-        // Pictures from outside may declare any size: draw an oversized one at the largest side allowed.
-        double declared = std::max(DeclaredLength(svgText, "width"), DeclaredLength(svgText, "height"));
-        if (declared > maxSide) longSide = maxSide;
+        const NaturalSize natural = EstimateNaturalSize(svgText);
+        boxWidth = BoxSide(natural.width, maxSide);
+        boxHeight = BoxSide(natural.height, maxSide);
     }
     SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
     if (!rw) return nullptr;
-    SDL_Surface* surface = longSide > 0 ? IMG_LoadSizedSVG_RW(rw, longSide, longSide) : IMG_LoadSVG_RW(rw);
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, boxWidth, boxHeight);
     SDL_RWclose(rw);
+    if (surface && (surface->w > maxSide || surface->h > maxSide)) {
+        SDL_SetError("the picture is %dx%d pixels, more than %d on a side", surface->w, surface->h, maxSide);
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
     return surface;
 }
 

@@ -23,9 +23,10 @@ PictureFormat SniffPicture(std::span<const unsigned char> bytes);
 
 // Decodes PNG or JPEG bytes into a new surface (the caller frees it); null with SDL_image's error.
 SDL_Surface* DecodeBitmap(std::span<const unsigned char> bytes, PictureFormat format);
-// Rasterises SVG text at its own size (`longSide` <= 0; a picture declaring a side above `maxSide`
-// is drawn with its longer side at `maxSide`) or so that its longer side is `longSide` pixels,
-// keeping the aspect ratio. The caller frees the surface; null with SDL_image's error.
+// Rasterises SVG text at its own size (`longSide` <= 0: its width and height in any unit, else its
+// viewBox) or so that its longer side is `longSide` pixels, keeping the aspect ratio. Neither side
+// of the raster ever exceeds `maxSide`: a larger picture is drawn smaller, and a raster that would
+// still be larger is refused. The caller frees the surface; null with SDL_image's error.
 SDL_Surface* RasteriseSvg(const std::string& svgText, int longSide, int maxSide = 4096);
 
 }  // namespace qv

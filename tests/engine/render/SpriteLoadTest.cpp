@@ -94,6 +94,35 @@ TEST_F(SpriteLoadTest, MissingAndDamagedPicturesGiveNullAndNameThePath) {
     EXPECT_EQ(huge->region, (Rect{0, 0, VectorImage::kMaxSide, VectorImage::kMaxSide / 2}));
 }
 
+TEST_F(SpriteLoadTest, EverySvgSizeDeclarationIsHeldToTheRasterCap) {
+    constexpr int kMax = VectorImage::kMaxSide;
+    struct Case {
+        const char* root;  // attributes of the root element
+        Rect region;
+    };
+    const Case cases[] = {
+        {R"(viewBox="0 0 6000 3000")", Rect{0, 0, kMax, kMax / 2}},               // sized only by its viewBox
+        {R"(width="50in" height="25in" viewBox="0 0 2 1")", Rect{0, 0, kMax, kMax / 2}},  // units
+        {R"(width = "8000" height= '4000' viewBox="0 0 2 1")", Rect{0, 0, kMax, kMax / 2}},  // spaces around =
+        {R"(width="1in" height="0.5in" viewBox="0 0 2 1")", Rect{0, 0, 96, 48}},   // small: its own size
+        {R"(width="24px" height="12px")", Rect{0, 0, 24, 12}},                      // in pixels, no viewBox
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        const std::string svg = std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") + c.root +
+                                R"(><rect width="6000" height="3000" fill="currentColor"/></svg>)";
+        auto sprite = Sprites::FromBytes(std::string_view(svg), "bundle/big");
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->region, c.region);
+    }
+    // Without any size the loader would take the drawing's own extent: it is fitted into a small box.
+    auto unsized = Sprites::FromBytes(
+        std::string_view(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="9000" height="9000"/></svg>)"),
+        "bundle/unsized");
+    ASSERT_NE(unsized, nullptr);
+    EXPECT_LE(std::max(unsized->region.width, unsized->region.height), 512);
+}
+
 TEST_F(SpriteLoadTest, FromBytesSniffsTheFormat) {
     WritePng("p.png", 5, 7);
     std::string png = *AssetFiles::ReadFile(assets_ / "p.png");
