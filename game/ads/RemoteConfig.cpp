@@ -4,15 +4,11 @@
 #include <array>
 #include <limits>
 
+#include "engine/core/TextReplace.h"
 #include "engine/json/JsonDocument.h"
 
 namespace qv::RemoteConfig {
 namespace {
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 int ReadInterval(const JsonValue& object, const char* name) {
     const JsonValue value = object[name];
@@ -26,11 +22,7 @@ int ReadInterval(const JsonValue& object, const char* name) {
 }  // namespace
 
 std::string Unescape(std::string text) {
-    ReplaceAll(text, "\\n", "");
-    ReplaceAll(text, "\\\"", "\"");
-    ReplaceAll(text, "\"{", "{");
-    ReplaceAll(text, "}\"", "}");
-    return text;
+    return UnwrapEscapedJson(std::move(text));
 }
 
 std::optional<InterstitialIntervals> ParseIntervals(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/DumpFields.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextReplace.h"
 #include "engine/core/World.h"
 #include "engine/net/BundleCache.h"
 #include "engine/net/HttpClient.h"
@@ -15,27 +16,10 @@ namespace {
 
 constexpr const char* kTag = "daily";
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(text.size());
-    size_t start = 0;
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
-        out.append(text, start, at - start);
-        out.append(to);
-        start = at + from.size();
-    }
-    out.append(text, start, std::string::npos);
-    text = std::move(out);
-}
-
 }  // namespace
 
 std::string DailyLevels::UnwrapIndex(std::string text) {
-    ReplaceAll(text, "\\n", "");
-    ReplaceAll(text, "\\\"", "\"");
-    ReplaceAll(text, "\"{", "{");
-    ReplaceAll(text, "}\"", "}");
-    return text;
+    return UnwrapEscapedJson(std::move(text));
 }
 
 void DailyLevels::Awake() {

@@ -1,6 +1,8 @@
 // The substitution passes and the short-i move over UTF-8 text.
 #include "game/localization/HindiCorrector.h"
 
+#include "engine/core/TextReplace.h"
+
 namespace qv {
 namespace {
 
@@ -12,22 +14,6 @@ struct State {
 State& Current() {
     static State state;
     return state;
-}
-
-// UTF-8 is self-synchronising, so replacing byte sequences of whole characters is the same as
-// replacing the characters.
-void ReplaceAll(std::string& text, const std::string& source, const std::string& dest) {
-    if (source.empty()) return;
-    std::string out;
-    size_t from = 0;
-    for (size_t at = text.find(source); at != std::string::npos; at = text.find(source, from)) {
-        out.append(text, from, at - from);
-        out += dest;
-        from = at + source.size();
-    }
-    if (from == 0) return;
-    out.append(text, from, std::string::npos);
-    text = std::move(out);
 }
 
 // Code points of valid UTF-8; any other byte is kept as its own unit so that nothing is lost.
@@ -79,6 +65,8 @@ std::string MoveShortI(const std::string& text) {
 std::string HindiCorrector::Correct(std::string_view text) {
     const State& state = Current();
     std::string result(text);
+    // UTF-8 is self-synchronising, so replacing byte sequences of whole characters is the same as
+    // replacing the characters.
     for (const GSUB& rule : state.gsub) ReplaceAll(result, rule.source, rule.dest);
     if (state.moveShortI) result = MoveShortI(result);
     return result;
