@@ -13,6 +13,7 @@
 #include "engine/automation/NodePattern.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/storage/AssetFiles.h"
 
 namespace qv {
 namespace {
@@ -77,14 +78,12 @@ void ScriptRunner::RegisterCommand(std::string name, Command command) {
 }
 
 int ScriptRunner::RunFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = AssetFiles::ReadFile(path);
+    if (!text) {
         errors_ << "script error: cannot read script file " << path << "\n";
         return kScriptError;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Run(text.str());
+    return Run(*text);
 }
 
 int ScriptRunner::Run(std::string_view script) {

@@ -129,7 +129,7 @@ void BundleCache::RemoveStaleTemporaryFiles() const {
 }
 
 std::shared_ptr<BundleFetch> BundleCache::Fetch(const std::string& url, const std::string& name, int version,
-                                                Callback callback, const HttpOptions& options) {
+                                                Callback callback, const HttpOptions& options, ContentCheck check) {
     auto fetch = std::make_shared<BundleFetch>();
     fetch->callback_ = std::move(callback);
     std::weak_ptr<BundleFetch> weak = fetch;
@@ -151,6 +151,10 @@ std::shared_ptr<BundleFetch> BundleCache::Fetch(const std::string& url, const st
         std::shared_ptr<const BundleArchive> bundle;
         if (bytes)
             bundle = OpenBundle({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, error);
+        if (bundle && check) {
+            error = check(*bundle);
+            if (!error.empty()) bundle.reset();
+        }
         if (bundle) {
             report(std::move(bundle), "");
             return fetch;
@@ -162,7 +166,7 @@ std::shared_ptr<BundleFetch> BundleCache::Fetch(const std::string& url, const st
 
     fetch->request_ = http_.Get(url, options);
     std::filesystem::path directory = directory_;
-    fetch->request_->OnComplete([weak, file, directory, name](HttpRequest& request) {
+    fetch->request_->OnComplete([weak, file, directory, name, check](HttpRequest& request) {
         auto alive = weak.lock();
         if (!alive) return;
         if (!request.error().empty()) {
@@ -172,7 +176,15 @@ std::shared_ptr<BundleFetch> BundleCache::Fetch(const std::string& url, const st
         std::string error;
         std::shared_ptr<const BundleArchive> bundle = OpenBundle(request.bytes(), error);
         if (!bundle) {
+            alive->contentRefused_ = true;
             alive->Deliver(nullptr, fmt::format("downloaded bundle '{}' is invalid: {}", name, error));
+            return;
+        }
+        if (check) error = check(*bundle);
+        if (!error.empty()) {
+            Log::Warning(kTag, "downloaded bundle {} is refused, not cached: {}", name, error);
+            alive->contentRefused_ = true;
+            alive->Deliver(nullptr, fmt::format("downloaded bundle '{}' cannot be used: {}", name, error));
             return;
         }
         // Failing to keep a copy only costs a download next time.

@@ -19,6 +19,9 @@ class HttpClient;
 class BundleFetch {
 public:
     bool isDone() const { return done_; }
+    // True when the bundle arrived but is no archive or its content check refused it: the transfer
+    // itself went well, so the failure is not the connection's.
+    bool contentRefused() const { return contentRefused_; }
     // Download progress 0..1 (1 once done).
     float progress() const;
     void Cancel();
@@ -31,17 +34,22 @@ private:
     Callback callback_;
     std::shared_ptr<HttpRequest> request_;
     bool done_ = false;
+    bool contentRefused_ = false;
 };
 
 // A bundle is kept as <cache dir>/bundles/<name>.<version>.zip. A cached file is used without
 // contacting the server; otherwise the bundle is downloaded, checked by opening it, written to a
 // temporary name and renamed into place. A cached file that does not open is deleted and fetched again.
+// A content check given to Fetch runs before a downloaded bundle is written: a refused bundle is
+// never cached (and a cached one it refuses is deleted and fetched again).
 class BundleCache {
 public:
     // Called exactly once (unless the fetch is cancelled or released), always from HttpClient::Poll:
     // with the bundle and an empty error, or with no bundle and a readable error.
     using Callback =
         std::function<void(std::shared_ptr<const BundleArchive> bundle, const std::string& error)>;
+    // Why the bundle's content cannot be used, or empty when it can.
+    using ContentCheck = std::function<std::string(const BundleArchive& bundle)>;
 
     explicit BundleCache(std::filesystem::path cacheDir, HttpClient& http);
     // The cache under DataPaths::Current().CacheDir(), using HttpClient::Instance().
@@ -49,7 +57,8 @@ public:
 
     [[nodiscard]] std::shared_ptr<BundleFetch> Fetch(const std::string& url, const std::string& name,
                                                      int version, Callback callback,
-                                                     const HttpOptions& options = {});
+                                                     const HttpOptions& options = {},
+                                                     ContentCheck check = {});
 
     // Names are letters, digits, '_', '-' and '.', at most 100 characters, not starting with '.'.
     static bool IsValidName(std::string_view name);

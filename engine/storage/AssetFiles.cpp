@@ -93,11 +93,18 @@ std::optional<std::filesystem::path> AssetFiles::Resolve(std::string_view resour
 }
 
 std::optional<std::string> AssetFiles::ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return content;
+    // A folder opens as a stream and then fails its first read by throwing; it is no file to read.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return std::nullopt;
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) return std::nullopt;
+        return content;
+    } catch (const std::exception&) {
+        return std::nullopt;  // a read error (or no memory for the content): the file cannot be read
+    }
 }
 
 std::optional<std::string> AssetFiles::LoadText(std::string_view resourcePath) {

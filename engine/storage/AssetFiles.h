@@ -40,7 +40,7 @@ public:
     // The text resource (".json", then ".txt", then the bare name), or nothing when absent or unreadable.
     static std::optional<std::string> LoadText(std::string_view resourcePath);
 
-    // Reads a whole file; nothing when it cannot be read.
+    // Reads a whole file; nothing when it cannot be read (a folder, a read error). Never throws.
     static std::optional<std::string> ReadFile(const std::filesystem::path& file);
 
     // The directory holding the running executable (from /proc/self/exe), or the current directory.

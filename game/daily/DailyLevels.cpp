@@ -8,7 +8,10 @@
 #include "engine/core/TextReplace.h"
 #include "engine/core/World.h"
 #include "engine/net/BundleCache.h"
+#include "engine/net/BundleArchive.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/Sprites.h"
+#include "game/catalogue/LevelInfo.h"
 #include "game/core/Settings.h"
 
 namespace qv {
@@ -17,6 +20,28 @@ namespace {
 constexpr const char* kTag = "daily";
 
 }  // namespace
+
+std::string DailyLevels::CheckBundle(const BundleArchive& bundle) {
+    try {
+        const std::optional<std::string> text = bundle.LevelText();
+        if (!text) return "it has no level";
+        ReadError error;
+        const std::optional<LevelInfo> info = LevelInfo::Parse(*text, error);
+        if (!info) return "its level does not parse: " + error.ToString();
+        for (const ImageInfo& image : info->images) {
+            const std::optional<std::string> entry = bundle.FindSprite(image.path);
+            const auto bytes = entry ? bundle.Entry(*entry) : std::nullopt;
+            if (!bytes) return "it has no picture \"" + image.path + "\"";
+            const std::shared_ptr<const Sprite> sprite = Sprites::FromBytes(*bytes, image.path);
+            // Decoded pixels are what matters here; without a renderer (tests) there is no texture.
+            if (!sprite || sprite->region.width <= 0 || sprite->region.height <= 0)
+                return "its picture \"" + image.path + "\" does not decode";
+        }
+        return {};
+    } catch (const std::exception& e) {
+        return std::string("checking it failed: ") + e.what();
+    }
+}
 
 std::string DailyLevels::UnwrapIndex(std::string text) {
     return UnwrapEscapedJson(std::move(text));
@@ -114,6 +139,16 @@ void DailyLevels::TryStartNextLoad() {
 Routine DailyLevels::BundleRoutine(BundleQueueInfo entry) {
     // The queue is held while a bundle is answered, from memory too, so answers keep request order.
     isBundleLoading_ = true;
+    // A routine ended by an exception (or by its owner going) is destroyed without reaching its
+    // last line: the queue is released then too, and the next bundle starts on a later frame.
+    struct QueueRelease {
+        bool released = false;
+        ~QueueRelease() {
+            if (released) return;
+            isBundleLoading_ = false;
+            if (instance_) http().Post([] { TryStartNextLoad(); });
+        }
+    } release;
     auto cached = assetBundles_.find(entry.url);
     if (cached != assetBundles_.end()) {
         std::shared_ptr<const BundleArchive> bundle = cached->second;
@@ -132,12 +167,14 @@ Routine DailyLevels::BundleRoutine(BundleQueueInfo entry) {
                             bundle = std::move(loaded);
                             error = failure;
                             done = true;
-                        });
+                        },
+                        {}, &DailyLevels::CheckBundle);
         auto finished = [&done] { return done; };
         co_await Until(finished);
         if (!bundle) {
             Log::Warning(kTag, "bundle {} failed: {}", entry.url, error);
-            DailyLevelsResult failure(DailyLevelsResult::ERROR, error.empty() ? std::string("bundle failed") : error);
+            DailyLevelsResult failure(fetch->contentRefused() ? DailyLevelsResult::BROKEN : DailyLevelsResult::ERROR,
+                                      error.empty() ? std::string("bundle failed") : error);
             Deliver(entry.errorCallback, failure);
         } else {
             assetBundles_[entry.url] = bundle;
@@ -146,6 +183,7 @@ Routine DailyLevels::BundleRoutine(BundleQueueInfo entry) {
         }
         fetch.reset();
     }
+    release.released = true;
     isBundleLoading_ = false;
     TryStartNextLoad();
 }

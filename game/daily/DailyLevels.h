@@ -49,6 +49,9 @@ public:
     // The four replacements that turn an index served as a JSON string literal into the object:
     // "\n" pairs deleted, \" to ", "{ to {, }" to }.
     static std::string UnwrapIndex(std::string text);
+    // Why a bundle cannot be played (no level, a level that does not parse, a picture missing or
+    // not decoding), or empty when it can; a refused bundle never enters the cache.
+    static std::string CheckBundle(const BundleArchive& bundle);
 
     static bool isBundleLoading() { return isBundleLoading_; }
     static size_t queuedBundlesCount() { return bundleQueue_.size(); }

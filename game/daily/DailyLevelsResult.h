@@ -12,6 +12,8 @@ class BundleArchive;
 struct DailyLevelsResult {
     static constexpr const char* SUCCESS = "success";
     static constexpr const char* ERROR = "error";
+    // The bundle arrived but cannot be played: the connection is not to blame.
+    static constexpr const char* BROKEN = "broken";
 
     DailyLevelsResult(std::string answerText, std::shared_ptr<const BundleArchive> bundle)
         : answer(std::move(answerText)), assetBundle(std::move(bundle)) {}
@@ -19,6 +21,7 @@ struct DailyLevelsResult {
         : answer(std::move(answerText)), message(std::move(messageText)) {}
 
     bool isSuccess() const { return answer == SUCCESS; }
+    bool isBroken() const { return answer == BROKEN; }
 
     std::string answer;
     std::string message;  // the index text on success of an index fetch, the error text on failure

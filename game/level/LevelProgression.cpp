@@ -62,15 +62,17 @@ void ShowBlitzFinish() {
 
 enum class RetryPlan { None, AnotherLevel, Leave, TryAgain };
 
+// `broken`: the bundle arrived but cannot be played, so the connection is not blamed.
 void ShowRetryDialog(Level& level, const std::shared_ptr<LevelProfile>& next, bool exitIfLoadingError,
-                     const std::string& exitScene) {
+                     const std::string& exitScene, bool broken) {
     auto* dialog = dynamic_cast<ConfirmDialog*>(WindowsManager::ShowWindow("ConfirmDialog", false));
     if (!dialog) {
         Log::Error(kTag, "the retry dialog could not be shown; the player stays in the level");
         return;
     }
-    dialog->kind = MessageDialog::Kind::NoInternet;
-    if (dialog->message) dialog->message->SetText(Strings::Get("LoadingLevel_ErrorRepeat").ToString());
+    dialog->kind = broken ? MessageDialog::Kind::Default : MessageDialog::Kind::NoInternet;
+    if (dialog->message)
+        dialog->message->SetText(Strings::Get(broken ? "LoadingLevel_BrokenRepeat" : "LoadingLevel_ErrorRepeat").ToString());
     dialog->closeOnClickOutside = false;
     auto plan = std::make_shared<RetryPlan>(RetryPlan::None);
     dialog->OnNo.Set([plan, exitIfLoadingError] {
@@ -270,7 +272,7 @@ void LevelProgression::LoadNextLevel(Level& level, const std::shared_ptr<LevelPr
             if (!l) return;
             if (Window* w = l->waitingWindow.Get()) w->Close();
             l->waitingWindow.Reset();
-            ShowRetryDialog(*l, next, exitIfLoadingError, exitScene);
+            ShowRetryDialog(*l, next, exitIfLoadingError, exitScene, result.isBroken());
         });
 }
 

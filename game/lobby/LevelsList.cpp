@@ -214,7 +214,11 @@ void LevelsList::OnLevelSelect(LevelItem* item) {
                 Log::Warning(kTag, "the daily level's bundle could not be loaded: {}", result.message);
                 if (Window* w = waitingWindow.Get()) w->Close();
                 waitingWindow.Reset();
-                MessageDialog::Show(MessageDialog::Kind::NoInternet, Strings::Get("LoadingLevel_Error").ToString());
+                // A bundle that arrived but cannot be played is not the connection's fault.
+                if (result.isBroken())
+                    MessageDialog::Show(MessageDialog::Kind::Default, Strings::Get("LoadingLevel_Broken").ToString());
+                else
+                    MessageDialog::Show(MessageDialog::Kind::NoInternet, Strings::Get("LoadingLevel_Error").ToString());
             });
         return;
     }

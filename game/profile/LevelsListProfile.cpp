@@ -202,7 +202,7 @@ void LevelsListProfile::LoadLevelBundle(std::string_view id, DailyLevelsCallback
                 std::string message = text ? fmt::format("bundle '{}': level {}", name, error.ToString())
                                            : fmt::format("bundle '{}' has no level", name);
                 Log::Error(kTag, "{}", message);
-                if (errorCallback) errorCallback({DailyLevelsResult::ERROR, message});
+                if (errorCallback) errorCallback({DailyLevelsResult::BROKEN, message});
                 return;
             }
             level->info = std::make_shared<const LevelInfo>(std::move(*info));

@@ -32,7 +32,7 @@ export const REQUIRED_KEYS = new Map([
   ...Array.from({ length: HINT_STEPS }, (_, i) => [`HintConfirm_Message${i}`, i === 0 ? [] : [0]]),
   ...Array.from({ length: HINT_STEPS }, (_, i) => [`HintWindow_Message${i}`, []]),
   ...none('RateUs_Message', 'LoadingLevel_Message', 'LoadingLevel_ErrorRepeat', 'LoadingLevel_Error',
-    'Progress_CannotSave'),
+    'LoadingLevel_Broken', 'LoadingLevel_BrokenRepeat', 'Progress_CannotSave'),
   ...one('LockedHard_Message', 'LockedBlitz_Message', 'LockedThemes_Message', 'LockedDaily_Message'),
   ...none('DailyLevels_Error', 'DailyLevels_LoadingError', 'Leaderboards_ErrorMessage', 'QuitGame_Message',
     'ThemesDescription_Message', 'DailyDescription_Message', 'BlitzDescription_Message',

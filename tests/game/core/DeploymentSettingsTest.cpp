@@ -68,6 +68,12 @@ TEST(DeploymentSettings, MissingOrMalformedFileLeavesDefaults) {
         EXPECT_EQ(settings.adAppId, DeploymentSettings().adAppId);
         EXPECT_EQ(settings.adRewardedUnitId, "cli");
     }
+    // A folder named like the file is read as no file, not thrown out of the start-up.
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "settings.json" / "inside");
+    DeploymentSettings settings = DeploymentSettings::Load(dir.path(), {"adRewardedUnitId=cli"});
+    EXPECT_EQ(settings.adAppId, DeploymentSettings().adAppId);
+    EXPECT_EQ(settings.adRewardedUnitId, "cli");
 }
 
 }  // namespace

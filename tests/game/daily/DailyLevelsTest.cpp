@@ -13,6 +13,7 @@
 #include "engine/net/BundleCache.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/TestZip.h"
+#include "game/daily/TestBundles.h"
 #include "game/catalogue/LevelInfo.h"
 #include "game/core/DeploymentSettings.h"
 #include "game/daily/DailyServer.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr const char* kLevel = R"({"ims":[{"p":"a"},{"p":"b"},{"p":"c"},{"p":"d"},{"p":"e"}]})";
 
 std::string Bundle(const std::string& level = kLevel) {
-    auto bytes = test::MakeZip({{"level", level}, {"a.svg", "<svg/>"}});
+    auto bytes = test::PlayableBundle(level, {"a", "b", "c", "d", "e"});
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -242,13 +243,55 @@ TEST_F(DailyLevelsTest, LevelBundleGivesTheLevelItsDescriptionAndBundle) {
     list().LoadLevelBundle("bad", answers.For("bad"), answers.For("bad"));
     list().LoadLevelBundle("unknown", answers.For("unknown"), answers.For("unknown"));
     RunUntil([&] { return answers.log.size() == 3; });
-    EXPECT_EQ(answers.log, (std::vector<std::string>{"unknown:error", "d1:success", "bad:error"}));
+    EXPECT_EQ(answers.log, (std::vector<std::string>{"unknown:error", "d1:success", "bad:broken"}));
     auto d1 = list().GetLevel("d1");
     ASSERT_TRUE(d1->info);
     EXPECT_EQ(d1->info->images.size(), 5u);
     EXPECT_EQ(d1->assetBundle, answers.results[1].assetBundle);
     EXPECT_FALSE(list().GetLevel("bad")->info);  // a bundle whose level cannot be read is a failure
     EXPECT_NE(answers.results[2].message.find("ims"), std::string::npos);
+}
+
+TEST_F(DailyLevelsTest, BundlesThatCannotBePlayedAreRefusedAndNeverCached) {
+    const std::vector<std::string> five = {"a", "b", "c", "d", "e"};
+    auto zip = [](const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); };
+    test::ZipEntries undecodable{{"level", kLevel}};
+    for (const std::string& name : five) undecodable.push_back({name + ".svg", name == "c" ? "<svg" : test::SmallPicture()});
+    server.bundles = {{"good", Bundle()},
+                      {"nolevel", zip(test::MakeZip({{"a.svg", test::SmallPicture()}}))},
+                      {"badlevel", Bundle(R"({"ims":[{"p":"a"}]})")},
+                      {"missing", zip(test::PlayableBundle(kLevel, {"a", "b", "c", "d"}))},
+                      {"undecodable", zip(test::MakeZip(undecodable))},
+                      {"noarchive", "not a zip at all"}};
+    Answers answers;
+    for (const char* name : {"good", "nolevel", "badlevel", "missing", "undecodable", "noarchive"})
+        DailyLevels::LoadBundle(name, answers.For(name), answers.For(name));
+    RunUntil([&] { return answers.log.size() == 6; });
+    EXPECT_EQ(answers.log, (std::vector<std::string>{"good:success", "nolevel:broken", "badlevel:broken",
+                                                      "missing:broken", "undecodable:broken", "noarchive:broken"}));
+    EXPECT_NE(answers.results[3].message.find("\"e\""), std::string::npos) << answers.results[3].message;
+    EXPECT_NE(answers.results[4].message.find("\"c\""), std::string::npos) << answers.results[4].message;
+    EXPECT_TRUE(std::filesystem::exists(cache.FileFor("good", DailyLevels::BUNDLE_VERSION)));
+    for (const char* name : {"nolevel", "badlevel", "missing", "undecodable", "noarchive"})
+        EXPECT_FALSE(std::filesystem::exists(cache.FileFor(name, DailyLevels::BUNDLE_VERSION))) << name;
+    // Mended on the server, the bundle is fetched again.
+    server.bundles["missing"] = Bundle();
+    DailyLevels::LoadBundle("missing", answers.For("missing"), answers.For("missing"));
+    RunUntil([&] { return answers.log.size() == 7; });
+    EXPECT_EQ(answers.log.back(), "missing:success");
+}
+
+TEST_F(DailyLevelsTest, AFolderWhereACachedBundleBelongsNeitherThrowsNorStopsTheQueue) {
+    server.bundles = {{"a", Bundle()}, {"b", Bundle()}};
+    const std::filesystem::path folder = cache.FileFor("a", DailyLevels::BUNDLE_VERSION);
+    std::filesystem::create_directories(folder / "inside");
+    Answers answers;
+    DailyLevels::LoadBundle("a", answers.For("a"), answers.For("a"));
+    DailyLevels::LoadBundle("b", answers.For("b"), answers.For("b"));
+    RunUntil([&] { return answers.log.size() == 2; });
+    EXPECT_EQ(answers.log, (std::vector<std::string>{"a:success", "b:success"}));  // downloaded instead
+    EXPECT_FALSE(DailyLevels::isBundleLoading());
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "inside")) << "the folder is not the cache's to delete";
 }
 
 TEST_F(DailyLevelsTest, WithoutTheDownloaderRequestsFailOnALaterFrame) {

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/catalogue/LevelInfo.h"
 #include "game/core/DeploymentSettings.h"
+#include "game/daily/TestBundles.h"
 #include "game/level/LevelProgression.h"
 #include "game/level/LevelTestSupport.h"
 #include "game/windows/ConfirmDialog.h"
@@ -49,7 +50,7 @@ void GiveBundle(LevelProfile& level) {
 class FailingBundleServer {
 public:
     FailingBundleServer() {
-        const auto bytes = MakeZip({{"level", kLevelText}});
+        const auto bytes = PlayableBundle(kLevelText, {"a", "b", "c", "d", "e"});
         bundle_.assign(bytes.begin(), bytes.end());
         server_.Get(R"(/gamesdata/quorvel/levels/android/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
