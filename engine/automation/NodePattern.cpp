@@ -1,6 +1,7 @@
 // Glob matching of node paths against the chain of names from the root.
 #include "engine/automation/NodePattern.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/World.h"
@@ -17,23 +18,43 @@ NodePattern::NodePattern(std::string_view pattern) {
     }
 }
 
-bool NodePattern::MatchParts(const std::vector<std::string>& parts, size_t pi, const std::vector<const Node*>& chain,
-                             size_t ci) {
-    if (pi == parts.size()) return ci == chain.size();
-    if (parts[pi] == "**") {
-        for (size_t skip = ci; skip <= chain.size(); ++skip)
-            if (MatchParts(parts, pi + 1, chain, skip)) return true;
-        return false;
+bool NodePattern::MatchParts(const std::vector<std::string>& parts, const std::vector<const Node*>& chain) {
+    // The set of pattern positions reachable after each name of the chain, in one pass over the
+    // chain: time grows with names times parts, however many "**" the pattern holds (trying every
+    // split of the chain for each "**" in turn grows exponentially with their number).
+    const size_t count = parts.size();
+    std::vector<char> reached(count + 1, 0), next(count + 1, 0);
+    auto skipAnyNames = [&](std::vector<char>& states) {
+        for (size_t p = 0; p < count; ++p)
+            if (states[p] && parts[p] == "**") states[p + 1] = 1;
+    };
+    reached[0] = 1;
+    skipAnyNames(reached);
+    for (const Node* node : chain) {
+        std::fill(next.begin(), next.end(), 0);
+        bool any = false;
+        for (size_t p = 0; p < count; ++p) {
+            if (!reached[p]) continue;
+            if (parts[p] == "**") {
+                next[p] = 1;  // the name is one of those "**" stands for
+            } else if (parts[p] == "*" || parts[p] == node->name()) {
+                next[p + 1] = 1;
+            } else {
+                continue;
+            }
+            any = true;
+        }
+        if (!any) return false;
+        skipAnyNames(next);
+        reached.swap(next);
     }
-    if (ci == chain.size()) return false;
-    if (parts[pi] != "*" && parts[pi] != chain[ci]->name()) return false;
-    return MatchParts(parts, pi + 1, chain, ci + 1);
+    return reached[count] != 0;
 }
 
 bool NodePattern::Matches(const Node* node) const {
     std::vector<const Node*> chain;
     for (const Node* n = node; n; n = n->parent()) chain.insert(chain.begin(), n);
-    return MatchParts(parts_, 0, chain, 0);
+    return MatchParts(parts_, chain);
 }
 
 std::vector<Node*> NodePattern::FindAll(const World& world) const {

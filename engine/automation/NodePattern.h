@@ -26,8 +26,7 @@ public:
     bool empty() const { return parts_.empty(); }
 
 private:
-    static bool MatchParts(const std::vector<std::string>& parts, size_t pi, const std::vector<const Node*>& chain,
-                           size_t ci);
+    static bool MatchParts(const std::vector<std::string>& parts, const std::vector<const Node*>& chain);
     std::vector<std::string> parts_;
 };
 

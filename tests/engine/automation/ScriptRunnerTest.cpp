@@ -217,5 +217,18 @@ TEST(NodePatternTest, WildcardsMatchOneOrManyNames) {
     }
 }
 
+TEST(NodePatternTest, ManyDoubleStarsMatchWithoutTryingEverySplit) {
+    World world;
+    Node* node = world.CreateRoot("A");
+    for (int depth = 0; depth < 30; ++depth) node = node->AddChild(depth % 2 ? "B" : "C");
+    // 20,000 "**" before a name the chain does not end in: every split would be tried otherwise.
+    std::string pattern;
+    for (int i = 0; i < 20'000; ++i) pattern += "**/";
+    EXPECT_FALSE(NodePattern(pattern + "X").Matches(node));
+    EXPECT_TRUE(NodePattern(pattern + "B").Matches(node));
+    EXPECT_TRUE(NodePattern("A/" + pattern + "C/" + pattern + "B").Matches(node));
+    EXPECT_FALSE(NodePattern("A/" + pattern + "C/X/" + pattern).Matches(node));
+}
+
 }  // namespace
 }  // namespace qv
