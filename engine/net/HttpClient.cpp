@@ -45,12 +45,15 @@ std::size_t HttpClient::OnWrite(char* data, std::size_t size, std::size_t count,
         return 0;  // makes curl abort the transfer
     }
     request->body_.append(data, bytes);
+    request->receivedBytes_ += bytes;
     request->lastActivity_ = std::chrono::steady_clock::now();
     return bytes;
 }
 
 std::size_t HttpClient::OnHeader(char*, std::size_t size, std::size_t count, void* userdata) {
-    static_cast<HttpRequest*>(userdata)->lastActivity_ = std::chrono::steady_clock::now();
+    auto* request = static_cast<HttpRequest*>(userdata);
+    request->receivedBytes_ += size * count;
+    request->lastActivity_ = std::chrono::steady_clock::now();
     return size * count;
 }
 
@@ -126,7 +129,8 @@ bool HttpClient::Start(HttpRequest& request) {
         return false;
     }
     request.easy_ = easy;
-    request.lastActivity_ = std::chrono::steady_clock::now();
+    request.lastActivity_ = request.startedAt_ = std::chrono::steady_clock::now();
+    request.receivedBytes_ = 0;
     return true;
 }
 
@@ -188,6 +192,20 @@ void HttpClient::FailStalled() {
     for (HttpRequest* request : stalled) {
         double seconds = std::chrono::duration<double>(request->options_.stallTimeout).count();
         Fail(*request, fmt::format("no data received for {:g} s", seconds));
+    }
+    std::vector<HttpRequest*> slow;
+    for (HttpRequest* request : active_) {
+        const HttpOptions& o = request->options_;
+        const auto elapsed = now - request->startedAt_;
+        if (o.minAverageBytesPerSecond == 0 || elapsed < o.rateGrace) continue;
+        const double seconds = std::chrono::duration<double>(elapsed).count();
+        if (static_cast<double>(request->receivedBytes_) < seconds * static_cast<double>(o.minAverageBytesPerSecond))
+            slow.push_back(request);
+    }
+    for (HttpRequest* request : slow) {
+        const double seconds = std::chrono::duration<double>(now - request->startedAt_).count();
+        Fail(*request, fmt::format("too slow: {} bytes in {:.1f} s, less than {} bytes a second",
+                                   request->receivedBytes_, seconds, request->options_.minAverageBytesPerSecond));
     }
 }
 

@@ -21,6 +21,11 @@ struct HttpOptions {
     std::chrono::milliseconds stallTimeout{30000};
     // Zero: no limit on the whole transfer, as long as it keeps receiving.
     std::chrono::milliseconds totalTimeout{0};
+    // Once `rateGrace` has passed since the start, the transfer fails while it has received fewer
+    // than this many bytes (headers and body) per second on average: an answer drip-fed a byte at a
+    // time never stalls, yet must not hold its waiter for an hour. Zero: no minimum. Checked by Poll.
+    std::size_t minAverageBytesPerSecond = 512;
+    std::chrono::milliseconds rateGrace{15000};
     std::size_t maxBodyBytes = 16u * 1024u * 1024u;
     int maxRedirects = 5;
     std::vector<std::string> headers;  // extra request headers, "Name: value"
@@ -77,6 +82,8 @@ private:
     std::vector<char> curlError_;  // curl's error buffer
     bool bodyTooLarge_ = false;
     std::chrono::steady_clock::time_point lastActivity_;
+    std::chrono::steady_clock::time_point startedAt_;
+    std::uint64_t receivedBytes_ = 0;  // headers and body
 
     bool done_ = false;
     bool cancelled_ = false;

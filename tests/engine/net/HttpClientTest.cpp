@@ -190,12 +190,23 @@ TEST_F(HttpClientTest, StalledAndTruncatedTransfersFail) {
              test::RawServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789");
              close(fd);
          }},
+        {"drip-fed a byte at a time, never stalling", "too slow",
+         [](test::RawServer& s) {
+             int fd = s.AcceptRequest();
+             test::RawServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 4000\r\n\r\n");
+             while (!s.stopping) {
+                 test::RawServer::Send(fd, "x");
+                 std::this_thread::sleep_for(100ms);
+             }
+             close(fd);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::RawServer raw(c.script);
         HttpOptions options;
         options.stallTimeout = 500ms;
+        options.rateGrace = 1s;  // past the stall limit, so each fault fails for its own reason
         auto request = client_.Get(raw.Url("/level"), options);
         bool called = false;
         request->OnComplete([&](HttpRequest&) { called = true; });
