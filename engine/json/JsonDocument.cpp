@@ -21,8 +21,11 @@ JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 JsonDocument::~JsonDocument() = default;
 
 JsonDocument JsonDocument::Parse(std::string_view text) {
+    // No full-precision number parsing: in this RapidJSON it counts the leading zeros of a zero
+    // significand (a zero with an exponent below -22), which is undefined; the default parsing is
+    // exact to a few units in the last place, more than any value the game reads needs.
     constexpr unsigned kFlags = rapidjson::kParseTrailingCommasFlag | rapidjson::kParseValidateEncodingFlag |
-                                rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+                                rapidjson::kParseIterativeFlag;
     JsonDocument result;
     rapidjson::Document& document = result.impl_->document;
     document.Parse<kFlags>(text.data(), text.size());

@@ -134,9 +134,11 @@ void LocalGameServices::SaveScores() {
 
 std::vector<LeaderboardInfo> LocalGameServices::Boards() const {
     std::vector<LeaderboardInfo> boards = settings_.leaderboards;
-    for (const auto& [id, score] : best_)
+    for (const auto& entry : best_) {
+        const auto& id = entry.first;
         if (std::none_of(boards.begin(), boards.end(), [&](const LeaderboardInfo& b) { return b.id == id; }))
             boards.push_back({id, ""});
+    }
     return boards;
 }
 

@@ -103,6 +103,14 @@ TEST_F(JsonValues, RealConversions) {
     EXPECT_FLOAT_EQ(doc_["big"].AsFloat(-1), -1);  // beyond float
 }
 
+TEST(JsonDocument, ZeroWithAFarNegativeExponentReadsAsZero) {
+    // Found by fuzzing: the reader's full-precision path took the leading zeros of a zero significand.
+    const JsonDocument doc = JsonDocument::Parse(R"([0e-30, 0.0e-66, -0e-400, 0e-5, 1.5e-300, 0.1, 123456789012345678])");
+    ASSERT_TRUE(doc.ok());
+    const double expected[] = {0, 0, 0, 0, 1.5e-300, 0.1, 123456789012345678.0};
+    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_DOUBLE_EQ(doc[i].AsDouble(-1), expected[i]) << i;
+}
+
 TEST_F(JsonValues, StringAndBoolConversions) {
     const std::pair<const char*, const char*> strings[] = {
         {"name", "Ада"},
