@@ -84,6 +84,34 @@ file "$work/run/installed.png" | grep -q 'PNG image data, 1080 x 1920' || fail "
 "$game" --check-content || fail "--check-content of the installed game (found without --assets) reports faults"
 "$game" --check-content --assets "$root/usr/share/quorvel/assets" || fail "--check-content of the installed assets reports faults"
 
+maker_deb="$work/packages/quorvel-maker_${version}_$(dpkg --print-architecture).deb"
+if [ -f "$maker_deb" ]; then
+  echo "== the maker's tools"
+  lintian --tag-display-limit 0 --fail-on error "$maker_deb" || fail "lintian reports errors in quorvel-maker"
+  maker="$work/maker"
+  dpkg-deb -x "$maker_deb" "$maker"
+  unit="$(find "$maker" -name quorvel-server.service)"
+  [ -n "$unit" ] || fail "quorvel-maker has no quorvel-server.service"
+  for line in User=quorvel-server ReadOnlyPaths=/srv/quorvel/site Restart=on-failure ProtectSystem=strict NoNewPrivileges=yes; do
+    grep -qx "$line" "$unit" || fail "the server's unit lacks $line"
+  done
+  grep -q '^u quorvel-server ' "$(find "$maker" -name quorvel-server.conf -path '*sysusers.d*')" ||
+    fail "no sysusers entry for the server's account"
+  # Checked against the unpacked program, which is not installed on this machine.
+  sed "s#^ExecStart=/usr/bin/#ExecStart=$maker/usr/bin/#" "$unit" >"$work/quorvel-server.service"
+  if command -v systemd-analyze >/dev/null; then
+    systemd-analyze verify --man=no "$work/quorvel-server.service" || fail "systemd-analyze rejects the server's unit"
+  fi
+  for tool in quorvel-publish quorvel-server; do
+    [ -x "$maker/usr/bin/$tool" ] || fail "quorvel-maker lacks $tool"
+    page="$maker/usr/share/man/man1/$tool.1.gz"
+    MANWIDTH=200 man -l "$page" >"$work/$tool.man" 2>/dev/null || fail "no manual page for $tool"
+    for option in $("$maker/usr/bin/$tool" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+      grep -q -- "$option" "$work/$tool.man" || fail "the manual page of $tool does not describe $option"
+    done
+  done
+fi
+
 echo "== cmake --install"
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" --component game >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install failed"; }
