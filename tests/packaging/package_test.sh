@@ -67,11 +67,16 @@ done
 echo "== manual page against --help"
 "$game" --help >"$work/help.txt"
 MANWIDTH=200 man -l "$manpage" 2>/dev/null >"$work/man.txt" || fail "the manual page does not render"
-grep -q '^NAME' "$work/man.txt" && grep -q '^SYNOPSIS' "$work/man.txt" || fail "the manual page lacks NAME or SYNOPSIS"
+# Each section once: a line of the page's sources that help2man takes for a section heading
+# would split one into two.
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" FILES ENVIRONMENT; do
+  [ "$(grep -c "^$section\$" "$work/man.txt")" = 1 ] || fail "the manual page does not have one $section section"
+done
+grep -q '^ *quorvel --check-content \[--assets DIR\]$' "$work/man.txt" || fail "the manual page's synopsis lost a line"
 options="$(grep -o -- '--[a-z][a-z-]*' "$work/help.txt" | sort -u)"
 [ -n "$options" ] || fail "--help lists no options"
 for option in $options; do
-  grep -q -- "$option" "$work/man.txt" || fail "the manual page does not describe $option"
+  grep -qE -- "^ *(-[a-zA-Z],)?$option( |\$)" "$work/man.txt" || fail "the manual page has no entry for $option"
 done
 
 echo "== the installed game"
