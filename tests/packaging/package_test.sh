@@ -108,6 +108,10 @@ if [ -f "$maker_deb" ]; then
   if command -v systemd-analyze >/dev/null; then
     systemd-analyze verify --man=no "$work/quorvel-server.service" || fail "systemd-analyze rejects the server's unit"
   fi
+  # The unit's options must be ones the server takes.
+  for option in $(sed -n 's/^ExecStart=//p' "$unit" | grep -o -- '--[a-z][a-z-]*'); do
+    "$maker/usr/bin/quorvel-server" --help | grep -q -- "$option" || fail "the server's unit passes $option, which quorvel-server --help does not list"
+  done
   for tool in quorvel-publish quorvel-server; do
     [ -x "$maker/usr/bin/$tool" ] || fail "quorvel-maker lacks $tool"
     page="$maker/usr/share/man/man1/$tool.1.gz"
