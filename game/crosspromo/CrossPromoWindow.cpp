@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/crosspromo/OrbelGames.h"
 #include "game/crosspromo/PictureDownload.h"
+#include "game/crosspromo/PicturePlace.h"
 #include "game/ui/LoadingIndicator.h"
 #include "game/ui/RectTransformAdjuster.h"
 #include "game/ui/UIButton.h"
@@ -58,36 +59,20 @@ constexpr float kPanelHeight = 1360;
 constexpr Vec2 kPromoBox{900, 450};
 constexpr float kIconSide = 150;
 
-LoadingIndicator* AddLoadingIndicator(Node* parent, const std::string& name, Vec2 position, float width) {
-    RectTransform* rect = AddRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {width, 100});
-    auto* indicator = rect->node()->AddComponent<LoadingIndicator>();
-    Text* label = AddText(rect->node(), "Label", {0, 0}, {width, 90}, 40);
-    label->alignment = TextAnchor::MiddleCenter;
-    indicator->label = label;
-    return indicator;
-}
-
-// An image element that stays invisible until its picture arrives.
-Image* AddDownloadedPicture(Node* parent, const std::string& name, Vec2 position, Vec2 size) {
-    RectTransform* rect = AddRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    auto* image = rect->node()->AddComponent<Image>();
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-    image->color = Color::Clear();
-    return image;
-}
-
 void BuildCrossPromoWindow(Node& root) {
     auto* window = root.AddComponent<CrossPromoWindow>();
     root.AddComponent<RectTransformAdjuster>();  // the play button stays above the banner
     Node* content = BuildWideFrame(root, *window, kPanelHeight);
     window->content = RectTransform::Of(content);
     const float promoY = 380;
-    window->promo = AddDownloadedPicture(content, "Promo", {0, promoY}, kPromoBox);
-    window->promoLoadingIndicator = AddLoadingIndicator(content, "PromoLoadingIndicator", {0, promoY}, 600);
+    PicturePlace promo = PicturePlace::Add(content, "Promo", {0, promoY}, kPromoBox, 600, SkinColor::WindowsText);
+    window->promo = promo.image;
+    window->promoLoadingIndicator = promo.indicator;
     const float titleY = 60;
-    window->icon = AddDownloadedPicture(content, "Icon", {-375, titleY}, {kIconSide, kIconSide});
-    window->iconLoadingIndicator = AddLoadingIndicator(content, "IconLoadingIndicator", {-375, titleY}, kIconSide);
+    PicturePlace icon =
+        PicturePlace::Add(content, "Icon", {-375, titleY}, {kIconSide, kIconSide}, kIconSide, SkinColor::WindowsText);
+    window->icon = icon.image;
+    window->iconLoadingIndicator = icon.indicator;
     Text* title = AddText(content, "Title", {85, titleY}, {730, 130}, 64);
     title->fontStyle = FontStyle::Bold;
     title->alignment = TextAnchor::MiddleLeft;

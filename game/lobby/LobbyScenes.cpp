@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/crosspromo/OrbelGameItem.h"
 #include "game/crosspromo/OrbelGamesList.h"
+#include "game/crosspromo/PicturePlace.h"
 #include "game/lobby/About.h"
 #include "game/lobby/AboutItem.h"
 #include "game/lobby/CompletedLevelItem.h"
@@ -330,36 +331,21 @@ void BuildCopyItem(Node& root) {
     BuildAboutLine(root, true, 46, SkinColor::Selection, FontStyle::Bold);
 }
 
-// A loading indicator's caption centred at `position` of `parent`.
-LoadingIndicator* AddLoadingCaption(Node* parent, const std::string& name, Vec2 position, float width) {
-    RectTransform* rect = AddRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {width, 100});
-    auto* loading = rect->node()->AddComponent<LoadingIndicator>();
-    loading->label = AddLabel(rect->node(), "Label", {0.5f, 0.5f}, {0, 0}, {width, 90}, 40, SkinColor::ListImages);
-    return loading;
-}
-
-// A picture that stays invisible until it has been downloaded.
-Image* AddDownloadedImage(Node* parent, const std::string& name, Vec2 position, Vec2 size) {
-    RectTransform* rect = AddRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    auto* image = rect->node()->AddComponent<Image>();
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-    image->color = Color::Clear();
-    return image;
-}
-
 void BuildOrbelGameItem(Node& root) {
     RectTransform::Of(&root)->sizeDelta = kGameCell;
     UIButton* button = AddListButtonShape(&root, kGameCell, 48);
     auto* item = root.AddComponent<OrbelGameItem>();
     Bind(button, Call(item, &OrbelGameItem::OnButtonClick));
     const float pictureY = kGameCell.y / 2 - 30 - kGamePicture.y / 2;
-    item->image = AddDownloadedImage(&root, "Image", {0, pictureY}, kGamePicture);
-    item->imageLoadingIndicator = AddLoadingCaption(&root, "ImageLoadingIndicator", {0, pictureY}, 600);
+    PicturePlace image = PicturePlace::Add(&root, "Image", {0, pictureY}, kGamePicture, 600, SkinColor::ListImages);
+    item->image = image.image;
+    item->imageLoadingIndicator = image.indicator;
     const float lowerY = pictureY - kGamePicture.y / 2 - 30 - kGameIcon / 2;
     const float iconX = -kGameCell.x / 2 + 40 + kGameIcon / 2;
-    item->icon = AddDownloadedImage(&root, "Icon", {iconX, lowerY}, {kGameIcon, kGameIcon});
-    item->iconLoadingIndicator = AddLoadingCaption(&root, "IconLoadingIndicator", {iconX, lowerY}, kGameIcon);
+    PicturePlace icon =
+        PicturePlace::Add(&root, "Icon", {iconX, lowerY}, {kGameIcon, kGameIcon}, kGameIcon, SkinColor::ListImages);
+    item->icon = icon.image;
+    item->iconLoadingIndicator = icon.indicator;
     const float textX = iconX + kGameIcon / 2 + 30;
     const float textWidth = kGameCell.x / 2 - 40 - textX;
     item->title = AddLabel(&root, "Title", {0.5f, 0.5f}, {textX + textWidth / 2, lowerY + 45}, {textWidth, 110}, 52,
