@@ -81,7 +81,10 @@ done
 
 echo "== the installed game"
 head -1 <("$game" --version) | grep -qx "quorvel $version" || fail "--version does not start with quorvel $version"
-"$game" --version | grep -qE '^SDL2 [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version names no SDL2 version"
+"$game" --version >"$work/version.txt"
+for library in SDL2 SDL2_image SDL2_ttf SDL2_mixer SQLite curl libzip; do
+  grep -qE "^$library [0-9]+\.[0-9]+\.[0-9]+$" "$work/version.txt" || fail "--version names no $library version"
+done
 mkdir -p "$work/run"
 (cd "$work/run" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
   "$game" --headless --data-dir "$work/run/data" --seed 1 --script "$source/tests/packaging/installed_game.qs") ||
