@@ -14,6 +14,9 @@ packages=(
   locales vorbis-tools  # tests: a German locale for number parsing, oggenc for Ogg clips
   sox  # content: scripts/make-sounds.sh synthesises the effects and music
   clang libclang-rt-dev  # scripts/fuzz.sh: the fuzz targets build with clang and libFuzzer
+  librsvg2-bin  # content: rsvg-convert draws the games catalogue's pictures and the application icon
+  help2man dpkg-dev file  # packaging: manual pages from --help, dpkg-shlibdeps for the dependencies
+  desktop-file-utils appstream-util lintian man-db  # packaging test: the desktop entry, metadata, package and manual page checks
 )
 # The content pipeline runs on Node.js; machines that have none get Debian's.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
