@@ -215,6 +215,7 @@ void Application::Frame(float dt) {
     for (auto& f : injected) f();
     world_->Frame(dt);
     if (OsServices::QuitRequested()) quit_ = true;
+    if (options_.headless && !options_.script && OsServices::failureCode() != 0) quit_ = true;
     if (afterFrame) afterFrame();
 }
 
@@ -243,16 +244,17 @@ int Application::RunWindowed() {
             if (left.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
         }
     }
-    return 0;
+    return OsServices::failureCode();
 }
 
 int Application::RunHeadless() {
     if (options_.script) {
         ScriptRunner runner(*world_, *this, std::cerr);
-        return runner.RunFile(options_.script->string());
+        const int code = runner.RunFile(options_.script->string());
+        return code != 0 ? code : OsServices::failureCode();
     }
     for (long i = 0; !quit_ && (!options_.frames || i < *options_.frames); ++i) RunFrame();
-    return 0;
+    return OsServices::failureCode();
 }
 
 int Application::PendingTransfers() const { return static_cast<int>(HttpClient::Instance().PendingCount()); }

@@ -19,6 +19,7 @@ constexpr const char* kTag = "os";
 constexpr std::size_t kMaxAddressLength = 4096;
 
 std::atomic<bool> g_quitRequested{false};
+std::atomic<int> g_failureCode{0};
 
 OsServices::Launcher& CurrentLauncher() {
     static OsServices::Launcher launcher;
@@ -146,6 +147,12 @@ void OsServices::Quit() {
 }
 bool OsServices::QuitRequested() {
     return g_quitRequested.load();
+}
+void OsServices::SetFailure(int code) {
+    g_failureCode.store(code);
+}
+int OsServices::failureCode() {
+    return g_failureCode.load();
 }
 void OsServices::ClearQuitRequest() {
     g_quitRequested.store(false);

@@ -40,6 +40,11 @@ public:
     static void Quit();
     static bool QuitRequested();
     static void ClearQuitRequest();
+
+    // A failure the program cannot run past (a damaged packed resource): the process exits with
+    // `code` whenever it ends, and a headless run without a script ends at once. 0 clears it.
+    static void SetFailure(int code);
+    static int failureCode();
 };
 
 }  // namespace qv

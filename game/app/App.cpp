@@ -8,7 +8,9 @@
 #include "engine/core/DumpFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/os/OsServices.h"
 #include "engine/render/Renderer.h"
+#include "game/app/StartupErrorScreen.h"
 #include "game/catalogue/Info.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
@@ -65,6 +67,7 @@ void App::Start() {
     } catch (const std::exception& e) {
         startupError_ = e.what();
         Log::Error(kTag, "start-up stopped: {}", e.what());
+        ShowStartupError(World::Current(), startupError_);
         return;
     }
     OpenFirstScene();
@@ -90,6 +93,7 @@ std::string App::OpenFirstScene() {
 void App::ResetForTests() {
     instance_ = nullptr;
     startupError_.clear();
+    OsServices::SetFailure(0);
     socialManagerInit = nullptr;
     soundManagerInit = nullptr;
     setInterstitialStartInterval = nullptr;
