@@ -26,11 +26,12 @@ data="$work/data"
 mkdir -p "$data"
 echo "kill test: $runs rounds, kills within ${max_delay_ms} ms, seed $seed"
 
-# The ids of solved levels, one a line, sorted.
+# The ids of solved levels, one a line, sorted. A database killed while it was first created may
+# have no table yet: that reads as nothing solved (and is a loss if anything was solved before).
 solved_levels() {
     [ -f "$data/prefs.sqlite" ] || return 0
-    sqlite3 -readonly "$data/prefs.sqlite" "SELECT value FROM prefs WHERE key = 'LevelsList.Info'" |
-        grep -o '"id":"[^"]*","s":1' | sed 's/"id":"\([^"]*\)".*/\1/' | sort
+    { sqlite3 -readonly "$data/prefs.sqlite" "SELECT value FROM prefs WHERE key = 'LevelsList.Info'" 2>/dev/null || true; } |
+        { grep -o '"id":"[^"]*","s":1' || true; } | sed 's/"id":"\([^"]*\)".*/\1/' | sort
 }
 
 # From the lobby (a returning player) the easy list opens on the next level to solve; a new player
