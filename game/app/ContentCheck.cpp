@@ -13,10 +13,15 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonValue.h"
 #include "engine/math/Color.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Sprites.h"
 #include "engine/storage/AssetFiles.h"
+#include "engine/ui/FontLibrary.h"
 #include "game/catalogue/Info.h"
 #include "game/catalogue/JsonFields.h"
 #include "game/catalogue/LevelInfo.h"
@@ -99,6 +104,7 @@ public:
         CheckCatalogue();
         CheckMusic();
         CheckSounds();
+        CheckFonts();
         CheckAbout();
         CrossCheckWithReaders();
         return std::move(faults_);
@@ -506,9 +512,30 @@ private:
             Add(file, prefix + ".p", "a sprite picture needs a sprite name");
             return;
         }
-        if (!AssetFiles::Resolve(kImagesFolder + path, AssetFiles::kSpriteExtensions))
+        const auto pictureFile = AssetFiles::Resolve(kImagesFolder + path, AssetFiles::kSpriteExtensions);
+        if (!pictureFile)
             Add(file, prefix + ".p",
                 fmt::format("no picture \"{}{}\" (.svg, .png or .jpg)", kImagesFolder, path));
+        else if (checkedPictures_.insert(*pictureFile).second && !PictureDecodes(*pictureFile))
+            Add(RelativeName(*pictureFile), "", "the picture does not decode");
+    }
+
+    static std::string RelativeName(const std::filesystem::path& file) {
+        return file.lexically_relative(AssetFiles::Root()).generic_string();
+    }
+
+    // Decoded as the game decodes it, at its own size (held to the raster cap).
+    static bool PictureDecodes(const std::filesystem::path& file) {
+        const std::optional<std::string> bytes = AssetFiles::ReadFile(file);
+        if (!bytes) return false;
+        const std::shared_ptr<const Sprite> sprite = Sprites::FromBytes(*bytes, file.string());
+        return sprite && sprite->region.width > 0 && sprite->region.height > 0;
+    }
+
+    // Decoded by the mixer to its samples; a clip of no length counts as broken.
+    static bool SoundDecodes(const std::filesystem::path& file) {
+        const std::shared_ptr<AudioClip> clip = AudioClip::FromFile(file, false);
+        return clip && clip->duration() > 0;
     }
 
     // ---- music, sounds, credits
@@ -532,16 +559,33 @@ private:
             const std::string name = track["name"].AsString();
             if (!track["name"].IsString() || name.empty())
                 Add(file, prefix + ".name", "expected the track's resource name");
-            else if (!AssetFiles::Resolve("Music/" + name, AssetFiles::kAudioExtensions))
+            else if (auto trackFile = AssetFiles::Resolve("Music/" + name, AssetFiles::kAudioExtensions); !trackFile)
                 Add(file, prefix + ".name", "no track \"Music/" + name + "\" (.ogg or .wav)");
+            else if (!SoundDecodes(*trackFile))
+                Add(RelativeName(*trackFile), "", "the track does not decode");
             CheckTextMember(file, prefix, track, "title", true);
         }
     }
 
     void CheckSounds() {
-        for (const char* name : kSoundEffects)
-            if (!AssetFiles::Resolve(std::string("Sound/") + name, AssetFiles::kAudioExtensions))
+        for (const char* name : kSoundEffects) {
+            const auto sound = AssetFiles::Resolve(std::string("Sound/") + name, AssetFiles::kAudioExtensions);
+            if (!sound)
                 Add(fmt::format("Sound/{}.ogg", name), "", "missing sound effect (.ogg or .wav)");
+            else if (!SoundDecodes(*sound))
+                Add(RelativeName(*sound), "", "the sound effect does not decode");
+        }
+    }
+
+    // The fonts every text is drawn with: found and opened by the font library.
+    void CheckFonts() {
+        for (FontFace face : {FontFace::Regular, FontFace::Bold, FontFace::Devanagari, FontFace::DevanagariBold}) {
+            const std::string name = FontLibrary::FileName(face);
+            if (!FontLibrary::Locate(face))
+                Add(name, "", "font not found in " + FontLibrary::FontsDirectory().string());
+            else if (!FontLibrary::Get(face, 24))
+                Add(name, "", "the font does not open");
+        }
     }
 
     void CheckAbout() {
@@ -591,6 +635,7 @@ private:
     }
 
     std::vector<ContentFault> faults_;
+    std::set<std::filesystem::path> checkedPictures_;  // a picture several levels use is decoded (and reported) once
     std::vector<std::string> languages_;
     std::unordered_map<std::string, std::string> stringKeys_;  // key → file of its first definition
     std::set<std::string> checkedBackgrounds_;
@@ -599,7 +644,12 @@ private:
 }  // namespace
 
 std::vector<ContentFault> ContentCheck::Run() {
-    return Checker().Run();
+    // Sounds are decoded by the mixer: on the dummy driver when no audio runs yet, so nothing plays.
+    const bool ownAudio = AudioSystem::backend() == AudioSystem::Backend::None;
+    if (ownAudio) AudioSystem::InitWithDriver("dummy");
+    std::vector<ContentFault> faults = Checker().Run();
+    if (ownAudio) AudioSystem::Shutdown();
+    return faults;
 }
 
 int ContentCheck::Main(const std::optional<std::filesystem::path>& assetsDir, std::ostream& out,

@@ -125,6 +125,12 @@ const BreakCase kBreakCases[] = {
      "skins.json", "specialSkins", "needs at least 5 skins, has 0"},
     {"SoundEffectMissing", "Sound/select_7.ogg", nullptr, nullptr, "Sound/select_7.ogg", "",
      "missing sound effect"},
+    // Present but damaged: each is decoded as the game decodes it.
+    {"PictureDoesNotDecode", "Levels/Images/ring.svg", "<svg", "<damaged", "Levels/Images/ring.svg", "",
+     "the picture does not decode"},  // once, though several levels show it
+    {"SoundEffectDoesNotDecode", "Sound/select_7.ogg", "OggS", "Ogg?", "Sound/select_7.ogg", "",
+     "does not decode"},
+    {"MusicTrackDoesNotDecode", "Music/calm.ogg", "OggS", "Ogg?", "Music/calm.ogg", "", "does not decode"},
 };
 
 class ContentCheckBreakTest : public testing::TestWithParam<BreakCase> {};
