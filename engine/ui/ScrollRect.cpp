@@ -116,7 +116,22 @@ void ScrollRect::LateUpdate() {
     prevOffset_ = current;
 }
 
+namespace {
+std::vector<ScrollRect*>& Enabled() {
+    static std::vector<ScrollRect*> enabled;
+    return enabled;
+}
+}  // namespace
+
+const std::vector<ScrollRect*>& ScrollRect::enabledScrollRects() { return Enabled(); }
+
+void ScrollRect::OnEnable() {
+    std::erase(Enabled(), this);
+    Enabled().push_back(this);
+}
+
 void ScrollRect::OnDisable() {
+    std::erase(Enabled(), this);
     dragging_ = false;
     velocity_ = 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -52,8 +53,12 @@ public:
     RectTransform* viewRect() const;
     void Dump(DumpFields& out) const override;
 
+    // The enabled scroll views, in the order they were enabled (a window's after the scene's).
+    static const std::vector<ScrollRect*>& enabledScrollRects();
+
 protected:
     void LateUpdate() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiLayout.h"
 
@@ -55,6 +56,42 @@ T* NearestAbove(const Graphic* hit) {
             if (c->IsDestroying() || !c->enabled()) continue;
             if (auto* t = dynamic_cast<T*>(c)) return t;
         }
+    return nullptr;
+}
+
+bool IsWithin(const Node* node, const Node* ancestor) {
+    for (const Node* n = node; n; n = n->parent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+// The scroll view under `at`: the one holding the topmost graphic there, or else one whose view
+// contains the point with nothing of another view drawn over it (the space between a scroll view's
+// texts, which take no clicks, still scrolls it).
+ScrollRect* ScrollTargetAt(Vec2 at) {
+    const Graphic* top = UiSystem::RaycastTop(at);
+    if (ScrollRect* hit = NearestAbove<ScrollRect>(top); hit && hit->isActiveAndEnabled()) return hit;
+    const std::vector<ScrollRect*>& views = ScrollRect::enabledScrollRects();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        ScrollRect* scroll = *it;
+        const RectTransform* view = scroll->viewRect();
+        if (!scroll->isActiveAndEnabled() || !view || !view->ScreenRect().Contains(at)) continue;
+        if (top && !IsWithin(top->node(), scroll->node())) continue;  // something else covers it
+        return scroll;
+    }
+    return nullptr;
+}
+
+// The front scroll view with something to scroll, for keys pressed with the pointer elsewhere.
+ScrollRect* FrontScrollTarget() {
+    const std::vector<ScrollRect*>& views = ScrollRect::enabledScrollRects();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        ScrollRect* scroll = *it;
+        const RectTransform* view = scroll->viewRect();
+        if (!scroll->isActiveAndEnabled() || !view || scroll->scrollableHeight() <= 0) continue;
+        const Rect r = view->ScreenRect();
+        if (ScrollTargetAt({r.x + r.width * 0.5f, r.y + r.height * 0.5f}) == scroll) return scroll;
+    }
     return nullptr;
 }
 
@@ -183,8 +220,14 @@ void UiSystem::ProcessInput() {
     }
 
     if (const float wheel = Input::scrollDelta(); wheel != 0)
-        if (ScrollRect* scroll = NearestAbove<ScrollRect>(RaycastTop(Input::pointerPosition())))
-            if (scroll->isActiveAndEnabled()) scroll->Scroll(wheel);
+        if (ScrollRect* scroll = ScrollTargetAt(Input::pointerPosition())) scroll->Scroll(wheel);
+    // The arrow keys move the scroll view under the pointer, else the front one, a wheel step a press.
+    const float keySteps = (Input::GetKeyDown(Key::Up) ? 1.0f : 0.0f) - (Input::GetKeyDown(Key::Down) ? 1.0f : 0.0f);
+    if (keySteps != 0) {
+        ScrollRect* scroll = ScrollTargetAt(Input::pointerPosition());
+        if (!scroll) scroll = FrontScrollTarget();
+        if (scroll) scroll->Scroll(keySteps);
+    }
 }
 
 void UiSystem::Draw(Renderer& renderer) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ChildrenExtent.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -188,6 +189,12 @@ Text* BuildHeader(Node* safe, const std::string& backScene, const std::string& t
     if (backOut) *backOut = back;
     return AddLabel(header->node(), "Title", {0.5f, 0.5f}, {0, 0}, {700, 150}, 72, SkinColor::Images, titleKey,
                     FontStyle::Bold);
+}
+
+// A scroll view's content as tall as the parts hung from its top, so that all of them scroll.
+void FitContentToItsParts(RectTransform* content) {
+    content->node()->AddComponent<ChildrenExtent>();
+    content->node()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::Fit::PreferredSize;
 }
 
 // A vertical scroll view below the header; returns its content rectangle (top-anchored).
@@ -500,6 +507,7 @@ void BuildAboutScene() {
     about->sourceRoleItemPrefab = kRoleItemPrefab;
     about->sourceNameItemPrefab = kNameItemPrefab;
     about->sourceCopyItemPrefab = kCopyItemPrefab;
+    FitContentToItsParts(content);
     world.EndActivationBatch();
 }
 
@@ -517,6 +525,7 @@ void BuildOrbelGamesScene() {
     fitter->verticalFit = ContentSizeFitter::Fit::PreferredSize;
     list->itemSource = AddTemplate(kOrbelGameItemPrefab, games->node(), "ItemSource");
     list->itemSourcePrefab = kOrbelGameItemPrefab;
+    FitContentToItsParts(content);
     RectTransform* loading = AddRect(safe, "LoadingIndicator", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 120});
     auto* indicator = loading->node()->AddComponent<LoadingIndicator>();
     indicator->label = AddLabel(loading->node(), "Label", {0.5f, 0.5f}, {0, 0}, {800, 110}, 56, SkinColor::Images);

@@ -144,6 +144,44 @@ TEST_F(ScrollRectTest, WheelStepsScrollTheViewUnderThePointerWithinBounds) {
     EXPECT_FLOAT_EQ(scroll->normalizedPosition(), 1);
 }
 
+// A credits-like view: nothing in it takes clicks, yet the wheel over it and the arrow keys scroll
+// it, unless another canvas covers it.
+TEST_F(ScrollRectTest, WheelAndArrowKeysScrollAViewWhoseLinesTakeNoClicks) {
+    Node* root = MakeCanvas("Credits", 1);
+    RectTransform* view = AddRect(root, "CreditsView", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    auto* credits = view->node()->AddComponent<ScrollRect>();
+    RectTransform* lines = AddRect(view->node(), "Lines", {0, 1}, {1, 1}, {0, 0}, {0, 4000}, {0.5f, 1});
+    credits->content = lines;
+    for (int i = 0; i < 3; ++i) AddImage(lines->node(), "Line" + std::to_string(i), {0, -300.0f * i}, {800, 100})->raycastTarget = false;
+    Idle(2);
+    ASSERT_GT(credits->scrollableHeight(), 0);
+
+    Input::BeginFrame();
+    Input::AddScroll(-1, {540, 200});  // over the credits, away from the grid view below them
+    Frame();
+    const float afterWheel = credits->normalizedPosition();
+    EXPECT_LT(afterWheel, 1);
+    Input::BeginFrame();
+    Input::PressKey(Key::Down);
+    Frame();
+    EXPECT_LT(credits->normalizedPosition(), afterWheel);
+    Input::BeginFrame();
+    Input::PressKey(Key::Up);
+    Input::PressKey(Key::Up);  // one step a press in a frame
+    Frame();
+    EXPECT_FLOAT_EQ(credits->normalizedPosition(), afterWheel);
+
+    // A window over the credits takes the wheel and the keys away from them.
+    Node* window = MakeCanvas("Window", 5);
+    AddImage(window, "Backdrop", {}, {1080, 1920}, Color(0, 0, 0, 0.5f));
+    Idle();
+    Input::BeginFrame();
+    Input::AddScroll(-1, {540, 200});
+    Input::PressKey(Key::Down);
+    Frame();
+    EXPECT_FLOAT_EQ(credits->normalizedPosition(), afterWheel);
+}
+
 TEST_F(ScrollRectTest, ContentOutsideTheViewportIsClippedForDrawsAndHits) {
     scroll->SetNormalizedPosition(0.5f);
     Idle();

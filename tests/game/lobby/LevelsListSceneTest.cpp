@@ -4,6 +4,8 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/lobby/CompletedLevelItem.h"
 #include "game/lobby/LevelsList.h"
 #include "game/lobby/LobbyTestSupport.h"
@@ -184,6 +186,25 @@ TEST_F(ThemesListTest, ATilePerThemeWithCompletedLevelsAndTheDescriptionOnce) {
     EXPECT_EQ(Profile::currentTheme, first->theme);
     ASSERT_EQ(scenes.size(), 1u);
     EXPECT_EQ(scenes[0], "LevelsList");
+}
+
+TEST_F(ThemesListTest, CreditsContentHoldsEveryLineSoThatItScrolls) {
+    StartProfile(6);
+    Open("About");
+    Frames(5);
+    Node* content = Find("About/SafeArea/Content/ScrollRect/ScrollContent");
+    Node* lines = Find("About/SafeArea/Content/ScrollRect/ScrollContent/Lines");
+    ASSERT_NE(content, nullptr);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_GT(lines->childCount(), 10u);
+    const Node* last = lines->child(lines->childCount() - 1);
+    const Rect contentRect = RectTransform::Of(content)->ScreenRect();
+    const Rect lastRect = last->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GE(contentRect.y + contentRect.height, lastRect.y + lastRect.height) << "the last line is inside the content";
+    const Rect view = RectTransform::Of(Find("About/SafeArea/Content/ScrollRect"))->ScreenRect();
+    auto* scroll = Find("About/SafeArea/Content/ScrollRect")->GetComponent<ScrollRect>();
+    EXPECT_GT(scroll->scrollableHeight(), 0);
+    EXPECT_GE(lastRect.y + lastRect.height - view.y, view.height) << "the credits are taller than the screen";
 }
 
 }  // namespace
