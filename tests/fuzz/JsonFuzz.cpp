@@ -4,13 +4,14 @@
 
 namespace {
 
+// Visits every value once (a value visited twice per level would double the work at each depth).
 void Walk(const qv::JsonValue& value, int depth) {
     if (depth > 64) return;
     if (value.IsString()) (void)value.AsString();
     if (value.IsNumber()) (void)value.AsDouble(), (void)value.AsInt(0);
+    (void)value[0].AsString(), (void)value["id"].AsInt(0);  // lookups, hit or miss
     for (const qv::JsonValue& element : value.Elements()) Walk(element, depth + 1);
     for (const qv::JsonMember& member : value.Members()) Walk(member.value, depth + 1);
-    for (size_t i = 0; i < value.Size() && i < 16; ++i) Walk(value[i], depth + 1);
 }
 
 }  // namespace
