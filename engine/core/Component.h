@@ -3,6 +3,7 @@
 // FixedUpdate / Update / LateUpdate every frame while enabled and active, OnDisable, OnDestroy.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Object.h"
@@ -40,21 +41,29 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The empty per-frame versions tell the world that this component does not override them,
+    // so that it is not called for that phase again. An override has no reason to call them.
+    virtual void Update() { skippedPhases_ |= kUpdateBit; }
+    virtual void LateUpdate() { skippedPhases_ |= kLateUpdateBit; }
+    virtual void FixedUpdate() { skippedPhases_ |= kFixedUpdateBit; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
 private:
     friend class Node;
     friend class World;
+    friend class PhaseLists;
+    // One bit per frame phase, in the order of FramePhase.
+    static constexpr uint8_t kFixedUpdateBit = 1, kUpdateBit = 2, kLateUpdateBit = 4;
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
     bool tornDown_ = false;       // OnDestroy delivered
+    uint8_t skippedPhases_ = 0;   // phases found not overridden
+    uint8_t phaseMember_ = 0;     // phases the world calls this component in
+    uint8_t phaseListed_ = 0;     // phases whose list holds an entry for this component
 };
 
 }  // namespace qv

@@ -115,6 +115,7 @@ public:
 
 private:
     friend class World;
+    friend class TreeOrder;
     void Attach(std::unique_ptr<Component> component);
     std::unique_ptr<Node> DetachChild(Node* child);
     void RefreshActive(bool parentActive);
