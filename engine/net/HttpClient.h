@@ -11,6 +11,8 @@
 
 #include "engine/net/HttpRequest.h"
 
+struct Curl_multi;  // CURLM with CURL_STRICTER
+
 namespace qv {
 
 // Only http and https are allowed, also for redirects; TLS certificates and host names are verified.
@@ -57,7 +59,7 @@ private:
     void Queue(HttpRequest& request);
 
     std::shared_ptr<HttpClient*> self_;  // requests hold a weak reference, so they notice the client is gone
-    void* multi_ = nullptr;
+    Curl_multi* multi_ = nullptr;
     std::vector<HttpRequest*> active_;  // transfers in progress, in request order
     struct Delivery {
         std::uint64_t sequence;

@@ -54,8 +54,8 @@ std::unique_ptr<RenderContext> CreateRenderContext(const std::string& title, int
 
 RenderContext::~RenderContext() {
     backend_.reset();  // drops cached textures while the SDL renderer still exists
-    if (renderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(renderer_));
-    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
     if (initialisedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -65,17 +65,17 @@ Vec2 RenderContext::pixelSize() const { return backend_->outputSize(); }
 
 Vec2 RenderContext::windowSize() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
+    SDL_GetWindowSize(window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 bool RenderContext::fullscreen() const {
-    return (SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & SDL_WINDOW_FULLSCREEN) != 0;
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void RenderContext::SetFullscreen(bool fullscreen) {
     if (headless_) return;  // an offscreen window has no display to fill
-    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning(kTag, "cannot change fullscreen mode: {}", SDL_GetError());
 }
 
