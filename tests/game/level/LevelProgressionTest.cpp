@@ -39,7 +39,7 @@ constexpr const char* kLevelText = R"({"ims":[{"p":"a"},{"p":"b"},{"p":"c"},{"p"
 // A daily level as it is once its bundle was loaded.
 void GiveBundle(LevelProfile& level) {
     const auto bytes = MakeZip({{"level", kLevelText}});
-    level.assetBundle = std::make_shared<const BundleArchive>(BundleArchive::Open(bytes));
+    level.assetBundle = std::make_shared<const BundleArchive>(BundleArchive::Open(bytes, {"level"}));
     ReadError error;
     level.info = std::make_shared<const LevelInfo>(*LevelInfo::Parse(kLevelText, error));
 }
