@@ -9,6 +9,9 @@ struct SDL_Texture;
 
 namespace qv {
 
+// How a texture is sampled when drawn larger or smaller than its pixels.
+enum class TextureFilter { Linear, Nearest };
+
 class Texture {
 public:
     Texture(SDL_Texture* native, int width, int height, std::string name)
