@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 #include "platform/ads/HouseAdNetwork.h"
 
 namespace qv::platform {

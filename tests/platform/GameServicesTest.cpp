@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/storage/Preferences.h"
-#include "platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 #include "platform/services/LocalGameServices.h"
 
 namespace qv::platform {

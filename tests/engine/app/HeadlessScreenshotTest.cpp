@@ -14,7 +14,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

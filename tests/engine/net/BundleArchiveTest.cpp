@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/net/TestZip.h"
+#include "tests/support/TestZip.h"
 
 namespace qv {
 namespace {

@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "engine/net/HttpClient.h"
-#include "engine/net/TestServers.h"
-#include "engine/net/TestZip.h"
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestServers.h"
+#include "tests/support/TestZip.h"
+#include "tests/support/TestTempDir.h"
 
 namespace qv {
 namespace {

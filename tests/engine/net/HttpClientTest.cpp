@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "engine/net/TestServers.h"
+#include "tests/support/TestServers.h"
 
 namespace qv {
 namespace {

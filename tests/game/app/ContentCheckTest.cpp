@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "engine/storage/AssetFiles.h"
-#include "engine/storage/TestTempDir.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/TestTempDir.h"
+#include "tests/support/GameTestSupport.h"
 
 namespace qv {
 namespace {

@@ -12,11 +12,11 @@
 #include "engine/net/BundleArchive.h"
 #include "engine/net/BundleCache.h"
 #include "engine/net/HttpClient.h"
-#include "engine/net/TestZip.h"
+#include "tests/support/TestZip.h"
 #include "game/catalogue/LevelInfo.h"
 #include "game/core/DeploymentSettings.h"
-#include "game/daily/DailyServer.h"
-#include "game/profile/ProfileTestSupport.h"
+#include "tests/support/DailyServer.h"
+#include "tests/support/ProfileTestSupport.h"
 
 namespace qv {
 namespace {

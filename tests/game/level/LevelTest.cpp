@@ -19,7 +19,7 @@
 #include "game/level/LevelCamera.h"
 #include "game/level/LevelImage3D.h"
 #include "game/level/ShapeRenderer.h"
-#include "game/level/LevelTestSupport.h"
+#include "tests/support/LevelTestSupport.h"
 
 namespace qv::test {
 namespace {

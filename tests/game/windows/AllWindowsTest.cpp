@@ -8,7 +8,7 @@
 
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Text.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/catalogue/Info.h"
 #include "game/consumables/ConsumablesWindows.h"
 #include "game/crosspromo/CrossPromoWindow.h"
@@ -20,7 +20,7 @@
 #include "game/windows/DevelopWindow.h"
 #include "game/windows/GDPRWindow.h"
 #include "game/windows/StandardWindows.h"
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 
 namespace qv::test {
 namespace {

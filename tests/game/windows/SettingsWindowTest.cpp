@@ -6,7 +6,7 @@
 #include <set>
 
 #include "engine/ui/Text.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/ads/AdsManager.h"
 #include "game/localization/LocalizedText.h"
 #include "game/localization/Localizing.h"
@@ -16,7 +16,7 @@
 #include "game/windows/LanguagesWindowButton.h"
 #include "game/windows/SettingsWindow.h"
 #include "game/windows/SettingsWindowPrefabs.h"
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 
 namespace qv::test {
 namespace {

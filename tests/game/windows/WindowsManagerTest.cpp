@@ -2,7 +2,7 @@
 // the rules that keep the open list free of destroyed windows.
 #include <gtest/gtest.h>
 
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 
 namespace qv::test {
 namespace {
