@@ -22,7 +22,7 @@ void InitCurlOnce() {
 
 }  // namespace
 
-HttpClient::HttpClient() : self_(std::make_shared<HttpClient*>(this)) {
+HttpClient::HttpClient(Clock clock) : clock_(std::move(clock)), self_(std::make_shared<HttpClient*>(this)) {
     InitCurlOnce();
     multi_ = curl_multi_init();
     if (!multi_) Log::Error(kTag, "cannot create the curl multi handle; every request will fail");
@@ -45,12 +45,13 @@ std::size_t HttpClient::OnWrite(char* data, std::size_t size, std::size_t count,
         return 0;  // makes curl abort the transfer
     }
     request->body_.append(data, bytes);
-    request->lastActivity_ = std::chrono::steady_clock::now();
+    if (HttpClient* owner = request->client()) request->lastActivity_ = owner->Now();
     return bytes;
 }
 
 std::size_t HttpClient::OnHeader(char*, std::size_t size, std::size_t count, void* userdata) {
-    static_cast<HttpRequest*>(userdata)->lastActivity_ = std::chrono::steady_clock::now();
+    auto* request = static_cast<HttpRequest*>(userdata);
+    if (HttpClient* owner = request->client()) request->lastActivity_ = owner->Now();
     return size * count;
 }
 
@@ -126,7 +127,7 @@ bool HttpClient::Start(HttpRequest& request) {
         return false;
     }
     request.easy_ = easy;
-    request.lastActivity_ = std::chrono::steady_clock::now();
+    request.lastActivity_ = Now();
     return true;
 }
 
@@ -181,7 +182,7 @@ void HttpClient::Fail(HttpRequest& request, std::string error) {
 // curl's own low-speed check averages over several seconds, so a transfer that stalls after some
 // data would run on for seconds past its limit; the time of the last byte is exact.
 void HttpClient::FailStalled() {
-    auto now = std::chrono::steady_clock::now();
+    const TimePoint now = Now();
     std::vector<HttpRequest*> stalled;
     for (HttpRequest* request : active_)
         if (now - request->lastActivity_ > request->options_.stallTimeout) stalled.push_back(request);

@@ -176,8 +176,10 @@ TEST_F(BundleCacheTest, ReleasedOrCancelledFetchesNeverCallBack) {
     hit.reset();
     miss.reset();
     cancelled->Cancel();
-    auto until = std::chrono::steady_clock::now() + 300ms;
-    while (std::chrono::steady_clock::now() < until) http_.Poll();
+    // The cached hit would report through a posted task; one posted after it runs later.
+    bool posted = false;
+    http_.Post([&] { posted = true; });
+    ASSERT_TRUE(test::PollUntil(http_, [&] { return posted; }));
     EXPECT_EQ(releasedHit.calls + releasedMiss.calls + cancelledMiss.calls, 0);
     EXPECT_EQ(http_.PendingCount(), 0u);
 }
