@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/catalogue/Info.h"
 #include "game/catalogue/LevelInfo.h"
 #include "game/core/ResourceError.h"
@@ -39,11 +40,7 @@ constexpr float kColorPictureSize = 2.0f;  // world units, as the level scene's 
 const Color kSheetColor = Color::FromHex(0x202020);
 
 std::shared_ptr<const Sprite> Disc() {
-    static std::shared_ptr<const Sprite> disc = Sprites::FromBytes(
-        std::string(
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">)"
-            R"(<circle cx="128" cy="128" r="126" fill="#ffffff"/></svg>)"),
-        "disc");
+    static std::shared_ptr<const Sprite> disc = UiBuilder::DiscPicture(252, 2, "disc");
     return disc;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/crosspromo/OrbelGameItem.h"
 #include "game/crosspromo/OrbelGamesList.h"
 #include "game/crosspromo/PicturePlace.h"
@@ -222,10 +223,7 @@ void BuildLevelItemBase(Node& root) {
 
 // A white disc for colour pictures.
 std::shared_ptr<const Sprite> Disc() {
-    static std::shared_ptr<const Sprite> disc = Sprites::FromBytes(
-        std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="420" height="420" viewBox="0 0 420 420">)"
-                    R"(<circle cx="210" cy="210" r="206" fill="#ffffff"/></svg>)"),
-        "lobby disc");
+    static std::shared_ptr<const Sprite> disc = UiBuilder::DiscPicture(412, 4, "lobby disc");
     return disc;
 }
 

@@ -1,10 +1,7 @@
 // The shared look of the windows.
 #include "game/windows/WindowParts.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/Node.h"
-#include "engine/render/Sprites.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -21,33 +18,11 @@
 namespace qv::WindowParts {
 namespace {
 
-// A white rounded rectangle drawn at the size it is shown at, so the corners stay round. The
-// picture has a transparent margin of SHAPE_MARGIN units on every side, so that rounding of the
-// raster's size never cuts the shape's edge.
+// Rounded shapes have a transparent margin of SHAPE_MARGIN units on every side, so that rounding
+// of the raster's size never cuts the shape's edge.
 constexpr float SHAPE_MARGIN = 4;
 
-std::shared_ptr<const Sprite> RoundedRect(Vec2 size, float radius) {
-    const float m = SHAPE_MARGIN;
-    const std::string svg = fmt::format(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}">)"
-        R"(<rect x="{2}" y="{2}" width="{3}" height="{4}" rx="{5}" ry="{5}" fill="#ffffff"/></svg>)",
-        size.x + 2 * m, size.y + 2 * m, m, size.x, size.y, radius);
-    return Sprites::FromBytes(std::string_view(svg), fmt::format("rounded {}x{}r{}", size.x, size.y, radius));
-}
-
 }  // namespace
-
-RectTransform* AddRect(Node* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
-                       Vec2 size, Vec2 pivot) {
-    Node* node = parent->AddChild(name);
-    auto* rect = RectTransform::Of(node);
-    rect->anchorMin = anchorMin;
-    rect->anchorMax = anchorMax;
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    rect->pivot = pivot;
-    return rect;
-}
 
 RectTransform* AddStretched(Node* parent, const std::string& name) {
     RectTransform* rect = RectTransform::Of(parent->AddChild(name));
@@ -68,7 +43,7 @@ Image* AddShape(Node* parent, const std::string& name, Vec2 position, Vec2 size,
     auto* image = rect->node()->AddComponent<Image>();
     image->color = Color::White().WithAlpha(alpha);
     if (radius > 0) {
-        image->sprite = RoundedRect(size, radius);
+        image->sprite = UiBuilder::RoundedRectPicture(size, radius, SHAPE_MARGIN);
         rect->sizeDelta = {size.x + 2 * SHAPE_MARGIN, size.y + 2 * SHAPE_MARGIN};
     }
     Tint(rect->node(), role);
