@@ -18,7 +18,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!node_) return;
-    World::Current().RefreshPhases(this);
+    if (World* world = World::TryCurrent()) world->RefreshPhases(this);
     if (!node_->activeInHierarchy() || IsDestroying()) return;
     if (enabled) World::Current().Activate(this);
     else World::Current().Deactivate(this);

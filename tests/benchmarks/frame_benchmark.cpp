@@ -14,8 +14,8 @@
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/support/TestTempDir.h"
 #include "engine/ui/Text.h"
+#include "tests/support/TestTempDir.h"
 
 namespace {
 
