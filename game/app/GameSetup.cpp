@@ -9,6 +9,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/GDPRWindow.h"
 #include "game/app/App.h"
+#include "game/app/BlitzLink.h"
 #include "game/app/DeploymentSettings.h"
 #include "game/app/ScenesManager.h"
 #include "game/consumables/ConsumablesWindows.h"
@@ -47,6 +48,7 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     PlatformServices::Create(platform);
     app.AddShutdownHook([] { PlatformServices::Destroy(); });
     RegisterLevelScene();
+    LinkBlitz();
     RegisterLobbyScenes();
     RegisterSettingsWindows();
     ScenesManager::Create(app.world());
