@@ -112,6 +112,8 @@ BlitzControl* BuildBlitzDisplay(Node* safeArea, std::function<void()> onSkipButt
     Node* d = root->node();
     auto* control = d->AddComponent<BlitzControl>();
     control->display = area->node();
+    // A veil of the skin's background keeps the numbers readable over any scenery.
+    AddShape(d, "Panel", {0, 0}, {1040, kDisplayHeight}, SkinColor::Background, 0.6f, 44)->raycastTarget = false;
 
     control->levelLabel = AddLabel(d, "LevelLabel", {0, 125}, {420, 60}, 42, SkinColor::Images, false);
     control->timeTitle = AddLabel(d, "TimeTitle", {-kColumnX, 120}, {380, 56}, 40, SkinColor::Images, false);

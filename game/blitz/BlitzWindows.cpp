@@ -22,7 +22,7 @@ namespace {
 
 using namespace WindowParts;
 
-constexpr float kBlitzPanelHeight = 1300;
+constexpr float kBlitzPanelHeight = 1220;
 constexpr float kSectionStep = 380;
 
 void LoadPicture(Image* image, const std::string& path) {
@@ -48,18 +48,18 @@ void BuildBlitzWindow(Node& root) {
     auto* window = root.AddComponent<BlitzWindow>();
     Node* content = BuildWideFrame(root, *window, kBlitzPanelHeight);
     window->content = RectTransform::Of(content);
-    Text* title = AddText(content, "Title", {0, 540}, {700, 110}, 84, "BlitzWindow_Title");
+    Text* title = AddText(content, "Title", {0, 500}, {700, 110}, 84, "BlitzWindow_Title");
     title->fontStyle = FontStyle::Bold;
-    UIButton* help = AddButton(content, "HelpButton", {430, 540}, "", [window] { window->OnHelpButtonClick(); },
+    UIButton* help = AddButton(content, "HelpButton", {430, 500}, "", [window] { window->OnHelpButtonClick(); },
                                {120, 120});
     LoadPicture(AddPicture(help->node(), "Icon", {0, 0}, {72, 72}, SkinColor::WindowsButtons),
                 MessageDialog::IconPath(MessageDialog::Kind::Question));
-    AddModeSection(content, 360, "Easy", "Windows/Icons/blitzeasy_icon", [window] { window->OnEasyButtonClick(); },
+    AddModeSection(content, 330, "Easy", "Windows/Icons/blitzeasy_icon", [window] { window->OnEasyButtonClick(); },
                    window->easyRecord, window->easyDescription);
-    AddShape(content, "Divider", {0, 360 - 260}, {860, 4}, SkinColor::WindowsFrame, 0.6f);
-    AddModeSection(content, 360 - kSectionStep - 40, "Hard", "Windows/Icons/blitzhard_icon",
+    AddShape(content, "Divider", {0, 330 - 255}, {860, 4}, SkinColor::WindowsFrame, 0.6f);
+    AddModeSection(content, 330 - kSectionStep - 30, "Hard", "Windows/Icons/blitzhard_icon",
                    [window] { window->OnHardButtonClick(); }, window->hardRecord, window->hardDescription);
-    AddButton(content, "CloseButton", {0, -530}, "Common_Close", [window] { window->OnCloseButtonClick(); },
+    AddButton(content, "CloseButton", {0, -500}, "Common_Close", [window] { window->OnCloseButtonClick(); },
               {480, 120});
 }
 
