@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/app/Settings.h"
+#include "game/core/Settings.h"
 
 namespace qv {
 namespace {

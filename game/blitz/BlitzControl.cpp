@@ -12,7 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/app/Settings.h"
+#include "game/core/Settings.h"
 #include "game/blitz/BlitzScoreEffect.h"
 #include "game/blitz/BlitzTimeEffect.h"
 #include "game/consumables/ConsumableTexts.h"

@@ -7,7 +7,7 @@
 #include "engine/core/DumpFields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/app/Settings.h"
+#include "game/core/Settings.h"
 #include "game/blitz/BlitzClock.h"
 #include "game/catalogue/Info.h"
 #include "game/consumables/ConsumableTexts.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/app/BlitzLink.h"
-#include "game/app/Settings.h"
+#include "game/core/Settings.h"
 #include "game/blitz/BlitzControl.h"
 #include "game/blitz/BlitzWindow.h"
 #include "game/consumables/ConsumablesWindows.h"
