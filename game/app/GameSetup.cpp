@@ -9,6 +9,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/app/App.h"
 #include "game/app/BlitzLink.h"
+#include "game/app/LeaderboardTexts.h"
 #include "game/consumables/ConsumablesWindows.h"
 #include "game/core/DeploymentSettings.h"
 #include "game/daily/DailyLevels.h"
@@ -45,6 +46,7 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     PlatformSettings platform = options.platform;
     for (const ProductReward& reward : PurchaseManager::consumableRewards())
         platform.store.titles.try_emplace(reward.id, reward.title);
+    AddLeaderboardTexts(platform.services);
     PlatformServices::Create(platform);
     app.AddShutdownHook([] { PlatformServices::Destroy(); });
     RegisterLevelScene();

@@ -2,7 +2,7 @@
 # description comes first), plays an easy run of three solved levels, each adding the seconds left
 # on its clock to the score, lets the fourth level's time and the whole reserve run out, declines
 # the extra minute and ends in the finish window with a new record, which only its OK button
-# leaves, to the lobby; the record is stored in the profile.
+# leaves, to the lobby; the record is stored in the profile and shown on the leaderboards screen.
 frames 90
 solve
 wait 2
@@ -97,3 +97,18 @@ tap **/BlitzFinishWindow/**/OkButton
 wait 3
 expect-scene Lobby
 expect-pref Profile.Info {"hc":3,"sc":3,"tc":3,"rn":0,"rl":0,"be":68,"bh":0,"bs":1,"ds":0,"ts":0}
+# the record is on the easy leaderboard; the back key closes the screen and nothing else
+tap-if **/InterstitialCloseButton
+wait 1
+tap **/LeaderboardsButton
+wait 1
+expect-text **/LeaderboardScreen/Header/Title Leaderboards
+expect-text **/LeaderboardScreen/List/Board0/BoardTitle "Blitz: easy"
+expect-text **/LeaderboardScreen/List/Board0/Score 68
+expect-text **/LeaderboardScreen/List/Board1/BoardTitle "Blitz: hard"
+expect-node **/LeaderboardScreen/List/Board1/Empty
+key escape
+wait 1
+expect-no-node **/LeaderboardScreen
+expect-no-node **/ConfirmDialog
+expect-scene Lobby
