@@ -15,8 +15,10 @@
 namespace qv {
 namespace {
 
-// Where a level message appears in Blitz: at the height of the ring's centre.
+// Where a level message appears in Blitz: inside the ring, in a box narrow enough to stay clear
+// of the pictures (the text wraps and shrinks to fit), since the display takes the room below.
 constexpr Vec2 kBlitzMessagePosition{0, 80};
+constexpr Vec2 kBlitzMessageSize{340, 180};
 
 }  // namespace
 
@@ -32,9 +34,11 @@ void LinkBlitz() {
         parts.level->blitzControl.stop = [handle] {
             if (BlitzControl* c = handle.Get()) c->Stop();
         };
-        // The messages rise from the middle of the ring, clear of the display below it.
         if (Node* source = Profile::gameMode == GameMode::Blitz ? parts.recordMessages->sourceMessage.Get() : nullptr)
-            if (RectTransform* rt = RectTransform::Of(source)) rt->anchoredPosition = kBlitzMessagePosition;
+            if (RectTransform* rt = RectTransform::Of(source)) {
+                rt->anchoredPosition = kBlitzMessagePosition;
+                rt->sizeDelta = kBlitzMessageSize;
+            }
         Handle<RecordMessages> messages = parts.recordMessages;
         control->showRecordMessage = [messages] {
             if (RecordMessages* m = messages.Get()) m->ShowRecordMessage();

@@ -71,10 +71,10 @@ void BuildBlitzFinishWindow(Node& root) {
     LoadPicture(icon, "Windows/Icons/blitzeasy_icon_large");
     window->icon = icon;
     window->content = RectTransform::Of(content);
-    Text* title = AddText(content, "Title", {0, 200}, {940, 100}, 72, "BlitzFinishWindow_Title");
+    Text* title = AddText(content, "Title", {0, 120}, {940, 100}, 72, "BlitzFinishWindow_Title");
     title->fontStyle = FontStyle::Bold;
-    window->message = AddText(content, "Message", {0, 20}, {940, 220}, 56);
-    AddButton(content, "OkButton", {0, -250}, "BlitzFinishWindow_Ok", [window] { window->OnOkButtonClick(); });
+    window->message = AddText(content, "Message", {0, -45}, {940, 210}, 56);
+    AddButton(content, "OkButton", {0, -275}, "BlitzFinishWindow_Ok", [window] { window->OnOkButtonClick(); });
 }
 
 }  // namespace
