@@ -26,9 +26,10 @@ command -v sqlite3 >/dev/null || { echo "sqlite3 is needed to store the profile 
 
 levels='{"lvs":[{"id":"1","s":1},{"id":"2","s":1},{"id":"3","s":1},{"id":"4","s":1},{"id":"5","s":1}]}'
 
-# name language seed size description-shown easy-record hard-record, then the script on stdin
+# name language seed size description-shown easy-record hard-record [Easy|Hard], then the script on
+# stdin (after the start of a run in that mode, when one is given)
 shot() {
-    name=$1 language=$2 seed=$3 size=$4 shown=$5 easy=$6 hard=$7
+    name=$1 language=$2 seed=$3 size=$4 shown=$5 easy=$6 hard=$7 mode=${8:-}
     data="$work/data-$name"
     mkdir -p "$data"
     info="{\"hc\":3,\"sc\":3,\"tc\":3,\"rn\":0,\"rl\":0,\"be\":$easy,\"bh\":$hard,\"bs\":$shown,\"ds\":0,\"ts\":0}"
@@ -36,7 +37,14 @@ shot() {
         INSERT INTO prefs VALUES('Language', '$language');
         INSERT INTO prefs VALUES('Profile.Info', '$info');
         INSERT INTO prefs VALUES('LevelsList.Info', '$levels');"
-    { echo "frames 150"; cat; echo "screenshot $out/$name.png"; } > "$work/$name.qs"
+    {
+        echo "frames 150"
+        if [ -n "$mode" ]; then  # a run of that mode, started from the lobby, its first level slid in
+            printf '%s\n' "tap **/Modes/BlitzButton" "wait 1" "tap **/BlitzWindow/**/${mode}Button" "wait 3"
+        fi
+        cat
+        echo "screenshot $out/$name.png"
+    } > "$work/$name.qs"
     "$game" --headless --size "$size" --data-dir "$data" --seed "$seed" --script "$work/$name.qs" 2>/dev/null
 }
 
@@ -48,44 +56,24 @@ shot blitz-description-ru ru 2 768x1024 0 0 0 <<'Q'
 tap **/Modes/BlitzButton
 wait 1
 Q
-shot blitz-level en 1 540x960 1 0 0 <<'Q'
-tap **/Modes/BlitzButton
-wait 1
-tap **/BlitzWindow/**/EasyButton
-wait 3
+shot blitz-level en 1 540x960 1 0 0 Easy <<'Q'
 wait 6
 pick 0
 wait 1
 Q
-shot blitz-countup-ru ru 2 540x1260 1 0 0 <<'Q'
-tap **/Modes/BlitzButton
-wait 1
-tap **/BlitzWindow/**/EasyButton
-wait 3
+shot blitz-countup-ru ru 2 540x1260 1 0 0 Easy <<'Q'
 wait 4
 solve
 wait 1.1
 Q
-shot blitz-reserve en 2 768x1024 1 0 0 <<'Q'
-tap **/Modes/BlitzButton
-wait 1
-tap **/BlitzWindow/**/EasyButton
-wait 3
+shot blitz-reserve en 2 768x1024 1 0 0 Easy <<'Q'
 wait 70
 pick 0
 Q
-shot blitz-confirm-ru ru 1 540x960 1 0 0 <<'Q'
-tap **/Modes/BlitzButton
-wait 1
-tap **/BlitzWindow/**/HardButton
-wait 3
+shot blitz-confirm-ru ru 1 540x960 1 0 0 Hard <<'Q'
 wait 141
 Q
-shot blitz-finish en 2 540x1260 1 0 40 <<'Q'
-tap **/Modes/BlitzButton
-wait 1
-tap **/BlitzWindow/**/HardButton
-wait 3
+shot blitz-finish en 2 540x1260 1 0 40 Hard <<'Q'
 wait 6
 solve
 wait 5
@@ -98,11 +86,7 @@ wait 1
 tap **/PauseWindow/**/ExitButton
 wait 1
 Q
-shot blitz-finish-ru ru 1 540x960 1 10 0 <<'Q'
-tap **/Modes/BlitzButton
-wait 1
-tap **/BlitzWindow/**/EasyButton
-wait 3
+shot blitz-finish-ru ru 1 540x960 1 10 0 Easy <<'Q'
 wait 3
 solve
 wait 5

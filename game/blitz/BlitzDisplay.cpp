@@ -67,27 +67,24 @@ Button* AddSkipButton(Node* parent, std::function<void()> onClick) {
     return button;
 }
 
-void BuildTimeEffect(Node& root) {
-    RectTransform* rt = RectTransform::Of(&root);
-    rt->sizeDelta = {220, 120};
+// An effect's number: bold, in the skin's selection colour, taking no taps.
+Text* AddEffectText(Node& root, Vec2 size, float fontSize) {
+    RectTransform::Of(&root)->sizeDelta = size;
     auto* text = root.AddComponent<Text>();
-    text->fontSize = 84;
+    text->fontSize = fontSize;
     text->fontStyle = FontStyle::Bold;
     text->alignment = TextAnchor::MiddleCenter;
     text->raycastTarget = false;
     Tint(&root, SkinColor::Selection);
-    root.AddComponent<BlitzTimeEffect>()->label = text;
+    return text;
+}
+
+void BuildTimeEffect(Node& root) {
+    root.AddComponent<BlitzTimeEffect>()->label = AddEffectText(root, {220, 120}, 84);
 }
 
 void BuildScoreEffect(Node& root) {
-    RectTransform* rt = RectTransform::Of(&root);
-    rt->sizeDelta = {300, 130};
-    auto* text = root.AddComponent<Text>();
-    text->fontSize = 100;
-    text->fontStyle = FontStyle::Bold;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
-    Tint(&root, SkinColor::Selection);
+    Text* text = AddEffectText(root, {300, 130}, 100);
     auto* group = root.AddComponent<CanvasGroup>();
     group->blocksRaycasts = false;
     auto* effect = root.AddComponent<BlitzScoreEffect>();
