@@ -7,6 +7,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/BlitzLink.h"
 #include "game/core/Settings.h"
@@ -269,6 +270,29 @@ TEST_F(BlitzControlTest, TheTimeWindowContinuesTheRunOrEndsItWhenClosedWithoutTi
         EXPECT_EQ(WindowsManager::IsWindowOpened("BlitzFinishWindow"), !earnTime);
         EXPECT_EQ(Profile::timesCount(), 0);
     }
+}
+
+TEST_F(BlitzControlTest, TheDisplayAndItsSkipButtonExistOnlyInBlitz) {
+    OpenLevel("1", GameMode::Normal);
+    ASSERT_NE(BlitzControl::instance, nullptr);
+    EXPECT_FALSE(BlitzControl::instance->display->activeInHierarchy());
+    EXPECT_EQ(Count("SkipButton"), 0);
+    Seconds(40);
+    BlitzControl::instance->Stop();
+    EXPECT_FALSE(BlitzControl::instance->isStopped()) << "no clock outside Blitz";
+    EXPECT_EQ(CountSounds("timer"), 0) << "and no ticks";
+
+    BlitzControl* c = StartRun();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(Count("SkipButton"), 1);
+    Node* skip = c->skipButton->node();
+    TapAt(RectTransform::Of(skip)->ScreenRect().center());
+    Frame();
+    EXPECT_TRUE(WindowsManager::IsWindowOpened("SkipWindow")) << "the level's skip, bound to the button";
+    EXPECT_EQ(Time::timeScale(), 0);
+    const float level = c->timeToLevel();
+    Seconds(5);
+    EXPECT_EQ(c->timeToLevel(), level) << "the clock waits while the skip window is open";
 }
 
 }  // namespace
