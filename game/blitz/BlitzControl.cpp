@@ -142,8 +142,7 @@ void BlitzControl::SwitchBarsToReserve() {
 void BlitzControl::Update() {
     if (!active() || clock.isStopped) return;
     const BlitzClock::Step step = clock.Update(Time::time());
-    if (!clock.isTimeToLevel || step.change == BlitzClock::Change::SwitchedToReserve)
-        Profile::blitzTimeReserve = clock.timeReserve;
+    Profile::blitzTimeReserve = clock.timeReserve;  // the run's reserve, carried to the next level
     ShowBars();
     SetTimeLabel(clock.shownTime());
     if (step.change == BlitzClock::Change::SwitchedToReserve) SwitchBarsToReserve();

@@ -239,8 +239,12 @@ TEST_F(BlitzControlTest, ASpentReserveAsksForExtraTimeAndEachAnswerLeadsOn) {
             Seconds(5);
             EXPECT_NEAR(Profile::blitzTimeReserve, 54, 1) << "and the clock goes on";
         }
-        if (*k.windowAfter) EXPECT_TRUE(WindowsManager::IsWindowOpened(k.windowAfter));
-        EXPECT_FALSE(WindowsManager::IsWindowOpened("BlitzFinishWindow") && k.runGoesOn);
+        if (*k.windowAfter) {
+            EXPECT_TRUE(WindowsManager::IsWindowOpened(k.windowAfter));
+        }
+        if (k.runGoesOn) {
+            EXPECT_TRUE(WindowsManager::isAllWindowsClosed()) << "no finish window while the run goes on";
+        }
     }
 }
 
