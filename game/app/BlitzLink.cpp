@@ -34,7 +34,8 @@ void LinkBlitz() {
         parts.level->blitzControl.stop = [handle] {
             if (BlitzControl* c = handle.Get()) c->Stop();
         };
-        if (Node* source = Profile::gameMode == GameMode::Blitz ? parts.recordMessages->sourceMessage.Get() : nullptr)
+        if (Node* source =
+                Profile::gameMode == GameMode::Blitz ? parts.recordMessages->sourceMessage.Get() : nullptr)
             if (RectTransform* rt = RectTransform::Of(source)) {
                 rt->anchoredPosition = kBlitzMessagePosition;
                 rt->sizeDelta = kBlitzMessageSize;

@@ -10,7 +10,9 @@
 namespace qv {
 namespace {
 
-std::string Text(const char* key) { return Strings::Get(key).ToString(); }
+std::string Text(const char* key) {
+    return Strings::Get(key).ToString();
+}
 
 }  // namespace
 

@@ -9,7 +9,9 @@
 namespace qv {
 namespace {
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -56,7 +58,8 @@ BlitzClock::Step BlitzClock::Update(double now) {
     Step step;
     if (isStopped) return step;
     if (isTimeToLevel) {
-        timeToLevel = std::clamp(RoundHalfToEven(totalTimeToLevel - (now - startTime)), 0.0f, totalTimeToLevel);
+        timeToLevel =
+            std::clamp(RoundHalfToEven(totalTimeToLevel - (now - startTime)), 0.0f, totalTimeToLevel);
         if (timeToLevel == 0) {
             isTimeToLevel = false;
             startTime = now;

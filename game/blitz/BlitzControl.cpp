@@ -12,11 +12,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/Settings.h"
 #include "game/blitz/BlitzScoreEffect.h"
 #include "game/blitz/BlitzTimeEffect.h"
 #include "game/consumables/ConsumableTexts.h"
 #include "game/consumables/TimeWindow.h"
+#include "game/core/Settings.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
 #include "game/sound/SoundManager.h"
@@ -28,7 +28,9 @@ namespace {
 
 constexpr const char* kTag = "blitz";
 
-std::string Number(float seconds) { return std::to_string(static_cast<int>(seconds)); }
+std::string Number(float seconds) {
+    return std::to_string(static_cast<int>(seconds));
+}
 
 Vec2 AnchoredPosition(const Handle<Text>& text) {
     const Text* t = text.Get();
@@ -67,9 +69,13 @@ void BlitzControl::PlaySound(const std::string& name) {
         SoundManager::PlaySoundFX(name);
 }
 
-bool BlitzControl::active() const { return Profile::gameMode == GameMode::Blitz; }
+bool BlitzControl::active() const {
+    return Profile::gameMode == GameMode::Blitz;
+}
 
-void BlitzControl::Awake() { instance = this; }
+void BlitzControl::Awake() {
+    instance = this;
+}
 
 void BlitzControl::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -112,7 +118,8 @@ void BlitzControl::SetTexts() {
     if (Text* t = levelLabel.Get()) {
         const int count = Profile::blitzLevelsCount;
         const int total = count + static_cast<int>(Profile::unsolvedBlitzLevelIds.size());
-        t->SetText(ConsumableTexts::FormatKey("BlitzControl_Level", {std::to_string(count), std::to_string(total)}));
+        t->SetText(
+            ConsumableTexts::FormatKey("BlitzControl_Level", {std::to_string(count), std::to_string(total)}));
     }
 }
 
@@ -168,8 +175,12 @@ void BlitzControl::Stop() {
     }
     if (CanvasGroup* skip = skipButton.Get()) {
         Handle<CanvasGroup> h = skip;
-        skipTween_ = Tweens::Fade(skip, [h] { return h ? h->alpha : 0.0f; }, [h](float a) { if (h) h->alpha = a; },
-                                  0.0f, 0.5f, Ease::OutCubic)
+        skipTween_ = Tweens::Fade(
+                         skip, [h] { return h ? h->alpha : 0.0f; },
+                         [h](float a) {
+                             if (h) h->alpha = a;
+                         },
+                         0.0f, 0.5f, Ease::OutCubic)
                          .RealTime();
         skip->interactable = false;
     }
@@ -186,11 +197,12 @@ Routine BlitzControl::CountUp(int points) {
 }
 
 void BlitzControl::ShowTimeEffect(int value) {
-    Node* copy = CopyEffect(sourceTimeEffect.Get(), sourceTimeEffectPrefab, "TimeEffect",
-                            AnchoredPosition(timeLabel));
+    Node* copy =
+        CopyEffect(sourceTimeEffect.Get(), sourceTimeEffectPrefab, "TimeEffect", AnchoredPosition(timeLabel));
     BlitzTimeEffect* effect = copy ? copy->GetComponent<BlitzTimeEffect>() : nullptr;
     if (!effect) return;
-    effectLinks_.push_back(effect->OnComplete.Connect([this](BlitzTimeEffect* e) { OnTimeEffectComplete(*e); }));
+    effectLinks_.push_back(
+        effect->OnComplete.Connect([this](BlitzTimeEffect* e) { OnTimeEffectComplete(*e); }));
     effect->Show(value, AnchoredPosition(scoreLabel));
 }
 

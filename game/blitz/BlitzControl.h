@@ -33,7 +33,7 @@ public:
     static inline std::function<void(const std::string&)> playSoundFX;
 
     // ---- set by the scene
-    Handle<Node> display;             // everything the display shows; off outside Blitz
+    Handle<Node> display;  // everything the display shows; off outside Blitz
     Handle<CanvasGroup> skipButton;
     Handle<Text> scoreLabel, scoreTitle, timeLabel, timeTitle, levelLabel;
     Handle<Node> timeToLevelIndicator, timeToLevelIndicatorFill;

@@ -29,8 +29,8 @@ constexpr float kColumnX = 330;
 constexpr float kNumberY = 30;
 constexpr Vec2 kBarSize{960, 34};
 
-Text* AddLabel(Node* parent, const std::string& name, Vec2 position, Vec2 size, float fontSize, SkinColor role,
-               bool bold) {
+Text* AddLabel(Node* parent, const std::string& name, Vec2 position, Vec2 size, float fontSize,
+               SkinColor role, bool bold) {
     Text* text = AddText(parent, name, position, size, fontSize, {}, role);
     text->wrap = false;
     if (bold) text->fontStyle = FontStyle::Bold;
@@ -42,7 +42,8 @@ Node* AddBar(Node* parent, const std::string& name, float y, SkinColor fillRole,
     RectTransform* bar = AddRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, kBarSize);
     Image* track = AddShape(bar->node(), "Track", {0, 0}, kBarSize, SkinColor::Images, 0.22f, kBarSize.y / 2);
     track->raycastTarget = false;
-    RectTransform* holder = AddRect(bar->node(), name + "Fill", {0, 0.5f}, {0, 0.5f}, {0, 0}, kBarSize, {0, 0.5f});
+    RectTransform* holder =
+        AddRect(bar->node(), name + "Fill", {0, 0.5f}, {0, 0.5f}, {0, 0}, kBarSize, {0, 0.5f});
     Image* shape = AddShape(holder->node(), "Shape", {0, 0}, kBarSize, fillRole, 1, kBarSize.y / 2);
     shape->raycastTarget = false;
     RectTransform* shapeRect = RectTransform::Of(shape->node());
@@ -55,7 +56,8 @@ Node* AddBar(Node* parent, const std::string& name, float y, SkinColor fillRole,
 
 Button* AddSkipButton(Node* parent, std::function<void()> onClick) {
     constexpr float kSize = 130;
-    RectTransform* rect = AddRect(parent, "SkipButton", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kNumberY - 10}, {kSize, kSize});
+    RectTransform* rect =
+        AddRect(parent, "SkipButton", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kNumberY - 10}, {kSize, kSize});
     Node* node = rect->node();
     AddShape(node, "Back", {0, 0}, {kSize, kSize}, SkinColor::Images, 0.16f, kSize / 2);
     Image* icon = AddPicture(node, "Icon", {0, 0}, {78, 78}, SkinColor::Images);
@@ -110,13 +112,16 @@ BlitzControl* BuildBlitzDisplay(Node* safeArea, std::function<void()> onSkipButt
     auto* control = d->AddComponent<BlitzControl>();
     control->display = area->node();
     // A veil of the skin's background keeps the numbers readable over any scenery.
-    AddShape(d, "Panel", {0, 0}, {1040, kDisplayHeight}, SkinColor::Background, 0.6f, 44)->raycastTarget = false;
+    AddShape(d, "Panel", {0, 0}, {1040, kDisplayHeight}, SkinColor::Background, 0.6f, 44)->raycastTarget =
+        false;
 
     control->levelLabel = AddLabel(d, "LevelLabel", {0, 125}, {420, 60}, 42, SkinColor::Images, false);
     control->timeTitle = AddLabel(d, "TimeTitle", {-kColumnX, 120}, {380, 56}, 40, SkinColor::Images, false);
-    control->timeLabel = AddLabel(d, "TimeLabel", {-kColumnX, kNumberY}, {380, 130}, 116, SkinColor::Images, true);
+    control->timeLabel =
+        AddLabel(d, "TimeLabel", {-kColumnX, kNumberY}, {380, 130}, 116, SkinColor::Images, true);
     control->scoreTitle = AddLabel(d, "ScoreTitle", {kColumnX, 120}, {380, 56}, 40, SkinColor::Images, false);
-    control->scoreLabel = AddLabel(d, "ScoreLabel", {kColumnX, kNumberY}, {380, 130}, 116, SkinColor::Selection, true);
+    control->scoreLabel =
+        AddLabel(d, "ScoreLabel", {kColumnX, kNumberY}, {380, 130}, 116, SkinColor::Selection, true);
     for (Text* title : {control->timeTitle.Get(), control->scoreTitle.Get(), control->levelLabel.Get()})
         title->color = title->color.WithAlpha(0.75f);
 

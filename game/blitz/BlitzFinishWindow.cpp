@@ -22,8 +22,8 @@ std::string BlitzFinishWindow::MessageFor(int prev, int score) {
     using ConsumableTexts::Plural;
     if (prev < score)
         return FormatKey("BlitzFinishWindow_RecordMessage", {std::to_string(score), Plural("Point", score)});
-    return FormatKey("BlitzFinishWindow_Message",
-                     {std::to_string(score), Plural("Point", score), std::to_string(prev), Plural("Point", prev)});
+    return FormatKey("BlitzFinishWindow_Message", {std::to_string(score), Plural("Point", score),
+                                                   std::to_string(prev), Plural("Point", prev)});
 }
 
 void BlitzFinishWindow::Start() {

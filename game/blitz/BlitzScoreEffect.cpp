@@ -15,11 +15,16 @@ void BlitzScoreEffect::Show(int val) {
     if (Text* t = label.Get()) t->SetText(std::to_string(val));
     if (CanvasGroup* group = canvasGroup.Get()) {
         Handle<CanvasGroup> h = group;
-        fade_ = Tweens::Fade(this, [h] { return h ? h->alpha : 0.0f; }, [h](float a) { if (h) h->alpha = a; }, 0.0f,
-                             0.5f, Ease::OutQuad)
+        fade_ = Tweens::Fade(
+                    this, [h] { return h ? h->alpha : 0.0f; },
+                    [h](float a) {
+                        if (h) h->alpha = a;
+                    },
+                    0.0f, 0.5f, Ease::OutQuad)
                     .RealTime();
     }
-    scale_ = Tweens::Scale(node(), 2.5f, 0.5f, Ease::OutQuad).RealTime().OnComplete([this] { Destroy(node()); });
+    scale_ =
+        Tweens::Scale(node(), 2.5f, 0.5f, Ease::OutQuad).RealTime().OnComplete([this] { Destroy(node()); });
 }
 
 void BlitzScoreEffect::OnDestroy() {

@@ -31,12 +31,14 @@ void BlitzTimeEffect::Show(int val, Vec2 destPos) {
     if (Text* t = label.Get()) t->SetText(std::to_string(val));
     const Vec2 from = position();
     const Vec2 middle{(from.x + destPos.x) / 2, (from.y + destPos.y) / 2 + ARC_HEIGHT};
-    x_ = Tween::To([this] { return position().x; }, [this](float x) { SetX(x); }, middle.x, 0.5f, Ease::InQuad)
-             .SetTarget(this)
-             .RealTime();
-    y_ = Tween::To([this] { return position().y; }, [this](float y) { SetY(y); }, middle.y, 0.5f, Ease::Linear)
-             .SetTarget(this)
-             .RealTime();
+    x_ =
+        Tween::To([this] { return position().x; }, [this](float x) { SetX(x); }, middle.x, 0.5f, Ease::InQuad)
+            .SetTarget(this)
+            .RealTime();
+    y_ =
+        Tween::To([this] { return position().y; }, [this](float y) { SetY(y); }, middle.y, 0.5f, Ease::Linear)
+            .SetTarget(this)
+            .RealTime();
     scale_ = Tweens::Scale(node(), 1.5f, 0.5f, Ease::InQuad).RealTime().OnComplete([this] { Land(); });
 }
 

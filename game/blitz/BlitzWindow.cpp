@@ -1,16 +1,16 @@
 // The Blitz window's texts, the description dialog and the start of a run.
 #include "game/blitz/BlitzWindow.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "engine/core/DumpFields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/Settings.h"
 #include "game/blitz/BlitzClock.h"
 #include "game/catalogue/Info.h"
 #include "game/consumables/ConsumableTexts.h"
+#include "game/core/Settings.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
 #include "game/windows/MessageDialog.h"
@@ -37,7 +37,8 @@ void BlitzWindow::PrepareRun(BlitzMode mode) {
     Profile::blitzLevelsCount = 0;
     Profile::blitzScore = 0;
     Profile::blitzTimeReserve = BlitzClock::TimeReserveFor(mode);
-    Profile::blitzPrevRecord = mode == BlitzMode::Hard ? Profile::blitzHardRecord() : Profile::blitzEasyRecord();
+    Profile::blitzPrevRecord =
+        mode == BlitzMode::Hard ? Profile::blitzHardRecord() : Profile::blitzEasyRecord();
     Profile::blitzRecordMessageShown = false;
     Profile::unsolvedBlitzLevelIds = PoolFor(mode);
 }
@@ -59,11 +60,14 @@ void BlitzWindow::OnDestroy() {
 
 void BlitzWindow::FillTexts() {
     using ConsumableTexts::FormatKey;
-    if (Text* t = easyRecord.Get()) t->SetText(FormatKey("BlitzWindow_EasyRecord", {std::to_string(Profile::blitzEasyRecord())}));
-    if (Text* t = hardRecord.Get()) t->SetText(FormatKey("BlitzWindow_HardRecord", {std::to_string(Profile::blitzHardRecord())}));
+    if (Text* t = easyRecord.Get())
+        t->SetText(FormatKey("BlitzWindow_EasyRecord", {std::to_string(Profile::blitzEasyRecord())}));
+    if (Text* t = hardRecord.Get())
+        t->SetText(FormatKey("BlitzWindow_HardRecord", {std::to_string(Profile::blitzHardRecord())}));
     if (Text* t = easyDescription.Get())
-        t->SetText(FormatKey("BlitzWindow_EasyDescription", {PlainNumber(Settings::blitzEasyTimeToLevel),
-                                                             PlainNumber(Settings::blitzEasyTimeReserve / 60)}));
+        t->SetText(FormatKey(
+            "BlitzWindow_EasyDescription",
+            {PlainNumber(Settings::blitzEasyTimeToLevel), PlainNumber(Settings::blitzEasyTimeReserve / 60)}));
     if (Text* t = hardDescription.Get())
         t->SetText(FormatKey("BlitzWindow_HardDescription",
                              {PlainNumber(Settings::blitzHardTimeToLevel),
@@ -72,7 +76,8 @@ void BlitzWindow::FillTexts() {
 
 Routine BlitzWindow::ShowDescriptionAfterFrame() {
     co_await EndOfFrame();
-    MessageDialog* dialog = MessageDialog::Show(MessageDialog::Kind::BlitzEasy, ConsumableTexts::Get("BlitzDescription_Message"));
+    MessageDialog* dialog =
+        MessageDialog::Show(MessageDialog::Kind::BlitzEasy, ConsumableTexts::Get("BlitzDescription_Message"));
     if (!dialog || !dialog->message) co_return;
     if (RectTransform* rt = RectTransform::Of(dialog->message->node())) rt->sizeDelta.x = 900;
     dialog->message->fontSize = 44;

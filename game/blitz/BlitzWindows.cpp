@@ -50,15 +50,17 @@ void BuildBlitzWindow(Node& root) {
     window->content = RectTransform::Of(content);
     Text* title = AddText(content, "Title", {0, 500}, {700, 110}, 84, "BlitzWindow_Title");
     title->fontStyle = FontStyle::Bold;
-    UIButton* help = AddButton(content, "HelpButton", {430, 500}, "", [window] { window->OnHelpButtonClick(); },
-                               {120, 120});
+    UIButton* help = AddButton(content, "HelpButton", {430, 500}, "",
+                               [window] { window->OnHelpButtonClick(); }, {120, 120});
     LoadPicture(AddPicture(help->node(), "Icon", {0, 0}, {72, 72}, SkinColor::WindowsButtons),
                 MessageDialog::IconPath(MessageDialog::Kind::Question));
-    AddModeSection(content, 330, "Easy", "Windows/Icons/blitzeasy_icon", [window] { window->OnEasyButtonClick(); },
-                   window->easyRecord, window->easyDescription);
+    AddModeSection(
+        content, 330, "Easy", "Windows/Icons/blitzeasy_icon", [window] { window->OnEasyButtonClick(); },
+        window->easyRecord, window->easyDescription);
     AddShape(content, "Divider", {0, 330 - 255}, {860, 4}, SkinColor::WindowsFrame, 0.6f);
-    AddModeSection(content, 330 - kSectionStep - 30, "Hard", "Windows/Icons/blitzhard_icon",
-                   [window] { window->OnHardButtonClick(); }, window->hardRecord, window->hardDescription);
+    AddModeSection(
+        content, 330 - kSectionStep - 30, "Hard", "Windows/Icons/blitzhard_icon",
+        [window] { window->OnHardButtonClick(); }, window->hardRecord, window->hardDescription);
     AddButton(content, "CloseButton", {0, -500}, "Common_Close", [window] { window->OnCloseButtonClick(); },
               {480, 120});
 }
@@ -74,12 +76,15 @@ void BuildBlitzFinishWindow(Node& root) {
     Text* title = AddText(content, "Title", {0, 120}, {940, 100}, 72, "BlitzFinishWindow_Title");
     title->fontStyle = FontStyle::Bold;
     window->message = AddText(content, "Message", {0, -45}, {940, 210}, 56);
-    AddButton(content, "OkButton", {0, -275}, "BlitzFinishWindow_Ok", [window] { window->OnOkButtonClick(); });
+    AddButton(content, "OkButton", {0, -275}, "BlitzFinishWindow_Ok",
+              [window] { window->OnOkButtonClick(); });
 }
 
 }  // namespace
 
-std::vector<std::string> BlitzWindowNames() { return {BlitzWindow::NAME, BlitzFinishWindow::NAME}; }
+std::vector<std::string> BlitzWindowNames() {
+    return {BlitzWindow::NAME, BlitzFinishWindow::NAME};
+}
 
 void RegisterBlitzWindows() {
     const std::string prefix = WindowsManager::RESOURCE_PREFIX;

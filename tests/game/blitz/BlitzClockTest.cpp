@@ -39,8 +39,8 @@ TEST(BlitzClockRules, CountdownThenReserveByElapsedGameTime) {
     };
     const std::vector<Case> cases = {
         {BlitzMode::Easy, 0.25, 30, true, ""},
-        {BlitzMode::Easy, 0.5, 30, true, ""},      // 29.5 rounds to the even 30
-        {BlitzMode::Easy, 1.5, 28, true, ""},      // 28.5 rounds to the even 28
+        {BlitzMode::Easy, 0.5, 30, true, ""},  // 29.5 rounds to the even 30
+        {BlitzMode::Easy, 1.5, 28, true, ""},  // 28.5 rounds to the even 28
         {BlitzMode::Easy, 12.0, 18, true, ""},
         {BlitzMode::Easy, 19.25, 11, true, ""},
         {BlitzMode::Easy, 19.5, 10, true, "timer"},  // 10.5 rounds to 10: the first tick
@@ -57,7 +57,8 @@ TEST(BlitzClockRules, CountdownThenReserveByElapsedGameTime) {
         {BlitzMode::Hard, 129.0, 10, false, "timer"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.mode == BlitzMode::Hard ? "hard" : "easy") << " at " << c.elapsed);
+        SCOPED_TRACE(testing::Message()
+                     << (c.mode == BlitzMode::Hard ? "hard" : "easy") << " at " << c.elapsed);
         ClockRun run(c.mode, BlitzClock::TimeReserveFor(c.mode));
         run.To(c.elapsed);
         EXPECT_EQ(run.clock.shownTime(), c.label);
@@ -74,7 +75,8 @@ TEST(BlitzClockRules, EachPhaseTicksTenTimesThenFinishesAndTheSpentReserveStops)
     std::vector<std::string> both = phase;
     both.insert(both.end(), phase.begin(), phase.end());
     EXPECT_EQ(run.sounds, both);
-    EXPECT_EQ(run.changes, (std::vector{BlitzClock::Change::SwitchedToReserve, BlitzClock::Change::ReserveSpent}));
+    EXPECT_EQ(run.changes,
+              (std::vector{BlitzClock::Change::SwitchedToReserve, BlitzClock::Change::ReserveSpent}));
     EXPECT_TRUE(run.clock.isStopped);
     EXPECT_EQ(run.clock.timeReserve, 0);
     EXPECT_EQ(run.clock.reserveFill(), 0);
@@ -98,8 +100,8 @@ TEST(BlitzClockRules, AnExtraTimeRestartsTheReserveAtSixtySeconds) {
 }
 
 TEST(BlitzClockRules, RoundingAndCountUpDelay) {
-    const std::vector<std::pair<double, float>> rounding = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {2.49, 2}, {2.51, 3}, {7.0, 7}, {-0.5, 0}};
+    const std::vector<std::pair<double, float>> rounding = {{0.5, 0},  {1.5, 2},  {2.5, 2}, {3.5, 4},
+                                                            {2.49, 2}, {2.51, 3}, {7.0, 7}, {-0.5, 0}};
     for (auto [value, rounded] : rounding) EXPECT_EQ(BlitzClock::RoundHalfToEven(value), rounded) << value;
 
     EXPECT_FLOAT_EQ(BlitzClock::CountUpDelay(180, 12), 0.25f);  // easy: 3 s over 12 points

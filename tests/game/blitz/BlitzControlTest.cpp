@@ -10,13 +10,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/BlitzLink.h"
-#include "game/core/Settings.h"
 #include "game/blitz/BlitzControl.h"
 #include "game/blitz/BlitzWindow.h"
 #include "game/consumables/ConsumablesWindows.h"
 #include "game/consumables/TimeWindow.h"
-#include "game/level/LevelTestSupport.h"
+#include "game/core/Settings.h"
 #include "game/level/LevelScene.h"
+#include "game/level/LevelTestSupport.h"
 #include "game/localization/Strings.h"
 #include "game/windows/ConfirmDialog.h"
 #include "game/windows/WindowsHooks.h"
@@ -86,8 +86,12 @@ protected:
         world.ForEachRoot(visit);
         return n;
     }
-    int CountSounds(const std::string& name) { return static_cast<int>(std::count(sounds.begin(), sounds.end(), name)); }
-    ConfirmDialog* Question() { return dynamic_cast<ConfirmDialog*>(WindowsManager::GetOpenedWindow("ConfirmDialog")); }
+    int CountSounds(const std::string& name) {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
+    }
+    ConfirmDialog* Question() {
+        return dynamic_cast<ConfirmDialog*>(WindowsManager::GetOpenedWindow("ConfirmDialog"));
+    }
     void PressBack() {
         Input::BeginFrame();
         Input::PressKey(Key::Escape);
@@ -223,10 +227,18 @@ TEST_F(BlitzControlTest, ASpentReserveAsksForExtraTimeAndEachAnswerLeadsOn) {
         EXPECT_EQ(question->message->text(), "Add a minute?");
         Seconds(1);
         switch (k.answer) {
-            case Answer::Yes: question->OnYesButtonClick(); break;
-            case Answer::No: question->OnNoButtonClick(); break;
-            case Answer::Outside: question->OnOutsideClick(); break;
-            case Answer::Back: PressBack(); break;
+            case Answer::Yes:
+                question->OnYesButtonClick();
+                break;
+            case Answer::No:
+                question->OnNoButtonClick();
+                break;
+            case Answer::Outside:
+                question->OnOutsideClick();
+                break;
+            case Answer::Back:
+                PressBack();
+                break;
         }
         Seconds(1);
         EXPECT_EQ(Question(), nullptr);

@@ -125,9 +125,11 @@ TEST_F(BlitzWindowsTest, TheFinishWindowKeepsTheBestRecordAndTellsTheScore) {
     };
     const std::vector<Case> cases = {
         {"a new record", BlitzMode::Easy, 10, 10, 25, "New record: 25 points!", 25},
-        {"a tie is no record", BlitzMode::Easy, 25, 25, 25, "You scored 25 points. Your record is 25 points.", 25},
+        {"a tie is no record", BlitzMode::Easy, 25, 25, 25, "You scored 25 points. Your record is 25 points.",
+         25},
         {"below the record", BlitzMode::Hard, 40, 40, 1, "You scored 1 point. Your record is 40 points.", 40},
-        {"the first run, no points", BlitzMode::Hard, 0, 0, 0, "You scored 0 points. Your record is 0 points.", 0},
+        {"the first run, no points", BlitzMode::Hard, 0, 0, 0,
+         "You scored 0 points. Your record is 0 points.", 0},
         {"the first run with points", BlitzMode::Hard, 0, 0, 3, "New record: 3 points!", 3},
     };
     for (const Case& c : cases) {
@@ -141,7 +143,8 @@ TEST_F(BlitzWindowsTest, TheFinishWindowKeepsTheBestRecordAndTellsTheScore) {
         BlitzFinishWindow* w = Finish(c.mode, c.prev, c.score);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->message->text(), c.message);
-        EXPECT_EQ(c.mode == BlitzMode::Hard ? Profile::blitzHardRecord() : Profile::blitzEasyRecord(), c.recordAfter);
+        EXPECT_EQ(c.mode == BlitzMode::Hard ? Profile::blitzHardRecord() : Profile::blitzEasyRecord(),
+                  c.recordAfter);
         WindowsManager::HideAllWindows(true);
         Frame(2);
     }
