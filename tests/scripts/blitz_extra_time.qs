@@ -1,7 +1,7 @@
 # A hard Blitz run whose reserve is spent three times: each Yes spends one of the three extra
 # times the player starts with and the run goes on in the reserve with 60 seconds, the last one
-# spent while exactly one is owned; with none left, Yes opens the time window, and closing it
-# without a new minute ends the run in the finish window.
+# spent while exactly one is owned; with none left, Yes opens the time window, where a rewarded
+# video earns the minute that keeps the run going; the next time No ends it in the finish window.
 frames 90
 solve
 wait 2
@@ -75,7 +75,24 @@ expect-node **/TimeWindow
 key escape
 wait 1
 expect-node **/TimeWindow
-tap **/TimeWindow/**/CloseButton
+# a rewarded video earns a minute, which the time window's button spends: the run goes on
+tap **/TimeWindow/**/AdsButton
+wait 1
+expect-node AdNetwork/RewardedVideo
+wait 4.7
+tap AdNetwork/RewardedVideo/**/RewardedCloseButton
+wait 0.5
+tap **/MessageDialog/**/OkButton
+wait 1
+tap **/TimeWindow/**/TimeButton
+wait 1
+expect-no-node **/TimeWindow
+expect-pref Profile.Info {"hc":3,"sc":3,"tc":0,"rn":0,"rl":0,"be":0,"bh":0,"bs":1,"ds":0,"ts":0}
+expect-text **/BlitzControl/TimeLabel 59
+wait 60
+# spent once more: No ends the run
+expect-node **/ConfirmDialog
+tap **/ConfirmDialog/**/NoButton
 wait 1
 expect-node **/BlitzFinishWindow
 expect-text **/BlitzFinishWindow/**/Message "You scored 0 points. Your record is 0 points."
