@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
 #include "game/blitz/BlitzScoreEffect.h"
 #include "game/blitz/BlitzTimeEffect.h"
 #include "game/consumables/ConsumableTexts.h"
@@ -67,6 +68,10 @@ void BlitzControl::PlaySound(const std::string& name) {
         playSoundFX(name);
     else
         SoundManager::PlaySoundFX(name);
+}
+
+bool BlitzControl::LevelCovered() {
+    return isLevelCovered ? isLevelCovered() : AdsManager::isInterstitialShown();
 }
 
 bool BlitzControl::active() const {
@@ -148,6 +153,11 @@ void BlitzControl::SwitchBarsToReserve() {
 
 void BlitzControl::Update() {
     if (!active() || clock.isStopped) return;
+    if (LevelCovered()) {
+        // The player cannot play under an interstitial: its time does not count.
+        clock.startTime += Time::deltaTime();
+        return;
+    }
     const BlitzClock::Step step = clock.Update(Time::time());
     Profile::blitzTimeReserve = clock.timeReserve;  // the run's reserve, carried to the next level
     ShowBars();

@@ -31,6 +31,9 @@ public:
     static inline BlitzControl* instance = nullptr;
     // Where the display's effects go; unset, they go to the sound manager.
     static inline std::function<void(const std::string&)> playSoundFX;
+    // Whether a full-screen ad covers the level (the clock waits then); unset, the ads manager's
+    // interstitial.
+    static inline std::function<bool()> isLevelCovered;
 
     // ---- set by the scene
     Handle<Node> display;  // everything the display shows; off outside Blitz
@@ -80,6 +83,7 @@ private:
     Routine RecordMessageLater();
     Routine ScoreSoundLater();
     static void PlaySound(const std::string& name);
+    static bool LevelCovered();
 
     ScopedConnection languageChange_;
     std::vector<ScopedConnection> effectLinks_;

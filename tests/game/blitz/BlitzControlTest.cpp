@@ -46,6 +46,7 @@ protected:
     }
     void TearDown() override {
         BlitzControl::playSoundFX = nullptr;
+        BlitzControl::isLevelCovered = nullptr;
         WindowsHooks::Reset();
         SetLevelSceneExtension(nullptr);
         LevelFixture::TearDown();
@@ -179,7 +180,7 @@ TEST_F(BlitzControlTest, ASolveOnTheReserveScoresNothingButStillFadesTheSkipButt
     EXPECT_EQ(Profile::blitzTimeReserve, reserve) << "the reserve stops with the clock";
 }
 
-TEST_F(BlitzControlTest, AStoppedTimeScaleFreezesBothClocks) {
+TEST_F(BlitzControlTest, AStoppedTimeScaleOrAnInterstitialFreezesBothClocks) {
     BlitzControl* c = StartRun();
     ASSERT_NE(c, nullptr);
     Seconds(5);
@@ -194,6 +195,16 @@ TEST_F(BlitzControlTest, AStoppedTimeScaleFreezesBothClocks) {
     Time::SetTimeScale(0);
     Seconds(20);
     EXPECT_EQ(Profile::blitzTimeReserve, reserve);
+
+    // An interstitial over the level holds the clock too, and it goes on where it stood.
+    Time::SetTimeScale(1);
+    bool covered = true;
+    BlitzControl::isLevelCovered = [&covered] { return covered; };
+    Seconds(20);
+    EXPECT_EQ(Profile::blitzTimeReserve, reserve);
+    covered = false;
+    Seconds(3);
+    EXPECT_NEAR(Profile::blitzTimeReserve, reserve - 3, 0.5f);
 }
 
 TEST_F(BlitzControlTest, ASpentReserveAsksForExtraTimeAndEachAnswerLeadsOn) {
