@@ -94,13 +94,9 @@ Text* AddLabel(Node* parent, const std::string& name, Vec2 anchor, Vec2 position
                SkinColor role, const std::string& key = {}, FontStyle style = FontStyle::Normal,
                TextAnchor alignment = TextAnchor::MiddleCenter) {
     RectTransform* rect = AddRect(parent, name, anchor, anchor, position, size);
-    auto* text = rect->node()->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->fontStyle = style;
-    text->alignment = alignment;
+    Text* text = UiBuilder::AddText(rect->node(), fontSize, alignment, style);
     text->bestFit = true;
     text->minFontSize = fontSize * 0.5f;
-    text->raycastTarget = false;
     Tint(rect->node(), role);
     if (!key.empty()) rect->node()->AddComponent<LocalizedText>()->key = key;
     return text;

@@ -53,13 +53,10 @@ Image* AddShape(Node* parent, const std::string& name, Vec2 position, Vec2 size,
 Text* AddText(Node* parent, const std::string& name, Vec2 position, Vec2 size, float fontSize,
               const std::string& key, SkinColor role) {
     RectTransform* rect = AddRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    auto* text = rect->node()->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->alignment = TextAnchor::MiddleCenter;
+    Text* text = UiBuilder::AddText(rect->node(), fontSize);
     text->wrap = true;
     text->bestFit = true;
     text->minFontSize = fontSize * 0.5f;
-    text->raycastTarget = false;
     Tint(rect->node(), role);
     if (!key.empty()) rect->node()->AddComponent<LocalizedText>()->key = key;
     return text;
