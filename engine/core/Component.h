@@ -41,11 +41,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The empty per-frame versions tell the world that this component does not override them,
-    // so that it is not called for that phase again. An override has no reason to call them.
-    virtual void Update() { skippedPhases_ |= kUpdateBit; }
-    virtual void LateUpdate() { skippedPhases_ |= kLateUpdateBit; }
-    virtual void FixedUpdate() { skippedPhases_ |= kFixedUpdateBit; }
+    // The world calls a component only for the per-frame phases its type overrides (see
+    // Node::AddComponent), so a frame costs what the components with work to do cost.
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -61,7 +61,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
     bool tornDown_ = false;       // OnDestroy delivered
-    uint8_t skippedPhases_ = 0;   // phases found not overridden
+    uint8_t skippedPhases_ = 0;   // phases its type does not override
     uint8_t phaseMember_ = 0;     // phases the world calls this component in
     uint8_t phaseListed_ = 0;     // phases whose list holds an entry for this component
 };

@@ -32,13 +32,6 @@ void PhaseLists::Refresh(Component* c, bool live) {
     }
 }
 
-void PhaseLists::AfterCall(Component* c) {
-    if (c->skippedPhases_ & c->phaseMember_) {
-        c->phaseMember_ &= static_cast<uint8_t>(~c->skippedPhases_);
-        needsCompact_ = true;
-    }
-}
-
 void PhaseLists::Compact() {
     needsCompact_ = false;
     for (int p = 0; p < kPhaseCount; ++p) {

@@ -15,7 +15,7 @@ enum class FramePhase : uint8_t { FixedUpdate, Update, LateUpdate, Count };
 class PhaseLists {
 public:
     // Puts `c` in, or takes it out of, every phase list according to `live` (started, enabled,
-    // active and not being destroyed) and the phases it was found not to override.
+    // active and not being destroyed) and the phases its type does not override.
     void Refresh(Component* c, bool live);
     // The tree order of listed components may have changed (a node moved, a root was reordered).
     void MarkOrderChanged() { orderDirty_ = true; }
@@ -29,9 +29,6 @@ public:
     // The components `phase` calls, in tree order, copied into `out` so that the walk may change
     // the lists. `order` sorts them when the tree changed since the last walk.
     void Snapshot(FramePhase phase, std::vector<Component*>& out, TreeOrder& order);
-
-    // Called after a phase ran on `c`: drops it from the lists of phases it does not override.
-    void AfterCall(Component* c);
 
 private:
     void Sort(TreeOrder& order);

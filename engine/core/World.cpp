@@ -171,7 +171,6 @@ void World::ForEachLiveComponent(FramePhase phase, Fn&& fn) {
     for (Component* c : batch) {
         if (c->IsDestroying() || !c->isActiveAndEnabled()) continue;  // changed earlier in this phase
         fn(c);
-        phaseLists_.AfterCall(c);
     }
     batch.clear();
     scratch_.swap(batch);  // keep the capacity: a steady frame does not allocate

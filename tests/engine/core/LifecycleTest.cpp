@@ -255,8 +255,11 @@ TEST_F(LifecycleTest, EachPhaseReachesTheComponentsThatOverrideIt) {
         int late = 0;
         void LateUpdate() override { ++late; }
     };
-    struct OnlyFixed : Component {
+    class OnlyFixed : public Component {
+    public:
         int fixed = 0;
+
+    private:
         void FixedUpdate() override { ++fixed; }
     };
     Node* root = world.CreateRoot("Root");
