@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <ctime>
 #include <sstream>
 
@@ -68,13 +70,20 @@ ContentServer::ContentServer(std::unique_ptr<SiteStore> site, ServerOptions opti
         return httplib::Server::HandlerResponse::Handled;
     });
     server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) { Log(req, res); });
+    server_->set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
 }
 
 ContentServer::~ContentServer() { Stop(); }
 
 int ContentServer::Bind(const std::string& host, int port) {
-    if (port == 0) return server_->bind_to_any_port(host);
-    return server_->bind_to_port(host, port) ? port : -1;
+    const int bound = port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, port) ? port : -1);
+    // cpp-httplib listens with a backlog of 5, which drops the connections of a burst of clients;
+    // listening again on the bound socket widens the queue of pending connections.
+    if (bound > 0 && listenSocket_ >= 0) ::listen(listenSocket_, kListenBacklog);
+    return bound;
 }
 
 bool ContentServer::Listen() { return server_->listen_after_bind(); }

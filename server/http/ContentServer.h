@@ -39,6 +39,7 @@ public:
     static constexpr std::size_t kMaxPathLength = 1024;
     static constexpr const char* COUNTRY_PATH = "/ipcountry";
     static constexpr const char* HEALTH_PATH = "/health";
+    static constexpr int kListenBacklog = 4096;
 
     ContentServer(std::unique_ptr<SiteStore> site, ServerOptions options);
     ~ContentServer();
@@ -60,6 +61,7 @@ private:
     ServerOptions options_;
     std::unique_ptr<httplib::Server> server_;
     std::mutex logMutex_;
+    int listenSocket_ = -1;
 };
 
 }  // namespace qv::site
