@@ -3,14 +3,20 @@
 # port, serving the daily levels published from the content folder as of a fixed date. With a
 # second script, the server is stopped and that script runs on the same data folder with no
 # server at all (port 0, where nothing can listen). The server must stop cleanly on SIGTERM.
-#   run_server_script_test.sh GAME PUBLISH SERVER CONTENT WORK DATE SCRIPT [OFFLINE_SCRIPT]
+# With QUORVEL_NGINX set to nginx's path, the published tree is served by nginx instead, as a static host
+# serves it (its index is the one published for DATE).
+#   [QUORVEL_NGINX=/usr/sbin/nginx] run_server_script_test.sh GAME PUBLISH SERVER CONTENT WORK DATE SCRIPT [OFFLINE_SCRIPT]
 set -euo pipefail
 game=$1 publish=$2 server=$3 content=$4 work=$5 date=$6 script=$7 offline=${8:-}
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 "$publish" --content "$content" --out "$work/site" --date "$date" >/dev/null
-"$server" --site "$work/site" --port 0 --date "$date" --access-log "$work/access.log" 2>"$work/server.err" &
+if [ -n "${QUORVEL_NGINX:-}" ]; then
+  "$content/../server/nginx/run-nginx.sh" "$QUORVEL_NGINX" "$work/site" "$work/nginx" >"$work/server.err" 2>&1 &
+else
+  "$server" --site "$work/site" --port 0 --date "$date" --access-log "$work/access.log" 2>"$work/server.err" &
+fi
 pid=$!
 stop_server() {
   if kill -0 "$pid" 2>/dev/null; then
@@ -21,7 +27,7 @@ stop_server() {
 trap 'kill -KILL $pid 2>/dev/null || true' EXIT
 port=
 for _ in $(seq 100); do
-  port=$(sed -n 's|.*on http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$work/server.err")
+  port=$(sed -n 's|.* on http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$work/server.err")
   [ -n "$port" ] && break
   kill -0 "$pid" 2>/dev/null || { cat "$work/server.err" >&2; exit 1; }
   sleep 0.1
@@ -45,7 +51,13 @@ if [ "$code" != 0 ]; then
   cat "$work/server.err" >&2
   exit 1
 fi
-grep -q "stopped" "$work/server.err" || { echo "the server did not report a clean stop" >&2; exit 1; }
+if [ -z "${QUORVEL_NGINX:-}" ]; then
+  grep -q "stopped" "$work/server.err" || { echo "the server did not report a clean stop" >&2; exit 1; }
+else
+  # The game took the index and a bundle from nginx.
+  grep -q '"GET /gamesdata/quorvel/levels/levels.json HTTP/1.1" 200' "$work/nginx/access.log"
+  grep -q '"GET /gamesdata/quorvel/levels/android/[^ ]* HTTP/1.1" 200' "$work/nginx/access.log"
+fi
 if [ -n "$offline" ]; then
   run "http://127.0.0.1:0/" "$offline"
 fi
