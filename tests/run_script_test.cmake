@@ -9,7 +9,8 @@ if(expect_line)
 endif()
 execute_process(
   # Port 0 is one where nothing can listen: the test never meets a server it did not start.
-  COMMAND ${GAME} --headless --data-dir ${WORK}/data --seed 1 --server http://127.0.0.1:0/ --script ${SCRIPT}
+  COMMAND ${GAME} --headless --data-dir ${WORK}/data --seed 1 --server http://127.0.0.1:0/
+          --set ipCountryUrl=http://127.0.0.1:0/ipcountry --script ${SCRIPT}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE code
   OUTPUT_VARIABLE out

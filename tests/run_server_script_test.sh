@@ -36,7 +36,7 @@ done
 
 run() {
   local code=0
-  "$game" --headless --data-dir "$work/data" --seed 1 --server "$1" --script "$2" >"$work/game.out" 2>"$work/game.err" || code=$?
+  "$game" --headless --data-dir "$work/data" --seed 1 --server "$1" --set "ipCountryUrl=$1ipcountry" --script "$2" >"$work/game.out" 2>"$work/game.err" || code=$?
   if [ "$code" != 0 ]; then
     echo "script $2 exited with $code" >&2
     cat "$work/game.err" >&2
