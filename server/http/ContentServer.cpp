@@ -65,6 +65,8 @@ ContentServer::ContentServer(std::unique_ptr<SiteStore> site, ServerOptions opti
     server_->set_read_timeout(10, 0);
     server_->set_write_timeout(10, 0);
     server_->set_payload_max_length(1024);  // GET and HEAD carry no body worth reading
+    // Headers and body go out in separate writes; without this, delayed ACKs hold each answer ~40 ms.
+    server_->set_tcp_nodelay(true);
     server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         Handle(req, res);
         return httplib::Server::HandlerResponse::Handled;
