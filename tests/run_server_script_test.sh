@@ -10,6 +10,7 @@ set -euo pipefail
 game=$1 publish=$2 server=$3 content=$4 work=$5 date=$6 script=$7 offline=${8:-}
 rm -rf "$work"
 mkdir -p "$work"
+trap 'echo "run_server_script_test.sh: failed at line $LINENO" >&2; cat "$work/server.err" >&2 2>/dev/null || true' ERR
 cd "$work"
 "$publish" --content "$content" --out "$work/site" --date "$date" >/dev/null
 if [ -n "${QUORVEL_NGINX:-}" ]; then
