@@ -4,13 +4,12 @@
 #include "engine/core/DumpFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/core/SceneManager.h"
 #include "engine/os/OsServices.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/app/Settings.h"
 #include "game/catalogue/Info.h"
 #include "game/catalogue/SkinInfo.h"
+#include "game/core/Settings.h"
 #include "game/lobby/LobbyTexts.h"
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
@@ -235,11 +234,6 @@ void Lobby::OnAboutButtonClick() {
 
 void Lobby::OnOurGamesButtonClick() {
     WindowsHooks::PlaySound("tap");
-    // The cross-promotion screen comes with its own subsystem; until it is built the lobby stays.
-    if (!SceneManager::IsRegistered("OrbelGames")) {
-        Log::Warning(kTag, "the scene OrbelGames is not available in this build; staying in the lobby");
-        return;
-    }
     Profile::gameMode = GameMode::Normal;
     WindowsHooks::LoadScene("OrbelGames");
 }

@@ -1,0 +1,127 @@
+// Registration of the consumable packs, purchases and crediting of the profile's counters.
+#include "game/purchases/PurchaseManager.h"
+
+#include "engine/core/DumpFields.h"
+#include "engine/core/Log.h"
+#include "game/core/PlatformServices.h"
+#include "game/profile/Profile.h"
+
+namespace qv {
+
+const std::array<ProductReward, 3>& PurchaseManager::consumableRewards() {
+    static const std::array<ProductReward, 3> rewards = {
+        ProductReward{"quorvel_10skips", "10 Keys", 10, {1, 0}},
+        ProductReward{"quorvel_10hints", "10 Hints", 10, {1, 0}},
+        ProductReward{"quorvel_10times", "10 Minutes", 10, {1, 0}},
+    };
+    return rewards;
+}
+
+platform::IPurchaseService* PurchaseManager::service() {
+    return serviceOverride ? serviceOverride : PlatformServices::purchaseService();
+}
+
+bool PurchaseManager::isInitialized() { return _storeController && _storeExtensionProvider; }
+
+void PurchaseManager::Init() {
+    if (initInProgress_ || isInitialized()) return;
+    platform::IPurchaseService* store = service();
+    if (!instance || !store) {
+        Log::Warning("purchases", "Init: {}; the buy buttons stay greyed",
+                     instance ? "no purchase service" : "the purchase manager has not started");
+        return;
+    }
+    initInProgress_ = true;
+    platform::ConfigurationBuilder builder;
+    for (const ProductReward& reward : consumableRewards()) builder.AddProduct(reward.id, platform::ProductType::Consumable);
+    store->Initialize(*instance, builder);
+}
+
+const std::vector<platform::Product>& PurchaseManager::products() {
+    static const std::vector<platform::Product> none;
+    return isInitialized() ? _storeController->products().all() : none;
+}
+
+const platform::Product* PurchaseManager::ProductAt(int index) {
+    const auto& list = products();
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
+    return &list[static_cast<size_t>(index)];
+}
+
+const ProductReward* PurchaseManager::GetReward(std::string_view id) {
+    for (const ProductReward& reward : consumableRewards())
+        if (reward.id == id) return &reward;
+    return nullptr;
+}
+
+void PurchaseManager::BuyProduct(const std::string& productId) {
+    if (!isInitialized()) return;
+    const platform::Product* product = _storeController->products().WithId(productId);
+    if (!product || !product->availableToPurchase) return;
+    _storeController->InitiatePurchase(*product);
+}
+
+void PurchaseManager::Start() {
+    instance = this;
+    if (!_storeController) Init();
+}
+
+void PurchaseManager::OnDestroy() {
+    if (instance != this) return;
+    if (platform::IPurchaseService* store = service()) store->Forget(*this);
+    instance = nullptr;
+    initInProgress_ = false;  // no answer can reach a listener that is gone
+}
+
+void PurchaseManager::OnInitialized(platform::IStoreController& controller, platform::IExtensionProvider& extensions) {
+    initInProgress_ = false;
+    _storeController = &controller;
+    _storeExtensionProvider = &extensions;
+    OnInit.Raise();
+}
+
+void PurchaseManager::OnInitializeFailed(platform::InitializationFailureReason reason) {
+    initInProgress_ = false;
+    Log::Warning("purchases", "initialisation failed: {}", platform::ToString(reason));
+    OnInitFail.Raise();
+}
+
+platform::PurchaseProcessingResult PurchaseManager::ProcessPurchase(const platform::PurchaseEventArgs& args) {
+    const platform::Product& product = args.purchasedProduct;
+    const std::string& id = product.definition.id;
+    const ProductReward* reward = GetReward(id);
+    if (!reward) return platform::PurchaseProcessingResult::Complete;
+    const auto& rewards = consumableRewards();
+    if (id == rewards[SKIPS_INDEX].id)
+        Profile::SetSkipsCount(Profile::skipsCount() + reward->value);
+    else if (id == rewards[HINTS_INDEX].id)
+        Profile::SetHintsCount(Profile::hintsCount() + reward->value);
+    else if (id == rewards[TIMES_INDEX].id)
+        Profile::SetTimesCount(Profile::timesCount() + reward->value);
+    OnPurchase.Raise(product);
+    return platform::PurchaseProcessingResult::Complete;
+}
+
+void PurchaseManager::OnPurchaseFailed(const platform::Product& product, platform::PurchaseFailureReason) {
+    OnPurchaseFail.Raise(product);
+}
+
+void PurchaseManager::ResetForTests() {
+    _storeController = nullptr;
+    _storeExtensionProvider = nullptr;
+    initInProgress_ = false;
+    instance = nullptr;
+    serviceOverride = nullptr;
+    OnInit.DisconnectAll();
+    OnInitFail.DisconnectAll();
+    OnPurchase.DisconnectAll();
+    OnPurchaseFail.DisconnectAll();
+}
+
+void PurchaseManager::Dump(DumpFields& out) const {
+    out.Add("isInitialized", isInitialized());
+    out.Add("initInProgress", initInProgress_);
+    out.Add("products", static_cast<int>(products().size()));
+}
+
+}  // namespace qv

@@ -1,0 +1,141 @@
+// Scene changes behind the fade.
+#include "game/scenes/ScenesManager.h"
+
+#include "engine/app/Resources.h"
+#include "engine/core/DumpFields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/storage/AssetFiles.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/catalogue/Info.h"
+#include "game/catalogue/SpecialSkinIndex.h"
+#include "game/profile/Profile.h"
+#include "game/scenes/ScenesFade.h"
+
+namespace qv {
+namespace {
+
+const SkinInfo* Special(SpecialSkinIndex index) {
+    const size_t i = static_cast<size_t>(index);
+    return i < Info::specialSkins.size() ? &Info::specialSkins[i] : nullptr;
+}
+
+}  // namespace
+
+void ScenesManager::Awake() {
+    if (instance_ && instance_ != this) {
+        duplicate_ = true;
+        Destroy(node());
+        return;
+    }
+    instance_ = this;
+    Node* root = node()->root();
+    World::Current().DontDestroyOnLoad(root);
+    if (ScenesFade* f = fade.Get())
+        showComplete_ = f->OnShowComplete.Connect([this] {
+            if (hideAllWindows) hideAllWindows();
+            StartRoutine(LoadingRoutine());
+        });
+}
+
+// The persistent scene manager with its fade over everything else.
+ScenesManager* ScenesManager::Create(World& world) {
+    world.BeginActivationBatch();
+    Node* root = world.CreateRoot("ScenesManager");
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = 1000;
+    root->AddComponent<RectTransform>();
+    Node* fadeNode = root->AddChild("Fade");
+    RectTransform::Of(fadeNode)->Stretch();
+    auto* fade = fadeNode->AddComponent<ScenesFade>();
+    Node* fillNode = fadeNode->AddChild("Fill");
+    RectTransform::Of(fillNode)->Stretch();
+    fade->fillGroup = fillNode->AddComponent<CanvasGroup>();
+    fade->fill = fillNode->AddComponent<Image>();
+    fillNode->SetActive(false);
+    // The start picture is the lobby logo when the content has one.
+    if (AssetFiles::Resolve("Windows/Icons/logo", AssetFiles::kSpriteExtensions)) {
+        Node* pictureNode = fadeNode->AddChild("Image");
+        RectTransform::Of(pictureNode)->Stretch();
+        auto* picture = pictureNode->AddComponent<Image>();
+        picture->sprite = Resources::LoadSprite("Windows/Icons/logo");
+        picture->preserveAspect = true;
+        picture->raycastTarget = false;
+        fade->image = picture;
+    }
+    auto* manager = root->AddComponent<ScenesManager>();
+    manager->fade = fade;
+    world.EndActivationBatch();
+    return instance_ == manager ? manager : nullptr;
+}
+
+
+void ScenesManager::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void ScenesManager::LoadScene(const std::string& scene, bool first) {
+    previousScene_ = currentScene_;
+    currentScene_ = scene;
+    ScenesManager* manager = instance_;
+    ScenesFade* f = manager ? manager->fade.Get() : nullptr;
+    if (!f) {
+        Log::Error("scenes", "no scene manager with a fade to load \"{}\"", scene);
+        return;
+    }
+    f->Show(first);
+}
+
+const SkinInfo* ScenesManager::ChooseSkin(const std::string& scene, const std::string& previous) {
+    if (scene == "Lobby" || scene == "About") return Special(SpecialSkinIndex::Lobby);
+    if (scene == "LevelsList") {
+        if (Profile::gameMode == GameMode::Normal) {
+            const int page = Profile::levelsList ? Profile::levelsList->pageIndex : 0;
+            return Special(page == 0 ? SpecialSkinIndex::LevelsEasy : SpecialSkinIndex::LevelsHard);
+        }
+        if (Profile::gameMode == GameMode::Theme) return Special(SpecialSkinIndex::Themes);
+        return nullptr;
+    }
+    if (scene == "ThemesList") return Special(SpecialSkinIndex::Themes);
+    if (scene == "OrbelGames") return Special(SpecialSkinIndex::OrbelGames);
+    if (previous == "Level") return Profile::nextSkin();
+    if (Info::skins.empty()) return nullptr;
+    return &Info::skins[static_cast<size_t>(Random::Range(0, static_cast<int>(Info::skins.size())))];
+}
+
+Routine ScenesManager::LoadingRoutine() {
+    World& world = World::Current();
+    world.scenes().Load(EMPTY_SCENE);
+    // Resources no longer referenced go with their last user (shared ownership), so the empty
+    // scene is all it takes to let the old scene's memory go before the next one loads.
+    if (const SkinInfo* skin = ChooseSkin(currentScene_, previousScene_)) Profile::SetCurrentSkin(skin);
+    co_await EndOfFrame();
+    co_await EndOfFrame();
+    auto operation = world.scenes().LoadAsync(currentScene_);
+    auto loaded = [&operation] { return operation->isDone(); };
+    if (operation) co_await Until(loaded);
+    co_await NextFrame();
+    OnLoadComplete.Raise();
+    if (ScenesFade* f = fade.Get()) f->Hide();
+}
+
+void ScenesManager::ResetForTests() {
+    currentScene_.clear();
+    previousScene_.clear();
+    OnLoadComplete.DisconnectAll();
+    hideAllWindows = nullptr;
+}
+
+void ScenesManager::Dump(DumpFields& out) const {
+    out.Add("currentScene", currentScene_);
+    out.Add("previousScene", previousScene_);
+    out.Add("currentLevel", Profile::currentLevel ? Profile::currentLevel->id() : std::string());
+    out.Add("gameMode", static_cast<int>(Profile::gameMode));
+}
+
+}  // namespace qv
