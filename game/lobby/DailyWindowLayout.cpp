@@ -68,6 +68,7 @@ void BuildDailyWindow(Node& root) {
         if (Node* label = help->Find("Label"))
             if (auto* text = label->GetComponent<Text>()) {
                 text->SetText("?");
+                text->fontSize = 72;
                 text->fontStyle = FontStyle::Bold;
             }
     AddColumn(content, *window, false);
