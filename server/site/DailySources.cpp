@@ -4,9 +4,7 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonWriter.h"
@@ -17,6 +15,7 @@
 #include "game/catalogue/ReadError.h"
 #include "game/catalogue/ThemeInfo.h"
 #include "server/site/JsonCopy.h"
+#include "server/site/SourceFiles.h"
 #include "server/site/UtcDate.h"
 
 namespace qv::site {
@@ -27,38 +26,12 @@ namespace fs = std::filesystem;
 const char* const kLevelsFile = "daily/levels.json";
 const char* const kScheduleFile = "daily/schedule.json";
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The whole run shares one reader so that every file fault is reported the same way.
 class Reader {
 public:
     Reader(fs::path root, SourceProblems& problems) : root_(std::move(root)), problems_(problems) {}
 
-    std::optional<JsonDocument> Json(const std::string& file) {
-        auto text = ReadFile(root_ / file);
-        if (!text) {
-            problems_.Add(file, "", "cannot be read");
-            return std::nullopt;
-        }
-        JsonDocument doc = JsonDocument::Parse(*text);
-        if (!doc.ok()) {
-            problems_.Add(file, "", "not valid JSON: " + doc.error().ToString());
-            return std::nullopt;
-        }
-        if (!doc.Root().IsObject()) {
-            problems_.Add(file, "", "must be a JSON object");
-            return std::nullopt;
-        }
-        return doc;
-    }
-
-    const fs::path& root() const { return root_; }
+    std::optional<JsonDocument> Json(const std::string& file) { return SourceFiles::ReadObject(root_, file, problems_); }
     SourceProblems& problems() { return problems_; }
 
 private:
@@ -187,7 +160,7 @@ DailyContent DailySources::Read(const fs::path& contentDir, SourceProblems& prob
 
         SourceLevel level{Record(entry), info->path, info->theme, {info->path, {}}};
         const std::string file = "daily/levels/" + info->id + ".json";
-        auto description = ReadFile(contentDir / file);
+        auto description = SourceFiles::Read(contentDir / file);
         if (!description) {
             problems.Add(file, "", "cannot be read");
             continue;
@@ -209,7 +182,7 @@ DailyContent DailySources::Read(const fs::path& contentDir, SourceProblems& prob
                 continue;
             }
             if (!added.insert(image.path).second) continue;
-            auto svg = ReadFile(contentDir / "daily/images" / (image.path + ".svg"));
+            auto svg = SourceFiles::Read(contentDir / "daily/images" / (image.path + ".svg"));
             if (!svg) problems.Add(file, member, fmt::format("daily/images/{}.svg does not exist", image.path));
             else level.contents.entries.emplace_back(image.path + ".svg", std::move(*svg));
         }

@@ -14,6 +14,7 @@
 #include "server/site/BundleWriter.h"
 #include "server/site/DailySources.h"
 #include "server/site/JsonCopy.h"
+#include "server/site/SourceFiles.h"
 
 namespace qv::site {
 namespace {
@@ -24,35 +25,9 @@ const char* const kConfigSource = "site/config/android.json";
 const char* const kGamesSource = "site/orbelgames/orbelgamesandroid.json";
 const char* const kGamesPictures = "site/orbelgames/pictures";
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::optional<JsonDocument> ReadObject(const fs::path& root, const std::string& file, SourceProblems& problems) {
-    auto text = ReadFile(root / file);
-    if (!text) {
-        problems.Add(file, "", "cannot be read");
-        return std::nullopt;
-    }
-    JsonDocument doc = JsonDocument::Parse(*text);
-    if (!doc.ok()) {
-        problems.Add(file, "", "not valid JSON: " + doc.error().ToString());
-        return std::nullopt;
-    }
-    if (!doc.Root().IsObject()) {
-        problems.Add(file, "", "must be a JSON object");
-        return std::nullopt;
-    }
-    return doc;
-}
-
 // The three interstitial intervals, whole seconds, none negative.
 std::optional<std::string> RemoteConfig(const fs::path& root, SourceProblems& problems) {
-    auto doc = ReadObject(root, kConfigSource, problems);
+    auto doc = SourceFiles::ReadObject(root, kConfigSource, problems);
     if (!doc) return std::nullopt;
     bool ok = true;
     for (const char* name : {"interstitialFirstInterval", "interstitialStartInterval", "interstitialRegularInterval"}) {
@@ -69,7 +44,7 @@ std::optional<std::string> RemoteConfig(const fs::path& root, SourceProblems& pr
 // The games catalogue, whose picture addresses are written relative to the pictures folder in the
 // source and become full addresses of the site here.
 bool GamesCatalogue(const SiteOptions& options, std::map<std::string, std::string>& files, SourceProblems& problems) {
-    auto doc = ReadObject(options.contentDir, kGamesSource, problems);
+    auto doc = SourceFiles::ReadObject(options.contentDir, kGamesSource, problems);
     if (!doc) return false;
     bool ok = true;
     auto fault = [&](const std::string& key, const std::string& problem) {
@@ -121,7 +96,7 @@ bool GamesCatalogue(const SiteOptions& options, std::map<std::string, std::strin
         if (!entry.is_regular_file()) continue;
         const std::string name = entry.path().filename().string();
         if (!BundleCache::IsValidName(name)) continue;
-        if (auto bytes = ReadFile(entry.path())) files[SiteBuilder::GAMES_PICTURES_PATH + name] = std::move(*bytes);
+        if (auto bytes = SourceFiles::Read(entry.path())) files[SiteBuilder::GAMES_PICTURES_PATH + name] = std::move(*bytes);
     }
     return true;
 }
