@@ -67,6 +67,8 @@ void BuildDailyWindow(Node& root) {
     if (Node* help = content->Find("HelpButton"))
         if (Node* label = help->Find("Label"))
             if (auto* text = label->GetComponent<Text>()) {
+                // The round button leaves its label little room; the mark may use all of it.
+                RectTransform::Of(label)->sizeDelta = {100, 100};
                 text->SetText("?");
                 text->fontSize = 72;
                 text->fontStyle = FontStyle::Bold;
