@@ -13,10 +13,12 @@ mkdir -p "$work"
 trap 'echo "run_server_script_test.sh: failed at line $LINENO" >&2; cat "$work/server.err" >&2 2>/dev/null || true' ERR
 cd "$work"
 "$publish" --content "$content" --out "$work/site" --date "$date" >/dev/null
+# The file exists before the server starts, so that reading it never races the redirection.
+: >"$work/server.err"
 if [ -n "${QUORVEL_NGINX:-}" ]; then
-  "$content/../server/nginx/run-nginx.sh" "$QUORVEL_NGINX" "$work/site" "$work/nginx" >"$work/server.err" 2>&1 &
+  "$content/../server/nginx/run-nginx.sh" "$QUORVEL_NGINX" "$work/site" "$work/nginx" >>"$work/server.err" 2>&1 &
 else
-  "$server" --site "$work/site" --port 0 --date "$date" --access-log "$work/access.log" 2>"$work/server.err" &
+  "$server" --site "$work/site" --port 0 --date "$date" --access-log "$work/access.log" 2>>"$work/server.err" &
 fi
 pid=$!
 stop_server() {

@@ -15,9 +15,11 @@ trap 'for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done; wait;
 "$bin/server/quorvel-publish" --content "$root/content" --out "$work/site" >/dev/null
 date=$(date -u +%F)
 # Both keep an access log in a file, as they would in service.
-"$bin/server/quorvel-server" --site "$work/site" --port 0 --access-log "$work/quorvel-access.log" 2>"$work/quorvel.err" &
+: >"$work/quorvel.err"
+: >"$work/nginx.out"
+"$bin/server/quorvel-server" --site "$work/site" --port 0 --access-log "$work/quorvel-access.log" 2>>"$work/quorvel.err" &
 pids+=($!)
-"$root/server/nginx/run-nginx.sh" "$nginx" "$work/site" "$work/nginx" >"$work/nginx.out" 2>&1 &
+"$root/server/nginx/run-nginx.sh" "$nginx" "$work/site" "$work/nginx" >>"$work/nginx.out" 2>&1 &
 pids+=($!)
 address() {
   for _ in $(seq 100); do

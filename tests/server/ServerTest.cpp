@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -184,10 +185,15 @@ TEST_F(ServerTest, AnswersCountryAndHealthAndLogsEveryRequest) {
     std::istringstream lines(log.str());
     std::vector<std::string> logged;
     for (std::string line; std::getline(lines, line);) logged.push_back(line);
+    // Each request came on its own connection, so the lines may come in any order.
     ASSERT_EQ(logged.size(), 4u) << log.str();
-    EXPECT_NE(logged[2].find("\"GET /health HTTP/1.1\" 200"), std::string::npos) << logged[2];
-    EXPECT_NE(logged[3].find("\"GET /missing HTTP/1.1\" 404"), std::string::npos) << logged[3];
-    EXPECT_EQ(logged[0].rfind("127.0.0.1 - - [", 0), 0u);
+    for (const char* request : {"\"GET /ipcountry HTTP/1.1\" 200", "\"GET /ipcountry/json HTTP/1.1\" 200",
+                                "\"GET /health HTTP/1.1\" 200", "\"GET /missing HTTP/1.1\" 404"})
+        EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                                [&](const std::string& line) { return line.find(request) != std::string::npos; }),
+                  1)
+            << request << "\n" << log.str();
+    for (const std::string& line : logged) EXPECT_EQ(line.rfind("127.0.0.1 - - [", 0), 0u) << line;
 }
 
 TEST(CountryTableTest, ParsesRangesAndRefusesBadLines) {
