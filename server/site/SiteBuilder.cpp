@@ -132,9 +132,9 @@ std::string SiteBuilder::Write(const std::map<std::string, std::string>& files, 
         if (!earlierSite && !fs::is_empty(target, error))
             return target.string() + " is neither empty nor a published site; not replacing it";
     }
-    const std::string suffix = fmt::format(".{}", ::getpid());
-    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".tmp" + suffix);
-    const fs::path previous = target.parent_path() / ("." + target.filename().string() + ".old" + suffix);
+    const std::string name = target.filename().string();
+    const fs::path temporary = target.parent_path() / fmt::format(".{}.tmp.{}", name, ::getpid());
+    const fs::path previous = target.parent_path() / fmt::format(".{}.old.{}", name, ::getpid());
     fs::remove_all(temporary, error);
     fs::create_directories(temporary, error);
     if (error) return "cannot create " + temporary.string() + ": " + error.message();
