@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/net/BundleCache.h"
 #include "engine/net/HttpClient.h"
+#include "game/catalogue/LevelInfo.h"
 #include "game/core/Settings.h"
 
 namespace qv {
@@ -148,7 +149,7 @@ Routine DailyLevels::BundleRoutine(BundleQueueInfo entry) {
             done = true;
         };
         std::shared_ptr<BundleFetch> fetch = cache.Fetch(Settings::dailyLevelsUrl() + BUNDLES_FOLDER + entry.url,
-                                                         entry.url, BUNDLE_VERSION, {LEVEL_ENTRY}, received);
+                                                         entry.url, BUNDLE_VERSION, {LevelInfo::BUNDLE_ENTRY}, received);
         auto finished = [&done] { return done; };
         co_await Until(finished);
         if (!bundle) {

@@ -29,8 +29,6 @@ public:
     static constexpr const char* INDEX_NAME = "levels.json";
     static constexpr const char* BUNDLES_FOLDER = "android/";
     static constexpr int BUNDLE_VERSION = 0;
-    // The entry of a bundle that holds the level's description text; a bundle without it is invalid.
-    static constexpr const char* LEVEL_ENTRY = "level";
 
     struct BundleQueueInfo {
         std::string url;  // the bundle name

@@ -158,7 +158,7 @@ TEST_F(DailyLevelsTest, BundlesLoadOneAtATimeInRequestOrderAndAFailureDoesNotSto
     EXPECT_EQ(answers.log, (std::vector<std::string>{"a:success", "b:error", "c:success"}));
     EXPECT_EQ(server.Requested(), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(server.MaxInTransfer(), 1);
-    EXPECT_TRUE(answers.results[0].assetBundle && answers.results[0].assetBundle->Text(DailyLevels::LEVEL_ENTRY));
+    EXPECT_TRUE(answers.results[0].assetBundle && answers.results[0].assetBundle->Text(LevelInfo::BUNDLE_ENTRY));
     EXPECT_NE(answers.results[1].message.find("HTTP 500"), std::string::npos);
     EXPECT_FALSE(DailyLevels::HasLoadedBundle("b"));  // a failure is not cached: a later request tries again
     EXPECT_FALSE(DailyLevels::isBundleLoading());
@@ -218,7 +218,7 @@ TEST_F(DailyLevelsTest, ABundleCachedOnTheDeviceLoadsWithoutTheServer) {
     RunUntil([&] { return answers.log.size() == 3; });
     EXPECT_EQ(answers.log[1], "again:success");
     EXPECT_EQ(answers.log[2], "z:error");  // not cached: needs the server
-    EXPECT_TRUE(answers.results[1].assetBundle->Text(DailyLevels::LEVEL_ENTRY));
+    EXPECT_TRUE(answers.results[1].assetBundle->Text(LevelInfo::BUNDLE_ENTRY));
 }
 
 class Requester : public Component {};
