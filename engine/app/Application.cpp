@@ -50,6 +50,8 @@ Key KeyFromSdl(SDL_Keycode code) {
         case SDLK_DOWN: return Key::Down;
         case SDLK_LEFT: return Key::Left;
         case SDLK_RIGHT: return Key::Right;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_LSHIFT: return Key::LeftShift;
         default: return Key::Unknown;
     }
 }
@@ -173,7 +175,11 @@ void Application::PollEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
-            case SDL_WINDOWEVENT: forceRedraw_ = true; break;
+            case SDL_WINDOWEVENT:
+                forceRedraw_ = true;
+                // Key-ups made in another window never arrive here: nothing stays held.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAllKeys();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                     Input::PressPointer(0, mouse(e.button.x, e.button.y));
@@ -202,6 +208,7 @@ void Application::PollEvents() {
                     Input::PressKey(k);
                 }
                 break;
+            case SDL_KEYUP: Input::ReleaseKey(KeyFromSdl(e.key.keysym.sym)); break;
             default: break;
         }
     }
@@ -263,8 +270,8 @@ void Application::QueuePress(Vec2 p) {
 void Application::QueueRelease(Vec2 p) {
     injected_.push_back([p] { Input::ReleasePointer(0, p); });
 }
-void Application::QueueKey(Key key) {
-    injected_.push_back([key] { Input::PressKey(key); });
+void Application::QueueKey(Key key, bool down) {
+    injected_.push_back([key, down] { down ? Input::PressKey(key) : Input::ReleaseKey(key); });
 }
 
 bool Application::SaveScreenshot(const std::string& path, std::string& error) {

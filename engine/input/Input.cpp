@@ -16,6 +16,7 @@ std::vector<PendingRelease> g_pendingReleases;
 }  // namespace
 
 bool Input::GetKeyDown(Key key) { return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end(); }
+bool Input::GetKey(Key key) { return std::find(keysHeld_.begin(), keysHeld_.end(), key) != keysHeld_.end(); }
 
 Key Input::KeyFromName(std::string_view name) {
     if (name == "escape" || name == "back") return Key::Escape;
@@ -27,6 +28,8 @@ Key Input::KeyFromName(std::string_view name) {
     if (name == "down") return Key::Down;
     if (name == "left") return Key::Left;
     if (name == "right") return Key::Right;
+    if (name == "lalt" || name == "left-alt") return Key::LeftAlt;
+    if (name == "lshift" || name == "left-shift") return Key::LeftShift;
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
         return static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'a'));
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
@@ -86,8 +89,14 @@ void Input::ReleasePointer(int fingerId, Vec2 position, bool canceled) {
 }
 
 void Input::PressKey(Key key) {
-    if (key != Key::Unknown) keysDown_.push_back(key);
+    if (key == Key::Unknown) return;
+    keysDown_.push_back(key);
+    if (!GetKey(key)) keysHeld_.push_back(key);
 }
+
+void Input::ReleaseKey(Key key) { std::erase(keysHeld_, key); }
+
+void Input::ReleaseAllKeys() { keysHeld_.clear(); }
 
 void Input::AddScroll(float steps, Vec2 at) {
     scrollDelta_ += steps;
@@ -97,6 +106,7 @@ void Input::AddScroll(float steps, Vec2 at) {
 void Input::Reset() {
     touches_.clear();
     keysDown_.clear();
+    keysHeld_.clear();
     g_pendingReleases.clear();
     scrollDelta_ = 0;
     pointer_ = {};
