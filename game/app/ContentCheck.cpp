@@ -175,6 +175,12 @@ private:
                             PlaceholderList(reference->second), Join(differing, ", ")));
     }
 
+    // Members of a text object that the game skips because they hold no text.
+    void AddSkipped(const std::string& file, const std::string& key, const std::vector<std::string>& skipped) {
+        for (const std::string& member : skipped)
+            Add(file, key, "\"" + member + "\" holds no text (an object, array or null) and is skipped");
+    }
+
     // A member holding a localized text object; `required` reports its absence.
     void CheckTextMember(const std::string& file, const std::string& prefix, const JsonValue& object,
                          const char* name, bool required) {
@@ -184,11 +190,13 @@ private:
             return;
         }
         std::string problem;
-        std::optional<LocalizedString> text = LocalizedString::FromJson(object[name], &problem);
+        std::vector<std::string> skipped;
+        std::optional<LocalizedString> text = LocalizedString::FromJson(object[name], &problem, &skipped);
         if (!text) {
             Add(file, key, problem);
             return;
         }
+        AddSkipped(file, key, skipped);
         CheckTexts(file, key, *text);
     }
 
@@ -230,11 +238,13 @@ private:
         for (size_t i = 0; i < list.Size(); ++i) {
             const std::string at = fmt::format("strings[{}]", i);
             std::string problem;
-            std::optional<LocalizedString> item = LocalizedString::FromJson(list[i], &problem);
+            std::vector<std::string> skipped;
+            std::optional<LocalizedString> item = LocalizedString::FromJson(list[i], &problem, &skipped);
             if (!item) {
                 Add(file, at, problem);
                 continue;
             }
+            AddSkipped(file, item->key.empty() ? at : item->key, skipped);
             if (item->key.empty()) {
                 Add(file, at, "a string without \"key\" is never shown");
                 continue;
