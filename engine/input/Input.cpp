@@ -57,6 +57,13 @@ void Input::BeginFrame() {
 }
 
 void Input::PressPointer(int fingerId, Vec2 position) {
+    if (!multiTouchEnabled_) {
+        // Moves and the release of an ignored finger find no touch, so they are ignored too.
+        const bool otherDown = std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) {
+            return t.fingerId != fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+        });
+        if (otherDown) return;
+    }
     pointer_ = position;
     if (Touch* t = Find(fingerId)) {  // a press without a release: treat the old touch as ended
         t->phase = TouchPhase::Canceled;
@@ -110,6 +117,7 @@ void Input::Reset() {
     g_pendingReleases.clear();
     scrollDelta_ = 0;
     pointer_ = {};
+    multiTouchEnabled_ = true;
 }
 
 }  // namespace qv

@@ -38,6 +38,11 @@ public:
     // Key by script name: "escape", "enter", "space", "lalt", "lshift", "a".."z", "0".."9"; Unknown otherwise.
     static Key KeyFromName(std::string_view name);
 
+    // With multi-touch off only one finger is reported: a finger that lands while another is down
+    // is ignored until it lifts (on by default; Reset turns it back on).
+    static void SetMultiTouchEnabled(bool enabled) { multiTouchEnabled_ = enabled; }
+    static bool multiTouchEnabled() { return multiTouchEnabled_; }
+
     // ---- fed by the platform layer (or by automation) once a frame
     // Ends the previous frame: Ended/Canceled touches go, the others become Stationary.
     static void BeginFrame();
@@ -59,6 +64,7 @@ private:
     static inline std::vector<Key> keysHeld_;
     static inline float scrollDelta_ = 0;
     static inline Vec2 pointer_;
+    static inline bool multiTouchEnabled_ = true;
 };
 
 }  // namespace qv

@@ -205,6 +205,29 @@ TEST_F(LevelFixture, WrongSecondPickResetsAndReshuffles) {
     EXPECT_EQ(level->resetsCountToHint, 2);
 }
 
+TEST_F(LevelFixture, TwoFingersLandingTogetherPickOnlyTheFirstPicture) {
+    OpenLevel("2");
+    Input::SetMultiTouchEnabled(false);  // as the start-up sets it
+    const Vec2 a = Picture(0)->circleCollider->ScreenRect().center();
+    const Vec2 b = Picture(1)->circleCollider->ScreenRect().center();
+    Input::BeginFrame();
+    Input::PressPointer(1, a);
+    Input::PressPointer(2, b);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(SelectedIndexes(), std::vector<int>{0});
+    Input::BeginFrame();
+    Input::ReleasePointer(2, b);  // the ignored finger lifts, the first stays down
+    Input::MovePointer(1, a);
+    world.Frame(1.0f / 60);
+    Input::BeginFrame();
+    Input::ReleasePointer(1, a);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(SelectedIndexes(), std::vector<int>{0});
+    EXPECT_EQ(sounds, std::vector<std::string>{"select_2"});
+    Pick(1);  // with the first finger up, the next lands
+    EXPECT_EQ(SelectedIndexes(), (std::vector<int>{0, 1}));
+}
+
 TEST_F(LevelFixture, TappingASelectedPictureChangesNothing) {
     OpenLevel("1");
     Pick(0);
