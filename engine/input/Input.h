@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vec2.h"
@@ -43,6 +45,13 @@ public:
     static void SetMultiTouchEnabled(bool enabled) { multiTouchEnabled_ = enabled; }
     static bool multiTouchEnabled() { return multiTouchEnabled_; }
 
+    // A screen in front of the game (a system or ad screen) takes keys before the game sees them:
+    // a key its filter returns true for is neither down nor held for anyone else. The newest
+    // filter is asked first. Reset drops them all.
+    using KeyFilter = std::function<bool(Key)>;
+    static int AddKeyFilter(KeyFilter filter);
+    static void RemoveKeyFilter(int id);
+
     // ---- fed by the platform layer (or by automation) once a frame
     // Ends the previous frame: Ended/Canceled touches go, the others become Stationary.
     static void BeginFrame();
@@ -65,6 +74,8 @@ private:
     static inline float scrollDelta_ = 0;
     static inline Vec2 pointer_;
     static inline bool multiTouchEnabled_ = true;
+    static inline std::vector<std::pair<int, KeyFilter>> keyFilters_;
+    static inline int lastKeyFilterId_ = 0;
 };
 
 }  // namespace qv

@@ -118,11 +118,7 @@ void ConsumableWindow::OnUseButtonClick() {
 void ConsumableWindow::OnAdsButtonClick() {
     if (!shown()) return;
     WindowsHooks::PlaySound("tap");
-    if (auto* waiting = dynamic_cast<WaitingWindow*>(WindowsManager::ShowWindow("WaitingWindow", false))) {
-        waitingWindow = waiting;
-        if (waiting->message) waiting->message->SetText(ConsumableTexts::Get(Key("LoadingAds")));
-    }
-    AdsManager::ShowRewarded();
+    WaitForRewardedVideo(waitingWindow, this, ConsumableTexts::Get(Key("LoadingAds")));
 }
 
 void ConsumableWindow::OnBuyButtonClick() {

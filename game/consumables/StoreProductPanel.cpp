@@ -128,12 +128,8 @@ void StoreProductPanel::OnAdsButtonClick() {
         adsFinished = false;
         StartRoutine(GotRoutine(adsProductCount, 0.1f));
     });
-    if (auto* waiting = dynamic_cast<WaitingWindow*>(WindowsManager::ShowWindow("WaitingWindow", false))) {
-        waitingWindow = waiting;
-        if (waiting->message)
-            waiting->message->SetText(ConsumableTexts::Get(productName + "Window_LoadingAds"));
-    }
-    AdsManager::ShowRewarded();
+    WaitForRewardedVideo(waitingWindow, this, ConsumableTexts::Get(productName + "Window_LoadingAds"),
+                         [this] { StopRewarded(); });
 }
 
 void StoreProductPanel::OnBuyButtonClick() {

@@ -249,9 +249,7 @@ void LevelProgression::LoadNextLevel(Level& level, const std::shared_ptr<LevelPr
         return;
     }
 
-    auto* waiting = dynamic_cast<WaitingWindow*>(WindowsManager::ShowWindow("WaitingWindow", false));
-    if (waiting && waiting->message) waiting->message->SetText(Strings::Get("LoadingLevel_Message").ToString());
-    level.waitingWindow = waiting;
+    level.waitingWindow = WaitingWindow::Show(Strings::Get("LoadingLevel_Message").ToString(), false);
     Handle<Level> target(&level);
     list->LoadLevelBundle(
         next->id(),

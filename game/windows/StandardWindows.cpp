@@ -46,8 +46,6 @@ void BuildConfirmDialog(Node& root) {
 
 void BuildWaitingWindow(Node& root) {
     auto* window = root.AddComponent<WaitingWindow>();
-    // A tap or the back key must not drop a wait that the opener ends itself.
-    window->closeOnClickOutside = false;
     Node* box = BuildCenterFrame(root, *window, {820, 300});
     window->message = AddText(box, "Message", {0, 0}, {740, 220}, 56);
 }

@@ -246,6 +246,35 @@ TEST_F(ConsumablesTest, VideoFailuresAndEarlyClosesShowTheirMessagesAndCreditNot
     }
 }
 
+TEST_F(ConsumablesTest, ThePlayerClosesASlowWaitAndTheVideoIsForgotten) {
+    StartStore();
+    Profile::SetHintsCount(0);
+    network->settings().latency = 20;
+    auto* w = Open<HintWindow>("HintWindow");
+    Settle();
+    int shows = 0;
+    ScopedConnection shown = AdsManager::OnRewardedShow.Connect([&] { ++shows; });
+    w->OnAdsButtonClick();
+    Settle();
+    ASSERT_TRUE(WindowsManager::IsWindowOpened("WaitingWindow"));
+    PressBack();
+    Settle();
+    EXPECT_FALSE(WindowsManager::IsWindowOpened("WaitingWindow"));
+    EXPECT_TRUE(w->shown()) << "the back key closes only the wait";
+    Seconds(30);  // the video arrives late: it is neither shown nor answered
+    EXPECT_EQ(shows, 0);
+    EXPECT_FALSE(AdsManager::isRewardedInProgress());
+    EXPECT_EQ(Messages(), Strings_{});
+    EXPECT_EQ(Profile::hintsCount(), 0);
+
+    network->settings().latency = 0.2f;  // asked again, the video comes and pays
+    w->OnAdsButtonClick();
+    Seconds(8);
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(Profile::hintsCount(), 1);
+    EXPECT_EQ(Messages(), (Strings_{"Hint: " + Fmt("GotHints_Message", {"1", "hint"})}));
+}
+
 TEST_F(ConsumablesTest, BuyButtonStaysGreyedUntilTheStoreAnswersAndAPurchaseBringsItsMessage) {
     platform::PurchaseServiceSettings s;
     s.answer = platform::StoreAnswer::Buy;
