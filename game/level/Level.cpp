@@ -29,6 +29,7 @@
 #include "game/level/LevelProgression.h"
 #include "game/level/LevelServices.h"
 #include "game/level/RecordMessages.h"
+#include "game/level/TouchMessage.h"
 #include "game/level/TemplateCopy.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
@@ -285,6 +286,8 @@ void Level::Complete() {
     if (Node* mask = touchMask.Get()) mask->SetActive(true);
     if (HandPointer* hand = handPointer.Get()) hand->ShowContinue();
     if (RecordMessages* messages = recordMessages.Get()) messages->ShowFinishMessage();
+    // A moment after the praise, the prompt tells what to do next.
+    if (TouchMessage* prompt = touchMessage.Get()) prompt->Show();
 }
 
 void Level::ResetImages() {

@@ -25,6 +25,7 @@ class LevelProfile;
 class ConnectionLine;
 class Node;
 class RecordMessages;
+class TouchMessage;
 class RectTransform;
 class Text;
 class Window;
@@ -47,6 +48,7 @@ public:
     Handle<Node> touchMask;
     Handle<HandPointer> handPointer;
     Handle<RecordMessages> recordMessages;
+    Handle<TouchMessage> touchMessage;  // "touch to continue" after a solve
     Handle<Node> sourceSpriteImage, sourceColorImage, sourceLine;
     std::string sourceSpriteImagePrefab, sourceColorImagePrefab, sourceLinePrefab;
     Handle<RectTransform> safeAreaRectTransform;

@@ -289,14 +289,21 @@ void BuildLevelScene() {
     messages->sourceMessagePrefab = kMessagePrefab;
     level->recordMessages = messages;
 
-    RectTransform* touchMessageRect = AddRect(safe->node(), "TouchMessage", {0, 0}, {1, 0}, {0, 160}, {-120, 90});
+    // The prompt after a solve, at the bottom and above the banner.
+    RectTransform* touchArea = AddRect(safe->node(), "TouchMessageArea", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    touchArea->node()->AddComponent<RectTransformAdjuster>();
+    RectTransform* touchMessageRect = AddRect(touchArea->node(), "TouchMessage", {0, 0}, {1, 0}, {0, 130}, {-120, 90});
     auto* touchMessage = touchMessageRect->node()->AddComponent<TouchMessage>();
     auto* touchGroup = touchMessageRect->node()->AddComponent<CanvasGroup>();
     touchGroup->blocksRaycasts = false;
     touchMessage->content = touchGroup;
-    Text* touchLabel = AddText(touchMessageRect->node(), 44, TextAnchor::MiddleCenter);
+    Text* touchLabel = AddText(touchMessageRect->node(), 48, TextAnchor::MiddleCenter);
+    touchLabel->bestFit = true;
+    touchLabel->minFontSize = 30;
     touchMessageRect->node()->AddComponent<SkinText>()->color = SkinColor::Images;
+    touchMessageRect->node()->AddComponent<LocalizedText>()->key = "Level_TouchToContinue";
     touchMessage->label = touchLabel;
+    level->touchMessage = touchMessage;
 
     RectTransform* tutorialRect = AddRect(safe->node(), "Tutorial", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     tutorialRect->node()->AddComponent<RectTransformAdjuster>();  // the message panel stays above the banner

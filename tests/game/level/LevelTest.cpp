@@ -20,6 +20,7 @@
 #include "game/level/LevelImage3D.h"
 #include "game/level/ShapeRenderer.h"
 #include "game/level/LevelTestSupport.h"
+#include "game/level/TouchMessage.h"
 
 namespace qv::test {
 namespace {
@@ -450,6 +451,32 @@ TEST_F(LevelFixture, AFinishMessageShowsItsTextAndGoesAway) {
     EXPECT_EQ(shown->GetComponent<Text>()->text(), "Well done " + Level::instance->recordMessages->lastKey().substr(19));
     Seconds(3.0f);
     EXPECT_EQ(messages->Find("Message"), nullptr);
+}
+
+TEST_F(LevelFixture, AfterASolveThePromptToContinueFadesInAndPulses) {
+    Level* level = OpenLevel("1");
+    TouchMessage* prompt = level->touchMessage.Get();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->label->text(), "Tap to continue");
+    auto alpha = [&] { return prompt->content->alpha; };
+    Seconds(6);
+    EXPECT_EQ(alpha(), 0) << "nothing before the solve";
+    for (int k = 0; k < 5; ++k) Pick(k);
+    Seconds(2.9f);
+    EXPECT_EQ(alpha(), 0) << "a moment after the praise";
+    Seconds(2.2f);
+    EXPECT_NEAR(alpha(), 1, 0.02f);
+    float lowest = 1;
+    for (int i = 0; i < 120; ++i) {
+        Frame();
+        lowest = std::min(lowest, alpha());
+    }
+    EXPECT_NEAR(lowest, 0.25f, 0.03f) << "it breathes";
+    prompt->Hide();
+    Seconds(0.4f);
+    EXPECT_EQ(alpha(), 0);
+    Seconds(3);
+    EXPECT_EQ(alpha(), 0) << "and stays hidden";
 }
 
 TEST_F(LevelFixture, LevelWithoutALayoutShowsNoPictures) {
