@@ -294,7 +294,23 @@ void Level::ResetImages() {
     PlaySound("wrong");
     completed = false;
     resetsCountToHint += 1;
+    const size_t before = selectedImages.size();
+    LevelImage* wrong = before > 0 ? selectedImages[before - 1].Get() : nullptr;
+    LevelImage* lastRight = before > 1 ? selectedImages[before - 2].Get() : nullptr;
     UpdateSelectedImages();
+    // The wrong moment, while the pictures reshuffle: the pick that broke the chain flashes, its
+    // link appears, and it and the other dropped lines shake and fade (the lines between
+    // pictures a hint revealed stay).
+    const size_t kept = selectedImages.empty() ? 0 : selectedImages.size() - 1;
+    for (size_t k = kept; k + 1 < before && k < lines.size(); ++k) {
+        ConnectionLine* line = lines[k].Get();
+        if (!line) continue;
+        if (k + 2 == before && wrong && lastRight)
+            line->ShowBroken(lastRight->node()->localPosition(), wrong->node()->localPosition());
+        else
+            line->HideWrong();
+    }
+    if (wrong) wrong->FlashWrong();
     ArrangeImages(true);
     LevelHints::OnReset(*this);
 }

@@ -185,9 +185,18 @@ TEST_F(LevelFixture, WrongSecondPickResetsAndReshuffles) {
     Pick(3);
     EXPECT_EQ(sounds, (std::vector<std::string>{"select_2", "wrong"}));
     EXPECT_TRUE(level->selectedImages.empty());
+    // The wrong moment: the broken link shows a moment, shakes and fades, while nothing is selected.
+    ConnectionLine* broken = level->lines[0].Get();
+    EXPECT_FALSE(broken->shown);
+    EXPECT_EQ(broken->pointCount(), 2);
+    EXPECT_NEAR(Picture(3)->spriteRenderer->color.g, LevelImage::WRONG_COLOR.g, 0.02f) << "the wrong pick flashes";
+    EXPECT_NEAR(Picture(3)->spriteRenderer->color.b, LevelImage::WRONG_COLOR.b, 0.02f);
+    Seconds(0.2f);
+    EXPECT_EQ(broken->pointCount(), 2);
+    EXPECT_LT(broken->lineRenderer->startColor.a, 0.7f);
     EXPECT_EQ(level->resetsCountToHint, 1);
     EXPECT_FALSE(level->completed);
-    Seconds(0.6f);
+    Seconds(0.4f);
     int moved = 0;
     for (int i = 0; i < 6; ++i) {
         EXPECT_FALSE(Picture(i)->currentState);
@@ -197,7 +206,12 @@ TEST_F(LevelFixture, WrongSecondPickResetsAndReshuffles) {
                     0, 1e-4f);
     }
     EXPECT_GE(moved, 5);
-    for (auto& line : level->lines) EXPECT_FALSE(line->shown);
+    for (auto& line : level->lines) {
+        EXPECT_FALSE(line->shown);
+        EXPECT_EQ(line->pointCount(), 0);
+    }
+    EXPECT_EQ(broken->lineRenderer->startColor, Info::skins[0].selectionColor);
+    EXPECT_EQ(Picture(3)->spriteRenderer->color, Picture(3)->unselectedColor());
 
     sounds.clear();
     Pick(5);
@@ -325,13 +339,19 @@ TEST_F(LevelFixture, PicturesTakeSkinColoursAndHalos) {
     EXPECT_TRUE(plain->haloVisible());
     EXPECT_NEAR(plain->selectionRenderer->node()->localScale().x, 1, 1e-4f);
     EXPECT_EQ(plain->selectionRenderer->color, skin.selectionColor);
-    Pick(2);
-    EXPECT_EQ(coloured->spriteRenderer->color, coloured->info.color) << "a coloured picture keeps its colour";
-    Pick(4);  // wrong: everything deselects, halos grow away and hide
-    Seconds(0.4f);
+    Pick(2);  // wrong after 0: the pick flashes the warning colour, everything deselects
+    EXPECT_NEAR(coloured->spriteRenderer->color.g, LevelImage::WRONG_COLOR.g, 0.02f);
+    EXPECT_NEAR(coloured->spriteRenderer->color.b, LevelImage::WRONG_COLOR.b, 0.02f);
+    EXPECT_TRUE(coloured->haloVisible());
+    EXPECT_EQ(coloured->selectionRenderer->color.WithAlpha(1), LevelImage::WRONG_COLOR);
+    Seconds(0.6f);
     EXPECT_FALSE(plain->haloVisible());
+    EXPECT_FALSE(coloured->haloVisible());
     EXPECT_EQ(plain->spriteRenderer->color, skin.imagesColor);
-    EXPECT_EQ(coloured->spriteRenderer->color, coloured->info.color);
+    EXPECT_EQ(coloured->spriteRenderer->color, coloured->info.color) << "a coloured picture keeps its colour";
+    Pick(2);
+    Seconds(0.2f);
+    EXPECT_EQ(coloured->selectionRenderer->color, skin.selectionColor) << "the next halo is the skin's again";
     // A fixed tilt range tilts by exactly that angle, arrangement after arrangement.
     EXPECT_NEAR(Picture(3)->node()->localRotation(), -45, 1e-3f);
 }
