@@ -39,6 +39,12 @@ constexpr const char* kAboutResource = "about";
 constexpr const char* kImagesFolder = "Levels/Images/";
 constexpr const char* kBackgroundsFolder = "Backgrounds/";
 
+// A level skin's selection colour lights the picked pictures up; darker than this it reads as a bruise.
+constexpr float kLightHalo = 0.5f;
+
+// Lightness as in HSL: the mean of the brightest and the darkest channel.
+float Lightness(const Color& c) { return (std::max({c.r, c.g, c.b}) + std::min({c.r, c.g, c.b})) / 2; }
+
 // The fifteen colour members of a skin object, in the order the skin reader takes them.
 constexpr const char* kSkinColors[] = {
     "backgroundColor",
@@ -293,6 +299,10 @@ private:
                     continue;
                 if (!present)
                     Add(file, prefix + "." + member, "missing (every skin sets all fifteen colours)");
+                else if (levelSkins && std::string_view(member) == "selectionColor" && Lightness(color) < kLightHalo)
+                    Add(file, prefix + "." + member,
+                        fmt::format("the selection halo and lines must read as light (lightness {:.2f}, at least {:.2f})",
+                                    Lightness(color), kLightHalo));
             }
             std::string background;
             ReadError error;

@@ -111,7 +111,8 @@ void BuildPicture(Node& root, bool color) {
     Node* halo = root.AddChild("Selection");
     auto* haloRenderer = halo->AddComponent<SpriteRenderer>();
     haloRenderer->sprite = Sized(Sprites::SoftCircle(), 3.6f);
-    haloRenderer->sortingOrder = 100;
+    // Behind the picture and its layers, so that the glow never tints the artwork.
+    haloRenderer->sortingOrder = 97;
     picture->selectionRenderer = haloRenderer;
 
     Node* drawn = root.AddChild("Sprite");
@@ -139,7 +140,10 @@ void BuildPicture(Node& root, bool color) {
     particles->startSize = 0.3f;
     particles->endSizeFactor = 0.2f;
     particles->maxParticles = 40;
-    particles->sortingOrder = 103;
+    // Born on the picture's rim and flying outwards, below the artwork: sparks around the
+    // picture, never over it.
+    particles->startRadius = 1.35f;
+    particles->sortingOrder = 98;
     picture->particles = particles;
 }
 

@@ -10,6 +10,7 @@
 #include "game/catalogue/LevelInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -354,6 +355,30 @@ TEST_F(LevelFixture, PicturesTakeSkinColoursAndHalos) {
     EXPECT_EQ(coloured->selectionRenderer->color, skin.selectionColor) << "the next halo is the skin's again";
     // A fixed tilt range tilts by exactly that angle, arrangement after arrangement.
     EXPECT_NEAR(Picture(3)->node()->localRotation(), -45, 1e-3f);
+}
+
+TEST_F(LevelFixture, TheHaloAndTheSparksStayOffTheArtwork) {
+    OpenLevel("1");
+    Pick(0);
+    Seconds(0.5f);
+    LevelImage* picture = Picture(0);
+    const int haloOrder = picture->selectionRenderer->sortingOrder;
+    const int sparksOrder = picture->particles->sortingOrder;
+    const int pictureOrder = picture->spriteRenderer->sortingOrder;
+    EXPECT_LT(haloOrder, pictureOrder);
+    EXPECT_LT(sparksOrder, pictureOrder);
+    ASSERT_FALSE(picture->image3D->layers.empty());
+    for (auto& layer : picture->image3D->layers) {
+        const int order = layer->GetComponent<SpriteRenderer>()->sortingOrder;
+        EXPECT_LT(haloOrder, order) << "the halo lies under the picture's layers too";
+        EXPECT_LT(sparksOrder, order);
+    }
+    ParticleSystem* sparks = picture->particles.Get();
+    ASSERT_GT(sparks->particleCount(), 0);
+    const Vec2 centre = picture->node()->position().xy();
+    for (int i = 0; i < sparks->particleCount(); ++i)
+        EXPECT_GE(Vec2::Distance(sparks->particlePosition(i), centre), picture->circleCollider->radius - 0.3f)
+            << "sparks fly around the picture, not over it";
 }
 
 TEST_F(LevelFixture, LayersAndLinesFollowThePicks) {
