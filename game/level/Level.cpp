@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/Info.h"
 #include "game/catalogue/LevelInfo.h"
@@ -171,6 +172,10 @@ void Level::Start() {
         UpdatePosition();
     });
     bannerHide_ = AdsManager::OnBannerHide.Connect([this] {
+        UpdateBannerOffset();
+        UpdatePosition();
+    });
+    screenSize_ = UiSystem::OnScreenSizeChange.Connect([this] {
         UpdateBannerOffset();
         UpdatePosition();
     });

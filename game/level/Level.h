@@ -128,7 +128,7 @@ private:
     static void PlaySound(const std::string& name);
 
     Tween showTween_, offsetTween_, buttonsTween_, titleTween_;
-    ScopedConnection bannerShow_, bannerHide_, languageChange_, lastImageMove_;
+    ScopedConnection bannerShow_, bannerHide_, screenSize_, languageChange_, lastImageMove_;
     std::vector<ScopedConnection> imageSelects_;
 };
 

@@ -472,6 +472,27 @@ TEST_F(LevelFixture, TallScreenWidensTheVisibleHeight) {
     EXPECT_EQ(Level::instance->images.size(), 7u);
 }
 
+TEST_F(LevelFixture, AScreenThatChangesShapeRefitsTheLevel) {
+    OpenLevel("1");
+    Node* background = nullptr;
+    for (auto& root : world.sceneRoots())
+        if (root->name() == "hills") background = root.get();
+    ASSERT_NE(background, nullptr);
+    const float groupY = Level::instance->node()->localPosition().y;
+    // As a window that goes fullscreen on a tall display: camera, group and scenery follow.
+    UiSystem::SetScreenSize(Vec2{1080, 2340});
+    Frame();
+    EXPECT_NEAR(Camera::main()->orthographicSize, 11.7f, 0.01f);
+    EXPECT_NE(Level::instance->node()->localPosition().y, groupY);
+    // A screen narrower than 9:16 keeps 85 pixels at the bottom, which the scenery stands on.
+    EXPECT_NEAR(background->GetComponent<LevelBackground>()->bottom->localPosition().y, -11.7f + 2 * 11.7f * 85 / 2340,
+                1e-3f);
+    UiSystem::SetScreenSize(Vec2{1080, 1920});
+    Frame();
+    EXPECT_NEAR(Camera::main()->orthographicSize, 9.6f, 0.01f);
+    EXPECT_NEAR(Level::instance->node()->localPosition().y, groupY, 1e-4f);
+}
+
 TEST_F(LevelFixture, FinishMessagesDoNotRepeatWithinTwentyOneSolves) {
     std::vector<std::string> keys;
     for (int run = 0; run < 25; ++run) {
