@@ -175,6 +175,7 @@ Text* AddStoreRow(Node* content, float y, StoreProductPanel::ProductType type, c
         AddRect(content, name + "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y - 90}, {960, kBuyHeight});
     auto* panel = panelRect->node()->AddComponent<StoreProductPanel>();
     panel->product = type;
+    panel->countLabel = description;
     const Vec2 half{470, kBuyHeight};
     UIButton* ads = AddButton(
         panelRect->node(), "AdsButton", {-245, 0}, "", [panel] { panel->OnAdsButtonClick(); }, half);
