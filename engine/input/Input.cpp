@@ -95,20 +95,20 @@ void Input::ReleasePointer(int fingerId, Vec2 position, bool canceled) {
     t->phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
 }
 
-int Input::AddKeyFilter(KeyFilter filter) {
-    keyFilters_.emplace_back(++lastKeyFilterId_, std::move(filter));
-    return lastKeyFilterId_;
+int Input::AddKeyCatcher(KeyCatcher catcher) {
+    catchers_.emplace_back(++lastCatcherId_, std::move(catcher));
+    return lastCatcherId_;
 }
 
-void Input::RemoveKeyFilter(int id) {
-    std::erase_if(keyFilters_, [id](const auto& f) { return f.first == id; });
+void Input::RemoveKeyCatcher(int id) {
+    std::erase_if(catchers_, [id](const auto& c) { return c.first == id; });
 }
 
 void Input::PressKey(Key key) {
     if (key == Key::Unknown) return;
-    // A copy: a filter may remove itself.
-    const auto filters = keyFilters_;
-    for (auto it = filters.rbegin(); it != filters.rend(); ++it)
+    // A catcher may remove itself (or others) while it handles the key: walk a copy.
+    const auto catchers = catchers_;
+    for (auto it = catchers.rbegin(); it != catchers.rend(); ++it)
         if (it->second && it->second(key)) return;
     keysDown_.push_back(key);
     if (!GetKey(key)) keysHeld_.push_back(key);
@@ -131,7 +131,6 @@ void Input::Reset() {
     scrollDelta_ = 0;
     pointer_ = {};
     multiTouchEnabled_ = true;
-    keyFilters_.clear();
 }
 
 }  // namespace qv

@@ -45,12 +45,12 @@ public:
     static void SetMultiTouchEnabled(bool enabled) { multiTouchEnabled_ = enabled; }
     static bool multiTouchEnabled() { return multiTouchEnabled_; }
 
-    // A screen in front of the game (a system or ad screen) takes keys before the game sees them:
-    // a key its filter returns true for is neither down nor held for anyone else. The newest
-    // filter is asked first. Reset drops them all.
-    using KeyFilter = std::function<bool(Key)>;
-    static int AddKeyFilter(KeyFilter filter);
-    static void RemoveKeyFilter(int id);
+    // A screen drawn over the game by a platform service (a system screen on a phone) takes keys
+    // before anything of the game sees them: while a catcher is added, each key pressed goes to the
+    // newest catcher first, and a key one of them takes (returns true for) is not recorded.
+    using KeyCatcher = std::function<bool(Key)>;
+    static int AddKeyCatcher(KeyCatcher catcher);
+    static void RemoveKeyCatcher(int id);
 
     // ---- fed by the platform layer (or by automation) once a frame
     // Ends the previous frame: Ended/Canceled touches go, the others become Stationary.
@@ -71,11 +71,11 @@ private:
     static inline std::vector<Touch> touches_;
     static inline std::vector<Key> keysDown_;
     static inline std::vector<Key> keysHeld_;
+    static inline std::vector<std::pair<int, KeyCatcher>> catchers_;
+    static inline int lastCatcherId_ = 0;
     static inline float scrollDelta_ = 0;
     static inline Vec2 pointer_;
     static inline bool multiTouchEnabled_ = true;
-    static inline std::vector<std::pair<int, KeyFilter>> keyFilters_;
-    static inline int lastKeyFilterId_ = 0;
 };
 
 }  // namespace qv

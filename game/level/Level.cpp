@@ -291,6 +291,7 @@ void Level::Complete() {
     if (Node* mask = touchMask.Get()) mask->SetActive(true);
     if (HandPointer* hand = handPointer.Get()) hand->ShowContinue();
     if (RecordMessages* messages = recordMessages.Get()) messages->ShowFinishMessage();
+    if (Profile::gameMode == GameMode::Blitz) blitzControl.Stop();
     // A moment after the praise, the prompt tells what to do next.
     if (TouchMessage* prompt = touchMessage.Get()) prompt->Show();
 }

@@ -6,12 +6,12 @@
 namespace qv::platform::detail {
 
 AdBackKey::AdBackKey(std::function<bool()> canClose, std::function<void()> postClose)
-    : filterId_(Input::AddKeyFilter([canClose = std::move(canClose), postClose = std::move(postClose)](Key key) {
+    : filterId_(Input::AddKeyCatcher([canClose = std::move(canClose), postClose = std::move(postClose)](Key key) {
           if (key != Key::Escape) return false;
           if (canClose()) postClose();
           return true;
       })) {}
 
-AdBackKey::~AdBackKey() { Input::RemoveKeyFilter(filterId_); }
+AdBackKey::~AdBackKey() { Input::RemoveKeyCatcher(filterId_); }
 
 }  // namespace qv::platform::detail
