@@ -6,12 +6,12 @@
 namespace qv::platform::detail {
 
 AdBackKey::AdBackKey(std::function<bool()> canClose, std::function<void()> postClose)
-    : filterId_(Input::AddKeyCatcher([canClose = std::move(canClose), postClose = std::move(postClose)](Key key) {
+    : catcherId_(Input::AddKeyCatcher([canClose = std::move(canClose), postClose = std::move(postClose)](Key key) {
           if (key != Key::Escape) return false;
           if (canClose()) postClose();
           return true;
       })) {}
 
-AdBackKey::~AdBackKey() { Input::RemoveKeyCatcher(filterId_); }
+AdBackKey::~AdBackKey() { Input::RemoveKeyCatcher(catcherId_); }
 
 }  // namespace qv::platform::detail

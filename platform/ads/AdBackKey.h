@@ -16,7 +16,7 @@ public:
     AdBackKey& operator=(const AdBackKey&) = delete;
 
 private:
-    int filterId_;
+    int catcherId_;
 };
 
 }  // namespace qv::platform::detail
