@@ -20,7 +20,7 @@ shot() {  # name size script-lines
     name=$1 size=$2
     shift 2
     printf '%s\n' "$@" "screenshot $out/$name.png" > "$work/$name.qs"
-    "$game" --headless --size "$size" --data-dir "$work/data-$name" --seed 1 --script "$work/$name.qs"
+    "$game" --headless --size "$size" --data-dir "$work/data-$name" --seed 1 --server http://127.0.0.1:0/ --set ipCountryUrl=http://127.0.0.1:0/ipcountry --script "$work/$name.qs"
 }
 
 shot level-tutorial 1080x1920 "frames 150"
