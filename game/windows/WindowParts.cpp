@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/localization/LocalizedText.h"
+#include "game/ui/LobbyIcons.h"
 #include "game/ui/SkinImage.h"
 #include "game/ui/SkinText.h"
 #include "game/ui/UIButton.h"
@@ -118,6 +119,16 @@ bool IsPrimary(const UIButton* button) {
     const Node* fill = button ? button->node()->Find("Fill") : nullptr;
     const SkinImage* image = fill ? fill->GetComponent<SkinImage>() : nullptr;
     return image && image->color == SkinColor::WindowsButtonsFill;
+}
+
+UIButton* AddCloseButton(Node* parent, Vec2 position, std::function<void()> onClick) {
+    constexpr float kSide = 110;
+    UIButton* button = AddButton(parent, "CloseButton", position, "", std::move(onClick), {kSide, kSide});
+    if (Node* label = button->node()->Find("Label")) label->SetActive(false);
+    Image* icon = AddPicture(button->node(), "Icon", {0, 0}, {kSide * 0.5f, kSide * 0.5f}, SkinColor::WindowsButtons);
+    icon->sprite = LobbyIcons::Get(LobbyIcons::Icon::Close);
+    MakeSecondary(button);
+    return button;
 }
 
 Image* AddPicture(Node* parent, const std::string& name, Vec2 position, Vec2 size, SkinColor role) {

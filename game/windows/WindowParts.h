@@ -54,6 +54,8 @@ void MakeSecondary(UIButton* button);
 // The same both ways, also on a button already shown (a choice that becomes the current one).
 void SetButtonStyle(UIButton* button, bool primary);
 bool IsPrimary(const UIButton* button);
+// A small round close button ("CloseButton") with the close icon, in the secondary style.
+UIButton* AddCloseButton(Node* parent, Vec2 position, std::function<void()> onClick);
 // A picture with preserved aspect (a dialog icon).
 Image* AddPicture(Node* parent, const std::string& name, Vec2 position, Vec2 size, SkinColor role);
 

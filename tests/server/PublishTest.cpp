@@ -64,6 +64,10 @@ TEST(PublishTest, ACleanSourceGivesTheWholeSiteInTheGamesFormats) {
     JsonDocument games = JsonDocument::Parse(files.at(SiteBuilder::GAMES_PATH));
     EXPECT_EQ(games["games"][0]["icon"]["url"]["en"].AsString(), "http://cdn.test/gamesdata/orbelgames/pictures/icon.png");
     EXPECT_EQ(games["revision"].AsInt(), 3);
+    // Its links to pages of the site become full addresses too; a full address stays as it is.
+    EXPECT_EQ(games["games"][0]["link"]["en"].AsString(), "http://cdn.test/gamesdata/orbelgames/pages/quorvel/en.html");
+    EXPECT_EQ(games["games"][0]["link"]["ru"].AsString(), "https://store.test/quorvel");
+    EXPECT_EQ(files.at("gamesdata/orbelgames/pages/quorvel/en.html"), "<!doctype html><title>Quorvel</title>");
 }
 
 TEST(PublishTest, TheIndexListsWhatIsPublishedByTheDateAsAPlainObject) {
@@ -143,6 +147,7 @@ TEST(PublishTest, EachFaultIsNamedByFileAndKeyAndNothingIsBuilt) {
         {"daily/schedule.json", R"({"levels":[{"id":"d1","episode":"easy","date":"2026-12-01"},{"id":"d1","episode":"easy","date":"2026-12-03"},{"id":"d2","episode":"hard","date":"2026-12-01"},{"id":"d3","episode":"easy","date":"2026-12-02"}]})", "levels[1] (d1).id: is scheduled twice"},
         {"site/config/android.json", R"({"interstitialFirstInterval":-5,"interstitialStartInterval":60,"interstitialRegularInterval":120})", "site/config/android.json: interstitialFirstInterval: must be a whole number"},
         {"site/orbelgames/orbelgamesandroid.json", R"({"revision":1,"games":[{"id":"quorvel","icon":{"url":{"en":"missing.png"},"width":1,"height":1}}]})", "games[0].icon.url.en: no picture \"missing.png\""},
+        {"site/orbelgames/orbelgamesandroid.json", R"({"revision":1,"games":[{"id":"quorvel","link":{"en":"pages/nowhere.html"}}]})", "games[0].link.en: no page \"pages/nowhere.html\""},
     };
     for (const Case& c : cases) {
         SiteFixture fixture;
