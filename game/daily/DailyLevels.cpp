@@ -23,12 +23,13 @@ constexpr const char* kTag = "daily";
 
 std::string DailyLevels::CheckBundle(const BundleArchive& bundle) {
     try {
-        const std::optional<std::string> text = bundle.LevelText();
+        const std::optional<std::string> text = bundle.Text(LevelInfo::BUNDLE_ENTRY);
         if (!text) return "it has no level";
         ReadError error;
         const std::optional<LevelInfo> info = LevelInfo::Parse(*text, error);
         if (!info) return "its level does not parse: " + error.ToString();
         for (const ImageInfo& image : info->images) {
+            if (image.kind == ImageInfo::Kind::Color) continue;  // drawn as a coloured disc: no picture
             const std::optional<std::string> entry = bundle.FindSprite(image.path);
             const auto bytes = entry ? bundle.Entry(*entry) : std::nullopt;
             if (!bytes) return "it has no picture \"" + image.path + "\"";
@@ -161,14 +162,14 @@ Routine DailyLevels::BundleRoutine(BundleQueueInfo entry) {
         bool done = false;
         std::shared_ptr<const BundleArchive> bundle;
         std::string error;
+        auto received = [&](std::shared_ptr<const BundleArchive> loaded, const std::string& failure) {
+            bundle = std::move(loaded);
+            error = failure;
+            done = true;
+        };
         std::shared_ptr<BundleFetch> fetch =
             cache.Fetch(Settings::dailyLevelsUrl() + BUNDLES_FOLDER + entry.url, entry.url, BUNDLE_VERSION,
-                        [&](std::shared_ptr<const BundleArchive> loaded, const std::string& failure) {
-                            bundle = std::move(loaded);
-                            error = failure;
-                            done = true;
-                        },
-                        {}, &DailyLevels::CheckBundle);
+                        {LevelInfo::BUNDLE_ENTRY}, received, {}, &DailyLevels::CheckBundle);
         auto finished = [&done] { return done; };
         co_await Until(finished);
         if (!bundle) {
