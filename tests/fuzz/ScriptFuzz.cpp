@@ -21,7 +21,7 @@ public:
     int PendingTransfers() const override { return 0; }
     void QueuePress(qv::Vec2) override {}
     void QueueRelease(qv::Vec2) override {}
-    void QueueKey(qv::Key) override {}
+    void QueueKey(qv::Key, bool) override {}
     bool SaveScreenshot(const std::string&, std::string& error) override {
         error = "no renderer";
         return false;
