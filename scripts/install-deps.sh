@@ -12,7 +12,8 @@ packages=(
   fonts-noto-core
   sqlite3  # the screenshot scripts store a language preference
   locales vorbis-tools  # tests: a German locale for number parsing, oggenc for Ogg clips
-  sox  # content: scripts/make-sounds.sh synthesises the effects and music
+  libvorbis-dev  # the content check decodes every sound to measure it
+  sox fluidsynth fluid-soundfont-gm python3  # content: scripts/make-sounds.sh renders the effects and music
 )
 # The content pipeline runs on Node.js; machines that have none get Debian's.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then

@@ -13,6 +13,8 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/audio/AudioLevels.h"
+#include "engine/audio/DecodedAudio.h"
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonValue.h"
 #include "engine/storage/AssetFiles.h"
@@ -24,6 +26,7 @@
 #include "game/localization/Strings.h"
 #include "game/sound/MusicInfo.h"
 #include "game/sound/SoundFX.h"
+#include "game/sound/SoundLevelRules.h"
 #include "game/ui/MyUtils.h"
 
 namespace qv {
@@ -532,7 +535,11 @@ private:
             const std::string name = track["name"].AsString();
             if (!track["name"].IsString() || name.empty())
                 Add(file, prefix + ".name", "expected the track's resource name");
-            else if (!AssetFiles::Resolve("Music/" + name, AssetFiles::kAudioExtensions))
+            else if (auto audio = AssetFiles::Resolve("Music/" + name, AssetFiles::kAudioExtensions))
+                CheckAudio(*audio, [](const AudioLevels& levels, const DecodedAudio& decoded) {
+                    return SoundLevelRules::MusicProblems(levels, decoded.channels);
+                });
+            else
                 Add(file, prefix + ".name", "no track \"Music/" + name + "\" (.ogg or .wav)");
             CheckTextMember(file, prefix, track, "title", true);
         }
@@ -540,8 +547,31 @@ private:
 
     void CheckSounds() {
         for (const char* name : kSoundEffects)
-            if (!AssetFiles::Resolve(std::string("Sound/") + name, AssetFiles::kAudioExtensions))
+            if (auto audio = AssetFiles::Resolve(std::string("Sound/") + name, AssetFiles::kAudioExtensions))
+                CheckAudio(*audio, [](const AudioLevels& levels, const DecodedAudio&) {
+                    return SoundLevelRules::EffectProblems(levels);
+                });
+            else
                 Add(fmt::format("Sound/{}.ogg", name), "", "missing sound effect (.ogg or .wav)");
+    }
+
+    // Decodes a sound file and reports each rule it breaks, under the file's own name.
+    using AudioRules =
+        std::function<std::vector<std::string>(const AudioLevels&, const DecodedAudio&)>;
+    void CheckAudio(const std::filesystem::path& path, const AudioRules& rules) {
+        const std::string file = path.lexically_relative(AssetFiles::Root()).generic_string();
+        const std::optional<std::string> bytes = AssetFiles::ReadFile(path);
+        std::string error = "cannot be read";
+        std::optional<DecodedAudio> decoded;
+        if (bytes)
+            decoded = DecodedAudio::Decode(
+                std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), error);
+        if (!decoded) {
+            Add(file, "", error);
+            return;
+        }
+        for (std::string& problem : rules(AudioLevels::Measure(*decoded), *decoded))
+            Add(file, "", std::move(problem));
     }
 
     void CheckAbout() {

@@ -8,9 +8,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioLevels.h"
+#include "engine/audio/AudioTestFiles.h"
+#include "engine/audio/DecodedAudio.h"
+#include "engine/json/JsonDocument.h"
+#include "engine/json/JsonValue.h"
 #include "engine/storage/AssetFiles.h"
 #include "engine/storage/TestTempDir.h"
 #include "game/GameTestSupport.h"
+#include "game/sound/SoundLevelRules.h"
 
 namespace qv {
 namespace {
@@ -162,6 +168,56 @@ TEST(ContentCheckTest, ReportsEveryFaultNotOnlyTheFirst) {
               "  Levels/Easy/1.json: ims[0].p: expected a string\n"
               "  Levels/Easy/1.json: ims[2].fs: expected a number\n"
               "  Levels/Easy/1.json: ims[2].p: no picture \"Levels/Images/cube\" (.svg, .png or .jpg)\n");
+}
+
+TEST(ContentCheckTest, SoundFilesAreDecodedAndMeasured) {
+    BrokenTree tree;
+    // The old timer tick: a sine at 0.72 of full scale peaks at -2.9 dBFS, not -6.
+    tree.Remove("Sound/timer.ogg");
+    test::Bytes loud = test::MakeWav(0.07);
+    for (size_t i = 44; i + 1 < loud.size(); i += 2) {
+        const auto v = static_cast<int16_t>(loud[i] | (loud[i + 1] << 8));
+        const auto louder = static_cast<int16_t>(v * 1.43);
+        loud[i] = static_cast<uint8_t>(louder & 0xFF);
+        loud[i + 1] = static_cast<uint8_t>((louder >> 8) & 0xFF);
+    }
+    test::WriteBytes(tree.root() / "Sound/timer.wav", loud);
+    // A track that is mono, far too short and too loud.
+    tree.Remove("Music/calm.ogg");
+    test::WriteBytes(tree.root() / "Music/calm.wav", test::MakeWav(2.0));
+    EXPECT_EQ(Listing(tree.Check()),
+              "  Music/calm.wav: has 1 channel(s), not stereo\n"
+              "  Music/calm.wav: lasts 2.0 s, less than 60 s\n"
+              "  Music/calm.wav: RMS level -9.0 dBFS is outside -30 to -14 dBFS\n"
+              "  Sound/timer.wav: peaks at -2.9 dBFS, not -6 ± 0.5 dB\n");
+}
+
+TEST(ContentCheckTest, SoundThatCannotBeDecodedIsAFault) {
+    BrokenTree tree;
+    tree.Replace("Sound/tap.ogg", "vorbis", "vorbiz");
+    const std::vector<ContentFault> faults = tree.Check();
+    ASSERT_EQ(faults.size(), 1u) << Listing(faults);
+    EXPECT_EQ(faults[0].file, "Sound/tap.ogg");
+}
+
+// The playlist as a whole: enough tracks and minutes that a session rarely hears one twice.
+TEST(ContentCheckTest, TheGamesPlaylistIsLongAndVaried) {
+    const fs::path assets = fs::path(QUORVEL_SOURCE_DIR) / "assets";
+    const JsonDocument doc = JsonDocument::Parse(*AssetFiles::ReadFile(assets / "music.json"));
+    ASSERT_TRUE(doc.ok());
+    JsonValue tracks = doc["music"];
+    ASSERT_GE(static_cast<int>(tracks.Size()), SoundLevelRules::kPlaylistMinTracks);
+    double seconds = 0;
+    for (size_t i = 0; i < tracks.Size(); ++i) {
+        const auto bytes = AssetFiles::ReadFile(assets / "Music" / (tracks[i]["name"].AsString() + ".ogg"));
+        ASSERT_TRUE(bytes) << tracks[i]["name"].AsString();
+        std::string error;
+        auto audio = DecodedAudio::Decode(
+            std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), error);
+        ASSERT_TRUE(audio) << error;
+        seconds += audio->seconds();
+    }
+    EXPECT_GE(seconds, SoundLevelRules::kPlaylistMinSeconds);
 }
 
 TEST(ContentCheckTest, CommandExitsByOutcomeAndListsFaultsOnePerLine) {
