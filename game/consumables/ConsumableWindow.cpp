@@ -47,9 +47,9 @@ void ConsumableWindow::Start() {
     SetText(useButtonLabel, useLabel);
     SetText(disabledUseButtonLabel, useLabel);
     adsCount = 1;
+    // "+1 hint" counts what is given, so the word takes its nominative form.
     SetText(adsButtonLabel, ConsumableTexts::FormatKey(Key("Get" + p + "s"),
-                                                       {std::to_string(adsCount),
-                                                        ConsumableTexts::Plural(product_.labelStem, adsCount)}));
+                                                       {std::to_string(adsCount), ConsumableTexts::Plural(p, adsCount)}));
     const auto& rewards = PurchaseManager::consumableRewards();
     const int value = productIndex >= 0 && productIndex < static_cast<int>(rewards.size())
                           ? rewards[static_cast<size_t>(productIndex)].value

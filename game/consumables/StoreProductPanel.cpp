@@ -41,9 +41,9 @@ void StoreProductPanel::Start() {
     const int index = static_cast<int>(product);
     if (index >= 0 && index <= 2) productIndex = index;
     const std::string& p = productName;
-    // The panel's buttons are half width: the count keeps to its word.
-    SetText(adsButtonLabel,
-            ConsumableTexts::FormatCount(p + "Window_Get" + p + "s", adsProductCount, "Use" + p));
+    // The panel's buttons are half width: the count keeps to its word. "+1 hint" counts what is
+    // given, so the word takes its nominative form.
+    SetText(adsButtonLabel, ConsumableTexts::FormatCount(p + "Window_Get" + p + "s", adsProductCount, p));
     const auto& rewards = PurchaseManager::consumableRewards();
     const int value = productIndex >= 0 && productIndex < static_cast<int>(rewards.size())
                           ? rewards[static_cast<size_t>(productIndex)].value
