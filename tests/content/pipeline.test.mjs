@@ -164,6 +164,8 @@ describe('faults in the sources', () => {
     ['pictures lost in the background', edit('skins.json', (d) => { d.skins[1].imagesColor = d.skins[1].backgroundColor; return d; }), 'skins.json', 'skins[1] (lagoon).imagesColor', 'contrast with backgroundColor is 1.00'],
     ['a member written twice', edit('levels/themes.json', raw((t) => t.replace('"id": "food", "c": "E8A33D"', '"id": "food", "c": "E8A33D", "c": "E8A33D"'))), 'levels/themes.json', 'themes[3].c', 'appears twice'],
     ['a credit line without every language', edit('about.json', (d) => { d.strings[0].value = { en: 'A game by' }; return d; }), 'about.json', 'strings[0].value', 'has no "ru" text'],
+    ['a picture in a fourth level', edit('levels/easy.json', (d) => { for (const n of [3, 4, 5, 6]) d.levels[n].ims[0] = 'gi:acorn'; return d; }), 'levels/easy.json', 'levels[6] (id 7)', 'picture "gi-acorn" is in 4 levels'],
+    ['two levels sharing four pictures', level(9, (l) => { l.ims = ['mdi:numeric-1', 'mdi:numeric-2', 'mdi:numeric-3', 'mdi:numeric-4', 'mdi:numeric-9']; }), 'levels/easy.json', 'levels[9] (id 10)', 'shares 4 pictures with levels/easy.json levels[0] (id 1)'],
     ['a track whose file is missing', edit('music.json', (d) => { d.music[0].name = 'lost_song'; return d; }), 'music.json', 'music[0] (lost_song)', 'Music/lost_song.ogg does not exist'],
   ];
   for (const [name, apply, file, key, message] of cases) {
