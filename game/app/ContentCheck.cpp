@@ -19,6 +19,7 @@
 #include "engine/json/JsonValue.h"
 #include "engine/math/Color.h"
 #include "engine/storage/AssetFiles.h"
+#include "game/app/SilhouetteCheck.h"
 #include "game/catalogue/Info.h"
 #include "game/catalogue/JsonFields.h"
 #include "game/catalogue/LevelInfo.h"
@@ -467,17 +468,24 @@ private:
         if (images.Size() < static_cast<size_t>(LevelInfo::MIN_IMAGES) ||
             images.Size() > static_cast<size_t>(LevelInfo::MAX_IMAGES))
             Add(file, "ims", fmt::format("has {} pictures; a level has 5, 6 or 7", images.Size()));
-        for (size_t i = 0; i < images.Size(); ++i) CheckPicture(file, fmt::format("ims[{}]", i), images[i]);
+        std::vector<SilhouetteCheck::Picture> sprites;
+        for (size_t i = 0; i < images.Size(); ++i) {
+            const std::string key = fmt::format("ims[{}]", i);
+            if (auto sprite = CheckPicture(file, key, images[i])) sprites.push_back({key, *sprite});
+        }
+        for (const SilhouetteCheck::Fault& fault : silhouettes_.CheckLevel(sprites)) Add(file, fault.key, fault.problem);
         if (!HasFaultIn(file)) {
             ReadError error;
             if (!LevelInfo::Parse(*text, error)) Add(file, error.member, error.problem);
         }
     }
 
-    void CheckPicture(const std::string& file, const std::string& prefix, const JsonValue& picture) {
+    // Checks one picture object; returns the file of a sprite picture that exists.
+    std::optional<std::filesystem::path> CheckPicture(const std::string& file, const std::string& prefix,
+                                                      const JsonValue& picture) {
         if (!picture.IsObject()) {
             Add(file, prefix, "expected a picture object");
-            return;
+            return std::nullopt;
         }
         std::string kind, path, flip;
         ReadError error;
@@ -502,16 +510,18 @@ private:
             Check(JsonFields::OptionalColor(picture, "c", color, colorize, error), file, prefix, error);
         if (kind == "c") {
             if (colorOk && !colorize) Add(file, prefix + ".c", "a colour picture needs its colour");
-            return;
+            return std::nullopt;
         }
-        if (!pathOk) return;
+        if (!pathOk) return std::nullopt;
         if (path.empty()) {
             Add(file, prefix + ".p", "a sprite picture needs a sprite name");
-            return;
+            return std::nullopt;
         }
-        if (!AssetFiles::Resolve(kImagesFolder + path, AssetFiles::kSpriteExtensions))
+        auto sprite = AssetFiles::Resolve(kImagesFolder + path, AssetFiles::kSpriteExtensions);
+        if (!sprite)
             Add(file, prefix + ".p",
                 fmt::format("no picture \"{}{}\" (.svg, .png or .jpg)", kImagesFolder, path));
+        return sprite;
     }
 
     // ---- music, sounds, credits
@@ -624,6 +634,7 @@ private:
     std::vector<std::string> languages_;
     std::unordered_map<std::string, std::string> stringKeys_;  // key → file of its first definition
     std::set<std::string> checkedBackgrounds_;
+    SilhouetteCheck silhouettes_;
 };
 
 }  // namespace

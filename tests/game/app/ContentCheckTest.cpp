@@ -170,6 +170,34 @@ TEST(ContentCheckTest, ReportsEveryFaultNotOnlyTheFirst) {
               "  Levels/Easy/1.json: ims[2].p: no picture \"Levels/Images/cube\" (.svg, .png or .jpg)\n");
 }
 
+TEST(ContentCheckTest, PicturesTooSmallOrTooAlikeToTellApart) {
+    BrokenTree tree;
+    const auto svg = [](const std::string& shapes) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">" +
+               shapes + "</svg>";
+    };
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(tree.root() / "Levels/Images" / name, std::ios::binary) << text;
+    };
+    write("speck.svg", svg("<circle cx=\"32\" cy=\"32\" r=\"4\" fill=\"#ffffff\"/>"));
+    // The dot with a nub of a pixel or so: another file, the same picture on the ring.
+    write("dot-nub.svg", svg("<circle cx=\"32\" cy=\"32\" r=\"20\" fill=\"#ffffff\"/>"
+                             "<rect x=\"51\" y=\"31\" width=\"2\" height=\"2\" fill=\"#ffffff\"/>"));
+    // The dot moved by two pixels of the 48-pixel mask each way: still the same picture.
+    write("dot-moved.svg", svg("<circle cx=\"29.3333\" cy=\"34.6667\" r=\"20\" fill=\"#ffffff\"/>"));
+    tree.Replace("Levels/Hard/h1.json", "[{\"p\": \"dot\"}, {\"p\": \"ring\"}, {\"p\": \"dot\"}",
+                 "[{\"p\": \"dot\"}, {\"p\": \"speck\"}, {\"p\": \"dot-nub\"}");
+    tree.Replace("Levels/Hard/h1.json", "{\"p\": \"ring\"}, {\"p\": \"dot\"}]", "{\"p\": \"ring\"}, {\"p\": \"dot-moved\"}]");
+    EXPECT_EQ(Listing(tree.Check()),
+              "  Levels/Hard/h1.json: ims[1]: the picture covers 1% of its box at 48 px, less than 3%: too thin or "
+              "small to read\n"
+              "  Levels/Hard/h1.json: ims[2]: looks like ims[0] at 48 px: they differ in only 2 pixels\n"
+              "  Levels/Hard/h1.json: ims[6]: looks like ims[0] at 48 px: they differ in only 0 pixels\n"
+              "  Levels/Hard/h1.json: ims[4]: looks like ims[2] at 48 px: they differ in only 2 pixels\n"
+              "  Levels/Hard/h1.json: ims[6]: looks like ims[2] at 48 px: they differ in only 2 pixels\n"
+              "  Levels/Hard/h1.json: ims[6]: looks like ims[4] at 48 px: they differ in only 0 pixels\n");
+}
+
 TEST(ContentCheckTest, SoundFilesAreDecodedAndMeasured) {
     BrokenTree tree;
     // The old timer tick: a sine at 0.72 of full scale peaks at -2.9 dBFS, not -6.
