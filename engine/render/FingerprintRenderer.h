@@ -26,6 +26,9 @@ public:
                                            std::string name) override {
         return target_.CreateTexture(rgba, width, height, std::move(name));
     }
+    void SetTextureFilter(const Texture& texture, TextureFilter filter) override {
+        target_.SetTextureFilter(texture, filter);
+    }
     bool SaveScreenshot(const std::string& pngPath) override { return target_.SaveScreenshot(pngPath); }
 
 private:

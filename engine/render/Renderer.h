@@ -10,10 +10,10 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
+#include "engine/render/Texture.h"
 
 namespace qv {
 
-class Texture;
 struct Sprite;
 
 struct Vertex {
@@ -42,6 +42,12 @@ public:
     // Pixel texture from RGBA bytes (4 bytes a pixel, rows top to bottom).
     virtual std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height,
                                                    std::string name) = 0;
+    // How `texture` is sampled from now on (textures start linear). Backends without filtering
+    // ignore it.
+    virtual void SetTextureFilter(const Texture& texture, TextureFilter filter) {
+        (void)texture;
+        (void)filter;
+    }
     // Writes the current frame to a PNG file; false with a logged error when it fails.
     virtual bool SaveScreenshot(const std::string& pngPath) = 0;
 
