@@ -551,8 +551,35 @@ wait 1
 wait 2.5
 tap-if **/InterstitialCloseButton
 wait 0.5
+# level 61
+expect-scene Level
+solve
+wait 1.5
+tap **/TouchMask
+wait 0.5
+wait 2.5
+tap-if **/InterstitialCloseButton
+wait 0.5
+# level 62
+expect-scene Level
+solve
+wait 1.5
+tap **/TouchMask
+wait 0.5
+wait 2.5
+tap-if **/InterstitialCloseButton
+wait 0.5
+# level 63
+expect-scene Level
+solve
+wait 1.5
+tap **/TouchMask
+wait 0.5
+wait 2.5
+tap-if **/InterstitialCloseButton
+wait 0.5
 expect-scene LevelsList
 key escape
 wait 2
 expect-scene Lobby
-expect-text **/EasyCount 60/60
+expect-text **/EasyCount 63/63
