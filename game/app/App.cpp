@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "game/catalogue/Info.h"
+#include "game/app/PlatformTexts.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
 
@@ -58,6 +59,7 @@ void App::Start() {
     if (duplicate_) return;
     try {
         Localizing::Init();
+        PlatformTexts::Apply();
         Info::Init();
         Profile::Init();
         if (socialManagerInit) socialManagerInit();

@@ -8,10 +8,12 @@
 #include "game/ads/AdsManager.h"
 #include "game/consumables/ConsumableTexts.h"
 #include "game/consumables/WaitingWindowFlow.h"
+#include "game/localization/Localizing.h"
 #include "game/purchases/PurchaseManager.h"
 #include "game/windows/WaitingWindow.h"
 #include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
+#include "platform/purchases/PriceFormat.h"
 
 namespace qv {
 namespace {
@@ -101,7 +103,7 @@ void ConsumableWindow::FillPrice() {
     SetActive(buyButton, item != nullptr);
     SetActive(disabledBuyButton, item == nullptr);
     if (!item) return;  // the store does not list the pack: nothing to sell
-    SetText(priceLabel, item->metadata.localizedPrice.ToString());
+    SetText(priceLabel, platform::PriceFormat::Amount(item->metadata.localizedPrice, Localizing::currentLanguage()));
     SetText(currencyLabel, item->metadata.isoCurrencyCode);
 }
 

@@ -8,11 +8,13 @@
 #include "game/consumables/ConsumableTexts.h"
 #include "game/consumables/WaitingWindowFlow.h"
 #include "game/profile/Profile.h"
+#include "game/localization/Localizing.h"
 #include "game/purchases/PurchaseManager.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WaitingWindow.h"
 #include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
+#include "platform/purchases/PriceFormat.h"
 
 namespace qv {
 namespace {
@@ -76,7 +78,7 @@ void StoreProductPanel::FillPrice() {
     SetActive(buyButton, item != nullptr);
     SetActive(disabledBuyButton, item == nullptr);
     if (!item) return;
-    SetText(priceLabel, item->metadata.localizedPrice.ToString());
+    SetText(priceLabel, platform::PriceFormat::Amount(item->metadata.localizedPrice, Localizing::currentLanguage()));
     SetText(currencyLabel, item->metadata.isoCurrencyCode);
 }
 
