@@ -578,8 +578,26 @@ wait 0.5
 wait 2.5
 tap-if **/InterstitialCloseButton
 wait 0.5
+# level 64
+expect-scene Level
+solve
+wait 1.5
+tap **/TouchMask
+wait 0.5
+wait 2.5
+tap-if **/InterstitialCloseButton
+wait 0.5
+# level 65
+expect-scene Level
+solve
+wait 1.5
+tap **/TouchMask
+wait 0.5
+wait 2.5
+tap-if **/InterstitialCloseButton
+wait 0.5
 expect-scene LevelsList
 key escape
 wait 2
 expect-scene Lobby
-expect-text **/EasyCount 63/63
+expect-text **/EasyCount 65/65
