@@ -4,7 +4,7 @@
 # skins, backgrounds, strings, music list and credits. The output depends only on the sources and
 # the pinned packages, so running it twice gives the same files.
 #   scripts/build-content.sh            data and pictures (keeps the committed sounds)
-#   scripts/build-content.sh --sounds   also synthesises Sound/ and Music/ again (needs sox)
+#   scripts/build-content.sh --sounds   also renders Sound/ and Music/ again (fluidsynth, sox)
 #   scripts/build-content.sh --check    only checks the sources; writes nothing
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
