@@ -85,8 +85,22 @@ void Input::ReleasePointer(int fingerId, Vec2 position, bool canceled) {
     t->phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
 }
 
+int Input::AddKeyCatcher(KeyCatcher catcher) {
+    catchers_.emplace_back(++lastCatcherId_, std::move(catcher));
+    return lastCatcherId_;
+}
+
+void Input::RemoveKeyCatcher(int id) {
+    std::erase_if(catchers_, [id](const auto& c) { return c.first == id; });
+}
+
 void Input::PressKey(Key key) {
-    if (key != Key::Unknown) keysDown_.push_back(key);
+    if (key == Key::Unknown) return;
+    // A catcher may remove itself (or others) while it handles the key: walk a copy.
+    const auto catchers = catchers_;
+    for (auto it = catchers.rbegin(); it != catchers.rend(); ++it)
+        if (it->second && it->second(key)) return;
+    keysDown_.push_back(key);
 }
 
 void Input::AddScroll(float steps, Vec2 at) {

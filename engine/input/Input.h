@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,13 @@ public:
     // Key by script name: "escape", "enter", "space", "a".."z", "0".."9"; Unknown otherwise.
     static Key KeyFromName(std::string_view name);
 
+    // A screen drawn over the game by a platform service (a system screen on a phone) takes keys
+    // before anything of the game sees them: while a catcher is added, each key pressed goes to the
+    // newest catcher first, and a key one of them takes (returns true for) is not recorded.
+    using KeyCatcher = std::function<bool(Key)>;
+    static int AddKeyCatcher(KeyCatcher catcher);
+    static void RemoveKeyCatcher(int id);
+
     // ---- fed by the platform layer (or by automation) once a frame
     // Ends the previous frame: Ended/Canceled touches go, the others become Stationary.
     static void BeginFrame();
@@ -46,6 +54,8 @@ private:
     static Touch* Find(int fingerId);
     static inline std::vector<Touch> touches_;
     static inline std::vector<Key> keysDown_;
+    static inline std::vector<std::pair<int, KeyCatcher>> catchers_;
+    static inline int lastCatcherId_ = 0;
     static inline float scrollDelta_ = 0;
     static inline Vec2 pointer_;
 };

@@ -207,6 +207,7 @@ void AdsManager::LoadInterstitial() {
 }
 
 void AdsManager::DestroyInterstitial() {
+    interstitialShown_ = false;
     if (!interstitial_) return;
     interstitialConnections_.clear();
     interstitial_->Destroy();
@@ -223,6 +224,7 @@ void AdsManager::ShowInterstitial() {
     interstitialInterval_ = interstitialRegularInterval_;
     lastInterstitialTime_ = Now();
     interstitial_->Show();
+    interstitialShown_ = interstitial_ != nullptr;
 }
 
 void AdsManager::SetInterstitialStartInterval() {
@@ -391,7 +393,7 @@ void AdsManager::ChangeGDPR(bool fromSettings) {
 }
 
 void AdsManager::ResetForTests() {
-    _isBannerLoaded = _isBannerShown = hasPurchases_ = false;
+    _isBannerLoaded = _isBannerShown = hasPurchases_ = interstitialShown_ = false;
     started_ = inited_ = configLoaded_ = euCountry_ = accessGdpr_ = false;
     countryCode_.clear();
     interstitialFirstInterval_ = interstitialStartInterval_ = interstitialRegularInterval_ = DEFAULT_INTERVAL;

@@ -101,6 +101,8 @@ public:
     static int interstitialInterval() { return interstitialInterval_; }
     static double lastInterstitialTime() { return lastInterstitialTime_; }
     static bool hasInterstitial();
+    // An interstitial covers the game: from its showing until the player closes it.
+    static bool isInterstitialShown() { return interstitialShown_; }
     static bool isRewardedInProgress();
     static Window* gdprWindow();
 
@@ -136,6 +138,7 @@ private:
 
     static inline bool _isBannerLoaded = false;
     static inline bool _isBannerShown = false;
+    static inline bool interstitialShown_ = false;
     static inline bool hasPurchases_ = false;
     static inline bool started_ = false;
     static inline bool inited_ = false;

@@ -100,6 +100,18 @@ void App::ResetForTests() {
 
 void App::Dump(DumpFields& out) const {
     out.Add("startupError", startupError_);
+    // The profile's Blitz state, which outlives the level scenes of a run.
+    out.Add("gameMode", static_cast<int>(Profile::gameMode));
+    out.Add("blitzMode", static_cast<int>(Profile::blitzMode));
+    out.Add("blitzScore", Profile::blitzScore);
+    out.Add("blitzTimeReserve", Profile::blitzTimeReserve);
+    out.Add("blitzLevelsCount", Profile::blitzLevelsCount);
+    out.Add("unsolvedBlitzLevelsCount", static_cast<int>(Profile::unsolvedBlitzLevelIds.size()));
+    out.Add("blitzPrevRecord", Profile::blitzPrevRecord);
+    out.Add("blitzRecordMessageShown", Profile::blitzRecordMessageShown);
+    out.Add("blitzEasyRecord", Profile::blitzEasyRecord());
+    out.Add("blitzHardRecord", Profile::blitzHardRecord());
+    out.Add("timesCount", Profile::timesCount());
 }
 
 }  // namespace qv

@@ -285,6 +285,7 @@ void Level::Complete() {
     if (Node* mask = touchMask.Get()) mask->SetActive(true);
     if (HandPointer* hand = handPointer.Get()) hand->ShowContinue();
     if (RecordMessages* messages = recordMessages.Get()) messages->ShowFinishMessage();
+    if (Profile::gameMode == GameMode::Blitz) blitzControl.Stop();
 }
 
 void Level::ResetImages() {

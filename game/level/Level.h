@@ -47,6 +47,15 @@ public:
     Handle<Node> touchMask;
     Handle<HandPointer> handPointer;
     Handle<RecordMessages> recordMessages;
+    // The Blitz display of the scene, which lives in its own subsystem: the level only tells it
+    // about the solve.
+    struct BlitzControlLink {
+        std::function<void()> stop;
+        void Stop() const {
+            if (stop) stop();
+        }
+    };
+    BlitzControlLink blitzControl;
     Handle<Node> sourceSpriteImage, sourceColorImage, sourceLine;
     std::string sourceSpriteImagePrefab, sourceColorImagePrefab, sourceLinePrefab;
     Handle<RectTransform> safeAreaRectTransform;

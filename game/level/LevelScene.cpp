@@ -195,6 +195,11 @@ void Bind(Button* button, std::function<void()> handler) { static_cast<void>(but
 
 // ---- the scene
 
+std::function<void(const LevelSceneParts&)>& Extension() {
+    static std::function<void(const LevelSceneParts&)> extension;
+    return extension;
+}
+
 void BuildLevelScene() {
     World& world = World::Current();
     world.BeginActivationBatch();
@@ -305,6 +310,9 @@ void BuildLevelScene() {
     Bind(mask->node()->AddComponent<Button>(), [lh] { if (lh) lh->OnTouchMaskClick(); });
     level->touchMask = mask->node();
 
+    // Under the safe area, so the touch mask stays above it and takes a solved level's tap.
+    if (Extension()) Extension()({level, safe->node(), messages});
+
     world.EndActivationBatch();
 }
 
@@ -350,6 +358,10 @@ void SolveCommand(const ScriptRunner::Arguments& args, AutomationHost& host) {
 }
 
 }  // namespace
+
+void SetLevelSceneExtension(std::function<void(const LevelSceneParts&)> extension) {
+    Extension() = std::move(extension);
+}
 
 void RegisterLevelScene() {
     if (SceneManager::IsRegistered("Level")) return;

@@ -149,12 +149,16 @@ TEST_F(AdsManagerTest, InterstitialWaitsItsIntervalLoadsAndShowsAtTheNextSceneCh
         RunTo(Time::unscaledTime() + 0.5);
         EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
 
+        EXPECT_FALSE(AdsManager::isInterstitialShown());
         LoadScene();
+        EXPECT_TRUE(AdsManager::isInterstitialShown());
         const double shownAt = Time::unscaledTime();
         EXPECT_EQ(AdsManager::interstitialInterval(), 40) << "the regular wait follows a showing";
         EXPECT_DOUBLE_EQ(AdsManager::lastInterstitialTime(), shownAt);
         RunTo(shownAt + 2.2);
+        EXPECT_TRUE(AdsManager::isInterstitialShown());
         TapNamed("InterstitialCloseButton");
+        EXPECT_FALSE(AdsManager::isInterstitialShown());
         EXPECT_EQ(events, (std::vector<std::string>{"loaded", "closed"}));
         EXPECT_FALSE(AdsManager::hasInterstitial());
 

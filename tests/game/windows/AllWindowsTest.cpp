@@ -9,6 +9,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Text.h"
 #include "game/GameTestSupport.h"
+#include "game/blitz/BlitzWindows.h"
 #include "game/catalogue/Info.h"
 #include "game/consumables/ConsumablesWindows.h"
 #include "game/crosspromo/CrossPromoWindow.h"
@@ -28,6 +29,10 @@ namespace {
 // Keys that window code shows besides the captions of its resource.
 const std::map<std::string, std::vector<std::string>> kKeysShownByCode = {
     {"PauseWindow", {"PauseWindow_Level"}},
+    {"BlitzWindow", {"BlitzWindow_EasyRecord", "BlitzWindow_HardRecord", "BlitzWindow_EasyDescription",
+                     "BlitzWindow_HardDescription", "BlitzDescription_Message"}},
+    {"BlitzFinishWindow", {"BlitzFinishWindow_RecordMessage", "BlitzFinishWindow_Message", "Point_One",
+                           "Point_Two", "Point_Five"}},
 };
 
 class AllWindowsTest : public WindowsFixture {
@@ -36,6 +41,7 @@ protected:
         WindowsFixture::SetUp();
         RegisterConsumablesWindows();
         RegisterConsentWindow();
+        RegisterBlitzWindows();
         RegisterCrossPromoWindow();
         RegisterDevelopWindow();
         FreshPreferences();
@@ -46,6 +52,8 @@ protected:
         Info::Init();
         Profile::levelsList = std::make_unique<LevelsListProfile>();
         Profile::currentLevel = Profile::levelsList->GetLevel(Info::episodes[0].levels[0].id);
+        // The Blitz window's first opening adds its description dialog; its own test covers that.
+        Profile::SetBlitzDescriptionShown(true);
     }
     void TearDown() override {
         WindowsFixture::TearDown();
