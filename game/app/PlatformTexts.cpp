@@ -33,11 +33,7 @@ void SetAll() {
     Take(store.note, "Purchase_TestNote");
     Take(store.processing, "Purchase_Processing");
     store.language = Localizing::currentLanguage();
-    platform::GameServicesLabels services;
-    Take(services.title, "Lobby_Leaderboards");
-    Take(services.close, "Common_Close");
-    Take(services.empty, "Leaderboards_Empty");
-    PlatformServices::SetLabels(ads, store, services);
+    PlatformServices::SetLabels(ads, store);
 }
 
 }  // namespace

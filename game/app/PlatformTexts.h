@@ -1,5 +1,5 @@
-// Hands the ad, purchase and leaderboard stand-ins their texts in the game's language, and again
-// each time the player changes it.
+// Hands the ad and purchase stand-ins their texts in the game's language, and again each time the
+// player changes it (the leaderboards screen reads its own texts when it opens).
 #pragma once
 
 namespace qv {

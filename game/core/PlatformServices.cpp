@@ -26,11 +26,9 @@ void PlatformServices::Destroy() {
     g_ads.reset();
 }
 
-void PlatformServices::SetLabels(const platform::AdLabels& ads, const platform::PurchaseLabels& store,
-                                 const platform::GameServicesLabels& services) {
+void PlatformServices::SetLabels(const platform::AdLabels& ads, const platform::PurchaseLabels& store) {
     if (g_ads) g_ads->SetLabels(ads);
     if (g_store) g_store->SetLabels(store);
-    if (g_services) g_services->SetLabels(services);
 }
 
 platform::IAdNetwork* PlatformServices::adNetwork() { return g_ads.get(); }

@@ -30,8 +30,7 @@ public:
     static void Destroy();
 
     // The texts the stand-ins show on their own screens, in the game's language; nothing before Create.
-    static void SetLabels(const platform::AdLabels& ads, const platform::PurchaseLabels& store,
-                          const platform::GameServicesLabels& services);
+    static void SetLabels(const platform::AdLabels& ads, const platform::PurchaseLabels& store);
 
     // Null before Create and after Destroy.
     static platform::IAdNetwork* adNetwork();
