@@ -32,16 +32,62 @@ SdlRenderer::~SdlRenderer() {
     Sprites::ClearCache();
 }
 
-Vec2 SdlRenderer::outputSize() const {
+Vec2 SdlRenderer::fullOutputSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(Native(renderer_), &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+void SdlRenderer::SetAspectRange(float minAspect, float maxAspect) {
+    minAspect_ = minAspect;
+    maxAspect_ = maxAspect;
+    ApplyViewport();
+}
+
+Rect SdlRenderer::gameArea() const {
+    const Vec2 full = fullOutputSize();
+    Rect area{0, 0, full.x, full.y};
+    if (full.x <= 0 || full.y <= 0) return area;
+    const float aspect = full.x / full.y;
+    if (maxAspect_ > 0 && aspect > maxAspect_) {
+        area.width = std::round(full.y * maxAspect_);
+        area.x = std::floor((full.x - area.width) / 2);
+    } else if (minAspect_ > 0 && aspect < minAspect_) {
+        area.height = std::round(full.x / minAspect_);
+        area.y = std::floor((full.y - area.height) / 2);
+    }
+    return area;
+}
+
+Vec2 SdlRenderer::outputSize() const {
+    const Rect area = gameArea();
+    return {area.width, area.height};
+}
+
+void SdlRenderer::ApplyViewport() const {
+    // SDL resets the viewport to the whole window when the window changes size, so it is set
+    // again before every frame.
+    const Rect a = gameArea();
+    const SDL_Rect viewport{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(a.width),
+                            static_cast<int>(a.height)};
+    SDL_RenderSetViewport(Native(renderer_), &viewport);
+}
+
 void SdlRenderer::Clear(Color color) {
+    const Rect area = gameArea();
+    const Vec2 full = fullOutputSize();
+    const bool bars = area.width < full.x || area.height < full.y;
+    // SDL_RenderClear fills the whole window whatever the viewport.
+    const Color fill = bars ? Color(color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, 1) : color;
+    SDL_SetRenderDrawColor(Native(renderer_), ColorByte(fill.r), ColorByte(fill.g), ColorByte(fill.b),
+                           ColorByte(fill.a));
+    SDL_RenderClear(Native(renderer_));
+    ApplyViewport();
+    if (!bars) return;
     SDL_SetRenderDrawColor(Native(renderer_), ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                            ColorByte(color.a));
-    SDL_RenderClear(Native(renderer_));
+    const SDL_Rect inside{0, 0, static_cast<int>(area.width), static_cast<int>(area.height)};
+    SDL_RenderFillRect(Native(renderer_), &inside);
 }
 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
@@ -169,7 +215,11 @@ void SdlRenderer::SetTextureFilter(const Texture& texture, TextureFilter filter)
 bool SdlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {
     if (SDL_GetRendererOutputSize(Native(renderer_), &width, &height) != 0) return false;
     rgba.resize(static_cast<size_t>(width) * height * 4);
-    if (SDL_RenderReadPixels(Native(renderer_), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
+    // Reading takes the viewport's area: widen it to the whole window for the read.
+    SDL_RenderSetViewport(Native(renderer_), nullptr);
+    const int result = SDL_RenderReadPixels(Native(renderer_), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4);
+    ApplyViewport();
+    if (result != 0) {
         Log::Error(kTag, "SDL_RenderReadPixels failed: {}", SDL_GetError());
         return false;
     }

@@ -16,7 +16,9 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // The size of the game area (see SetAspectRange), which is what the game draws in.
     Vec2 outputSize() const override;
+    // Clears the whole window: the game area in `color`, the bars beside it a darker shade.
     void Clear(Color color) override;
     void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                        std::span<const int> indices) override;
@@ -29,7 +31,16 @@ public:
     // Present; accelerated renderers may not, so call it before Present there.
     bool SaveScreenshot(const std::string& pngPath) override;
 
-    // Reads the frame drawn so far as RGBA bytes, rows top to bottom; false when SDL refuses.
+    // Limits the game area to width/height ratios in [minAspect, maxAspect] (0: no limit): in a
+    // window of another shape the game draws in the largest centred rectangle of such a shape,
+    // pillarboxed or letterboxed. Without limits the area is the whole window.
+    void SetAspectRange(float minAspect, float maxAspect);
+    // The game area in window pixels, and the window's whole drawable size.
+    Rect gameArea() const;
+    Vec2 fullOutputSize() const;
+
+    // Reads the frame drawn so far, bars included, as RGBA bytes, rows top to bottom; false when
+    // SDL refuses.
     bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const;
 
     void* native() const { return renderer_; }
@@ -46,7 +57,10 @@ private:
         float u, v;
     };
 
+    void ApplyViewport() const;
+
     void* renderer_;
+    float minAspect_ = 0, maxAspect_ = 0;
     std::shared_ptr<int> lifetime_;  // textures made here watch this token
     std::vector<NativeVertex> vertexScratch_;
     int drawCalls_ = 0;

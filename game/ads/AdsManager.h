@@ -76,6 +76,10 @@ public:
     // Once per run, after consent is settled: the timer, scene loads, the network and the banner.
     static void Init();
     static void ShowRewarded();
+    // The player gave up waiting: a rewarded video still loading is dropped, so it is neither
+    // shown nor answered when it arrives (unless ShowRewarded asks again before that). A video
+    // already on screen plays on.
+    static void CancelRewarded();
     static void SetInterstitialStartInterval();
     static void LoadInterstitial();
     static void ShowInterstitial();

@@ -8,6 +8,7 @@
 #include "engine/core/DumpFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "game/catalogue/Info.h"
 #include "game/app/PlatformTexts.h"
@@ -50,9 +51,11 @@ void App::Awake() {
     DontDestroyOnLoad(node()->root());
     if (Renderer* renderer = Renderer::Current()) renderer->Clear(Color::Black());
     ApplyInvariantCulture();
+    // One finger at a time: two fingers landing together would pick two pictures at once.
+    Input::SetMultiTouchEnabled(false);
     // The shell already runs at 60 frames a second without vertical sync pacing the game, keeps
-    // running in the background, reports one touch at a time, draws at its only quality and
-    // starts the tweens with their defaults: nothing else to set here.
+    // running in the background, draws at its only quality and starts the tweens with their
+    // defaults: nothing else to set here.
 }
 
 void App::Start() {

@@ -10,6 +10,7 @@
 #include "game/profile/Profile.h"
 #include "game/localization/Localizing.h"
 #include "game/purchases/PurchaseManager.h"
+#include "game/windows/CountGain.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WaitingWindow.h"
 #include "game/windows/WindowsHooks.h"
@@ -130,12 +131,8 @@ void StoreProductPanel::OnAdsButtonClick() {
         adsFinished = false;
         StartRoutine(GotRoutine(adsProductCount, 0.1f));
     });
-    if (auto* waiting = dynamic_cast<WaitingWindow*>(WindowsManager::ShowWindow("WaitingWindow", false))) {
-        waitingWindow = waiting;
-        if (waiting->message)
-            waiting->message->SetText(ConsumableTexts::Get(productName + "Window_LoadingAds"));
-    }
-    AdsManager::ShowRewarded();
+    WaitForRewardedVideo(waitingWindow, this, ConsumableTexts::Get(productName + "Window_LoadingAds"),
+                         [this] { StopRewarded(); });
 }
 
 void StoreProductPanel::OnBuyButtonClick() {
@@ -171,9 +168,15 @@ Routine StoreProductPanel::GotRoutine(int count, float delay) {
     const MessageDialog::Kind kind = product == ProductType::Skips   ? MessageDialog::Kind::Skip
                                      : product == ProductType::Times ? MessageDialog::Kind::Time
                                                                      : MessageDialog::Kind::Hint;
-    MessageDialog::Show(kind, ConsumableTexts::FormatKey(
-                          "Got" + productName + "s_Message",
-                          {std::to_string(count), ConsumableTexts::Plural("Got" + productName, count)}));
+    MessageDialog* dialog = MessageDialog::Show(
+        kind, ConsumableTexts::FormatKey("Got" + productName + "s_Message",
+                                         {std::to_string(count), ConsumableTexts::Plural("Got" + productName, count)}));
+    // Back in the store, the row's count shows what was earned.
+    Handle<StoreProductPanel> me = this;
+    if (dialog)
+        dialog->OnHideComplete.Add([me, count](Window*) {
+            if (StoreProductPanel* p = me.Get()) CountGain::Show(p->countLabel, count);
+        });
 }
 
 void StoreProductPanel::Dump(DumpFields& out) const {

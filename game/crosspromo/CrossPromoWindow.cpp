@@ -89,6 +89,7 @@ void BuildCrossPromoWindow(Node& root) {
     UIButton* close = AddButton(content, "CloseButton", {440, 610}, "", [window] { window->OnCloseButtonClick(); },
                                 {110, 110});
     if (Node* x = close->node()->Find("Label")) x->GetComponent<Text>()->SetText("\u00d7");
+    MakeSecondary(close);
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ void BuildPicture(Node& root, bool color) {
     Node* halo = root.AddChild("Selection");
     auto* haloRenderer = halo->AddComponent<SpriteRenderer>();
     haloRenderer->sprite = Sized(Sprites::SoftCircle(), 3.6f);
-    haloRenderer->sortingOrder = 100;
+    // Behind the picture and its layers, so that the glow never tints the artwork.
+    haloRenderer->sortingOrder = 97;
     picture->selectionRenderer = haloRenderer;
 
     Node* drawn = root.AddChild("Sprite");
@@ -120,7 +121,10 @@ void BuildPicture(Node& root, bool color) {
     particles->startSize = 0.3f;
     particles->endSizeFactor = 0.2f;
     particles->maxParticles = 40;
-    particles->sortingOrder = 103;
+    // Born on the picture's rim and flying outwards, below the artwork: sparks around the
+    // picture, never over it.
+    particles->startRadius = 1.35f;
+    particles->sortingOrder = 98;
     picture->particles = particles;
 }
 
@@ -275,14 +279,21 @@ void BuildLevelScene() {
     messages->sourceMessagePrefab = kMessagePrefab;
     level->recordMessages = messages;
 
-    RectTransform* touchMessageRect = AddRect(safe->node(), "TouchMessage", {0, 0}, {1, 0}, {0, 160}, {-120, 90});
+    // The prompt after a solve, at the bottom and above the banner.
+    RectTransform* touchArea = AddRect(safe->node(), "TouchMessageArea", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    touchArea->node()->AddComponent<RectTransformAdjuster>();
+    RectTransform* touchMessageRect = AddRect(touchArea->node(), "TouchMessage", {0, 0}, {1, 0}, {0, 130}, {-120, 90});
     auto* touchMessage = touchMessageRect->node()->AddComponent<TouchMessage>();
     auto* touchGroup = touchMessageRect->node()->AddComponent<CanvasGroup>();
     touchGroup->blocksRaycasts = false;
     touchMessage->content = touchGroup;
-    Text* touchLabel = AddText(touchMessageRect->node(), 44, TextAnchor::MiddleCenter);
+    Text* touchLabel = AddText(touchMessageRect->node(), 48, TextAnchor::MiddleCenter);
+    touchLabel->bestFit = true;
+    touchLabel->minFontSize = 30;
     touchMessageRect->node()->AddComponent<SkinText>()->color = SkinColor::Images;
+    touchMessageRect->node()->AddComponent<LocalizedText>()->key = "Level_TouchToContinue";
     touchMessage->label = touchLabel;
+    level->touchMessage = touchMessage;
 
     RectTransform* tutorialRect = AddRect(safe->node(), "Tutorial", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     tutorialRect->node()->AddComponent<RectTransformAdjuster>();  // the message panel stays above the banner

@@ -2,6 +2,7 @@
 // out on the 1080 x 1920 reference canvas, which the canvas adjuster widens on 3:4 screens and
 // lengthens on 9:21 ones: headers keep to the top, bars to the bottom, columns to the centre.
 #include "game/lobby/LobbyScenes.h"
+#include "game/lobby/DailyWindowLayout.h"
 
 #include <functional>
 
@@ -55,8 +56,8 @@ namespace {
 using LobbyIcons::Icon;
 using WindowParts::AddRect;
 
-constexpr const char* kCompletedItemPrefab = "Lobby/CompletedLevelItem";
-constexpr const char* kUncompletedItemPrefab = "Lobby/UncompletedLevelItem";
+constexpr const char* kCompletedItemPrefab = COMPLETED_LEVEL_ITEM_PREFAB;
+constexpr const char* kUncompletedItemPrefab = UNCOMPLETED_LEVEL_ITEM_PREFAB;
 constexpr const char* kLockedItemPrefab = "Lobby/LockedLevelItem";
 constexpr const char* kThemeItemPrefab = "Lobby/ThemeItem";
 constexpr const char* kRoleItemPrefab = "Lobby/AboutRoleItem";
@@ -548,6 +549,7 @@ void RegisterLobbyScenes() {
     Prefabs::Register(kNameItemPrefab, BuildNameItem);
     Prefabs::Register(kCopyItemPrefab, BuildCopyItem);
     Prefabs::Register(kOrbelGameItemPrefab, BuildOrbelGameItem);
+    RegisterDailyWindow();
     SceneManager::Register(Lobby::SCENE, BuildLobbyScene);
     SceneManager::Register(LevelsList::SCENE, BuildLevelsListScene);
     SceneManager::Register(ThemesList::SCENE, BuildThemesListScene);

@@ -113,6 +113,41 @@ UIButton* AddButton(Node* parent, const std::string& name, Vec2 position, const 
     return button;
 }
 
+namespace {
+
+// Primary: a solid fill in the buttons' colour with light ink; secondary: the window's background
+// inside the frame with ink in the buttons' colour.
+void Recolour(Node* node, bool primary) {
+    const SkinColor ink = primary ? SkinColor::WindowsButtons : SkinColor::WindowsButtonsFill;
+    const SkinColor otherInk = primary ? SkinColor::WindowsButtonsFill : SkinColor::WindowsButtons;
+    if (auto* image = node->GetComponent<SkinImage>()) {
+        if (node->name() == "Fill")
+            image->color = primary ? SkinColor::WindowsButtonsFill : SkinColor::WindowsBackground;
+        else if (image->color == otherInk)
+            image->color = ink;
+        image->SetColors();
+    }
+    if (auto* text = node->GetComponent<SkinText>(); text && text->color == otherInk) {
+        text->color = ink;
+        text->SetColors();
+    }
+    for (size_t i = 0; i < node->childCount(); ++i) Recolour(node->child(i), primary);
+}
+
+}  // namespace
+
+void SetButtonStyle(UIButton* button, bool primary) {
+    if (button) Recolour(button->node(), primary);
+}
+
+void MakeSecondary(UIButton* button) { SetButtonStyle(button, false); }
+
+bool IsPrimary(const UIButton* button) {
+    const Node* fill = button ? button->node()->Find("Fill") : nullptr;
+    const SkinImage* image = fill ? fill->GetComponent<SkinImage>() : nullptr;
+    return image && image->color == SkinColor::WindowsButtonsFill;
+}
+
 Image* AddPicture(Node* parent, const std::string& name, Vec2 position, Vec2 size, SkinColor role) {
     Image* image = AddShape(parent, name, position, size, role);
     image->preserveAspect = true;

@@ -47,6 +47,13 @@ Text* AddText(Node* parent, const std::string& name, Vec2 position, Vec2 size, f
 // ("OkButton"); `onClick` runs on a click.
 UIButton* AddButton(Node* parent, const std::string& name, Vec2 position, const std::string& labelKey,
                     std::function<void()> onClick, Vec2 size = {BUTTON_WIDTH, BUTTON_HEIGHT});
+// Restyles a button as a secondary action: the window's own background inside a frame, with label
+// and texts in the buttons' fill colour, so that the one solid button of a window (its primary
+// action) stands out. Call it while building, before the button starts.
+void MakeSecondary(UIButton* button);
+// The same both ways, also on a button already shown (a choice that becomes the current one).
+void SetButtonStyle(UIButton* button, bool primary);
+bool IsPrimary(const UIButton* button);
 // A picture with preserved aspect (a dialog icon).
 Image* AddPicture(Node* parent, const std::string& name, Vec2 position, Vec2 size, SkinColor role);
 

@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 times=()
 for i in $(seq "$runs"); do
   start=$(date +%s%N)
-  "$game" --headless --frames 1 --data-dir "$work/data" >/dev/null 2>&1
+  "$game" --headless --frames 1 --data-dir "$work/data" --server http://127.0.0.1:0/ --set ipCountryUrl=http://127.0.0.1:0/ipcountry >/dev/null 2>&1
   end=$(date +%s%N)
   times+=($(( (end - start) / 1000 )))
 done

@@ -110,7 +110,8 @@ protected:
             {"key": "Tutorial_Message2", "en": "Now the next one"},
             {"key": "Tutorial_Message3", "en": "Go on to the end"},
             {"key": "Tutorial_Message4", "en": "Find the order yourself"},
-            {"key": "Level_RecordMessage", "en": "New record!"})";
+            {"key": "Level_RecordMessage", "en": "New record!"},
+            {"key": "Level_TouchToContinue", "en": "Tap to continue"})";
         for (int i = 0; i < 40; ++i) strings += R"(, {"key": "Level_FinishMessage)" + std::to_string(i) + R"(", "en": "Well done )" + std::to_string(i) + R"("})";
         sandbox.Write("strings", strings + "]}");
     }

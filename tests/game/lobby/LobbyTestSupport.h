@@ -57,12 +57,6 @@ protected:
         Info::Init();
         RegisterLobbyScenes();
         RegisterSettingsWindows();
-        // Stand-ins for windows of other subsystems, so that opening them can be observed.
-        if (!Prefabs::IsRegistered("Windows/DailyWindow"))
-            Prefabs::Register("Windows/DailyWindow", [](Node& root) {
-                auto* w = root.AddComponent<WideWindow>();
-                WindowParts::BuildWideFrame(root, *w, 400);
-            });
     }
     void TearDown() override {
         world.Clear();

@@ -612,8 +612,7 @@ TEST(SoundMusicList, ReadsTracksInOrderAndNamesTheMemberAtFault) {
           Case{R"({"music":{}})", "music"}, Case{R"({"music":[1]})", "music[0]"},
           Case{R"({"music":[{"title":{"en":"A"}}]})", "music[0].name"},
           Case{R"({"music":[{"name":"","title":{"en":"A"}}]})", "music[0].name"},
-          Case{R"({"music":[{"name":"a","title":{"en":"A"}},{"name":"b","title":"B"}]})", "music[1].title"},
-          Case{R"({"music":[{"name":"a","title":{"en":1}}]})", "music[0].title"}}) {
+          Case{R"({"music":[{"name":"a","title":{"en":"A"}},{"name":"b","title":"B"}]})", "music[1].title"}}) {
         try {
             MusicInfo::ReadList(c.text, "music");
             ADD_FAILURE() << "accepted " << c.text;

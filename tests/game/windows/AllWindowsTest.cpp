@@ -20,7 +20,10 @@
 #include "game/profile/Profile.h"
 #include "game/windows/DevelopWindow.h"
 #include "game/windows/GDPRWindow.h"
+#include "game/ui/UIButton.h"
+#include "game/windows/SettingsWindowPrefabs.h"
 #include "game/windows/StandardWindows.h"
+#include "game/windows/WindowParts.h"
 #include "game/windows/WindowsTestSupport.h"
 
 namespace qv::test {
@@ -44,6 +47,7 @@ protected:
         RegisterBlitzWindows();
         RegisterCrossPromoWindow();
         RegisterDevelopWindow();
+        RegisterSettingsWindows();
         FreshPreferences();
         DailyLevels::ResetForTests();
         Profile::ResetForTests();
@@ -114,6 +118,47 @@ TEST_F(AllWindowsTest, EveryWindowOpensClosesAndShowsOnlyKnownKeys) {
         Settle();
         EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
         EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+}
+
+// The solid (primary) buttons of each window as it opens; every other button is drawn secondary.
+// The store has one primary per product row, the consent question keeps both answers equally
+// prominent, and the developer's window is a list of tools.
+const std::map<std::string, std::multiset<std::string>> kPrimaryButtons = {
+    {"MessageDialog", {"OkButton"}},
+    {"ConfirmDialog", {"YesButton"}},
+    {"PauseWindow", {"ContinueButton"}},
+    {"HintWindow", {"HintButton"}},
+    {"SkipWindow", {"SkipButton"}},
+    {"TimeWindow", {"TimeButton"}},
+    {"StoreWindow", {"DisabledBuyButton", "DisabledBuyButton", "DisabledBuyButton"}},  // no store here: greyed
+    {"SettingsWindow", {"CloseButton"}},
+    {"LanguagesWindow", {"Shape"}},  // the language in use
+    {"GDPRWindow", {"YesButton", "NoButton"}},
+    {"CrossPromoWindow", {"PlayButton"}},
+    {"WaitingWindow", {}},
+};
+
+TEST_F(AllWindowsTest, EachWindowShowsItsPrimaryActionAndTheRestSecondary) {
+    for (const std::string& name : GameWindows()) {
+        auto expected = kPrimaryButtons.find(name);
+        if (expected == kPrimaryButtons.end()) continue;  // the developer's tools
+        SCOPED_TRACE(name);
+        Window* w = WindowsManager::ShowWindow(name, false);
+        ASSERT_NE(w, nullptr);
+        Settle();
+        std::vector<UIButton*> buttons;
+        w->node()->GetComponentsInChildren<UIButton>(buttons);
+        std::multiset<std::string> primary;
+        for (UIButton* b : buttons)
+            if (b->node()->activeInHierarchy() && WindowParts::IsPrimary(b)) primary.insert(b->node()->name());
+        EXPECT_EQ(primary, expected->second);
+        w->Close();
+        Settle();
+    }
+    for (const auto& [name, buttons] : kPrimaryButtons) {
+        const std::vector<std::string> names = GameWindows();
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " is registered";
     }
 }
 

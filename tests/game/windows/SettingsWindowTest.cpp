@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameTestSupport.h"
 #include "game/ads/AdsManager.h"
@@ -157,6 +158,12 @@ TEST_F(SettingsWindowTest, ConsentButtonOnlyInTheEuAndLabelCapitalisation) {
     SettingsWindow* w = OpenSettings();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->gdprButton->activeSelf()) << "outside the EU";
+    // Its row leaves no gap: Close stands a row below the privacy button, and the panel is a row shorter.
+    const float policy = RectTransform::Of(w->node()->Find("Container/Content/PolicyButton"))->anchoredPosition.y;
+    const float close = RectTransform::Of(w->node()->Find("Container/Content/CloseButton"))->anchoredPosition.y;
+    const float step = RectTransform::Of(w->node()->Find("Container/Content/LanguageButton"))->anchoredPosition.y - policy;
+    EXPECT_GT(step, 0);
+    EXPECT_LT(policy - close, 1.3f * step) << "no empty row above Close";
     for (auto [code, label] : {std::pair{"en", "En"}, {"hi", "Hi"}, {"", ""}})
         EXPECT_EQ(SettingsWindow::LanguageLabel(code), label);
 }
