@@ -614,8 +614,17 @@ wait 0.5
 wait 2.5
 tap-if **/InterstitialCloseButton
 wait 0.5
+# level 68
+expect-scene Level
+solve
+wait 1.5
+tap **/TouchMask
+wait 0.5
+wait 2.5
+tap-if **/InterstitialCloseButton
+wait 0.5
 expect-scene LevelsList
 key escape
 wait 2
 expect-scene Lobby
-expect-text **/EasyCount 67/67
+expect-text **/EasyCount 68/68
