@@ -55,8 +55,8 @@ std::unique_ptr<RenderContext> CreateRenderContext(const std::string& title, int
 
 RenderContext::~RenderContext() {
     backend_.reset();  // drops cached textures while the SDL renderer still exists
-    if (renderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(renderer_));
-    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
     if (initialisedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -79,18 +79,18 @@ Vec2 RenderContext::WindowToGame(Vec2 windowPoint) const {
 
 Vec2 RenderContext::windowSize() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
+    SDL_GetWindowSize(window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 bool RenderContext::fullscreen() const {
     if (coveringDisplay_) return true;
-    return (SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & SDL_WINDOW_FULLSCREEN) != 0;
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void RenderContext::SetFullscreen(bool fullscreen) {
     if (headless_) return;  // an offscreen window has no display to fill
-    auto* window = static_cast<SDL_Window*>(window_);
+    auto* window = window_;
     if (fullscreen == this->fullscreen()) return;
     if (!fullscreen && coveringDisplay_) {
         // Back from covering the display by hand: the old frame, place and size.

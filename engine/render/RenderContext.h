@@ -7,6 +7,9 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 
+struct SDL_Renderer;
+struct SDL_Window;
+
 namespace qv {
 
 class Renderer;
@@ -39,15 +42,15 @@ public:
     void SetFullscreen(bool fullscreen);
     void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
 
-    void* nativeWindow() const { return window_; }      // SDL_Window*
-    void* nativeRenderer() const { return renderer_; }  // SDL_Renderer*
+    SDL_Window* nativeWindow() const { return window_; }
+    SDL_Renderer* nativeRenderer() const { return renderer_; }
 
 private:
     friend std::unique_ptr<RenderContext> CreateRenderContext(const std::string&, int, int, bool, bool);
     RenderContext() = default;
 
-    void* window_ = nullptr;
-    void* renderer_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> backend_;
     bool headless_ = false;
     bool initialisedVideo_ = false;

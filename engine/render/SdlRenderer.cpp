@@ -17,13 +17,11 @@ namespace {
 
 constexpr const char* kTag = "render";
 
-SDL_Renderer* Native(void* r) { return static_cast<SDL_Renderer*>(r); }
-
 }  // namespace
 
-SdlRenderer::SdlRenderer(void* sdlRenderer) : renderer_(sdlRenderer), lifetime_(std::make_shared<int>(0)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer) : renderer_(sdlRenderer), lifetime_(std::make_shared<int>(0)) {
     SDL_assert(sdlRenderer && "SdlRenderer needs an SDL_Renderer");
-    SDL_SetRenderDrawBlendMode(Native(renderer_), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -34,7 +32,7 @@ SdlRenderer::~SdlRenderer() {
 
 Vec2 SdlRenderer::fullOutputSize() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(Native(renderer_), &w, &h);
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
@@ -70,7 +68,7 @@ void SdlRenderer::ApplyViewport() const {
     const Rect a = gameArea();
     const SDL_Rect viewport{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(a.width),
                             static_cast<int>(a.height)};
-    SDL_RenderSetViewport(Native(renderer_), &viewport);
+    SDL_RenderSetViewport(renderer_, &viewport);
 }
 
 void SdlRenderer::Clear(Color color) {
@@ -79,15 +77,15 @@ void SdlRenderer::Clear(Color color) {
     const bool bars = area.width < full.x || area.height < full.y;
     // SDL_RenderClear fills the whole window whatever the viewport.
     const Color fill = bars ? Color(color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, 1) : color;
-    SDL_SetRenderDrawColor(Native(renderer_), ColorByte(fill.r), ColorByte(fill.g), ColorByte(fill.b),
+    SDL_SetRenderDrawColor(renderer_, ColorByte(fill.r), ColorByte(fill.g), ColorByte(fill.b),
                            ColorByte(fill.a));
-    SDL_RenderClear(Native(renderer_));
+    SDL_RenderClear(renderer_);
     ApplyViewport();
     if (!bars) return;
-    SDL_SetRenderDrawColor(Native(renderer_), ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
+    SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                            ColorByte(color.a));
     const SDL_Rect inside{0, 0, static_cast<int>(area.width), static_cast<int>(area.height)};
-    SDL_RenderFillRect(Native(renderer_), &inside);
+    SDL_RenderFillRect(renderer_, &inside);
 }
 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
@@ -98,7 +96,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
     if (vertices.empty()) return;
     SDL_Texture* native = nullptr;
     if (texture) {
-        native = static_cast<SDL_Texture*>(texture->native());
+        native = texture->native();
         if (!native) return;  // its renderer is gone
     }
     if (native && DrawAlignedQuad(native, vertices, indices)) return;
@@ -109,14 +107,14 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
                              ColorByte(v.color.b), ColorByte(v.color.a), v.uv.x, v.uv.y};
     }
     ++drawCalls_;
-    if (SDL_RenderGeometry(Native(renderer_), native, reinterpret_cast<const SDL_Vertex*>(vertexScratch_.data()),
+    if (SDL_RenderGeometry(renderer_, native, reinterpret_cast<const SDL_Vertex*>(vertexScratch_.data()),
                            static_cast<int>(vertexScratch_.size()), indices.empty() ? nullptr : indices.data(),
                            static_cast<int>(indices.size())) != 0) {
         Log::Error(kTag, "SDL_RenderGeometry failed: {}", SDL_GetError());
     }
 }
 
-bool SdlRenderer::DrawAlignedQuad(void* nativeTexture, std::span<const Vertex> v, std::span<const int> indices) {
+bool SdlRenderer::DrawAlignedQuad(SDL_Texture* texture, std::span<const Vertex> v, std::span<const int> indices) {
     // An upright textured quad of one colour is a plain copy: exact texel mapping, and it avoids
     // the software renderer's triangle filler, which can spill texels at a corner of a large quad.
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
@@ -146,7 +144,6 @@ bool SdlRenderer::DrawAlignedQuad(void* nativeTexture, std::span<const Vertex> v
                 (y.position.y == x.position.y) != (y.uv.y == x.uv.y))
                 return false;
     const float u0 = left->uv.x, u1 = right->uv.x, v0 = top->uv.y, v1 = bottom->uv.y;
-    auto* texture = static_cast<SDL_Texture*>(nativeTexture);
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
     const float ux = std::min(u0, u1), vy = std::min(v0, v1);
@@ -160,7 +157,7 @@ bool SdlRenderer::DrawAlignedQuad(void* nativeTexture, std::span<const Vertex> v
     SDL_SetTextureColorMod(texture, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
     SDL_SetTextureAlphaMod(texture, ColorByte(c.a));
     ++drawCalls_;
-    const int result = SDL_RenderCopyExF(Native(renderer_), texture, &src, &dst, 0.0, nullptr,
+    const int result = SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr,
                                          static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
@@ -170,7 +167,7 @@ bool SdlRenderer::DrawAlignedQuad(void* nativeTexture, std::span<const Vertex> v
 
 void SdlRenderer::SetClip(std::optional<Rect> clip) {
     if (!clip) {
-        SDL_RenderSetClipRect(Native(renderer_), nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
     // Whole pixels covering the rectangle's pixel centres.
@@ -182,18 +179,18 @@ void SdlRenderer::SetClip(std::optional<Rect> clip) {
         // SDL treats an empty clip as "no clip"; clip to a pixel outside the output instead.
         r = {-2, -2, 1, 1};
     }
-    SDL_RenderSetClipRect(Native(renderer_), &r);
+    SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void SdlRenderer::Present() {
-    SDL_RenderPresent(Native(renderer_));
+    SDL_RenderPresent(renderer_);
     drawCalls_ = 0;
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTexture(const unsigned char* rgba, int width, int height,
                                                     std::string name) {
     SDL_assert(rgba && width > 0 && height > 0 && "CreateTexture needs pixels and a positive size");
-    SDL_Texture* t = SDL_CreateTexture(Native(renderer_), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        width, height);
     if (!t) {
         Log::Error(kTag, "cannot create texture '{}' ({}x{}): {}", name, width, height, SDL_GetError());
@@ -208,16 +205,16 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const unsigned char* rgba, i
 }
 
 void SdlRenderer::SetTextureFilter(const Texture& texture, TextureFilter filter) {
-    if (auto* native = static_cast<SDL_Texture*>(texture.native()))
+    if (auto* native = texture.native())
         SDL_SetTextureScaleMode(native, filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
 bool SdlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {
-    if (SDL_GetRendererOutputSize(Native(renderer_), &width, &height) != 0) return false;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
     rgba.resize(static_cast<size_t>(width) * height * 4);
     // Reading takes the viewport's area: widen it to the whole window for the read.
-    SDL_RenderSetViewport(Native(renderer_), nullptr);
-    const int result = SDL_RenderReadPixels(Native(renderer_), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    const int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4);
     ApplyViewport();
     if (result != 0) {
         Log::Error(kTag, "SDL_RenderReadPixels failed: {}", SDL_GetError());

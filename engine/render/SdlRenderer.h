@@ -6,12 +6,15 @@
 
 #include "engine/render/Renderer.h"
 
+struct SDL_Renderer;
+struct SDL_Texture;
+
 namespace qv {
 
 class SdlRenderer : public Renderer {
 public:
-    // `sdlRenderer` is an SDL_Renderer*; it is not owned and must outlive this object.
-    explicit SdlRenderer(void* sdlRenderer);
+    // `sdlRenderer` is not owned and must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* sdlRenderer);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -43,13 +46,14 @@ public:
     // SDL refuses.
     bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const;
 
-    void* native() const { return renderer_; }
+    SDL_Renderer* native() const { return renderer_; }
     // Triangles submitted since the last Present (for benchmarks and diagnostics).
     int drawCallsThisFrame() const { return drawCalls_; }
 
 private:
     // Draws an upright single-colour textured quad as a copy; false when the triangles are not one.
-    bool DrawAlignedQuad(void* nativeTexture, std::span<const Vertex> vertices, std::span<const int> indices);
+    bool DrawAlignedQuad(SDL_Texture* texture, std::span<const Vertex> vertices,
+                         std::span<const int> indices);
     // Laid out as SDL_Vertex (checked in the source), so a frame converts into a reused array.
     struct NativeVertex {
         float x, y;
@@ -59,7 +63,7 @@ private:
 
     void ApplyViewport() const;
 
-    void* renderer_;
+    SDL_Renderer* renderer_;
     float minAspect_ = 0, maxAspect_ = 0;
     std::shared_ptr<int> lifetime_;  // textures made here watch this token
     std::vector<NativeVertex> vertexScratch_;

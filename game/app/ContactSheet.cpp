@@ -25,6 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/catalogue/Info.h"
 #include "game/catalogue/LevelInfo.h"
 #include "game/core/ResourceError.h"
@@ -47,11 +48,7 @@ constexpr float kColorPictureSize = 2.0f;  // world units, as the level scene's 
 const Color kSheetColor = Color::FromHex(0x202020);
 
 std::shared_ptr<const Sprite> Disc() {
-    static std::shared_ptr<const Sprite> disc = Sprites::FromBytes(
-        std::string(
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">)"
-            R"(<circle cx="128" cy="128" r="126" fill="#ffffff"/></svg>)"),
-        "disc");
+    static std::shared_ptr<const Sprite> disc = UiBuilder::DiscPicture(252, 2, "disc");
     return disc;
 }
 
@@ -216,10 +213,11 @@ std::vector<SheetLevel> DailyLevelsOf(const std::filesystem::path& site, std::os
             block.caption += "   (not yet in the index)";
         }
         if (auto bytes = ReadFile(file)) {
+            // Opened as the game opens a downloaded bundle: without its level it is refused.
             auto bundle = std::make_shared<BundleArchive>(BundleArchive::Open(
-                {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}));
+                {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, {LevelInfo::BUNDLE_ENTRY}));
             if (bundle->ok()) {
-                block.text = bundle->LevelText();
+                block.text = bundle->Text(LevelInfo::BUNDLE_ENTRY);
                 block.level = std::make_shared<LevelProfile>(name, LevelSource::Web);
                 block.level->assetBundle = bundle;
             } else {

@@ -28,6 +28,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/catalogue/SkinColor.h"
 #include "game/level/ConnectionLine.h"
 #include "game/level/HandPointer.h"
@@ -62,12 +63,12 @@ std::shared_ptr<const Sprite> IconSprite(const char* name) {
     return Sprites::Load(std::string(LobbyIcons::ICONS_FOLDER) + name);
 }
 
+using UiBuilder::AddRect;
+using UiBuilder::AddText;
+
 // A white disc for colour pictures and button backs.
 std::shared_ptr<const Sprite> DiscSprite() {
-    static std::shared_ptr<const Sprite> disc = Sprites::FromBytes(
-        std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">)"
-                    R"(<circle cx="128" cy="128" r="126" fill="#ffffff"/></svg>)"),
-        "disc");
+    static std::shared_ptr<const Sprite> disc = UiBuilder::DiscPicture(252, 2, "disc");
     return disc;
 }
 
@@ -140,27 +141,6 @@ void BuildLine(Node& root) {
     renderer->width = 0.14f;
     renderer->sortingOrder = 90;
     line->lineRenderer = renderer;
-}
-
-RectTransform* AddRect(Node* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size,
-                       Vec2 pivot = {0.5f, 0.5f}) {
-    Node* n = parent->AddChild(name);
-    auto* rt = n->AddComponent<RectTransform>();
-    rt->anchorMin = anchorMin;
-    rt->anchorMax = anchorMax;
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    rt->pivot = pivot;
-    return rt;
-}
-
-Text* AddText(Node* node, float size, TextAnchor alignment, FontStyle style = FontStyle::Normal) {
-    auto* text = node->AddComponent<Text>();
-    text->fontSize = size;
-    text->alignment = alignment;
-    text->fontStyle = style;
-    text->raycastTarget = false;
-    return text;
 }
 
 void BuildMessage(Node& root) {

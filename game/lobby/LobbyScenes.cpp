@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/crosspromo/OrbelGameItem.h"
 #include "game/crosspromo/OrbelGamesList.h"
 #include "game/crosspromo/PicturePlace.h"
@@ -94,13 +95,9 @@ Text* AddLabel(Node* parent, const std::string& name, Vec2 anchor, Vec2 position
                SkinColor role, const std::string& key = {}, FontStyle style = FontStyle::Normal,
                TextAnchor alignment = TextAnchor::MiddleCenter) {
     RectTransform* rect = AddRect(parent, name, anchor, anchor, position, size);
-    auto* text = rect->node()->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->fontStyle = style;
-    text->alignment = alignment;
+    Text* text = UiBuilder::AddText(rect->node(), fontSize, alignment, style);
     text->bestFit = true;
     text->minFontSize = fontSize * 0.5f;
-    text->raycastTarget = false;
     Tint(rect->node(), role);
     if (!key.empty()) rect->node()->AddComponent<LocalizedText>()->key = key;
     return text;
@@ -223,10 +220,7 @@ void BuildLevelItemBase(Node& root) {
 
 // A white disc for colour pictures.
 std::shared_ptr<const Sprite> Disc() {
-    static std::shared_ptr<const Sprite> disc = Sprites::FromBytes(
-        std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="420" height="420" viewBox="0 0 420 420">)"
-                    R"(<circle cx="210" cy="210" r="206" fill="#ffffff"/></svg>)"),
-        "lobby disc");
+    static std::shared_ptr<const Sprite> disc = UiBuilder::DiscPicture(412, 4, "lobby disc");
     return disc;
 }
 

@@ -45,6 +45,7 @@ std::string SiteStore::ContentTypeOf(std::string_view path) {
     if (path.ends_with(".png")) return "image/png";
     if (path.ends_with(".jpg") || path.ends_with(".jpeg")) return "image/jpeg";
     if (path.ends_with(".svg")) return "image/svg+xml";
+    if (path.ends_with(".html")) return "text/html; charset=utf-8";
     if (path.starts_with(SiteBuilder::BUNDLES_PATH)) return "application/zip";
     return "application/octet-stream";
 }

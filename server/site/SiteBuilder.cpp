@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 const char* const kConfigSource = "site/config/android.json";
 const char* const kGamesSource = "site/orbelgames/orbelgamesandroid.json";
 const char* const kGamesPictures = "site/orbelgames/pictures";
+const char* const kGamesPages = "site/orbelgames/pages";
 
 // The three interstitial intervals, whole seconds, none negative.
 std::optional<std::string> RemoteConfig(const fs::path& root, SourceProblems& problems) {
@@ -41,11 +42,33 @@ std::optional<std::string> RemoteConfig(const fs::path& root, SourceProblems& pr
     return out.Take() + "\n";
 }
 
-// The games catalogue, whose picture addresses are written relative to the pictures folder in the
-// source and become full addresses of the site here.
+// The static pages of the maker's games (their store pages on this site, the home and privacy
+// pages): every file below the pages folder, at the same place below the catalogue's folder.
+void GamesPages(const SiteOptions& options, std::map<std::string, std::string>& files, SourceProblems& problems) {
+    const fs::path folder = options.contentDir / kGamesPages;
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        if (!it->is_regular_file()) continue;
+        const fs::path relative = fs::relative(it->path(), folder, error);
+        bool valid = !error;
+        for (const fs::path& part : relative) valid = valid && BundleCache::IsValidName(part.string());
+        if (!valid) {
+            problems.Add(kGamesPages, relative.string(), "is not made of plain file names");
+            continue;
+        }
+        if (auto bytes = SourceFiles::Read(it->path()))
+            files[std::string(SiteBuilder::GAMES_FOLDER) + "pages/" + relative.generic_string()] = std::move(*bytes);
+    }
+}
+
+// The games catalogue, whose picture addresses are written relative to the pictures folder and
+// whose links relative to the catalogue's folder in the source; both become full addresses here.
 bool GamesCatalogue(const SiteOptions& options, std::map<std::string, std::string>& files, SourceProblems& problems) {
     auto doc = SourceFiles::ReadObject(options.contentDir, kGamesSource, problems);
     if (!doc) return false;
+    GamesPages(options, files, problems);
     bool ok = true;
     auto fault = [&](const std::string& key, const std::string& problem) {
         problems.Add(kGamesSource, key, problem);
@@ -65,6 +88,20 @@ bool GamesCatalogue(const SiteOptions& options, std::map<std::string, std::strin
         for (const JsonMember& member : game.Members()) {
             out.Key(member.key);
             const std::string name(member.key);
+            if (name == "link" && member.value.IsObject()) {
+                // A store link below the catalogue's folder (a page of this site) becomes a full
+                // address; a full address stays as it is.
+                out.BeginObject();
+                for (const JsonMember& link : member.value.Members()) {
+                    const std::string target = link.value.AsString();
+                    const bool full = target.starts_with("http://") || target.starts_with("https://");
+                    if (!full && !files.count(std::string(SiteBuilder::GAMES_FOLDER) + target))
+                        fault(fmt::format("{}.link.{}", key, link.key), fmt::format("no page \"{}\" in {}", target, kGamesPages));
+                    out.Key(link.key).String(full ? target : options.publicUrl + SiteBuilder::GAMES_FOLDER + target);
+                }
+                out.EndObject();
+                continue;
+            }
             if (name != "image" && name != "icon" && name != "promo") {
                 CopyJson(out, member.value);
                 continue;

@@ -25,6 +25,8 @@ public:
     static constexpr const char* CONFIG_PATH = "gamesdata/quorvel/config/android.json";
     static constexpr const char* GAMES_PATH = "gamesdata/orbelgames/orbelgamesandroid.json";
     static constexpr const char* GAMES_PICTURES_PATH = "gamesdata/orbelgames/pictures/";
+    // The catalogue's folder: its pictures and pages lie below it.
+    static constexpr const char* GAMES_FOLDER = "gamesdata/orbelgames/";
 
     // Relative path → bytes; empty when a source has a problem (all of them are in `problems`).
     static std::map<std::string, std::string> Build(const SiteOptions& options, SourceProblems& problems);

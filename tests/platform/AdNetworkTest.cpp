@@ -8,7 +8,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
-#include "platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 #include "platform/ads/HouseAdNetwork.h"
 
 namespace qv::platform {

@@ -9,7 +9,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/storage/Preferences.h"
-#include "platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 #include "platform/services/LocalGameServices.h"
 
 namespace qv::platform {

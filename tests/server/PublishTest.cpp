@@ -10,7 +10,7 @@
 #include "engine/net/BundleArchive.h"
 #include "game/catalogue/LevelIdInfo.h"
 #include "game/catalogue/LevelInfo.h"
-#include "server/SiteFixture.h"
+#include "tests/support/SiteFixture.h"
 #include "server/site/DailySchedule.h"
 #include "server/site/SiteBuilder.h"
 #include "server/site/UtcDate.h"
@@ -47,10 +47,11 @@ TEST(PublishTest, ACleanSourceGivesTheWholeSiteInTheGamesFormats) {
 
     // Every bundle opens with the game's reader: the level text and each sprite by its picture name.
     const std::string& b1 = files.at("gamesdata/quorvel/levels/android/b1");
-    BundleArchive bundle = BundleArchive::Open({reinterpret_cast<const std::uint8_t*>(b1.data()), b1.size()});
+    BundleArchive bundle =
+        BundleArchive::Open({reinterpret_cast<const std::uint8_t*>(b1.data()), b1.size()}, {LevelInfo::BUNDLE_ENTRY});
     ASSERT_TRUE(bundle.ok()) << bundle.error();
     ReadError error;
-    auto level = LevelInfo::Parse(bundle.LevelText().value_or(""), error);
+    auto level = LevelInfo::Parse(bundle.Text(LevelInfo::BUNDLE_ENTRY).value_or(""), error);
     ASSERT_TRUE(level) << error.ToString();
     for (const ImageInfo& image : level->images) EXPECT_TRUE(bundle.FindSprite(image.path)) << image.path;
     EXPECT_EQ(bundle.EntryNames().size(), 6u) << "level and five sprites";
@@ -63,6 +64,10 @@ TEST(PublishTest, ACleanSourceGivesTheWholeSiteInTheGamesFormats) {
     JsonDocument games = JsonDocument::Parse(files.at(SiteBuilder::GAMES_PATH));
     EXPECT_EQ(games["games"][0]["icon"]["url"]["en"].AsString(), "http://cdn.test/gamesdata/orbelgames/pictures/icon.png");
     EXPECT_EQ(games["revision"].AsInt(), 3);
+    // Its links to pages of the site become full addresses too; a full address stays as it is.
+    EXPECT_EQ(games["games"][0]["link"]["en"].AsString(), "http://cdn.test/gamesdata/orbelgames/pages/quorvel/en.html");
+    EXPECT_EQ(games["games"][0]["link"]["ru"].AsString(), "https://store.test/quorvel");
+    EXPECT_EQ(files.at("gamesdata/orbelgames/pages/quorvel/en.html"), "<!doctype html><title>Quorvel</title>");
 }
 
 TEST(PublishTest, TheIndexListsWhatIsPublishedByTheDateAsAPlainObject) {
@@ -142,6 +147,7 @@ TEST(PublishTest, EachFaultIsNamedByFileAndKeyAndNothingIsBuilt) {
         {"daily/schedule.json", R"({"levels":[{"id":"d1","episode":"easy","date":"2026-12-01"},{"id":"d1","episode":"easy","date":"2026-12-03"},{"id":"d2","episode":"hard","date":"2026-12-01"},{"id":"d3","episode":"easy","date":"2026-12-02"}]})", "levels[1] (d1).id: is scheduled twice"},
         {"site/config/android.json", R"({"interstitialFirstInterval":-5,"interstitialStartInterval":60,"interstitialRegularInterval":120})", "site/config/android.json: interstitialFirstInterval: must be a whole number"},
         {"site/orbelgames/orbelgamesandroid.json", R"({"revision":1,"games":[{"id":"quorvel","icon":{"url":{"en":"missing.png"},"width":1,"height":1}}]})", "games[0].icon.url.en: no picture \"missing.png\""},
+        {"site/orbelgames/orbelgamesandroid.json", R"({"revision":1,"games":[{"id":"quorvel","link":{"en":"pages/nowhere.html"}}]})", "games[0].link.en: no page \"pages/nowhere.html\""},
     };
     for (const Case& c : cases) {
         SiteFixture fixture;

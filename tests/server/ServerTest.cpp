@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "server/SiteFixture.h"
+#include "tests/support/SiteFixture.h"
 #include "server/http/ContentServer.h"
 #include "server/site/SiteBuilder.h"
 #include "server/site/UtcDate.h"

@@ -13,11 +13,11 @@
 
 namespace qv::detail {
 
-bool HasWindowManager(void* sdlWindow) {
+bool HasWindowManager(SDL_Window* sdlWindow) {
 #ifdef QV_X11_PROBE
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) || info.subsystem != SDL_SYSWM_X11)
+    if (!SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11)
         return true;
     Display* display = info.info.x11.display;
     XWindowAttributes attributes;

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/audio/AudioTestFiles.h"
 #include "engine/audio/DecodedAudio.h"
 #include "engine/storage/AssetFiles.h"
+#include "tests/support/AudioTestFiles.h"
 
 namespace qv {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 
 namespace qv {
 namespace {

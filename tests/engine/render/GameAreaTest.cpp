@@ -8,7 +8,7 @@
 
 #include "engine/render/RenderContext.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/render/RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace qv::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/core/DumpFields.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace qv::test {
 namespace {

@@ -11,9 +11,9 @@
 #include "engine/net/HttpClient.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Text.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/AdsServer.h"
+#include "tests/support/AdsServer.h"
 #include "game/core/DeploymentSettings.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
@@ -21,7 +21,7 @@
 #include "game/scenes/ScenesManager.h"
 #include "game/windows/GDPRWindow.h"
 #include "game/windows/MessageDialog.h"
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 #include "platform/ads/HouseAdNetwork.h"
 
 namespace qv::test {

@@ -14,7 +14,7 @@
 #include "engine/json/JsonDocument.h"
 #include "game/catalogue/LevelInfo.h"
 #include "game/localization/Localizing.h"
-#include "game/profile/ProfileTestSupport.h"
+#include "tests/support/ProfileTestSupport.h"
 
 namespace qv {
 namespace {

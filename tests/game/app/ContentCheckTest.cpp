@@ -9,14 +9,14 @@
 #include <sstream>
 
 #include "engine/audio/AudioLevels.h"
-#include "engine/audio/AudioTestFiles.h"
 #include "engine/audio/DecodedAudio.h"
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonValue.h"
 #include "engine/storage/AssetFiles.h"
-#include "engine/storage/TestTempDir.h"
-#include "game/GameTestSupport.h"
 #include "game/sound/SoundLevelRules.h"
+#include "tests/support/AudioTestFiles.h"
+#include "tests/support/GameTestSupport.h"
+#include "tests/support/TestTempDir.h"
 
 namespace qv {
 namespace {

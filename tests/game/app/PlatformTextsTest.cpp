@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "game/GameTestSupport.h"
 #include "game/core/PlatformServices.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
-#include "platform/PlatformTestSupport.h"
 #include "platform/ads/AdRequestBuilder.h"
 #include "platform/ads/IAdNetwork.h"
+#include "tests/support/GameTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 
 namespace qv {
 namespace {

@@ -16,7 +16,7 @@
 #include "game/consumables/TimeWindow.h"
 #include "game/core/Settings.h"
 #include "game/level/LevelScene.h"
-#include "game/level/LevelTestSupport.h"
+#include "tests/support/LevelTestSupport.h"
 #include "game/localization/Strings.h"
 #include "game/windows/ConfirmDialog.h"
 #include "game/windows/WindowsHooks.h"

@@ -6,7 +6,7 @@
 #include "game/blitz/BlitzFinishWindow.h"
 #include "game/blitz/BlitzWindow.h"
 #include "game/blitz/BlitzWindows.h"
-#include "game/level/LevelTestSupport.h"
+#include "tests/support/LevelTestSupport.h"
 #include "game/localization/Strings.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WindowsHooks.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/catalogue/LevelInfo.h"
 #include "game/catalogue/SpecialSkinIndex.h"
 #include "game/core/ResourceError.h"

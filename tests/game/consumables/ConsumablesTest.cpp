@@ -8,7 +8,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/Info.h"
 #include "game/consumables/ConsumableTexts.h"
@@ -25,7 +25,7 @@
 #include "game/profile/Profile.h"
 #include "game/purchases/PurchaseManager.h"
 #include "game/windows/MessageDialog.h"
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/purchases/LocalPurchaseService.h"
 

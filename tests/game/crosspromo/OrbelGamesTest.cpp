@@ -16,8 +16,8 @@
 #include "game/crosspromo/CrossPromoWindow.h"
 #include "game/crosspromo/OrbelGameItem.h"
 #include "game/crosspromo/OrbelGamesList.h"
-#include "game/crosspromo/OrbelGamesServer.h"
-#include "game/lobby/LobbyTestSupport.h"
+#include "tests/support/OrbelGamesServer.h"
+#include "tests/support/LobbyTestSupport.h"
 #include "game/scenes/ScenesManager.h"
 #include "game/ui/LoadingIndicator.h"
 #include "game/windows/ConfirmDialog.h"
@@ -82,7 +82,7 @@ protected:
             opened.push_back(argv.back());
             return true;
         });
-        png = ReadFile(std::filesystem::path(QUORVEL_SOURCE_DIR) / "content/orbelgames/site/pictures/quorvel-icon.png");
+        png = ReadFile(std::filesystem::path(QUORVEL_SOURCE_DIR) / "content/site/orbelgames/pictures/quorvel-icon.png");
         ASSERT_FALSE(png.empty());
         StartProfile();
     }
@@ -307,6 +307,19 @@ TEST_F(OrbelGamesTest, TheWindowOpensInTheLobbyInEveryRunUntilThePromotionIsFoll
     Wait();
     EXPECT_FALSE(CrossPromoOpen());
     FreshPreferences();  // off the temporary folder before it goes
+}
+
+TEST_F(OrbelGamesTest, TheWindowWaitsForTheLobbysOwnWindowsToBeAnswered) {
+    Publish(1, {{"quorvel", "a"}, {"a", ""}});
+    OpenLobbyThroughScenesManager();
+    Window* other = WindowsManager::ShowWindow("DevelopWindow", false);
+    ASSERT_NE(other, nullptr);
+    Start();
+    Wait();
+    EXPECT_FALSE(CrossPromoOpen()) << "never on top of a window the player has not answered";
+    WindowsManager::HideWindow(other, true);
+    Wait();
+    EXPECT_TRUE(CrossPromoOpen());
 }
 
 TEST_F(OrbelGamesTest, TheDeveloperButtonHidesItselfAndTheWindowResetsOrCompletesAsTheProfileDefines) {

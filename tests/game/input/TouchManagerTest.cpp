@@ -3,7 +3,7 @@
 
 #include "engine/ui/UiSystem.h"
 #include "game/input/TouchManager.h"
-#include "engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace qv::test {
 namespace {

@@ -20,8 +20,9 @@
 #include "game/level/LevelCamera.h"
 #include "game/level/LevelImage3D.h"
 #include "game/level/ShapeRenderer.h"
-#include "game/level/LevelTestSupport.h"
+#include "tests/support/LevelTestSupport.h"
 #include "game/level/TouchMessage.h"
+#include "game/ui/SafeArea.h"
 
 namespace qv::test {
 namespace {
@@ -93,11 +94,9 @@ TEST(LevelRules, ShuffleAvoidsTheAnswerAndTheOldSlot) {
     EXPECT_GT(avoidableMisses, 0) << "the tenth draw is taken whatever it is, so misses happen";
 }
 
-TEST(LevelRules, OffsetsForBannerAndSafeArea) {
+TEST(LevelRules, OffsetsForBanner) {
     EXPECT_FLOAT_EQ(Level::BannerOffset(false, 150), 0);
     EXPECT_NEAR(Level::BannerOffset(true, 100) - Level::BannerOffset(false, 100), 0.7f, 1e-5f);
-    EXPECT_FLOAT_EQ(Level::BaseHeight(false, 11.7f, 0.1f, 0.9f), 0.6f);
-    EXPECT_NEAR(Level::BaseHeight(true, 10, 0.05f, 0.97f), 10 * 0.05f - 10 * 0.03f + 0.6f, 1e-5f);
 }
 
 TEST(LevelRules, CameraHalfHeightOnThreeShapes) {
@@ -138,11 +137,6 @@ TEST(LevelRules, LayerStackLengthFollowsDistanceToVanishingPoint) {
     EXPECT_NEAR(pos.y, 0.0f, 1e-4f);
 }
 
-TEST(LevelRules, ProgressSounds) {
-    const char* expected[] = {"select_2", "select_3", "select_4", "select_5", "select_6", "select_7"};
-    for (int s = 1; s <= 6; ++s) EXPECT_EQ(Level::ProgressSound(s), expected[s - 1]);
-}
-
 TEST(ShapeRendererTest, TriangulatesAConcavePolygonIntoItsArea) {
     // An L shape of area 3.
     std::vector<Vec2> l = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
@@ -175,6 +169,14 @@ TEST_F(LevelFixture, ForwardAndBackwardChainsSolveWithTheirSounds) {
         world.Clear();
         Frame();
     }
+}
+
+TEST_F(LevelFixture, EachRightPickOfASevenPictureChainSoundsOneStepHigher) {
+    Level* level = OpenLevel("3");
+    ASSERT_EQ(level->images.size(), 7u);
+    for (int k = 0; k < 7; ++k) Pick(k);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"select_2", "select_3", "select_4", "select_5", "select_6",
+                                                "select_7", "correct"}));
 }
 
 TEST_F(LevelFixture, WrongSecondPickResetsAndReshuffles) {
@@ -301,6 +303,20 @@ TEST_F(LevelFixture, GroupStandsHigherWithBannerAndInBlitz) {
     Frame();
     Level* blitz = OpenLevel("1", GameMode::Blitz);
     EXPECT_NEAR(blitz->node()->localPosition().y - plain, 0.2f, 1e-4f);
+}
+
+TEST_F(LevelFixture, GroupStandsAboveTheMiddleOfTheSafeArea) {
+    const float plain = OpenLevel("1")->node()->localPosition().y;
+    EXPECT_NEAR(plain, 0.6f, 1e-3f) << "a screen without insets: 0.6 above its middle";
+    world.Clear();
+    Frame();
+    // Insets of 192 pixels below and 96 above on the 1920-pixel-high screen.
+    SafeArea::SetDeviceSafeAreaSource([] { return Rect{0, 192, 1080, 1920 - 192 - 96}; });
+    Level* level = OpenLevel("1");
+    const float halfHeight = LevelCamera::HalfHeight();
+    const float safeMiddle = -halfHeight + 2 * halfHeight * (192 + (1920 - 192 - 96) / 2.0f) / 1920;
+    EXPECT_NEAR(level->node()->localPosition().y, safeMiddle + 0.6f, 1e-3f);
+    SafeArea::SetDeviceSafeAreaSource(nullptr);
 }
 
 TEST_F(LevelFixture, SlideInHoldsTimeAndRisesFromBelow) {

@@ -2,10 +2,10 @@
 // first opening only (and through help), and playing a level whose bundle fails, then loads.
 #include <gtest/gtest.h>
 
-#include "engine/net/TestZip.h"
+#include "tests/support/TestZip.h"
 #include "game/lobby/CompletedLevelItem.h"
 #include "game/lobby/DailyWindow.h"
-#include "game/lobby/LobbyTestSupport.h"
+#include "tests/support/LobbyTestSupport.h"
 #include "game/lobby/UncompletedLevelItem.h"
 #include "game/windows/WaitingWindow.h"
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "engine/json/JsonDocument.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/core/ResourceError.h"
 #include "game/localization/HindiCorrector.h"
 #include "game/localization/Strings.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/localization/Localizing.h"
 #include "game/ui/MyUtils.h"
 

@@ -8,8 +8,8 @@
 
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Text.h"
-#include "game/GameTestSupport.h"
 #include "game/blitz/BlitzWindows.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/catalogue/Info.h"
 #include "game/consumables/ConsumablesWindows.h"
 #include "game/crosspromo/CrossPromoWindow.h"
@@ -24,7 +24,7 @@
 #include "game/windows/SettingsWindowPrefabs.h"
 #include "game/windows/StandardWindows.h"
 #include "game/windows/WindowParts.h"
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 
 namespace qv::test {
 namespace {

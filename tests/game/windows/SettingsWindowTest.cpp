@@ -7,7 +7,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/ads/AdsManager.h"
 #include "game/localization/LocalizedText.h"
 #include "game/localization/Localizing.h"
@@ -17,7 +17,7 @@
 #include "game/windows/LanguagesWindowButton.h"
 #include "game/windows/SettingsWindow.h"
 #include "game/windows/SettingsWindowPrefabs.h"
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 
 namespace qv::test {
 namespace {

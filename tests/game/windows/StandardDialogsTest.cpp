@@ -7,7 +7,7 @@
 
 #include "engine/render/Sprites.h"
 #include "engine/ui/Text.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/catalogue/Info.h"
 #include "game/daily/DailyLevels.h"
 #include "game/localization/Localizing.h"
@@ -18,7 +18,7 @@
 #include "game/windows/PauseWindow.h"
 #include "game/windows/StandardWindows.h"
 #include "game/windows/WaitingWindow.h"
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 
 namespace qv::test {
 namespace {

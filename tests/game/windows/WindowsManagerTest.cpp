@@ -4,7 +4,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 
 namespace qv::test {
 namespace {

@@ -1,6 +1,7 @@
 # A new player with today's daily levels on the maker's server: after five easy levels the lobby
 # opens the daily window with its description, the easy daily level is downloaded and solved,
-# the lobby reopens the window, and the levels list shows the level completed among the daily levels.
+# the lobby reopens the window, then offers the maker's other game, and the levels list shows the
+# level completed among the daily levels.
 # server-date: 2026-12-24
 # then-offline: play_daily_level_offline.qs
 frames 90
@@ -57,6 +58,11 @@ expect-node **/DailyWindow
 expect-no-node **/MessageDialog
 tap **/DailyWindow/**/CloseButton
 wait 1
+# The maker's other game is offered once the lobby's own windows are answered.
+expect-node **/CrossPromoWindow
+tap **/CrossPromoWindow/**/CloseButton
+wait 1
+expect-no-node **/CrossPromoWindow
 tap **/Modes/EasyButton
 wait 2
 expect-scene LevelsList

@@ -13,14 +13,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/net/BundleCache.h"
 #include "engine/net/HttpClient.h"
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/catalogue/Info.h"
 #include "game/core/DeploymentSettings.h"
 #include "game/daily/DailyLevels.h"
-#include "game/daily/DailyServer.h"
+#include "tests/support/DailyServer.h"
 #include "game/lobby/LobbyScenes.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
@@ -29,7 +29,7 @@
 #include "game/windows/MessageDialog.h"
 #include "game/windows/SettingsWindowPrefabs.h"
 #include "game/windows/StandardWindows.h"
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 
 namespace qv::test {
 

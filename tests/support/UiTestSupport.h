@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSystem.h"
 
 namespace qv::test {
@@ -64,6 +65,10 @@ public:
     }
 };
 
+// Rectangles and images for the fixtures' scenes.
+using UiBuilder::AddImage;
+using UiBuilder::AddRect;
+
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,26 +97,6 @@ protected:
         root->AddComponent<RectTransform>();
         return root;
     }
-    // A child rectangle; anchors default to the parent's centre.
-    static RectTransform* AddRect(Node* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
-                                  Vec2 anchoredPosition, Vec2 sizeDelta, Vec2 pivot = {0.5f, 0.5f}) {
-        Node* n = parent->AddChild(name);
-        auto* rt = n->AddComponent<RectTransform>();
-        rt->anchorMin = anchorMin;
-        rt->anchorMax = anchorMax;
-        rt->anchoredPosition = anchoredPosition;
-        rt->sizeDelta = sizeDelta;
-        rt->pivot = pivot;
-        return rt;
-    }
-    // A plain image of `size` centred at `pos` from the parent's centre.
-    static Image* AddImage(Node* parent, const std::string& name, Vec2 pos, Vec2 size, Color color = Color::White()) {
-        RectTransform* rt = AddRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-        auto* image = rt->node()->AddComponent<Image>();
-        image->color = color;
-        return image;
-    }
-
     void Frame() { world.Frame(1.0f / 60); }
     void Press(Vec2 p, int finger = 0) {
         Input::BeginFrame();

@@ -8,7 +8,7 @@
 
 #include "engine/storage/AssetFiles.h"
 #include "engine/storage/Preferences.h"
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 
 namespace qv::test {
 

@@ -16,7 +16,7 @@
 #include "engine/render/WorldPointer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/Info.h"
 #include "game/daily/DailyLevels.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 
 namespace qv::test {
 
@@ -36,8 +36,10 @@ public:
               R"({"interstitialFirstInterval":180,"interstitialStartInterval":60,"interstitialRegularInterval":120})");
         Write("site/orbelgames/orbelgamesandroid.json", R"({"revision":3,"games":[{"id":"quorvel",
 "image":{"url":{"en":"icon.png"},"width":8,"height":8},"icon":{"url":{"en":"icon.png"},"width":8,"height":8},
-"promo":{"url":{"en":"icon.png"},"width":8,"height":8},"title":{"en":"Quorvel"},"crossPromo":""}]})");
+"promo":{"url":{"en":"icon.png"},"width":8,"height":8},"title":{"en":"Quorvel"},
+"link":{"en":"pages/quorvel/en.html","ru":"https://store.test/quorvel"},"crossPromo":""}]})");
         Write("site/orbelgames/pictures/icon.png", "not really a png");
+        Write("site/orbelgames/pages/quorvel/en.html", "<!doctype html><title>Quorvel</title>");
     }
 
     static std::string Colours() {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/catalogue/Info.h"
 #include "game/daily/DailyLevels.h"
 #include "game/profile/Profile.h"
