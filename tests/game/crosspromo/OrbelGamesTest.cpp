@@ -115,13 +115,9 @@ protected:
         ScenesManager::LoadScene("Lobby", true);
         Frames(90);
     }
-    // Runs a second of frames at real pace, enough for the 0.1 s wait and a window's opening.
+    // Half a second of frames on the test clock: the 0.1 s wait and a window's opening.
     void Wait() {
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-        while (std::chrono::steady_clock::now() < until) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        Frames(30);
         Settle();
     }
     bool CrossPromoOpen() const { return WindowsManager::IsWindowOpened("CrossPromoWindow"); }
