@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "game/app/StartupErrorScreen.h"
 #include "game/catalogue/Info.h"
+#include "game/app/PlatformTexts.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
 
@@ -63,6 +64,7 @@ void App::Start() {
     if (duplicate_) return;
     try {
         Localizing::Init();
+        PlatformTexts::Apply();
         Info::Init();
         Profile::Init();
         if (socialManagerInit) socialManagerInit();

@@ -13,8 +13,8 @@
 #include <set>
 #include <unordered_map>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioLevels.h"
+#include "engine/audio/DecodedAudio.h"
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonValue.h"
 #include "engine/math/Color.h"
@@ -22,6 +22,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/storage/AssetFiles.h"
 #include "engine/ui/FontLibrary.h"
+#include "game/app/SilhouetteCheck.h"
 #include "game/catalogue/Info.h"
 #include "game/catalogue/JsonFields.h"
 #include "game/catalogue/LevelInfo.h"
@@ -30,6 +31,7 @@
 #include "game/localization/Strings.h"
 #include "game/sound/MusicInfo.h"
 #include "game/sound/SoundFX.h"
+#include "game/sound/SoundLevelRules.h"
 
 namespace qv {
 
@@ -490,17 +492,24 @@ private:
         if (images.Size() < static_cast<size_t>(LevelInfo::MIN_IMAGES) ||
             images.Size() > static_cast<size_t>(LevelInfo::MAX_IMAGES))
             Add(file, "ims", fmt::format("has {} pictures; a level has 5, 6 or 7", images.Size()));
-        for (size_t i = 0; i < images.Size(); ++i) CheckPicture(file, fmt::format("ims[{}]", i), images[i]);
+        std::vector<SilhouetteCheck::Picture> sprites;
+        for (size_t i = 0; i < images.Size(); ++i) {
+            const std::string key = fmt::format("ims[{}]", i);
+            if (auto sprite = CheckPicture(file, key, images[i])) sprites.push_back({key, *sprite});
+        }
+        for (const SilhouetteCheck::Fault& fault : silhouettes_.CheckLevel(sprites)) Add(file, fault.key, fault.problem);
         if (!HasFaultIn(file)) {
             ReadError error;
             if (!LevelInfo::Parse(*text, error)) Add(file, error.member, error.problem);
         }
     }
 
-    void CheckPicture(const std::string& file, const std::string& prefix, const JsonValue& picture) {
+    // Checks one picture object; returns the file of a sprite picture that exists.
+    std::optional<std::filesystem::path> CheckPicture(const std::string& file, const std::string& prefix,
+                                                      const JsonValue& picture) {
         if (!picture.IsObject()) {
             Add(file, prefix, "expected a picture object");
-            return;
+            return std::nullopt;
         }
         std::string kind, path, flip;
         ReadError error;
@@ -525,19 +534,20 @@ private:
             Check(JsonFields::OptionalColor(picture, "c", color, colorize, error), file, prefix, error);
         if (kind == "c") {
             if (colorOk && !colorize) Add(file, prefix + ".c", "a colour picture needs its colour");
-            return;
+            return std::nullopt;
         }
-        if (!pathOk) return;
+        if (!pathOk) return std::nullopt;
         if (path.empty()) {
             Add(file, prefix + ".p", "a sprite picture needs a sprite name");
-            return;
+            return std::nullopt;
         }
-        const auto pictureFile = AssetFiles::Resolve(kImagesFolder + path, AssetFiles::kSpriteExtensions);
-        if (!pictureFile)
+        auto sprite = AssetFiles::Resolve(kImagesFolder + path, AssetFiles::kSpriteExtensions);
+        if (!sprite)
             Add(file, prefix + ".p",
                 fmt::format("no picture \"{}{}\" (.svg, .png or .jpg)", kImagesFolder, path));
-        else if (checkedPictures_.insert(*pictureFile).second && !PictureDecodes(*pictureFile))
-            Add(RelativeName(*pictureFile), "", "the picture does not decode");
+        else if (checkedPictures_.insert(*sprite).second && !PictureDecodes(*sprite))
+            Add(RelativeName(*sprite), "", "the picture does not decode");
+        return sprite;
     }
 
     static std::string RelativeName(const std::filesystem::path& file) {
@@ -548,14 +558,8 @@ private:
     static bool PictureDecodes(const std::filesystem::path& file) {
         const std::optional<std::string> bytes = AssetFiles::ReadFile(file);
         if (!bytes) return false;
-        const std::shared_ptr<const Sprite> sprite = Sprites::FromBytes(*bytes, file.string());
-        return sprite && sprite->region.width > 0 && sprite->region.height > 0;
-    }
-
-    // Decoded by the mixer to its samples; a clip of no length counts as broken.
-    static bool SoundDecodes(const std::filesystem::path& file) {
-        const std::shared_ptr<AudioClip> clip = AudioClip::FromFile(file, false);
-        return clip && clip->duration() > 0;
+        const std::shared_ptr<const Sprite> decoded = Sprites::FromBytes(*bytes, file.string());
+        return decoded && decoded->region.width > 0 && decoded->region.height > 0;
     }
 
     // ---- music, sounds, credits
@@ -579,22 +583,24 @@ private:
             const std::string name = track["name"].AsString();
             if (!track["name"].IsString() || name.empty())
                 Add(file, prefix + ".name", "expected the track's resource name");
-            else if (auto trackFile = AssetFiles::Resolve("Music/" + name, AssetFiles::kAudioExtensions); !trackFile)
+            else if (auto audio = AssetFiles::Resolve("Music/" + name, AssetFiles::kAudioExtensions))
+                CheckAudio(*audio, [](const AudioLevels& levels, const DecodedAudio& decoded) {
+                    return SoundLevelRules::MusicProblems(levels, decoded.channels);
+                });
+            else
                 Add(file, prefix + ".name", "no track \"Music/" + name + "\" (.ogg or .wav)");
-            else if (!SoundDecodes(*trackFile))
-                Add(RelativeName(*trackFile), "", "the track does not decode");
             CheckTextMember(file, prefix, track, "title", true);
         }
     }
 
     void CheckSounds() {
-        for (const char* name : kSoundEffects) {
-            const auto sound = AssetFiles::Resolve(std::string("Sound/") + name, AssetFiles::kAudioExtensions);
-            if (!sound)
+        for (const char* name : kSoundEffects)
+            if (auto audio = AssetFiles::Resolve(std::string("Sound/") + name, AssetFiles::kAudioExtensions))
+                CheckAudio(*audio, [](const AudioLevels& levels, const DecodedAudio&) {
+                    return SoundLevelRules::EffectProblems(levels);
+                });
+            else
                 Add(fmt::format("Sound/{}.ogg", name), "", "missing sound effect (.ogg or .wav)");
-            else if (!SoundDecodes(*sound))
-                Add(RelativeName(*sound), "", "the sound effect does not decode");
-        }
     }
 
     // The fonts every text is drawn with: found and opened by the font library.
@@ -606,6 +612,25 @@ private:
             else if (!FontLibrary::Get(face, 24))
                 Add(name, "", "the font does not open");
         }
+    }
+
+    // Decodes a sound file and reports each rule it breaks, under the file's own name.
+    using AudioRules =
+        std::function<std::vector<std::string>(const AudioLevels&, const DecodedAudio&)>;
+    void CheckAudio(const std::filesystem::path& path, const AudioRules& rules) {
+        const std::string file = path.lexically_relative(AssetFiles::Root()).generic_string();
+        const std::optional<std::string> bytes = AssetFiles::ReadFile(path);
+        std::string error = "cannot be read";
+        std::optional<DecodedAudio> decoded;
+        if (bytes)
+            decoded = DecodedAudio::Decode(
+                std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), error);
+        if (!decoded) {
+            Add(file, "", error);
+            return;
+        }
+        for (std::string& problem : rules(AudioLevels::Measure(*decoded), *decoded))
+            Add(file, "", std::move(problem));
     }
 
     void CheckAbout() {
@@ -659,17 +684,13 @@ private:
     std::vector<std::string> languages_;
     std::unordered_map<std::string, std::string> stringKeys_;  // key → file of its first definition
     std::set<std::string> checkedBackgrounds_;
+    SilhouetteCheck silhouettes_;
 };
 
 }  // namespace
 
 std::vector<ContentFault> ContentCheck::Run() {
-    // Sounds are decoded by the mixer: on the dummy driver when no audio runs yet, so nothing plays.
-    const bool ownAudio = AudioSystem::backend() == AudioSystem::Backend::None;
-    if (ownAudio) AudioSystem::InitWithDriver("dummy");
-    std::vector<ContentFault> faults = Checker().Run();
-    if (ownAudio) AudioSystem::Shutdown();
-    return faults;
+    return Checker().Run();
 }
 
 int ContentCheck::Main(const std::optional<std::filesystem::path>& assetsDir, std::ostream& out,
