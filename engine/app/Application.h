@@ -32,6 +32,8 @@ public:
     void Shutdown();
 
     World& world() { return *world_; }
+    // Headless: draw every frame from now on (benchmarks that reach a screen cheaply first).
+    void SetDrawEveryFrame(bool draw) { options_.drawEveryFrame = draw; }
     const AppOptions& options() const { return options_; }
 
     // Called after every frame, for tools and tests.

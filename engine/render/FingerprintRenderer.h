@@ -26,6 +26,7 @@ public:
                                            std::string name) override {
         return target_.CreateTexture(rgba, width, height, std::move(name));
     }
+    const Renderer& textureOwner() const override { return target_.textureOwner(); }
     bool SaveScreenshot(const std::string& pngPath) override { return target_.SaveScreenshot(pngPath); }
 
 private:

@@ -42,6 +42,9 @@ public:
     // Pixel texture from RGBA bytes (4 bytes a pixel, rows top to bottom).
     virtual std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height,
                                                    std::string name) = 0;
+    // The renderer whose textures this one draws with: itself, or the backend a wrapper passes
+    // texture creation to. Caches of textures compare it, so that a wrapper's pass reuses them.
+    virtual const Renderer& textureOwner() const { return *this; }
     // Writes the current frame to a PNG file; false with a logged error when it fails.
     virtual bool SaveScreenshot(const std::string& pngPath) = 0;
 

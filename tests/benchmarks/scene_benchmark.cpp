@@ -1,0 +1,66 @@
+// Cost of a whole frame of the real game (update, layout, drawing on the software renderer and
+// presenting) on its static screens at a phone's 1080x1920: the level, the solved level, the pause
+// window over the level and the lobby. Each benchmark first plays its way to the screen with the
+// automation commands, then times frames there.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/World.h"
+#include "engine/storage/TestTempDir.h"
+#include "game/app/GameSetup.h"
+
+namespace {
+
+constexpr const char* kLevel = "frames 150\n";
+constexpr const char* kSolvedLevel = "frames 150\npick 0\npick 1\npick 2\npick 3\npick 4\nwait 4\n";
+constexpr const char* kPauseWindow = "frames 150\nkey escape\nwait 1\n";
+constexpr const char* kLobby =
+    "frames 150\nkey escape\nwait 1\ntap WindowsManager/WindowsLayer/PauseWindow/Container/Content/ExitButton\n"
+    "wait 2\nkey escape\nwait 2\nexpect-scene Lobby\n";
+
+// Kept out of line so that a profiler can count the instructions of measured frames alone
+// (callgrind --toggle-collect=MeasuredFrame*).
+[[gnu::noinline]] void MeasuredFrame(qv::Application& app) { app.RunFrame(); }
+
+void SceneFrame(benchmark::State& state, const char* script) {
+    qv::test::TempDir temp;
+    qv::AppOptions options;
+    options.headless = true;
+    options.width = static_cast<int>(state.range(0));
+    options.height = static_cast<int>(state.range(1));
+    options.dataDir = temp.path();
+    options.assetsDir = std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets";
+    options.seed = 1;
+    qv::Application app(options);
+    if (!app.Init() || !qv::StartGame(app, qv::GameSetupOptions{})) {
+        state.SkipWithError("the game did not start headless");
+        return;
+    }
+    std::ostringstream errors;
+    qv::ScriptRunner runner(app.world(), app, errors);
+    if (runner.Run(script) != 0) {
+        state.SkipWithError(("could not reach the screen: " + errors.str()).c_str());
+        return;
+    }
+    app.SetDrawEveryFrame(true);  // from here on every frame is drawn, as in a window
+    for (int i = 0; i < 3; ++i) app.RunFrame();  // caches warm up
+    for (auto _ : state) MeasuredFrame(app);
+    app.Shutdown();
+}
+
+void BM_LevelFrame(benchmark::State& state) { SceneFrame(state, kLevel); }
+void BM_SolvedLevelFrame(benchmark::State& state) { SceneFrame(state, kSolvedLevel); }
+void BM_PauseWindowFrame(benchmark::State& state) { SceneFrame(state, kPauseWindow); }
+void BM_LobbyFrame(benchmark::State& state) { SceneFrame(state, kLobby); }
+
+BENCHMARK(BM_LevelFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolvedLevelFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PauseWindowFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LobbyFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+}  // namespace
