@@ -26,7 +26,7 @@ public:
                                            std::string name) override {
         return target_.CreateTexture(rgba, width, height, std::move(name));
     }
-    const Renderer& textureOwner() const override { return target_.textureOwner(); }
+    Renderer& backend() override { return target_.backend(); }
     bool SaveScreenshot(const std::string& pngPath) override { return target_.SaveScreenshot(pngPath); }
 
 private:

@@ -42,9 +42,19 @@ public:
     // Pixel texture from RGBA bytes (4 bytes a pixel, rows top to bottom).
     virtual std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height,
                                                    std::string name) = 0;
-    // The renderer whose textures this one draws with: itself, or the backend a wrapper passes
-    // texture creation to. Caches of textures compare it, so that a wrapper's pass reuses them.
-    virtual const Renderer& textureOwner() const { return *this; }
+    // The renderer that really draws: itself, or the backend a wrapper (a recorder, the idle
+    // check's hashing pass) passes texture creation to. Caches of textures compare it, so that a
+    // wrapper's pass reuses them, and draw their textures with it.
+    virtual Renderer& backend() { return *this; }
+    const Renderer& backend() const { return const_cast<Renderer*>(this)->backend(); }
+
+    // A texture to draw into, transparent black at first; null when the backend has none.
+    virtual std::shared_ptr<Texture> CreateTargetTexture(int /*width*/, int /*height*/, std::string /*name*/) {
+        return nullptr;
+    }
+    // Directs drawing into `target` (a texture from CreateTargetTexture), or back to the screen
+    // with null; false when the backend refuses.
+    virtual bool SetTarget(const Texture* /*target*/) { return false; }
     // Writes the current frame to a PNG file; false with a logged error when it fails.
     virtual bool SaveScreenshot(const std::string& pngPath) = 0;
 

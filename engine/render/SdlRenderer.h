@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/TriangleSpans.h"
 
 namespace qv {
 
@@ -24,6 +25,8 @@ public:
     void Present() override;
     std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height,
                                            std::string name) override;
+    std::shared_ptr<Texture> CreateTargetTexture(int width, int height, std::string name) override;
+    bool SetTarget(const Texture* target) override;
     // Writes the frame drawn so far. The software renderer (headless) still holds the frame after
     // Present; accelerated renderers may not, so call it before Present there.
     bool SaveScreenshot(const std::string& pngPath) override;
@@ -38,6 +41,10 @@ public:
 private:
     // Draws an upright single-colour textured quad as a copy; false when the triangles are not one.
     bool DrawAlignedQuad(void* nativeTexture, std::span<const Vertex> vertices, std::span<const int> indices);
+    // Fills an upright plain quad of one colour as a rectangle; false when the triangles are not one.
+    bool FillAlignedQuad(std::span<const Vertex> vertices, std::span<const int> indices);
+    // Software renderer: fills opaque single-colour triangles as row spans; false when they are not.
+    bool FillOpaqueTriangles(std::span<const Vertex> vertices, std::span<const int> indices);
     // Laid out as SDL_Vertex (checked in the source), so a frame converts into a reused array.
     struct NativeVertex {
         float x, y;
@@ -48,6 +55,12 @@ private:
     void* renderer_;
     std::shared_ptr<int> lifetime_;  // textures made here watch this token
     std::vector<NativeVertex> vertexScratch_;
+    struct NativeRect {  // laid out as SDL_Rect
+        int x, y, w, h;
+    };
+    std::vector<PixelSpan> spanScratch_;
+    std::vector<NativeRect> rectScratch_;
+    bool software_ = false;  // SDL's software renderer, where plain triangles are slow
     int drawCalls_ = 0;
 };
 

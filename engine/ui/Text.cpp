@@ -202,7 +202,7 @@ void Text::DrawGraphic(Renderer& renderer, const GraphicPlacement& placement) {
     const float align = HorizontalAlign(alignment);
 
     Cache& c = *cache_;
-    const Renderer* owner = &renderer.textureOwner();
+    const Renderer* owner = &renderer.backend();
     if (!c.rasterValid || c.renderer != owner || (c.texture && !c.texture->alive()) || c.rasterAlign != align ||
         !SameKey(c.rasterKey, text_, px, fontStyle, wrapPx, lineSpacing)) {
         c.rasterValid = true;
