@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -93,7 +94,8 @@ bool Application::Init() {
             width = height * 9 / 16;
         }
     }
-    context_ = CreateRenderContext(options_.title, width, height, options_.headless, options_.vsync && !options_.headless);
+    context_ = CreateRenderContext(options_.title, width, height, options_.headless, options_.vsync && !options_.headless,
+                                   options_.renderer);
     if (!context_) return false;
 
     AudioSystem::Init(options_.headless || options_.silent);
@@ -126,7 +128,8 @@ void Application::Draw(Renderer& renderer) {
 
 void Application::DrawFrame() {
     if (options_.headless) {
-        if (!options_.drawEveryFrame) return;  // screenshots draw the frame they take
+        // Screenshots draw the frame they take; the start-up benchmark's first frame is drawn.
+        if (!options_.drawEveryFrame && (firstFramePresented_ || !std::getenv("QUORVEL_REPORT_FIRST_FRAME"))) return;
     } else {
         fingerprint_->Begin();
         Draw(*fingerprint_);
@@ -137,6 +140,17 @@ void Application::DrawFrame() {
     }
     Draw(context_->renderer());
     context_->renderer().Present();
+    if (!firstFramePresented_) ReportFirstFrame();
+}
+
+void Application::ReportFirstFrame() {
+    firstFramePresented_ = true;
+    // For the start-up benchmark: the wall clock when the first picture went to the screen.
+    if (const char* report = std::getenv("QUORVEL_REPORT_FIRST_FRAME"); report && *report) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::cerr << "first-frame-ns " << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()
+                  << std::endl;
+    }
 }
 
 void Application::Shutdown() {
@@ -172,7 +186,11 @@ void Application::PollEvents() {
     auto finger = [&](float x, float y) { return Vec2{x * pixels.x, y * pixels.y}; };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                // The window goes at once; the rest of the shutdown happens out of sight.
+                if (!options_.headless) SDL_HideWindow(static_cast<SDL_Window*>(context_->nativeWindow()));
+                break;
             case SDL_WINDOWEVENT: forceRedraw_ = true; break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -229,21 +247,39 @@ void Application::RunFramePaced() {
 int Application::Run() { return options_.headless ? RunHeadless() : RunWindowed(); }
 
 int Application::RunWindowed() {
-    auto last = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kFramePeriod = std::chrono::microseconds(16667);  // 60 frames a second
+    auto last = Clock::now();
+    auto nextFrame = last;
     while (!quit_) {
-        auto now = std::chrono::steady_clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
+        const auto now = Clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         Frame(dt > kMaxFrame ? kMaxFrame : dt);
-        if (idleFrame_) {
-            // Nothing was drawn, so no vsync paced this frame: sleep until the next one is due or
-            // an event arrives, which keeps an idle screen almost free.
-            auto next = now + std::chrono::microseconds(16667);
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
-            if (left.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
-        }
+        // Paced by the clock, not by the display: the next frame is due a period after this one
+        // was (a frame that ran late starts the count again rather than rushing to catch up).
+        nextFrame = std::max(nextFrame + kFramePeriod, Clock::now() - kFramePeriod);
+        WaitUntil(nextFrame);
     }
     return 0;
+}
+
+void Application::WaitUntil(std::chrono::steady_clock::time_point due) {
+    // Sleeps in the event queue's wait, so that a close request ends the wait at once; other
+    // events wait for the next frame, which keeps the frame rate at its cap however fast the
+    // mouse moves.
+    while (!quit_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) break;
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            // Something is queued for the next frame: sleep plainly, in short steps for a close request.
+            std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(4)));
+        } else {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
+        }
+    }
 }
 
 int Application::RunHeadless() {

@@ -2,6 +2,7 @@
 // and the automation host. Game code registers its scenes and names the first one.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,8 @@ public:
     void Shutdown();
 
     World& world() { return *world_; }
+    // Windowed: the last frame looked like the one on screen, so it was neither drawn nor presented.
+    bool lastFrameIdle() const { return idleFrame_; }
     // Headless: draw every frame from now on (benchmarks that reach a screen cheaply first).
     void SetDrawEveryFrame(bool draw) { options_.drawEveryFrame = draw; }
     const AppOptions& options() const { return options_; }
@@ -61,6 +64,9 @@ private:
     void Draw(Renderer& renderer);
     void DrawFrame();
     int RunWindowed();
+    // Waits until `due`, or less when the window is asked to close.
+    void WaitUntil(std::chrono::steady_clock::time_point due);
+    void ReportFirstFrame();
     int RunHeadless();
 
     AppOptions options_;
@@ -72,6 +78,7 @@ private:
     uint64_t shownFingerprint_ = 0;
     bool forceRedraw_ = true;  // the window needs its pixels again (first frame, expose, resize)
     bool idleFrame_ = false;   // the last frame looked like the one on screen and was not drawn
+    bool firstFramePresented_ = false;
     bool quit_ = false;
     bool sdlStarted_ = false;
 };
