@@ -2,8 +2,23 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace qv {
+
+// A colour as four bytes.
+struct Color32 {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr bool operator==(const Color32&) const = default;
+
+    // Six hexadecimal digits, two each for red, green and blue, without "#"; characters after the
+    // sixth are ignored; alpha is 255. Nothing when the text is shorter or a digit is not hexadecimal.
+    static std::optional<Color32> FromHexText(std::string_view hex);
+    // Six upper-case hexadecimal digits of red, green and blue.
+    std::string ToHexText() const;
+};
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
@@ -26,6 +41,11 @@ struct Color {
         return FromBytes(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
                          static_cast<uint8_t>(rgb));
     }
+    // The colour of six hexadecimal digits (as for Color32), alpha 1.
+    static std::optional<Color> FromHexText(std::string_view hex);
+    // Six upper-case hexadecimal digits; each channel times 255, rounded down (clamped to 0..1 first).
+    std::string ToHexText() const;
+
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }

@@ -11,16 +11,14 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/ads/GDPRWindow.h"
+#include "game/ads/ConsentPrompt.h"
 #include "game/ads/RemoteConfig.h"
-#include "game/app/DeploymentSettings.h"
-#include "game/app/PlatformServices.h"
-#include "game/app/ScenesManager.h"
-#include "game/app/Settings.h"
-#include "game/consumables/PurchaseManager.h"
+#include "game/core/DeploymentSettings.h"
+#include "game/core/PlatformServices.h"
+#include "game/core/Settings.h"
 #include "game/localization/Strings.h"
-#include "game/windows/MessageDialog.h"
-#include "game/windows/WindowsManager.h"
+#include "game/purchases/PurchaseManager.h"
+#include "game/scenes/ScenesManager.h"
 #include "platform/ads/IAdNetwork.h"
 
 namespace qv {
@@ -40,14 +38,14 @@ std::vector<ScopedConnection> rewardedConnections_;
 ScopedConnection sceneLoad_;
 ScopedConnection consentTrigger_;
 ScopedConnection purchase_;
-Handle<Window> gdprWindow_;
+ConsentPrompt* consentPrompt_ = nullptr;
 double Now() { return Time::unscaledTime(); }
 
 }  // namespace
 
 bool AdsManager::hasInterstitial() { return interstitial_ != nullptr; }
 bool AdsManager::isRewardedInProgress() { return rewarded_ != nullptr; }
-Window* AdsManager::gdprWindow() { return gdprWindow_.Get(); }
+Window* AdsManager::gdprWindow() { return consentPrompt_ ? consentPrompt_->window() : nullptr; }
 
 platform::IAdNetwork* AdsManager::network() {
     return networkOverride ? networkOverride : PlatformServices::adNetwork();
@@ -372,34 +370,24 @@ Routine AdsManager::CountryRoutine() {
     });
 }
 
+void AdsManager::SetConsentPrompt(ConsentPrompt* prompt) { consentPrompt_ = prompt; }
+
 void AdsManager::ChangeGDPR(bool fromSettings) {
-    auto* window = dynamic_cast<GDPRWindow*>(WindowsManager::ShowWindow("GDPRWindow", false));
-    if (!window) {
-        Log::Error("ads", "the consent window could not be opened");
-        return;
+    bool opened = false;
+    if (consentPrompt_) {
+        opened = consentPrompt_->Ask(fromSettings, [fromSettings](bool yes) {
+            accessGdpr_ = yes;
+            Preferences::Instance().SetInt(gdprKey, yes ? 1 : 0);
+            if (fromSettings) {
+                DestroyBanner();
+                InitBanner();
+            } else {
+                Init();
+            }
+            DebugLog(std::string("personilize = ") + TrueFalse(accessGdpr_));
+        });
     }
-    gdprWindow_ = window;
-    window->openFromSettings = fromSettings;
-    auto showAnswer = std::make_shared<bool>(false);
-    auto answer = [showAnswer, fromSettings](bool yes) {
-        *showAnswer = true;
-        accessGdpr_ = yes;
-        Preferences::Instance().SetInt(gdprKey, yes ? 1 : 0);
-        if (fromSettings) {
-            DestroyBanner();
-            InitBanner();
-        } else {
-            Init();
-        }
-        DebugLog(std::string("personilize = ") + TrueFalse(accessGdpr_));
-    };
-    window->OnYes.Add([answer] { answer(true); });
-    window->OnNo.Add([answer] { answer(false); });
-    window->OnHideComplete.Add([showAnswer](Window*) {
-        if (!*showAnswer) return;
-        MessageDialog::Show(MessageDialog::Kind::GDPR,
-                            Strings::Get(accessGdpr_ ? "Appodeal_AnswerYes" : "Appodeal_AnswerNo").ToString());
-    });
+    if (!opened) Log::Error("ads", "the consent window could not be opened");
 }
 
 void AdsManager::ResetForTests() {
@@ -421,7 +409,6 @@ void AdsManager::ResetForTests() {
     sceneLoad_.Disconnect();
     consentTrigger_.Disconnect();
     purchase_.Disconnect();
-    gdprWindow_ = Handle<Window>();
     instance = nullptr;
     networkOverride = nullptr;
     httpOverride = nullptr;

@@ -20,6 +20,7 @@
 namespace qv {
 
 class HttpClient;
+class ConsentPrompt;
 class Window;
 
 namespace platform {
@@ -80,8 +81,10 @@ public:
     static void ShowInterstitial();
     // Forgets the purchase flag and recreates the banner (developer command).
     static void Reset();
-    // Opens the consent window.
+    // Asks for consent through the registered prompt (the consent window).
     static void ChangeGDPR(bool fromSettings);
+    // The screen that asks for consent; the consent window registers itself here.
+    static void SetConsentPrompt(ConsentPrompt* prompt);
     static void DebugLog(std::string_view line);
 
     // ---- state, read-only

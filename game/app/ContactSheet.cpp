@@ -19,9 +19,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/app/ResourceError.h"
 #include "game/catalogue/Info.h"
 #include "game/catalogue/LevelInfo.h"
+#include "game/core/ResourceError.h"
 #include "game/level/LevelSpriteImage.h"
 
 namespace qv {

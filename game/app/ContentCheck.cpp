@@ -15,16 +15,16 @@
 
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonValue.h"
+#include "engine/math/Color.h"
 #include "engine/storage/AssetFiles.h"
-#include "game/app/ResourceError.h"
 #include "game/catalogue/Info.h"
 #include "game/catalogue/JsonFields.h"
 #include "game/catalogue/LevelInfo.h"
+#include "game/core/ResourceError.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
 #include "game/sound/MusicInfo.h"
 #include "game/sound/SoundFX.h"
-#include "game/ui/MyUtils.h"
 
 namespace qv {
 
@@ -330,7 +330,7 @@ private:
         for (size_t i = 0; i < shapes.Size(); ++i) {
             const std::string at = fmt::format("{}.shapes[{}]", prefix, i);
             JsonValue shape = shapes[i];
-            if (!shape["color"].IsString() || !MyUtils::TryHexToColor(shape["color"].AsString()))
+            if (!shape["color"].IsString() || !Color::FromHexText(shape["color"].AsString()))
                 Add(file, at + ".color", "expected a colour of six hexadecimal digits");
             const std::string type = shape["type"].AsString();
             if (type == "polygon") {

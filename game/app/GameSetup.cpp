@@ -7,18 +7,18 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/DataPaths.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/GDPRWindow.h"
 #include "game/app/App.h"
-#include "game/app/DeploymentSettings.h"
-#include "game/app/ScenesManager.h"
 #include "game/consumables/ConsumablesWindows.h"
-#include "game/consumables/PurchaseManager.h"
+#include "game/core/DeploymentSettings.h"
 #include "game/daily/DailyLevels.h"
 #include "game/input/TouchManager.h"
 #include "game/level/LevelScene.h"
 #include "game/lobby/LobbyScenes.h"
+#include "game/purchases/PurchaseManager.h"
+#include "game/scenes/ScenesManager.h"
 #include "game/services/SocialManager.h"
 #include "game/sound/SoundManager.h"
+#include "game/windows/GDPRWindow.h"
 #include "game/windows/SettingsWindowPrefabs.h"
 #include "game/windows/WindowsManager.h"
 
@@ -58,7 +58,7 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     SoundManager::Create(application);
     WindowsManager::CreatePersistent();
     RegisterConsumablesWindows();
-    RegisterAdsWindows();
+    RegisterConsentWindow();
     application->AddComponent<PurchaseManager>();
     application->AddComponent<AdsManager>();
     App::setInterstitialStartInterval = [] { AdsManager::SetInterstitialStartInterval(); };

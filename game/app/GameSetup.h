@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/PlatformServices.h"
+#include "game/core/PlatformServices.h"
 
 namespace qv {
 

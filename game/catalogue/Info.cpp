@@ -7,8 +7,8 @@
 
 #include "engine/json/JsonDocument.h"
 #include "engine/storage/AssetFiles.h"
-#include "game/app/ResourceError.h"
 #include "game/catalogue/JsonFields.h"
+#include "game/core/ResourceError.h"
 
 namespace qv {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/ui/MyUtils.h"
+#include "engine/math/Color.h"
 
 namespace qv {
 namespace {
@@ -54,7 +54,7 @@ bool JsonFields::OptionalColor(const JsonValue& object, std::string_view name, C
     present = object.Has(name);
     if (!present) return true;
     JsonValue value = object[name];
-    std::optional<Color> color = value.IsString() ? MyUtils::TryHexToColor(value.AsString()) : std::nullopt;
+    std::optional<Color> color = value.IsString() ? Color::FromHexText(value.AsString()) : std::nullopt;
     if (!color) return Fail(error, name, "expected a colour of six hexadecimal digits");
     out = *color;
     return true;

@@ -3,8 +3,8 @@
 
 #include "engine/core/DumpFields.h"
 #include "game/consumables/ConsumableTexts.h"
-#include "game/consumables/PurchaseManager.h"
 #include "game/profile/Profile.h"
+#include "game/purchases/PurchaseManager.h"
 
 namespace qv {
 

@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "game/catalogue/Info.h"
 #include "game/consumables/ConsumableTexts.h"
-#include "game/consumables/PurchaseManager.h"
 #include "game/profile/LevelsListProfile.h"
 #include "game/profile/Profile.h"
+#include "game/purchases/PurchaseManager.h"
 #include "game/windows/WindowsHooks.h"
 
 namespace qv {

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/net/BundleCache.h"
 #include "engine/net/HttpClient.h"
-#include "game/app/Settings.h"
+#include "game/core/Settings.h"
 
 namespace qv {
 namespace {

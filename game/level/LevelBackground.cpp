@@ -11,13 +11,13 @@
 #include "engine/core/World.h"
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonValue.h"
+#include "engine/math/Color.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/Level.h"
 #include "game/level/LevelCamera.h"
 #include "game/level/ShapeRenderer.h"
 #include "game/profile/Profile.h"
-#include "game/ui/MyUtils.h"
 #include "game/ui/SafeArea.h"
 
 namespace qv {
@@ -28,7 +28,7 @@ constexpr int kLayersSortingOrder = -20;  // layer i draws at this minus i: the 
 
 void AddShapes(ShapeRenderer& renderer, const JsonValue& piece, const std::string& where) {
     for (const JsonValue& shape : piece["shapes"].Elements()) {
-        const auto color = MyUtils::TryHexToColor(shape["color"].AsString());
+        const auto color = Color::FromHexText(shape["color"].AsString());
         if (!color) {
             Log::Error("level", "{}: a shape has no valid colour", where);
             continue;

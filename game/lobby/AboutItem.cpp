@@ -7,7 +7,7 @@
 #include "engine/os/OsServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/app/DeploymentSettings.h"
+#include "game/core/DeploymentSettings.h"
 #include "game/lobby/CopyItem.h"
 #include "game/localization/Localizing.h"
 #include "game/windows/WindowsHooks.h"

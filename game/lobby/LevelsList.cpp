@@ -19,12 +19,12 @@
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
-#include "game/ui/BackButton.h"
 #include "game/ui/LocalLayout.h"
+#include "game/windows/BackButton.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WaitingWindow.h"
-#include "game/windows/WindowsHooks.h"
 #include "game/windows/Window.h"
+#include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
 
 namespace qv {

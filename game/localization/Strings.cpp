@@ -5,7 +5,7 @@
 
 #include "engine/json/JsonDocument.h"
 #include "engine/storage/AssetFiles.h"
-#include "game/app/ResourceError.h"
+#include "game/core/ResourceError.h"
 #include "game/localization/Localizing.h"
 
 namespace qv {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/app/DeploymentSettings.h"
-#include "game/app/PlatformServices.h"
+#include "game/core/DeploymentSettings.h"
+#include "game/core/PlatformServices.h"
 #include "game/profile/Profile.h"
 #include "platform/services/IGameServices.h"
 

@@ -2,7 +2,7 @@
 #include "game/sound/MusicInfo.h"
 
 #include "engine/json/JsonDocument.h"
-#include "game/app/ResourceError.h"
+#include "game/core/ResourceError.h"
 
 namespace qv {
 

@@ -12,7 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
-#include "game/app/ResourceError.h"
+#include "game/core/ResourceError.h"
 
 namespace qv {
 namespace {

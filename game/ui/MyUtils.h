@@ -1,7 +1,6 @@
 // Small shared helpers: hexadecimal colours, rounding, the colour-blind palette and word forms after numbers.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,12 +9,6 @@
 #include "engine/math/Vec3.h"
 
 namespace qv {
-
-// A colour as four bytes.
-struct Color32 {
-    std::uint8_t r = 255, g = 255, b = 255, a = 255;
-    constexpr bool operator==(const Color32&) const = default;
-};
 
 class MyUtils {
 public:
@@ -40,8 +33,7 @@ public:
     // The palette seen without red/green distinction; alpha 1.
     static Color ConvertColorToColorblind(const Color& color);
 
-    // The word form after a number: `one` for 1, 21, 101; `two` for 2..4, 22..24; `five` otherwise
-    // (11..19 of every hundred, and negative numbers).
+    // The word form after a number (the rule is localization's NumericEnding).
     static std::string GetNumericEnding(int num, std::string_view one, std::string_view two,
                                         std::string_view five);
 };

@@ -9,7 +9,7 @@
 #include "engine/os/OsServices.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
-#include "game/app/DeploymentSettings.h"
+#include "game/core/DeploymentSettings.h"
 #include "game/localization/Localizing.h"
 #include "game/sound/SoundManager.h"
 #include "game/windows/WindowsHooks.h"

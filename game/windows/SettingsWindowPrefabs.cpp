@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/lobby/LobbyIcons.h"
+#include "game/ui/LobbyIcons.h"
 #include "game/ui/UIButton.h"
 #include "game/windows/LanguagesWindow.h"
 #include "game/windows/LanguagesWindowButton.h"

@@ -2,7 +2,7 @@
 #include "game/windows/WindowsHooks.h"
 
 #include "engine/core/Log.h"
-#include "game/app/ScenesManager.h"
+#include "game/scenes/ScenesManager.h"
 #include "game/sound/SoundManager.h"
 
 namespace qv {

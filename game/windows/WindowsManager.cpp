@@ -13,7 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/app/ScenesManager.h"
+#include "game/scenes/ScenesManager.h"
 #include "game/windows/StandardWindows.h"
 #include "game/windows/Window.h"
 

@@ -7,19 +7,19 @@
 #include <memory>
 #include <thread>
 
-#include "game/ads/AdsServer.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/GameTestSupport.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/GDPRWindow.h"
-#include "game/app/DeploymentSettings.h"
-#include "game/app/ScenesManager.h"
-#include "game/consumables/PurchaseManager.h"
+#include "game/ads/AdsServer.h"
+#include "game/core/DeploymentSettings.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
+#include "game/purchases/PurchaseManager.h"
+#include "game/scenes/ScenesManager.h"
+#include "game/windows/GDPRWindow.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WindowsTestSupport.h"
 #include "platform/ads/HouseAdNetwork.h"
@@ -44,7 +44,7 @@ protected:
         WindowsFixture::SetUp();
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
-        RegisterAdsWindows();
+        RegisterConsentWindow();
         world.AddHook(FrameHook::Early, [this] { http.Poll(); });
         Fresh();
     }

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/ResourceError.h"
+#include "game/GameTestSupport.h"
 #include "game/catalogue/LevelInfo.h"
 #include "game/catalogue/SpecialSkinIndex.h"
-#include "game/GameTestSupport.h"
+#include "game/core/ResourceError.h"
 #include "game/ui/MyUtils.h"
 
 namespace qv {

@@ -13,8 +13,8 @@
 #include "engine/net/BundleCache.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/TestZip.h"
-#include "game/app/DeploymentSettings.h"
 #include "game/catalogue/LevelInfo.h"
+#include "game/core/DeploymentSettings.h"
 #include "game/daily/DailyServer.h"
 #include "game/profile/ProfileTestSupport.h"
 

@@ -18,7 +18,6 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTestSupport.h"
 #include "game/ads/AdsManager.h"
-#include "game/app/ScenesManager.h"
 #include "game/catalogue/Info.h"
 #include "game/daily/DailyLevels.h"
 #include "game/level/Level.h"
@@ -27,6 +26,7 @@
 #include "game/level/RecordMessages.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
+#include "game/scenes/ScenesManager.h"
 
 namespace qv::test {
 

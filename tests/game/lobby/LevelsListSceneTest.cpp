@@ -6,13 +6,13 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "game/lobby/CompletedLevelItem.h"
 #include "game/lobby/LevelsList.h"
-#include "game/lobby/LobbyTexts.h"
 #include "game/lobby/LobbyTestSupport.h"
+#include "game/lobby/LobbyTexts.h"
 #include "game/lobby/LockedLevelItem.h"
 #include "game/lobby/ThemeItem.h"
 #include "game/lobby/ThemesList.h"
 #include "game/lobby/UncompletedLevelItem.h"
-#include "game/ui/BackButton.h"
+#include "game/windows/BackButton.h"
 
 namespace qv::test {
 namespace {

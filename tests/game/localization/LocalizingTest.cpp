@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "engine/json/JsonDocument.h"
-#include "game/app/ResourceError.h"
+#include "game/GameTestSupport.h"
+#include "game/core/ResourceError.h"
 #include "game/localization/HindiCorrector.h"
 #include "game/localization/Strings.h"
-#include "game/GameTestSupport.h"
 
 namespace qv {
 namespace {

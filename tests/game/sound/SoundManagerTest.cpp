@@ -21,7 +21,7 @@
 #include "engine/storage/TestTempDir.h"
 #include "engine/tween/TweenManager.h"
 #include "game/GameTestSupport.h"
-#include "game/app/ResourceError.h"
+#include "game/core/ResourceError.h"
 #include "game/localization/Localizing.h"
 
 namespace qv {

@@ -2,10 +2,10 @@
 // the settings button.
 #include <gtest/gtest.h>
 
-#include "game/ui/BackButton.h"
 #include "game/ui/ButtonBlinker.h"
-#include "game/ui/SettingsButton.h"
 #include "game/ui/UIButton.h"
+#include "game/windows/BackButton.h"
+#include "game/windows/SettingsButton.h"
 #include "game/windows/SettingsWindowPrefabs.h"
 #include "game/windows/WindowsTestSupport.h"
 

@@ -9,14 +9,14 @@
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Text.h"
 #include "game/GameTestSupport.h"
-#include "game/ads/GDPRWindow.h"
-#include "game/consumables/ConsumablesWindows.h"
 #include "game/catalogue/Info.h"
+#include "game/consumables/ConsumablesWindows.h"
 #include "game/daily/DailyLevels.h"
 #include "game/localization/LocalizedText.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
+#include "game/windows/GDPRWindow.h"
 #include "game/windows/StandardWindows.h"
 #include "game/windows/WindowsTestSupport.h"
 
@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         RegisterConsumablesWindows();
-        RegisterAdsWindows();
+        RegisterConsentWindow();
         FreshPreferences();
         DailyLevels::ResetForTests();
         Profile::ResetForTests();

@@ -1,5 +1,5 @@
 // Deployment settings: defaults, then the settings file, then command-line overrides; bad input ignored.
-#include "game/app/DeploymentSettings.h"
+#include "game/core/DeploymentSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "game/consumables/ProductReward.h"
+#include "game/purchases/ProductReward.h"
 #include "platform/purchases/IPurchaseService.h"
 
 namespace qv {

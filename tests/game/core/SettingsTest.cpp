@@ -1,9 +1,9 @@
 // Endpoints follow the deployment's server; the tuning numbers keep the relations the game relies on.
-#include "game/app/Settings.h"
+#include "game/core/Settings.h"
 
 #include <gtest/gtest.h>
 
-#include "game/app/DeploymentSettings.h"
+#include "game/core/DeploymentSettings.h"
 
 namespace qv {
 namespace {

@@ -1,5 +1,5 @@
 // The scene-change cover.
-#include "game/app/ScenesFade.h"
+#include "game/scenes/ScenesFade.h"
 
 #include "engine/core/DumpFields.h"
 #include "engine/core/Node.h"

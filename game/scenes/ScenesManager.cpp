@@ -1,5 +1,5 @@
 // Scene changes behind the fade.
-#include "game/app/ScenesManager.h"
+#include "game/scenes/ScenesManager.h"
 
 #include "engine/app/Resources.h"
 #include "engine/core/DumpFields.h"
@@ -12,10 +12,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/app/ScenesFade.h"
 #include "game/catalogue/Info.h"
 #include "game/catalogue/SpecialSkinIndex.h"
 #include "game/profile/Profile.h"
+#include "game/scenes/ScenesFade.h"
 
 namespace qv {
 namespace {

@@ -1,7 +1,7 @@
 // Endpoints built from the deployment's server address.
-#include "game/app/Settings.h"
+#include "game/core/Settings.h"
 
-#include "game/app/DeploymentSettings.h"
+#include "game/core/DeploymentSettings.h"
 
 namespace qv {
 

@@ -1,6 +1,8 @@
 // The consent window's buttons and its resource.
-#include "game/ads/GDPRWindow.h"
+#include "game/windows/GDPRWindow.h"
 
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <tuple>
 
@@ -11,7 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/app/DeploymentSettings.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/ConsentPrompt.h"
+#include "game/core/DeploymentSettings.h"
+#include "game/localization/Strings.h"
 #include "game/ui/RectTransformAdjuster.h"
 #include "game/ui/UIButton.h"
 #include "game/windows/MessageDialog.h"
@@ -57,6 +62,40 @@ void GDPRWindow::Dump(DumpFields& out) const {
 }
 
 namespace {
+
+// Opens the consent window and confirms the answer with a message once the window has gone.
+class GDPRConsentPrompt : public ConsentPrompt {
+public:
+    bool Ask(bool fromSettings, std::function<void(bool yes)> answer) override {
+        auto* window = dynamic_cast<GDPRWindow*>(WindowsManager::ShowWindow("GDPRWindow", false));
+        window_ = window;
+        if (!window) return false;
+        window->openFromSettings = fromSettings;
+        auto answered = std::make_shared<std::optional<bool>>();
+        window->OnYes.Add([answered, answer] {
+            *answered = true;
+            answer(true);
+        });
+        window->OnNo.Add([answered, answer] {
+            *answered = false;
+            answer(false);
+        });
+        window->OnHideComplete.Add([answered](Window*) {
+            if (!answered->has_value()) return;
+            MessageDialog::Show(MessageDialog::Kind::GDPR,
+                                Strings::Get(**answered ? "Appodeal_AnswerYes" : "Appodeal_AnswerNo").ToString());
+        });
+        return true;
+    }
+
+    Window* window() const override { return window_.Get(); }
+
+private:
+    Handle<GDPRWindow> window_;
+};
+
+GDPRConsentPrompt consentPrompt;
+
 
 using namespace WindowParts;
 
@@ -108,7 +147,8 @@ void BuildGDPRWindow(Node& root) {
 
 }  // namespace
 
-void RegisterAdsWindows() {
+void RegisterConsentWindow() {
+    AdsManager::SetConsentPrompt(&consentPrompt);
     Prefabs::Register(std::string(WindowsManager::RESOURCE_PREFIX) + "GDPRWindow", BuildGDPRWindow);
 }
 

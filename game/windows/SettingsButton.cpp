@@ -1,5 +1,5 @@
 // The settings button.
-#include "game/ui/SettingsButton.h"
+#include "game/windows/SettingsButton.h"
 
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"

@@ -1,9 +1,9 @@
 // Registration of the consumable packs, purchases and crediting of the profile's counters.
-#include "game/consumables/PurchaseManager.h"
+#include "game/purchases/PurchaseManager.h"
 
 #include "engine/core/DumpFields.h"
 #include "engine/core/Log.h"
-#include "game/app/PlatformServices.h"
+#include "game/core/PlatformServices.h"
 #include "game/profile/Profile.h"
 
 namespace qv {

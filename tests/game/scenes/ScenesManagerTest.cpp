@@ -4,9 +4,9 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
-#include "game/app/ScenesFade.h"
 #include "game/catalogue/SpecialSkinIndex.h"
 #include "game/level/LevelTestSupport.h"
+#include "game/scenes/ScenesFade.h"
 
 namespace qv::test {
 namespace {

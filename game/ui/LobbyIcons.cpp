@@ -1,5 +1,5 @@
 // Icon sprites of the lobby screens.
-#include "game/lobby/LobbyIcons.h"
+#include "game/ui/LobbyIcons.h"
 
 #include <fmt/format.h>
 

@@ -28,7 +28,7 @@ protected:
     void Start() override;
 };
 
-// Registers "Windows/GDPRWindow".
-void RegisterAdsWindows();
+// Registers "Windows/GDPRWindow" and makes it the ads manager's consent prompt.
+void RegisterConsentWindow();
 
 }  // namespace qv

@@ -1,5 +1,5 @@
 // Owns the platform stand-ins for the whole run.
-#include "game/app/PlatformServices.h"
+#include "game/core/PlatformServices.h"
 
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/purchases/LocalPurchaseService.h"

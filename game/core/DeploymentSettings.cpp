@@ -1,5 +1,5 @@
 // Deployment settings: validation of each member and the file and command-line layers.
-#include "game/app/DeploymentSettings.h"
+#include "game/core/DeploymentSettings.h"
 
 #include <memory>
 #include <system_error>

@@ -1,5 +1,5 @@
 // The back button and the back key.
-#include "game/ui/BackButton.h"
+#include "game/windows/BackButton.h"
 
 #include "engine/core/DumpFields.h"
 #include "engine/core/Node.h"
