@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/app/ContactSheet.h"
 #include "game/app/ContentCheck.h"
-#include "game/app/DeploymentSettings.h"
+#include "game/core/DeploymentSettings.h"
 #include "engine/storage/DataPaths.h"
 #include "game/app/GameSetup.h"
 #include "platform/PlatformOptions.h"
