@@ -32,6 +32,9 @@ public:
     void Present() override {}
     std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height, std::string name) override;
     Renderer& backend() override;
+    void SetTextureFilter(const Texture& texture, TextureFilter filter) override {
+        if (out_) out_->SetTextureFilter(texture, filter);
+    }
     bool SaveScreenshot(const std::string&) override { return false; }
 
 private:

@@ -27,6 +27,9 @@ public:
         return target_.CreateTexture(rgba, width, height, std::move(name));
     }
     Renderer& backend() override { return target_.backend(); }
+    void SetTextureFilter(const Texture& texture, TextureFilter filter) override {
+        target_.SetTextureFilter(texture, filter);
+    }
     bool SaveScreenshot(const std::string& pngPath) override { return target_.SaveScreenshot(pngPath); }
 
 private:

@@ -10,10 +10,10 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
+#include "engine/render/Texture.h"
 
 namespace qv {
 
-class Texture;
 struct Sprite;
 
 struct Vertex {
@@ -55,6 +55,12 @@ public:
     // Directs drawing into `target` (a texture from CreateTargetTexture), or back to the screen
     // with null; false when the backend refuses.
     virtual bool SetTarget(const Texture* /*target*/) { return false; }
+    // How `texture` is sampled from now on (textures start linear). Backends without filtering
+    // ignore it.
+    virtual void SetTextureFilter(const Texture& texture, TextureFilter filter) {
+        (void)texture;
+        (void)filter;
+    }
     // Writes the current frame to a PNG file; false with a logged error when it fails.
     virtual bool SaveScreenshot(const std::string& pngPath) = 0;
 

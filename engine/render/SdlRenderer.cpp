@@ -284,6 +284,11 @@ bool SdlRenderer::SetTarget(const Texture* target) {
     return true;
 }
 
+void SdlRenderer::SetTextureFilter(const Texture& texture, TextureFilter filter) {
+    if (auto* native = static_cast<SDL_Texture*>(texture.native()))
+        SDL_SetTextureScaleMode(native, filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
 bool SdlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {
     if (SDL_GetRendererOutputSize(Native(renderer_), &width, &height) != 0) return false;
     rgba.resize(static_cast<size_t>(width) * height * 4);

@@ -23,6 +23,7 @@ public:
                        std::span<const int> indices) override;
     void SetClip(std::optional<Rect> clip) override;
     void Present() override;
+    void SetTextureFilter(const Texture& texture, TextureFilter filter) override;
     std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height,
                                            std::string name) override;
     std::shared_ptr<Texture> CreateTargetTexture(int width, int height, std::string name) override;

@@ -82,6 +82,43 @@ std::shared_ptr<const Sprite> Sprites::FromBytes(std::span<const unsigned char> 
     return sprite;
 }
 
+std::shared_ptr<const Sprite> Sprites::FromBitmapBytes(std::span<const unsigned char> bytes, std::string name,
+                                                       int width, int height, TextureFilter filter) {
+    const PictureFormat format = SniffPicture(bytes);
+    if (format != PictureFormat::Png && format != PictureFormat::Jpeg) {
+        Log::Error(kTag, "'{}' is not a PNG or JPEG picture", name);
+        return nullptr;
+    }
+    if (width <= 0 || height <= 0 || width > VectorImage::kMaxSide || height > VectorImage::kMaxSide) {
+        Log::Error(kTag, "'{}': {}x{} is not a picture size", name, width, height);
+        return nullptr;
+    }
+    SDL_Surface* decoded = DecodeBitmap(bytes, format);
+    if (!decoded) {
+        Log::Error(kTag, "cannot decode '{}': {}", name, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Surface* surface = decoded;
+    if (decoded->w != width || decoded->h != height) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* source = surface ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        const bool scaled = source && SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE) == 0 &&
+                            SDL_BlitScaled(source, nullptr, surface, nullptr) == 0;
+        if (source) SDL_FreeSurface(source);
+        SDL_FreeSurface(decoded);
+        if (!scaled) {
+            Log::Error(kTag, "cannot scale '{}' to {}x{}: {}", name, width, height, SDL_GetError());
+            if (surface) SDL_FreeSurface(surface);
+            return nullptr;
+        }
+    }
+    std::shared_ptr<Sprite> sprite = SpriteOfSurface(surface, std::move(name));
+    SDL_FreeSurface(surface);
+    if (sprite->texture)
+        if (Renderer* renderer = Renderer::Current()) renderer->SetTextureFilter(*sprite->texture, filter);
+    return sprite;
+}
+
 std::shared_ptr<const Sprite> Sprites::FromBytes(std::string_view bytes, std::string name) {
     return FromBytes(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), std::move(name));
 }

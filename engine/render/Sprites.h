@@ -9,6 +9,7 @@
 
 #include "engine/math/Rect.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 namespace qv {
 
@@ -33,6 +34,12 @@ public:
     // a picture.
     static std::shared_ptr<const Sprite> FromBytes(std::span<const unsigned char> bytes, std::string name);
     static std::shared_ptr<const Sprite> FromBytes(std::string_view bytes, std::string name);
+
+    // A sprite from the bytes of a PNG or JPEG file, scaled to `width` x `height` pixels when the
+    // picture has another size, sampled with `filter` (for downloaded pictures of a described size).
+    // Null with a logged error when the bytes are not such a picture or a size is not positive.
+    static std::shared_ptr<const Sprite> FromBitmapBytes(std::span<const unsigned char> bytes, std::string name,
+                                                         int width, int height, TextureFilter filter);
 
     // A 1x1 white sprite for plain filled shapes (tint it with the vertex colour).
     static std::shared_ptr<const Sprite> White();

@@ -7,6 +7,9 @@
 
 namespace qv {
 
+// How a texture is sampled when drawn larger or smaller than its pixels.
+enum class TextureFilter { Linear, Nearest };
+
 class Texture {
 public:
     Texture(void* native, int width, int height, std::string name)

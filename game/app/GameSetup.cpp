@@ -10,6 +10,8 @@
 #include "game/app/App.h"
 #include "game/consumables/ConsumablesWindows.h"
 #include "game/core/DeploymentSettings.h"
+#include "game/crosspromo/CrossPromoWindow.h"
+#include "game/crosspromo/OrbelGames.h"
 #include "game/daily/DailyLevels.h"
 #include "game/input/TouchManager.h"
 #include "game/level/LevelScene.h"
@@ -19,6 +21,7 @@
 #include "game/services/SocialManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/windows/GDPRWindow.h"
+#include "game/windows/DevelopWindow.h"
 #include "game/windows/SettingsWindowPrefabs.h"
 #include "game/windows/WindowsManager.h"
 
@@ -59,8 +62,11 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     WindowsManager::CreatePersistent();
     RegisterConsumablesWindows();
     RegisterConsentWindow();
+    RegisterCrossPromoWindow();
+    RegisterDevelopWindow();
     application->AddComponent<PurchaseManager>();
     application->AddComponent<AdsManager>();
+    application->AddComponent<OrbelGames>();
     App::setInterstitialStartInterval = [] { AdsManager::SetInterstitialStartInterval(); };
     App::socialManagerInit = [] { SocialManager::Init(); };
     App::soundManagerInit = [] { SoundManager::Init(); };

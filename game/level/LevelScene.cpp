@@ -40,6 +40,7 @@
 #include "game/level/RecordMessages.h"
 #include "game/level/TouchMessage.h"
 #include "game/level/Tutorial.h"
+#include "game/ui/LobbyIcons.h"
 #include "game/ui/RectTransformAdjuster.h"
 #include "game/localization/LocalizedText.h"
 #include "game/ui/CanvasAdjuster.h"
@@ -56,29 +57,9 @@ constexpr const char* kLayerPrefab = "Level/LevelImageLayer";
 constexpr const char* kLinePrefab = "Level/ConnectionLine";
 constexpr const char* kMessagePrefab = "Level/RecordMessage";
 
-// Icons of the scene (Material Design Icons, Apache License 2.0), 24 x 24 view box.
-constexpr const char* kHandPath =
-    "M10 9a1 1 0 0 1 1-1a1 1 0 0 1 1 1v4.47l1.21.13l4.94 2.19c.53.24.85.77.85 1.35v4.36c-.03.82-.68 1.47-1.5 "
-    "1.5H11c-.38 0-.74-.15-1-.43l-4.9-4.2l.74-.77c.19-.21.46-.32.74-.32h.22L10 19zm1-4a4 4 0 0 1 4 4c0 "
-    "1.5-.8 2.77-2 3.46v-1.22c.61-.55 1-1.35 1-2.24a3 3 0 0 0-3-3a3 3 0 0 0-3 3c0 .89.39 1.69 1 "
-    "2.24v1.22C7.8 11.77 7 10.5 7 9a4 4 0 0 1 4-4";
-constexpr const char* kPausePath = "M14 19h4V5h-4M6 19h4V5H6z";
-constexpr const char* kHintPath =
-    "M20 11h3v2h-3zM1 11h3v2H1zM13 1v3h-2V1zM4.92 3.5l2.13 2.14l-1.42 1.41L3.5 4.93zm12.03 "
-    "2.13l2.12-2.13l1.43 1.43l-2.13 2.12zM12 6a6 6 0 0 1 6 6c0 2.22-1.21 4.16-3 5.2V19a1 1 0 0 1-1 1h-4a1 1 0 0 "
-    "1-1-1v-1.8c-1.79-1.04-3-2.98-3-5.2a6 6 0 0 1 6-6m2 15v1a1 1 0 0 1-1 1h-2a1 1 0 0 1-1-1v-1zm-3-3h2v-2.13c1.73-.44 "
-    "3-2.01 3-3.87a4 4 0 0 0-4-4a4 4 0 0 0-4 4c0 1.86 1.27 3.43 3 3.87z";
-
-std::shared_ptr<const Sprite> IconSprite(const char* name, const char* path) {
-    static std::map<std::string, std::shared_ptr<const Sprite>> cache;
-    auto& slot = cache[name];
-    if (!slot) {
-        const std::string svg = fmt::format(
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240" viewBox="0 0 24 24"><path fill="#ffffff" d="{}"/></svg>)",
-            path);
-        slot = Sprites::FromBytes(svg, name);
-    }
-    return slot;
+// An icon of the packed window icons ("Windows/Icons/<name>").
+std::shared_ptr<const Sprite> IconSprite(const char* name) {
+    return Sprites::Load(std::string(LobbyIcons::ICONS_FOLDER) + name);
 }
 
 // A white disc for colour pictures and button backs.
@@ -193,7 +174,7 @@ void BuildMessage(Node& root) {
 }
 
 // A round button with an icon, named after its handler.
-Button* AddIconButton(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, const char* icon, const char* path) {
+Button* AddIconButton(Node* parent, const std::string& name, Vec2 anchor, Vec2 pos, const char* icon) {
     RectTransform* rt = AddRect(parent, name, anchor, anchor, pos, {150, 150});
     auto* back = rt->node()->AddComponent<Image>();
     back->sprite = DiscSprite();
@@ -202,7 +183,7 @@ Button* AddIconButton(Node* parent, const std::string& name, Vec2 anchor, Vec2 p
     auto* button = rt->node()->AddComponent<Button>();
     RectTransform* iconRect = AddRect(rt->node(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
     auto* iconImage = iconRect->node()->AddComponent<Image>();
-    iconImage->sprite = IconSprite(icon, path);
+    iconImage->sprite = IconSprite(icon);
     iconImage->preserveAspect = true;
     iconImage->raycastTarget = false;
     iconRect->node()->AddComponent<SkinImage>()->color = SkinColor::Images;
@@ -243,7 +224,7 @@ void BuildLevelScene() {
     Node* animation = handNode->AddChild("Animation");
     Node* handSprite = animation->AddChild("Hand");
     auto* handRenderer = handSprite->AddComponent<SpriteRenderer>();
-    handRenderer->sprite = Sized(IconSprite("hand", kHandPath), 1.9f);
+    handRenderer->sprite = Sized(IconSprite("hand_icon"), 1.9f);
     handRenderer->sortingOrder = 300;
     handRenderer->color = Color::White();
     // The fingertip of the picture (at 11, 9 of its 24-unit box) rests on the pointed place.
@@ -267,9 +248,9 @@ void BuildLevelScene() {
     auto* buttonsGroup = buttons->node()->AddComponent<CanvasGroup>();
     level->buttonsCanvasGroup = buttonsGroup;
     Handle<Level> lh = level;
-    Bind(AddIconButton(buttons->node(), "PauseButton", {0, 1}, {115, -115}, "pause", kPausePath),
+    Bind(AddIconButton(buttons->node(), "PauseButton", {0, 1}, {115, -115}, "pause_icon"),
          [lh] { if (lh) lh->OnPauseButtonClick(); });
-    Bind(AddIconButton(buttons->node(), "HintButton", {1, 1}, {-115, -115}, "hint", kHintPath),
+    Bind(AddIconButton(buttons->node(), "HintButton", {1, 1}, {-115, -115}, "levelhint_icon"),
          [lh] { if (lh) lh->OnHintButtonClick(); });
 
     RectTransform* titleRect = AddRect(safe->node(), "Title", {0, 1}, {1, 1}, {0, -115}, {-440, 200});

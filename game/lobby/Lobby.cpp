@@ -4,7 +4,6 @@
 #include "engine/core/DumpFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/core/SceneManager.h"
 #include "engine/os/OsServices.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -235,11 +234,6 @@ void Lobby::OnAboutButtonClick() {
 
 void Lobby::OnOurGamesButtonClick() {
     WindowsHooks::PlaySound("tap");
-    // The cross-promotion screen comes with its own subsystem; until it is built the lobby stays.
-    if (!SceneManager::IsRegistered("OrbelGames")) {
-        Log::Warning(kTag, "the scene OrbelGames is not available in this build; staying in the lobby");
-        return;
-    }
     Profile::gameMode = GameMode::Normal;
     WindowsHooks::LoadScene("OrbelGames");
 }

@@ -21,6 +21,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/crosspromo/OrbelGameItem.h"
+#include "game/crosspromo/OrbelGamesList.h"
+#include "game/crosspromo/PicturePlace.h"
 #include "game/lobby/About.h"
 #include "game/lobby/AboutItem.h"
 #include "game/lobby/CompletedLevelItem.h"
@@ -42,6 +45,7 @@
 #include "game/ui/SkinText.h"
 #include "game/ui/UIButton.h"
 #include "game/windows/BackButton.h"
+#include "game/windows/DevelopButton.h"
 #include "game/windows/SettingsButton.h"
 #include "game/windows/WindowParts.h"
 
@@ -58,11 +62,16 @@ constexpr const char* kThemeItemPrefab = "Lobby/ThemeItem";
 constexpr const char* kRoleItemPrefab = "Lobby/AboutRoleItem";
 constexpr const char* kNameItemPrefab = "Lobby/AboutNameItem";
 constexpr const char* kCopyItemPrefab = "Lobby/AboutCopyItem";
+constexpr const char* kOrbelGameItemPrefab = "Lobby/OrbelGameItem";
 
 constexpr float kHeaderHeight = 220;
 constexpr Vec2 kLevelCell{300, 300};
 constexpr Vec2 kThemeCell{470, 520};
 constexpr Vec2 kAboutCell{980, 130};
+// A games-list entry: the list picture across the top, icon, title and description below it.
+constexpr Vec2 kGameCell{980, 720};
+constexpr Vec2 kGamePicture{940, 420};
+constexpr float kGameIcon = 170;
 
 // The skin's colour on an image or text (its alpha kept).
 void Tint(Node* node, SkinColor role) { WindowParts::Tint(node, role); }
@@ -322,6 +331,30 @@ void BuildCopyItem(Node& root) {
     BuildAboutLine(root, true, 46, SkinColor::Selection, FontStyle::Bold);
 }
 
+void BuildOrbelGameItem(Node& root) {
+    RectTransform::Of(&root)->sizeDelta = kGameCell;
+    UIButton* button = AddListButtonShape(&root, kGameCell, 48);
+    auto* item = root.AddComponent<OrbelGameItem>();
+    Bind(button, Call(item, &OrbelGameItem::OnButtonClick));
+    const float pictureY = kGameCell.y / 2 - 30 - kGamePicture.y / 2;
+    PicturePlace image = PicturePlace::Add(&root, "Image", {0, pictureY}, kGamePicture, 600, SkinColor::ListImages);
+    item->image = image.image;
+    item->imageLoadingIndicator = image.indicator;
+    const float lowerY = pictureY - kGamePicture.y / 2 - 30 - kGameIcon / 2;
+    const float iconX = -kGameCell.x / 2 + 40 + kGameIcon / 2;
+    PicturePlace icon =
+        PicturePlace::Add(&root, "Icon", {iconX, lowerY}, {kGameIcon, kGameIcon}, kGameIcon, SkinColor::ListImages);
+    item->icon = icon.image;
+    item->iconLoadingIndicator = icon.indicator;
+    const float textX = iconX + kGameIcon / 2 + 30;
+    const float textWidth = kGameCell.x / 2 - 40 - textX;
+    item->title = AddLabel(&root, "Title", {0.5f, 0.5f}, {textX + textWidth / 2, lowerY + 45}, {textWidth, 110}, 52,
+                           SkinColor::ListImages, {}, FontStyle::Bold, TextAnchor::MiddleLeft);
+    item->description = AddLabel(&root, "Description", {0.5f, 0.5f}, {textX + textWidth / 2, lowerY - 75},
+                                 {textWidth, 150}, 38, SkinColor::ListImages, {}, FontStyle::Normal,
+                                 TextAnchor::UpperLeft);
+}
+
 Node* AddTemplate(const char* prefab, Node* parent, const char* name) {
     Node* node = Prefabs::Instantiate(prefab, parent);
     node->SetName(name);
@@ -391,6 +424,8 @@ void BuildLobbyScene() {
                   Call(lobby, &Lobby::OnOurGamesButtonClick));
     UIButton* settings = AddIconButton(b, "SettingsButton", {0.5f, 0.5f}, {400, y}, Icon::Settings, nullptr);
     settings->node()->AddComponent<SettingsButton>();
+    UIButton* develop = AddIconButton(safe, "DevelopButton", {0, 1}, {100, -100}, Icon::Settings, nullptr, 110);
+    develop->node()->AddComponent<DevelopButton>();
     world.EndActivationBatch();
 }
 
@@ -468,9 +503,41 @@ void BuildAboutScene() {
     world.EndActivationBatch();
 }
 
+void BuildOrbelGamesScene() {
+    World& world = World::Current();
+    world.BeginActivationBatch();
+    Node* root = nullptr;
+    Node* safe = BuildScreen(OrbelGamesList::SCENE, &root);
+    auto* list = root->AddComponent<OrbelGamesList>();
+    BuildHeader(safe, Lobby::SCENE, "OrbelGames_Title", nullptr);
+    RectTransform* content = BuildScrollView(safe, nullptr);
+    RectTransform* games = AddRect(content->node(), "Games", {0, 1}, {1, 1}, {0, -30}, {0, 0}, {0.5f, 1});
+    AddGrid(games->node(), kGameCell, {0, 30}, 1, 0, 120);
+    auto* fitter = games->node()->AddComponent<ContentSizeFitter>();
+    fitter->verticalFit = ContentSizeFitter::Fit::PreferredSize;
+    list->itemSource = AddTemplate(kOrbelGameItemPrefab, games->node(), "ItemSource");
+    list->itemSourcePrefab = kOrbelGameItemPrefab;
+    RectTransform* loading = AddRect(safe, "LoadingIndicator", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 120});
+    auto* indicator = loading->node()->AddComponent<LoadingIndicator>();
+    indicator->label = AddLabel(loading->node(), "Label", {0.5f, 0.5f}, {0, 0}, {800, 110}, 56, SkinColor::Images);
+    list->loadingIndicator = loading->node();
+    RectTransform* error = AddRect(safe, "LoadingError", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 460});
+    AddLabel(error->node(), "Message", {0.5f, 0.5f}, {0, 110}, {880, 200}, 56, SkinColor::Images,
+             "OrbelGames_LoadingError");
+    RectTransform* retry = AddRect(error->node(), "TryAgainButton", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {640, 150});
+    UIButton* retryButton = AddListButtonShape(retry->node(), {640, 150}, 75);
+    AddLabel(retry->node(), "Label", {0.5f, 0.5f}, {0, 0}, {560, 110}, 56, SkinColor::ListImages, "OrbelGames_TryAgain",
+             FontStyle::Bold);
+    Bind(retryButton, Call(list, &OrbelGamesList::OnTryAgainButtonClick));
+    list->loadingError = error->node();
+    world.EndActivationBatch();
+}
+
 }  // namespace
 
-std::vector<std::string> LobbySceneNames() { return {Lobby::SCENE, LevelsList::SCENE, ThemesList::SCENE, About::SCENE}; }
+std::vector<std::string> LobbySceneNames() {
+    return {Lobby::SCENE, LevelsList::SCENE, ThemesList::SCENE, About::SCENE, OrbelGamesList::SCENE};
+}
 
 void RegisterLobbyScenes() {
     Prefabs::Register(kCompletedItemPrefab, BuildCompletedLevelItem);
@@ -480,10 +547,12 @@ void RegisterLobbyScenes() {
     Prefabs::Register(kRoleItemPrefab, BuildRoleItem);
     Prefabs::Register(kNameItemPrefab, BuildNameItem);
     Prefabs::Register(kCopyItemPrefab, BuildCopyItem);
+    Prefabs::Register(kOrbelGameItemPrefab, BuildOrbelGameItem);
     SceneManager::Register(Lobby::SCENE, BuildLobbyScene);
     SceneManager::Register(LevelsList::SCENE, BuildLevelsListScene);
     SceneManager::Register(ThemesList::SCENE, BuildThemesListScene);
     SceneManager::Register(About::SCENE, BuildAboutScene);
+    SceneManager::Register(OrbelGamesList::SCENE, BuildOrbelGamesScene);
 }
 
 }  // namespace qv

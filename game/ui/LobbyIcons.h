@@ -1,5 +1,5 @@
-// Icons of the lobby screens and their windows: Material Design Icons (Apache License 2.0), on a
-// 24 x 24 view box, drawn white for tinting.
+// Icons of the lobby screens and their windows: white pictures of the packed window icons
+// ("Windows/Icons/", listed in content/icons.json), for tinting.
 #pragma once
 
 #include <memory>
@@ -14,7 +14,9 @@ enum class Icon {
     Settings, Store, Leaderboards, About, OurGames, Back, Help, Lock, SoundOn, SoundOff, Language, Gdpr, Privacy, Close, Daily, Blitz, Themes, Star,
 };
 
-// The icon as a white sprite of 240 x 240 pixels (made once, then shared).
+inline constexpr const char* ICONS_FOLDER = "Windows/Icons/";
+
+// The icon's sprite (loaded once, then shared); null with a logged error when it is not packed.
 std::shared_ptr<const Sprite> Get(Icon icon);
 
 }  // namespace LobbyIcons

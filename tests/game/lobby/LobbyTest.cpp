@@ -264,10 +264,12 @@ TEST_F(LobbyTest, ButtonsSetTheModeAndPageBeforeLoading) {
         EXPECT_EQ(Profile::gameMode, c.mode);
         EXPECT_EQ(Profile::levelsList->pageIndex, c.page);
     }
-    // Our games does not exist in this build: the lobby stays, with a log line instead of a crash.
+    // Our games opens the games screen in the normal mode.
+    Profile::gameMode = GameMode::Theme;
     scenes.clear();
     Click("Lobby/SafeArea/Content/Bar/OurGamesButton");
-    EXPECT_TRUE(scenes.empty());
+    EXPECT_EQ(scenes, (std::vector<std::string>{"OrbelGames"}));
+    EXPECT_EQ(Profile::gameMode, GameMode::Normal);
     // Leaderboards while signed out: the message.
     Click("Lobby/SafeArea/Content/Bar/LeaderboardsButton");
     ASSERT_NE(TopMessage(), nullptr);

@@ -11,11 +11,13 @@
 #include "game/GameTestSupport.h"
 #include "game/catalogue/Info.h"
 #include "game/consumables/ConsumablesWindows.h"
+#include "game/crosspromo/CrossPromoWindow.h"
 #include "game/daily/DailyLevels.h"
 #include "game/localization/LocalizedText.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
+#include "game/windows/DevelopWindow.h"
 #include "game/windows/GDPRWindow.h"
 #include "game/windows/StandardWindows.h"
 #include "game/windows/WindowsTestSupport.h"
@@ -34,6 +36,8 @@ protected:
         WindowsFixture::SetUp();
         RegisterConsumablesWindows();
         RegisterConsentWindow();
+        RegisterCrossPromoWindow();
+        RegisterDevelopWindow();
         FreshPreferences();
         DailyLevels::ResetForTests();
         Profile::ResetForTests();

@@ -1,0 +1,91 @@
+// The maker's games catalogue, downloaded at every start, and the promotion of one other game:
+// which game this one promotes, whether the player has followed it, and the cross-promotion
+// window that offers it in the lobby until then.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "game/crosspromo/GameDescription.h"
+
+namespace qv {
+
+class HttpClient;
+
+class OrbelGames : public Component {
+    QV_COMPONENT(OrbelGames)
+
+public:
+    static constexpr const char* ORBELGAMES_PATH = "gamesdata/orbelgames/orbelgamesandroid.json";
+    static constexpr const char* ORBELGAMES_PREFS_KEY = "OrbelGames";
+    static constexpr const char* CROSS_PROMO_WINDOW = "CrossPromoWindow";
+    static constexpr const char* LOBBY_SCENE = "Lobby";
+    // This game's id in the catalogue.
+    static constexpr const char* GAME_ID = "quorvel";
+
+    // The catalogue's address: the maker's server (a deployment setting) and the fixed path.
+    static std::string ORBELGAMES_URL();
+
+    static OrbelGames* instance() { return instance_; }
+    static inline Event<> OnLoadComplete;  // a download and its parse succeeded
+    static inline Event<> OnLoadError;     // a download failed (or its answer was not a catalogue)
+
+    static const std::vector<GameDescription>& descriptions() { return descriptions_; }
+    static bool isLoaded() { return isLoaded_; }
+    static bool isNew() { return isNew_; }
+    static const std::optional<GameDescription>& currentGameDescription() { return currentGameDescription_; }
+    static const std::optional<GameDescription>& crossPromoGameDescription() { return crossPromoGameDescription_; }
+
+    // ---- instance fields
+    std::string gameId = GAME_ID;
+    bool loadStarted = false;
+    int storedRevision = 0;
+    std::vector<std::string> visitedCrossPromo;
+
+    // Starts a download unless one is running.
+    static void Load();
+    // Records that the player followed the promotion and opens the promoted game's store page.
+    static void VisitCrossPromo();
+    static void SetShown() { isNew_ = false; }
+    const GameDescription* GetGameDescription(std::string_view id) const;
+
+    // The stored state as it is written under "OrbelGames": {"r":3,"cp":"a,b"}.
+    static std::string StoredState(int revision, const std::vector<std::string>& visited);
+
+    // The client of the catalogue and picture downloads; tests set `httpOverride`.
+    static HttpClient& http();
+    static inline HttpClient* httpOverride = nullptr;
+    static void ResetForTests();
+
+    void Dump(DumpFields& out) const override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void RestoreState();
+    void SaveState() const;
+    // False when the text is not a catalogue (the catalogue in memory stays as it was).
+    bool Parse(std::string_view text);
+    Routine DownloadRoutine();
+    Routine CrossPromoRoutine();
+    void OnSceneLoadComplete();
+
+    static inline OrbelGames* instance_ = nullptr;
+    static inline std::vector<GameDescription> descriptions_;
+    static inline bool isLoaded_ = false;
+    static inline bool isNew_ = false;
+    static inline std::optional<GameDescription> currentGameDescription_;
+    static inline std::optional<GameDescription> crossPromoGameDescription_;
+    ScopedConnection sceneLoad_;
+    bool duplicate_ = false;
+};
+
+}  // namespace qv
