@@ -117,9 +117,68 @@ bool SdlRenderer::FillOpaqueTriangles(std::span<const Vertex> v, std::span<const
         SDL_QueryTexture(target, nullptr, nullptr, &width, &height);
     else
         SDL_GetRendererOutputSize(Native(renderer_), &width, &height);
+    SpanFill& fill = SpanFillFor(v, indices, width, height);
     SDL_Rect clip{0, 0, width, height};
     if (SDL_RenderIsClipEnabled(Native(renderer_))) SDL_RenderGetClipRect(Native(renderer_), &clip);
+    const bool clipped = clip.x > 0 || clip.y > 0 || clip.w < width || clip.h < height;
     SDL_SetRenderDrawBlendMode(Native(renderer_), SDL_BLENDMODE_NONE);
+    static_assert(sizeof(NativeRect) == sizeof(SDL_Rect));
+    for (const SpanFill::Run& run : fill.runs) {
+        std::span<const NativeRect> rects(fill.rects.data() + run.first, run.count);
+        if (clipped) {
+            rectScratch_.clear();
+            for (const NativeRect& r : rects) {
+                SDL_Rect visible;
+                const SDL_Rect whole{r.x, r.y, r.w, r.h};
+                if (SDL_IntersectRect(&whole, &clip, &visible)) rectScratch_.push_back({visible.x, visible.y, visible.w, visible.h});
+            }
+            rects = rectScratch_;
+        }
+        if (rects.empty()) continue;
+        SDL_SetRenderDrawColor(Native(renderer_), run.r, run.g, run.b, 255);
+        ++drawCalls_;
+        if (SDL_RenderFillRects(Native(renderer_), reinterpret_cast<const SDL_Rect*>(rects.data()),
+                                static_cast<int>(rects.size())) != 0)
+            Log::Error(kTag, "SDL_RenderFillRects failed: {}", SDL_GetError());
+    }
+    SDL_SetRenderDrawBlendMode(Native(renderer_), SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+SdlRenderer::SpanFill& SdlRenderer::SpanFillFor(std::span<const Vertex> v, std::span<const int> indices, int width,
+                                                int height) {
+    // Scenery keeps its shapes from frame to frame: its spans are worked out once and kept for as
+    // long as the same triangles come (a few shapes are kept, the least recently used replaced).
+    ++spanFillClock_;
+    auto sameVertex = [](const Vertex& a, const Vertex& b) {
+        return a.position.x == b.position.x && a.position.y == b.position.y && a.color == b.color;
+    };
+    for (SpanFill& fill : spanFills_) {
+        if (fill.width != width || fill.height != height || fill.vertices.size() != v.size() ||
+            !std::equal(indices.begin(), indices.end(), fill.indices.begin(), fill.indices.end()) ||
+            !std::equal(v.begin(), v.end(), fill.vertices.begin(), sameVertex))
+            continue;
+        fill.lastUse = spanFillClock_;
+        return fill;
+    }
+    constexpr size_t kKeptShapes = 8;
+    SpanFill* slot = nullptr;
+    if (spanFills_.size() < kKeptShapes) {
+        slot = &spanFills_.emplace_back();
+    } else {
+        slot = &*std::min_element(spanFills_.begin(), spanFills_.end(),
+                                  [](const SpanFill& a, const SpanFill& b) { return a.lastUse < b.lastUse; });
+    }
+    SpanFill& fill = *slot;
+    fill.vertices.assign(v.begin(), v.end());
+    fill.indices.assign(indices.begin(), indices.end());
+    fill.width = width;
+    fill.height = height;
+    fill.lastUse = spanFillClock_;
+    fill.runs.clear();
+    fill.rects.clear();
+    const size_t count = indices.empty() ? v.size() : indices.size();
+    auto at = [&](size_t i) -> const Vertex& { return v[indices.empty() ? i : static_cast<size_t>(indices[i])]; };
     for (size_t run = 0; run < count;) {
         const Color c = at(run).color;
         size_t end = run;
@@ -128,21 +187,11 @@ bool SdlRenderer::FillOpaqueTriangles(std::span<const Vertex> v, std::span<const
             AddTriangleSpans(at(end).position, at(end + 1).position, at(end + 2).position, width, height, spanScratch_);
         run = end;
         MergeSpans(spanScratch_);
-        rectScratch_.clear();
-        for (const PixelSpan& span : spanScratch_) {
-            SDL_Rect r{span.x0, span.y, span.x1 - span.x0, 1};
-            SDL_Rect visible;
-            if (SDL_IntersectRect(&r, &clip, &visible)) rectScratch_.push_back({visible.x, visible.y, visible.w, visible.h});
-        }
-        if (rectScratch_.empty()) continue;
-        SDL_SetRenderDrawColor(Native(renderer_), ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), 255);
-        ++drawCalls_;
-        static_assert(sizeof(NativeRect) == sizeof(SDL_Rect));
-        if (SDL_RenderFillRects(Native(renderer_), reinterpret_cast<const SDL_Rect*>(rectScratch_.data()), static_cast<int>(rectScratch_.size())) != 0)
-            Log::Error(kTag, "SDL_RenderFillRects failed: {}", SDL_GetError());
+        if (spanScratch_.empty()) continue;
+        fill.runs.push_back({fill.rects.size(), spanScratch_.size(), ColorByte(c.r), ColorByte(c.g), ColorByte(c.b)});
+        for (const PixelSpan& span : spanScratch_) fill.rects.push_back({span.x0, span.y, span.x1 - span.x0, 1});
     }
-    SDL_SetRenderDrawBlendMode(Native(renderer_), SDL_BLENDMODE_BLEND);
-    return true;
+    return fill;
 }
 
 bool SdlRenderer::FillAlignedQuad(std::span<const Vertex> v, std::span<const int> indices) {

@@ -1,6 +1,7 @@
 // The Renderer over an SDL_Renderer: triangles through SDL_RenderGeometry with alpha blending.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -59,8 +60,25 @@ private:
     struct NativeRect {  // laid out as SDL_Rect
         int x, y, w, h;
     };
+    // The rectangles that fill one set of opaque triangles, by runs of one colour.
+    struct SpanFill {
+        struct Run {
+            size_t first, count;
+            unsigned char r, g, b;
+        };
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        int width = 0, height = 0;
+        std::vector<Run> runs;
+        std::vector<NativeRect> rects;
+        uint64_t lastUse = 0;
+    };
+    SpanFill& SpanFillFor(std::span<const Vertex> vertices, std::span<const int> indices, int width, int height);
+
     std::vector<PixelSpan> spanScratch_;
     std::vector<NativeRect> rectScratch_;
+    std::vector<SpanFill> spanFills_;
+    uint64_t spanFillClock_ = 0;
     bool software_ = false;  // SDL's software renderer, where plain triangles are slow
     int drawCalls_ = 0;
 };
