@@ -22,6 +22,7 @@
 #include "engine/os/OsServices.h"
 #include "engine/render/FingerprintRenderer.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/Sprites.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldPointer.h"
 #include "engine/render/WorldRenderer.h"
@@ -117,6 +118,9 @@ void Application::InstallHooks() {
     WorldPointer::SetOverUiPredicate([](Vec2 p) { return UiSystem::IsPointerOverUI(p); });
     TweenManager::InstallHook(w);
     w.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
+    // A scene change leaves the old scene's pictures unused: their textures go, so the memory of
+    // scenes seen before does not add up.
+    sceneLoaded_ = w.scenes().OnSceneLoaded.Connect([](const std::string&) { Sprites::TrimUnused(); });
     fingerprint_ = std::make_unique<FingerprintRenderer>(context_->renderer());
     w.AddHook(FrameHook::Draw, [this] { DrawFrame(); });
 }

@@ -11,6 +11,7 @@
 
 #include "engine/app/AppOptions.h"
 #include "engine/automation/AutomationHost.h"
+#include "engine/core/Event.h"
 
 namespace qv {
 
@@ -75,6 +76,7 @@ private:
     std::vector<std::function<void()>> injected_;
     std::vector<std::function<void()>> shutdownHooks_;
     std::unique_ptr<FingerprintRenderer> fingerprint_;
+    ScopedConnection sceneLoaded_;
     uint64_t shownFingerprint_ = 0;
     bool forceRedraw_ = true;  // the window needs its pixels again (first frame, expose, resize)
     bool idleFrame_ = false;   // the last frame looked like the one on screen and was not drawn
