@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/app/Application.h"
+#include "engine/app/LibraryVersions.h"
 #include "engine/core/Log.h"
 #include "game/app/ContactSheet.h"
 #include "game/app/ContentCheck.h"
@@ -12,11 +13,23 @@
 #include "game/app/GameSetup.h"
 #include "platform/PlatformOptions.h"
 
+namespace {
+
+// "quorvel X.Y.Z", then one line per library as loaded at run time.
+std::string VersionText() {
+    std::string text = "quorvel " QUORVEL_VERSION;
+    for (const auto& library : qv::LibraryVersions::Loaded()) text += "\n" + library.name + " " + library.version;
+    return text;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     qv::AppOptions options;
     qv::GameSetupOptions game;
     std::string size;
     CLI::App cli{"Quorvel: a logic puzzle of pictures in order"};
+    cli.set_version_flag("--version", VersionText, "Print the version of the game and of the libraries it runs on");
     cli.add_flag("--headless", options.headless, "Run without a window, on a simulated clock, with silent audio");
     cli.add_option("--size", size, "Screen size in pixels, WxH (for example 1080x1920)");
     cli.add_option("--data-dir", options.dataDir, "Folder for preferences and caches");

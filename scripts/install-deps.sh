@@ -13,7 +13,9 @@ packages=(
   sqlite3  # the screenshot scripts store a language preference
   locales vorbis-tools  # tests: a German locale for number parsing, oggenc for Ogg clips
   sox  # content: scripts/make-sounds.sh synthesises the effects and music
-  librsvg2-bin  # content: the games catalogue's pictures are rendered with rsvg-convert
+  librsvg2-bin  # content: rsvg-convert draws the games catalogue's pictures and the application icon
+  help2man dpkg-dev file  # packaging: manual pages from --help, dpkg-shlibdeps for the dependencies
+  desktop-file-utils appstream-util lintian man-db  # packaging test: the desktop entry, metadata, package and manual page checks
 )
 # The content pipeline runs on Node.js; machines that have none get Debian's.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then

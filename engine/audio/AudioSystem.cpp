@@ -130,6 +130,9 @@ bool AudioSystem::OpenMixer(const char* driver, std::string& error) {
     s.mixerFrameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channelCount;
     Mix_AllocateChannels(static_cast<int>(s.channels.size()));
     Mix_VolumeMusic(MIX_MAX_VOLUME);
+    // The mixer stores a channel's pause as SDL's millisecond count, and a count of 0 reads as
+    // "not paused": a pause in the first millisecond after SDL starts would be lost.
+    while (SDL_GetTicks64() == 0) SDL_Delay(1);
     return true;
 }
 

@@ -19,6 +19,7 @@ const { buildContent } = await import(path.join(content, 'tools/lib/pipeline.mjs
 const { IconLibrary } = await import(path.join(content, 'tools/lib/icons.mjs'));
 const { parseStrict } = await import(path.join(content, 'tools/lib/strictjson.mjs'));
 const { buildBackground } = await import(path.join(content, 'tools/lib/scenery.mjs'));
+const { renderAppIcons, APP_ICON_SIZES } = await import(path.join(content, 'tools/lib/appicons.mjs'));
 
 const LANGS = ['en', 'ru', 'de', 'fr', 'es', 'pt', 'hi'];
 const readJson = (rel) => JSON.parse(fs.readFileSync(path.join(assets, rel), 'utf8'));
@@ -111,6 +112,19 @@ describe('committed assets', () => {
       assert.ok(bg.bottom.shapes.length > 0);
       assert.ok(bg.layers.length >= 3);
     }
+  });
+
+  test('application icons are the window icon rendered at every theme size', () => {
+    const icons = path.join(root, 'packaging', 'icons');
+    const fresh = renderAppIcons(fs.readFileSync(path.join(assets, 'Windows/Icons/app_icon.svg'), 'utf8'));
+    assert.deepEqual(fs.readdirSync(icons).sort(), [...fresh.keys()].sort());
+    for (const size of APP_ICON_SIZES) {
+      const png = fs.readFileSync(path.join(icons, `${size}.png`));
+      // IHDR: width and height right after the signature and the chunk header.
+      assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [size, size], `${size}.png`);
+      assert.ok(png.equals(fresh.get(`${size}.png`)), `${size}.png is stale: run scripts/build-content.sh`);
+    }
+    assert.ok(fresh.get('scalable.svg').equals(fs.readFileSync(path.join(icons, 'scalable.svg'))));
   });
 
   test('sounds are Ogg Vorbis; every track lasts a minute or more', () => {

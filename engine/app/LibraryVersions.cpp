@@ -1,0 +1,37 @@
+// Asks each linked library for its own version number.
+#include "engine/app/LibraryVersions.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <curl/curl.h>
+#include <fmt/format.h>
+#include <sqlite3.h>
+#include <zip.h>
+
+namespace qv {
+namespace {
+
+std::string Format(const SDL_version& v) {
+    return fmt::format("{}.{}.{}", v.major, v.minor, v.patch);
+}
+
+}  // namespace
+
+std::vector<LibraryVersion> LibraryVersions::Loaded() {
+    SDL_version sdl;
+    SDL_GetVersion(&sdl);
+    const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
+    return {
+        {"SDL2", Format(sdl)},
+        {"SDL2_image", Format(*IMG_Linked_Version())},
+        {"SDL2_ttf", Format(*TTF_Linked_Version())},
+        {"SDL2_mixer", Format(*Mix_Linked_Version())},
+        {"SQLite", sqlite3_libversion()},
+        {"curl", curl && curl->version ? curl->version : "unknown"},
+        {"libzip", zip_libzip_version()},
+    };
+}
+
+}  // namespace qv
