@@ -1,9 +1,10 @@
-// SVG rasters by size bucket.
+// SVG rasters by size bucket, and at the exact size of a still picture.
 #include "engine/render/VectorImage.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/detail/SurfaceTexture_sdl.h"
@@ -33,8 +34,22 @@ int VectorImage::SizeBucket(int pixels) {
     return std::min(bucket, kMaxSide);
 }
 
+int VectorImage::RasterSize(int longSide) {
+    // A size asked for over several frames is a still picture: it gets a raster of exactly that
+    // size, which the renderer copies pixel for pixel instead of scaling it every frame. Sizes
+    // that keep changing (an animation) share the buckets' rasters.
+    const uint64_t frame = Time::frameCount();
+    if (longSide != requestedSize_) {
+        requestedSize_ = longSide;
+        requestedSince_ = frame;
+    }
+    const bool still = frame >= requestedSince_ + kStillFrames;
+    if (still && longSide > 0 && longSide <= kMaxExactSide) return longSide;
+    return SizeBucket(longSide);
+}
+
 const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
-    const int bucket = SizeBucket(longSide);
+    const int bucket = RasterSize(longSide);
     ++useClock_;
     for (Raster& r : rasters_) {
         if (r.bucket == bucket) {

@@ -48,7 +48,7 @@ void SceneFrame(benchmark::State& state, const char* script) {
         return;
     }
     app.SetDrawEveryFrame(true);  // from here on every frame is drawn, as in a window
-    for (int i = 0; i < 3; ++i) app.RunFrame();  // caches warm up
+    for (int i = 0; i < 10; ++i) app.RunFrame();  // caches warm up, still pictures get their exact rasters
     for (auto _ : state) MeasuredFrame(app);
     app.Shutdown();
 }
