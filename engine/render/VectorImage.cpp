@@ -50,13 +50,18 @@ int VectorImage::RasterSize(int longSide) {
 
 const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
     const int bucket = RasterSize(longSide);
+    const bool exact = bucket == longSide && bucket != SizeBucket(longSide);
     ++useClock_;
+    const uint64_t frame = Time::frameCount();
     for (Raster& r : rasters_) {
         if (r.bucket == bucket) {
             r.lastUse = useClock_;
+            r.lastFrame = frame;
             return r.texture.get();
         }
     }
+    // A still picture's exact raster replaces the rasters it no longer draws with.
+    if (exact) std::erase_if(rasters_, [&](const Raster& r) { return r.lastFrame < frame; });
     if (failed_) return nullptr;
     SDL_Surface* surface = RasteriseSvg(svgText_, bucket);
     if (!surface) {
@@ -69,12 +74,12 @@ const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
     if (!texture) return nullptr;
     ++rasterCount_;
     if (static_cast<int>(rasters_.size()) < kMaxRasters) {
-        rasters_.push_back({bucket, std::move(texture), useClock_});
+        rasters_.push_back({bucket, std::move(texture), useClock_, frame});
         return rasters_.back().texture.get();
     }
     auto oldest = std::min_element(rasters_.begin(), rasters_.end(),
                                    [](const Raster& a, const Raster& b) { return a.lastUse < b.lastUse; });
-    *oldest = {bucket, std::move(texture), useClock_};
+    *oldest = {bucket, std::move(texture), useClock_, frame};
     return oldest->texture.get();
 }
 

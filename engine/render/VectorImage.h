@@ -46,6 +46,7 @@ private:
         int bucket = 0;
         std::shared_ptr<Texture> texture;
         uint64_t lastUse = 0;
+        uint64_t lastFrame = 0;  // the frame it was last drawn in
     };
     std::string svgText_;
     std::string name_;
