@@ -126,8 +126,14 @@ void Application::InstallHooks() {
 }
 
 void Application::Draw(Renderer& renderer) {
-    WorldRenderer::Draw(renderer);
-    UiSystem::Draw(renderer);
+    // Under an opaque full-screen fill (a scene change's fade at full black) nothing shows: the
+    // world and the interface below it are not drawn at all.
+    size_t batch = 0, item = 0;
+    if (UiSystem::FindOpaqueCover(renderer.outputSize(), batch, item))
+        renderer.Clear(Color::Black());
+    else
+        WorldRenderer::Draw(renderer);
+    UiSystem::DrawFrom(renderer, batch, item);
 }
 
 void Application::DrawFrame() {

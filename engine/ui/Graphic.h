@@ -29,6 +29,9 @@ public:
 
     // Submits the graphic; called by UiSystem::Draw with the clip already set.
     virtual void DrawGraphic(Renderer& renderer, const GraphicPlacement& placement) = 0;
+    // Whether this graphic, drawn with `placement`, paints every pixel of its rectangle with an
+    // opaque colour, so that nothing under it shows (a plain fill at full alpha).
+    virtual bool PaintsOpaquely(const GraphicPlacement&) const { return false; }
 
     void Dump(DumpFields& out) const override;
 
