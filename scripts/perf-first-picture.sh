@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # First picture in a window, against a peer game when one is installed: starts each program under
-# Xvfb a few times and reports the median time to its first mapped window and to the first frame
-# in it that is not one flat colour (scripts/perf/first-picture.c, built here with the C compiler).
+# Xvfb a few times and reports the median time to its first mapped window, to the first frame in
+# it that is not one flat colour, and from a close request to the exit
+# (scripts/perf/first-picture.c, built here with the C compiler).
 # Usage: scripts/perf-first-picture.sh [path/to/quorvel] [runs]
 # Needs Xvfb and libx11-dev (skips, exit 0, without them); the peer is sgt-puzzles' mines
 # (/usr/games/sgt-mines), measured only when installed.
@@ -30,11 +31,12 @@ median() {
   : > "$work/times"
   for _ in $(seq "$runs"); do
     rm -rf "$work/data"
-    "$work/first-picture" "$@" 2>/dev/null | awk '/^mapped/ {print $2, $4}' >> "$work/times" || true
+    "$work/first-picture" "$@" 2>/dev/null | awk '/^mapped/ {print $2, $4, $6}' >> "$work/times" || true
   done
   sort -n -k2 "$work/times" | awk -v n="$name" '{ m[NR] = $1; p[NR] = $2 } END {
     if (NR == 0) { printf "%-10s no picture\n", n; exit }
-    i = int((NR + 1) / 2); printf "%-10s window mapped %6.1f ms, first picture %6.1f ms (median of %d)\n", n, m[i], p[i], NR }'
+    i = int((NR + 1) / 2); printf "%-10s window mapped %6.1f ms, first picture %6.1f ms", n, m[i], p[i] }'
+  sort -n -k3 "$work/times" | awk '{ q[NR] = $3 } END { if (NR) printf ", exit %6.1f ms after the close request (medians of %d)\n", q[int((NR + 1) / 2)], NR }'
 }
 
 median quorvel "$game" --size 1080x1920 --silent --data-dir "$work/data"

@@ -259,31 +259,39 @@ int Application::Run() { return options_.headless ? RunHeadless() : RunWindowed(
 int Application::RunWindowed() {
     using Clock = std::chrono::steady_clock;
     constexpr auto kFramePeriod = std::chrono::microseconds(16667);  // 60 frames a second
+    // After this many frames without a change the screen rests: a frame every second period,
+    // and any event wakes it at once, so a still screen costs half while input is answered
+    // sooner than a frame period.
+    constexpr int kRestAfterIdleFrames = 30;
     auto last = Clock::now();
     auto nextFrame = last;
+    int idleFrames = 0;
     while (!quit_) {
         const auto now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         Frame(dt > kMaxFrame ? kMaxFrame : dt);
+        idleFrames = idleFrame_ ? idleFrames + 1 : 0;
+        const bool resting = idleFrames >= kRestAfterIdleFrames;
         // Paced by the clock, not by the display: the next frame is due a period after this one
         // was (a frame that ran late starts the count again rather than rushing to catch up).
-        nextFrame = std::max(nextFrame + kFramePeriod, Clock::now() - kFramePeriod);
-        WaitUntil(nextFrame);
+        nextFrame = std::max(nextFrame + (resting ? 2 * kFramePeriod : kFramePeriod), Clock::now() - kFramePeriod);
+        WaitUntil(nextFrame, resting);
     }
     return 0;
 }
 
-void Application::WaitUntil(std::chrono::steady_clock::time_point due) {
+void Application::WaitUntil(std::chrono::steady_clock::time_point due, bool wakeOnEvent) {
     // Sleeps in the event queue's wait, so that a close request ends the wait at once; other
-    // events wait for the next frame, which keeps the frame rate at its cap however fast the
-    // mouse moves.
+    // events wait for the next frame (unless `wakeOnEvent`), which keeps the frame rate at its
+    // cap however fast the mouse moves.
     while (!quit_) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         SDL_PumpEvents();
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) break;
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            if (wakeOnEvent) break;
             // Something is queued for the next frame: sleep plainly, in short steps for a close request.
             std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(4)));
         } else {

@@ -65,8 +65,9 @@ private:
     void Draw(Renderer& renderer);
     void DrawFrame();
     int RunWindowed();
-    // Waits until `due`, or less when the window is asked to close.
-    void WaitUntil(std::chrono::steady_clock::time_point due);
+    // Waits until `due`, or less when the window is asked to close (or, with `wakeOnEvent`, when
+    // any event arrives).
+    void WaitUntil(std::chrono::steady_clock::time_point due, bool wakeOnEvent);
     void ReportFirstFrame();
     int RunHeadless();
 

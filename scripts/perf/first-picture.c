@@ -1,7 +1,9 @@
 /* Time from starting a program to its first mapped top-level window and to the first frame in
  * that window that is not one flat colour, polled on the X display (a few rows sampled with
- * XGetImage every millisecond). Usage: first-picture PROGRAM [ARGS...]; prints two numbers in
- * milliseconds ("mapped M picture P"), or "timeout". Stops the program afterwards. */
+ * XGetImage every millisecond); then, a second later, the time from asking the window to close
+ * (WM_DELETE_WINDOW, as a window manager's close button does) to the program's exit.
+ * Usage: first-picture PROGRAM [ARGS...]; prints milliseconds ("mapped M picture P quit Q"), or
+ * "timeout". */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -10,6 +12,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <string.h>
 
 static double now_ms(void) {
     struct timespec t;
@@ -98,14 +101,39 @@ int main(int argc, char** argv) {
         }
         usleep(1000);
     }
-    kill(child, SIGTERM);
-    waitpid(child, NULL, 0);
+    double quit = -1;
+    if (w && picture >= 0) {
+        usleep(1000 * 1000);  /* settled: the quit is measured on a running program */
+        XEvent e;
+        memset(&e, 0, sizeof e);
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+        e.xclient.data.l[1] = CurrentTime;
+        const double asked = now_ms();
+        XSendEvent(d, w, False, NoEventMask, &e);
+        XFlush(d);
+        while (now_ms() - asked < 5000) {
+            if (waitpid(child, NULL, WNOHANG) == child) {
+                quit = now_ms() - asked;
+                child = 0;
+                break;
+            }
+            usleep(200);
+        }
+    }
+    if (child) {
+        kill(child, SIGTERM);
+        waitpid(child, NULL, 0);
+    }
     if (before) XFree(before);
     XCloseDisplay(d);
     if (picture < 0) {
         printf("timeout\n");
         return 1;
     }
-    printf("mapped %.1f picture %.1f\n", mapped, picture);
+    printf("mapped %.1f picture %.1f quit %.1f\n", mapped, picture, quit);
     return 0;
 }
