@@ -56,6 +56,10 @@ int main(int argc, char** argv) {
                  "Check the packed content (levels, pictures, skins, strings, music, credits) and exit: "
                  "0 clean, 1 faults (listed on stdout), 2 usage error");
     cli.add_option("--contact-sheet", contactSheetDir, "Headless: draw every level on contact sheets (PNG) into DIR");
+    std::string dailySite;
+    cli.add_option("--daily-site", dailySite,
+                   "With --contact-sheet: also draw the daily levels of a site written by quorvel-publish")
+        ->check(CLI::ExistingDirectory);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -67,7 +71,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (checkContent) return qv::ContentCheck::Main(options.assetsDir, std::cout, std::cerr);
-        return qv::ContactSheet::Main(options, contactSheetDir, std::cerr);
+        return qv::ContactSheet::Main(options, contactSheetDir, std::cerr, dailySite);
     }
     if (!size.empty() && !qv::ParseScreenSize(size, options.width, options.height)) {
         std::cerr << "--size: expected WxH with sizes from 16 to 16384, got \"" << size << "\"\n";

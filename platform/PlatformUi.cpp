@@ -1,17 +1,14 @@
 // The stand-ins' screen building blocks on the engine's user-interface toolkit.
 #include "platform/PlatformUi.h"
 
-#include <fmt/format.h>
-
-#include <string_view>
 #include <utility>
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
-#include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
 
 namespace qv::platform {
 
@@ -26,13 +23,9 @@ namespace {
 // A text component on `node`, which taps go through.
 Text* AddText(Node* node, const std::string& text, float fontSize, Color color, TextAnchor alignment,
               FontStyle style) {
-    auto* label = node->AddComponent<Text>();
+    Text* label = UiBuilder::AddText(node, fontSize, alignment, style);
     label->SetText(text);
-    label->fontSize = fontSize;
     label->color = color;
-    label->alignment = alignment;
-    label->fontStyle = style;
-    label->raycastTarget = false;
     return label;
 }
 
@@ -50,30 +43,17 @@ RectTransform* Place(Node* parent, const std::string& name, Vec2 anchorMin, Vec2
 }
 
 RectTransform* PlaceAt(Node* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
-    Node* n = parent->AddChild(name);
-    auto* rt = n->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
-    return rt;
+    return UiBuilder::AddRect(parent, name, anchor, anchor, position, size);
 }
 
 std::shared_ptr<const Sprite> RoundedSprite(Vec2 size, float radius) {
     const float w = size.x > 1 ? size.x : 1, h = size.y > 1 ? size.y : 1;
+    // Corners never larger than half the shorter side, so a pill keeps round ends.
     const float r = radius * 2 > h ? h / 2 : (radius * 2 > w ? w / 2 : radius);
-    // A transparent margin of one unit keeps the rasteriser from cutting the shape's outer edge.
-    std::string svg = fmt::format(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0:.0f}" height="{1:.0f}" viewBox="-1 -1 {0:.1f} {1:.1f}">)"
-        R"(<rect width="{2:.1f}" height="{3:.1f}" rx="{4:.1f}" fill="#ffffff"/></svg>)",
-        w + 2, h + 2, w, h, r);
-    return Sprites::FromBytes(std::string_view(svg), fmt::format("Rounded{:.0f}x{:.0f}r{:.0f}", w, h, r));
+    return UiBuilder::RoundedRectPicture({w, h}, r, 1);
 }
 
-std::shared_ptr<const Sprite> DiscSprite() {
-    static constexpr std::string_view kDisc =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="66" height="66" viewBox="-1 -1 66 66"><circle cx="32" cy="32" r="32" fill="#ffffff"/></svg>)";
-    return Sprites::FromBytes(kDisc, "Disc");
-}
+std::shared_ptr<const Sprite> DiscSprite() { return UiBuilder::DiscPicture(64, 1, "Disc"); }
 
 Image* Backdrop(Node* parent, const std::string& name, Color color) {
     RectTransform* rt = Place(parent, name, {0, 0}, {1, 1});

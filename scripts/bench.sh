@@ -7,3 +7,4 @@ cmake --preset release
 cmake --build --preset release -j "$(nproc)"
 ./build/release/tests/benchmarks/quorvel_benchmarks "$@"
 ./tests/benchmarks/startup.sh ./build/release/main/quorvel
+./tests/benchmarks/server.sh ./build/release

@@ -2,7 +2,8 @@
 # Rebuilds assets/ from content/: installs the pinned icon sets (npm ci), then runs the content
 # build, which checks every source and writes the catalogue, level files, pictures, window icons,
 # skins, backgrounds, strings, music list and credits. The output depends only on the sources and
-# the pinned packages, so running it twice gives the same files.
+# the pinned packages, so running it twice gives the same files. The daily levels' sprites
+# (content/daily/images) are extracted the same way; quorvel-publish checks the daily levels.
 #   scripts/build-content.sh            data and pictures (keeps the committed sounds)
 #   scripts/build-content.sh --sounds   also synthesises Sound/ and Music/ again (needs sox)
 #   scripts/build-content.sh --check    only checks the sources; writes nothing
@@ -23,6 +24,8 @@ if [ "${sounds:-0}" = 1 ] && [ "$mode" = build ]; then
 fi
 if [ "$mode" = check ]; then
   node tools/build.mjs --check --out "$root/assets"
+  node tools/daily-pictures.mjs --check
 else
   node tools/build.mjs --out "$root/assets"
+  node tools/daily-pictures.mjs
 fi

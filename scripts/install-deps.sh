@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev rapidjson-dev libcurl4-openssl-dev libzip-dev
   zipcmp zipmerge ziptool  # libzip-dev's CMake config refers to these tools
   libfmt-dev libcli11-dev libcpp-httplib-dev
+  nginx wrk  # the static-host test and the content server benchmark
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core
   sqlite3  # the screenshot scripts store a language preference

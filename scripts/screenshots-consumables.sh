@@ -27,7 +27,7 @@ shot() {  # name language seed size window
     sqlite3 "$data/prefs.sqlite" \
         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value); INSERT INTO prefs VALUES('Language', '$language');"
     printf '%s\n' "frames 150" "open-window $window" "frames 60" "screenshot $out/$name.png" > "$work/$name.qs"
-    "$game" --headless --size "$size" --data-dir "$data" --seed "$seed" --script "$work/$name.qs" 2>/dev/null
+    "$game" --headless --size "$size" --data-dir "$data" --seed "$seed" --server http://127.0.0.1:0/ --set ipCountryUrl=http://127.0.0.1:0/ipcountry --script "$work/$name.qs" 2>/dev/null
 }
 
 shot consumables-hint en 1 540x960 HintWindow

@@ -8,7 +8,9 @@ if(expect_line)
   string(REGEX REPLACE "^# expect-exit: ([0-9]+).*" "\\1" expected "${expect_line}")
 endif()
 execute_process(
-  COMMAND ${GAME} --headless --data-dir ${WORK}/data --seed 1 --script ${SCRIPT}
+  # Port 0 is one where nothing can listen: the test never meets a server it did not start.
+  COMMAND ${GAME} --headless --data-dir ${WORK}/data --seed 1 --server http://127.0.0.1:0/
+          --set ipCountryUrl=http://127.0.0.1:0/ipcountry --script ${SCRIPT}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE code
   OUTPUT_VARIABLE out

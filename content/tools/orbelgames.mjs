@@ -2,7 +2,10 @@
 // catalogue with addresses relative to its own folder, the list pictures, icons and promotional
 // pictures of every game (drawn from the icon sets in the skins' colours, rendered to PNG with
 // rsvg-convert), and a small static page per game and language (its store page on the local
-// deployment) plus the privacy page. Output: orbelgames/site/, deterministic.
+// deployment), the maker's home page and the privacy page. Output: site/orbelgames/ (the games
+// part of the content site that quorvel-publish publishes), deterministic. Picture addresses are
+// file names of pictures/, and links are paths below the catalogue's folder; the publishing tool
+// turns both into full addresses.
 //
 //   node tools/orbelgames.mjs           # check and write
 //   node tools/orbelgames.mjs --check   # check only
@@ -17,7 +20,7 @@ import { readStrict } from './lib/strictjson.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const contentDir = path.resolve(here, '..');
 const sourceFile = path.join(contentDir, 'orbelgames', 'games.json');
-const outDir = path.join(contentDir, 'orbelgames', 'site');
+const outDir = path.join(contentDir, 'site', 'orbelgames');
 export const LANGUAGES = ['en', 'ru', 'de', 'fr', 'es', 'pt', 'hi'];
 export const SIZES = { image: [940, 420], icon: [256, 256], promo: [900, 450] };
 
@@ -109,6 +112,11 @@ export function checkSource(source, skins, library) {
     if (game.crossPromo !== undefined && !ids.has(game.crossPromo)) problems.push(`orbelgames/games.json: games[${i}].crossPromo: "${game.crossPromo}" is not a game`);
     if (game.crossPromo === game.id) problems.push(`orbelgames/games.json: games[${i}].crossPromo: promotes itself`);
   }
+  if (!source.home) problems.push('orbelgames/games.json: home: missing');
+  else {
+    checkLocalized(problems, 'home.title', source.home.title);
+    checkLocalized(problems, 'home.description', source.home.description);
+  }
   for (const [name, p] of Object.entries(source.pages || {})) {
     checkLocalized(problems, `pages.${name}.title`, p.title);
     checkLocalized(problems, `pages.${name}.description`, p.description);
@@ -137,11 +145,12 @@ export function buildSite({ write = true } = {}) {
       const entry = { id: game.id };
       for (const kind of ['image', 'icon', 'promo']) {
         const [w, h] = SIZES[kind];
-        const name = `pictures/${game.id}-${kind}.png`;
+        const file = `${game.id}-${kind}.png`;
+        const name = `pictures/${file}`;
         const svgFile = path.join(work, `${game.id}-${kind}.svg`);
         fs.writeFileSync(svgFile, pictureSvg(kind, icons, skins.get(game.skin)));
         files.set(name, execFileSync('rsvg-convert', ['-w', String(w), '-h', String(h), svgFile]));
-        entry[kind] = { url: perLanguage(() => name), width: w, height: h };
+        entry[kind] = { url: perLanguage(() => file), width: w, height: h };
       }
       entry.title = game.title;
       entry.description = game.description;
@@ -164,6 +173,15 @@ export function buildSite({ write = true } = {}) {
       files.set(`pages/${name}/${lang}.html`, html);
       if (lang === 'en') files.set(`pages/${name}/index.html`, html);
     }
+  }
+  // The maker's home page: every game with its list picture and a link to its page.
+  for (const lang of LANGUAGES) {
+    const list = source.games.map((g) => `<li><a href="../${g.id}/${lang}.html"><img src="../../pictures/${g.id}-image.png" alt=""><br>` +
+      `${escapeXml(g.title[lang]).replace(/\n/g, ' ')}</a></li>`).join('');
+    const html = page({ title: source.home.title[lang], description: source.home.description[lang], lang, others: LANGUAGES })
+      .replace('</p>', `</p><ul style="list-style:none;padding:0">${list}</ul>`);
+    files.set(`pages/home/${lang}.html`, html);
+    if (lang === 'en') files.set('pages/home/index.html', html);
   }
   files.set('orbelgamesandroid.json', JSON.stringify(catalogue, null, 1) + '\n');
   if (write) {

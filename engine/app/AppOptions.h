@@ -35,6 +35,11 @@ struct AppOptions {
     // scripts many times faster. Benchmarks of the draw turn it on.
     bool drawEveryFrame = false;
     std::string title = "Quorvel";
+    // Width/height ratios the layout is made for (0: any). In a window of another shape the game
+    // draws in a centred area of the nearest allowed shape, with bars beside it; the defaults are
+    // those of portrait phones and tablets, 9:21 to 3:4.
+    float minAspect = 9.0f / 21.0f;
+    float maxAspect = 3.0f / 4.0f;
 };
 
 // Parses "WxH" (for example "1080x1920"); false for anything else or sizes outside 16..16384.

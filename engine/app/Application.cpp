@@ -52,6 +52,8 @@ Key KeyFromSdl(SDL_Keycode code) {
         case SDLK_DOWN: return Key::Down;
         case SDLK_LEFT: return Key::Left;
         case SDLK_RIGHT: return Key::Right;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_LSHIFT: return Key::LeftShift;
         default: return Key::Unknown;
     }
 }
@@ -98,6 +100,7 @@ bool Application::Init() {
     context_ = CreateRenderContext(options_.title, width, height, options_.headless, options_.vsync && !options_.headless,
                                    options_.renderer);
     if (!context_) return false;
+    context_->SetAspectRange(options_.minAspect, options_.maxAspect);
 
     AudioSystem::Init(options_.headless || options_.silent);
 
@@ -189,11 +192,12 @@ void Application::Shutdown() {
 
 void Application::PollEvents() {
     SDL_Event e;
-    const Vec2 pixels = context_->pixelSize();
-    const Vec2 window = context_->windowSize();
-    const Vec2 toPixels{window.x > 0 ? pixels.x / window.x : 1, window.y > 0 ? pixels.y / window.y : 1};
-    auto mouse = [&](int x, int y) { return Vec2{x * toPixels.x, y * toPixels.y}; };
-    auto finger = [&](float x, float y) { return Vec2{x * pixels.x, y * pixels.y}; };
+    // Positions in game-area pixels; a press on the bars beside the game area is no press.
+    const Vec2 full = context_->fullPixelSize();
+    const Rect area = context_->gameArea();
+    auto mouse = [&](int x, int y) { return context_->WindowToGame({static_cast<float>(x), static_cast<float>(y)}); };
+    auto finger = [&](float x, float y) { return Vec2{x * full.x - area.x, y * full.y - area.y}; };
+    auto inArea = [&](Vec2 p) { return Rect{0, 0, area.width, area.height}.Contains(p); };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
@@ -201,9 +205,14 @@ void Application::PollEvents() {
                 // The window goes at once; the rest of the shutdown happens out of sight.
                 if (!options_.headless) SDL_HideWindow(static_cast<SDL_Window*>(context_->nativeWindow()));
                 break;
-            case SDL_WINDOWEVENT: forceRedraw_ = true; break;
+            case SDL_WINDOWEVENT:
+                forceRedraw_ = true;
+                // Key-ups made in another window never arrive here: nothing stays held.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAllKeys();
+                break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                    inArea(mouse(e.button.x, e.button.y)))
                     Input::PressPointer(0, mouse(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -215,7 +224,9 @@ void Application::PollEvents() {
                 break;
             case SDL_MOUSEWHEEL: Input::AddScroll(e.wheel.preciseY, Input::pointerPosition()); break;
             case SDL_FINGERDOWN:
-                Input::PressPointer(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
+                if (inArea(finger(e.tfinger.x, e.tfinger.y)))
+                    Input::PressPointer(1 + static_cast<int>(e.tfinger.fingerId % 1000),
+                                        finger(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERMOTION:
                 Input::MovePointer(1 + static_cast<int>(e.tfinger.fingerId % 1000), finger(e.tfinger.x, e.tfinger.y));
@@ -230,6 +241,7 @@ void Application::PollEvents() {
                     Input::PressKey(k);
                 }
                 break;
+            case SDL_KEYUP: Input::ReleaseKey(KeyFromSdl(e.key.keysym.sym)); break;
             default: break;
         }
     }
@@ -317,8 +329,8 @@ void Application::QueuePress(Vec2 p) {
 void Application::QueueRelease(Vec2 p) {
     injected_.push_back([p] { Input::ReleasePointer(0, p); });
 }
-void Application::QueueKey(Key key) {
-    injected_.push_back([key] { Input::PressKey(key); });
+void Application::QueueKey(Key key, bool down) {
+    injected_.push_back([key, down] { down ? Input::PressKey(key) : Input::ReleaseKey(key); });
 }
 
 bool Application::SaveScreenshot(const std::string& path, std::string& error) {

@@ -51,7 +51,7 @@ public:
     int PendingTransfers() const override;
     void QueuePress(Vec2 screen) override;
     void QueueRelease(Vec2 screen) override;
-    void QueueKey(Key key) override;
+    void QueueKey(Key key, bool down) override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     std::string DumpJson() override;
     std::optional<Rect> ScreenRectOf(const Node& node) override;

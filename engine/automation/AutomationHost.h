@@ -25,7 +25,8 @@ public:
     // Input delivered to the next frame.
     virtual void QueuePress(Vec2 screen) = 0;
     virtual void QueueRelease(Vec2 screen) = 0;
-    virtual void QueueKey(Key key) = 0;
+    // A key going down (held until it comes up) or coming up.
+    virtual void QueueKey(Key key, bool down) = 0;
 
     virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
     // The dump object (see the README): scene, timeScale, nodes, prefs.

@@ -177,12 +177,15 @@ void ScriptRunner::Execute(const std::string& command, const Arguments& args) {
         host_.RunFrame();
         host_.QueueRelease(point);
         host_.RunFrame();
-    } else if (command == "key") {
-        NeedWords(args, 1, 1, "key NAME");
+    } else if (command == "key" || command == "key-down" || command == "key-up") {
+        NeedWords(args, 1, 1, "key|key-down|key-up NAME");
         Key key = Input::KeyFromName(args.words[0]);
         if (key == Key::Unknown) throw ScriptError{fmt::format("unknown key \"{}\"", args.words[0])};
-        host_.QueueKey(key);
+        // "key" is a press of one frame (it comes up before the next one); "key-down" holds the key
+        // over the frames that follow, until "key-up".
+        host_.QueueKey(key, command != "key-up");
         host_.RunFrame();
+        if (command == "key") host_.QueueKey(key, false);
     } else if (command == "screenshot") {
         NeedWords(args, 1, 1, "screenshot FILE.png");
         std::string error;

@@ -8,13 +8,18 @@
 namespace qv {
 
 Component::~Component() {
-    if (World* w = World::TryCurrent()) w->routines().StopOwnedBy(this);
+    World* w = World::TryCurrent();
+    if (!w) return;
+    w->routines().StopOwnedBy(this);
+    if (phaseListed_) w->phaseLists_.Forget(this);
 }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!node_ || !node_->activeInHierarchy() || IsDestroying()) return;
+    if (!node_) return;
+    if (World* world = World::TryCurrent()) world->RefreshPhases(this);
+    if (!node_->activeInHierarchy() || IsDestroying()) return;
     if (enabled) World::Current().Activate(this);
     else World::Current().Deactivate(this);
 }

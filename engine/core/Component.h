@@ -3,6 +3,7 @@
 // FixedUpdate / Update / LateUpdate every frame while enabled and active, OnDisable, OnDestroy.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Object.h"
@@ -40,6 +41,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    // The world calls a component only for the per-frame phases its type overrides (see
+    // Node::AddComponent), so a frame costs what the components with work to do cost.
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void FixedUpdate() {}
@@ -49,12 +52,18 @@ protected:
 private:
     friend class Node;
     friend class World;
+    friend class PhaseLists;
+    // One bit per frame phase, in the order of FramePhase.
+    static constexpr uint8_t kFixedUpdateBit = 1, kUpdateBit = 2, kLateUpdateBit = 4;
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
     bool tornDown_ = false;       // OnDestroy delivered
+    uint8_t skippedPhases_ = 0;   // phases its type does not override
+    uint8_t phaseMember_ = 0;     // phases the world calls this component in
+    uint8_t phaseListed_ = 0;     // phases whose list holds an entry for this component
 };
 
 }  // namespace qv

@@ -84,6 +84,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
     std::unique_ptr<Node> owned = parent_ ? parent_->DetachChild(this) : World::Current().TakeRoot(this);
     owned->parent_ = newParent;
     newParent->children_.push_back(std::move(owned));
+    World::Current().MarkOrderChanged();
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -109,6 +110,7 @@ void Node::SetSiblingIndex(size_t index) {
     auto owned = std::move(v[from]);
     v.erase(v.begin() + static_cast<long>(from));
     v.insert(v.begin() + static_cast<long>(index), std::move(owned));
+    World::Current().MarkOrderChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -149,6 +151,8 @@ void Node::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    World& world = World::Current();
+    for (auto& c : components_) world.RefreshPhases(c.get());
     if (now) ActivateComponents();
     else DeactivateComponents();
     // Index loop: a callback may add children, which then take the state they were created with.

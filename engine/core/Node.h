@@ -2,6 +2,7 @@
 // Parents own their children and components; other references are Handles.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        owned->skippedPhases_ = SkippedPhases<T>();
         Attach(std::move(owned));
         return raw;
     }
@@ -115,6 +117,22 @@ public:
 
 private:
     friend class World;
+    friend class TreeOrder;
+    // The per-frame phases T leaves to Component's empty versions. A phase T (or a class between
+    // it and Component) declares itself, with any access, counts as overridden: its name then
+    // resolves to that class or is out of reach from here.
+    template <typename T>
+    static constexpr uint8_t SkippedPhases() {
+        using Phase = void (Component::*)();
+        uint8_t skipped = 0;
+        if constexpr (requires { &T::FixedUpdate; })
+            if (std::is_same_v<decltype(&T::FixedUpdate), Phase>) skipped |= Component::kFixedUpdateBit;
+        if constexpr (requires { &T::Update; })
+            if (std::is_same_v<decltype(&T::Update), Phase>) skipped |= Component::kUpdateBit;
+        if constexpr (requires { &T::LateUpdate; })
+            if (std::is_same_v<decltype(&T::LateUpdate), Phase>) skipped |= Component::kLateUpdateBit;
+        return skipped;
+    }
     void Attach(std::unique_ptr<Component> component);
     std::unique_ptr<Node> DetachChild(Node* child);
     void RefreshActive(bool parentActive);

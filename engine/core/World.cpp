@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TreeOrder.h"
 
 namespace qv {
 namespace {
@@ -45,6 +46,7 @@ void World::DontDestroyOnLoad(Node* root) {
     if (it == sceneRoots_.end()) return;  // already persistent
     persistentRoots_.push_back(std::move(*it));
     sceneRoots_.erase(it);
+    MarkOrderChanged();
 }
 
 void World::MakeRoot(Node* node) {
@@ -57,6 +59,7 @@ void World::MakeRoot(Node* node) {
     node->SetLocalRotation(r);
     node->SetLocalScale(s);
     sceneRoots_.push_back(std::move(owned));
+    MarkOrderChanged();
     node->RefreshActive(true);
 }
 
@@ -77,6 +80,7 @@ std::unique_ptr<Node> World::TakeRoot(Node* root) {
     assert(it != list.end() && "TakeRoot: not a root");
     std::unique_ptr<Node> owned = std::move(*it);
     list.erase(it);
+    MarkOrderChanged();
     return owned;
 }
 
@@ -93,6 +97,7 @@ void World::SetRootIndex(Node* root, size_t index) {
     auto owned = std::move(list[from]);
     list.erase(list.begin() + static_cast<long>(from));
     list.insert(list.begin() + static_cast<long>(index), std::move(owned));
+    MarkOrderChanged();
 }
 
 size_t World::RootCount(const Node* root) { return RootListOf(root).size(); }
@@ -146,25 +151,23 @@ void World::RunStarts() {
             if (!c || c->started_ || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
             c->Start();
+            RefreshPhases(c);
         }
     }
 }
 
-void World::CollectStarted(Node* node) {
-    if (!node->activeInHierarchy() || node->IsDestroying()) return;
-    for (auto& c : node->components_)
-        if (c->started_ && c->enabled_ && !c->IsDestroying()) scratch_.push_back(c.get());
-    for (auto& ch : node->children_) CollectStarted(ch.get());
+bool World::IsLive(const Component* c) {
+    return c->started_ && c->enabled_ && !c->IsDestroying() && c->node_->activeInHierarchy() &&
+           !c->node_->IsDestroying();
 }
 
 template <typename Fn>
-void World::ForEachLiveComponent(Fn&& fn) {
-    // Snapshot first: components created during this phase wait for the next frame.
-    scratch_.clear();
-    for (auto& r : sceneRoots_) CollectStarted(r.get());
-    for (auto& r : persistentRoots_) CollectStarted(r.get());
+void World::ForEachLiveComponent(FramePhase phase, Fn&& fn) {
+    // Snapshot first: components that become live during this phase wait for the next frame.
     std::vector<Component*> batch;
     batch.swap(scratch_);
+    TreeOrder order(sceneRoots_, persistentRoots_);
+    phaseLists_.Snapshot(phase, batch, order);
     for (Component* c : batch) {
         if (c->IsDestroying() || !c->isActiveAndEnabled()) continue;  // changed earlier in this phase
         fn(c);
@@ -185,12 +188,13 @@ void World::Frame(float unscaledDt) {
     RunHooks(FrameHook::Early);
     RunStarts();
     const int steps = Time::TakeFixedSteps(kMaxFixedStepsPerFrame);
-    for (int i = 0; i < steps; ++i) ForEachLiveComponent([](Component* c) { c->FixedUpdate(); });
+    for (int i = 0; i < steps; ++i)
+        ForEachLiveComponent(FramePhase::FixedUpdate, [](Component* c) { c->FixedUpdate(); });
     RunStarts();
-    ForEachLiveComponent([](Component* c) { c->Update(); });
+    ForEachLiveComponent(FramePhase::Update, [](Component* c) { c->Update(); });
     routines_.ResumeDue();
     RunHooks(FrameHook::Tweens);
-    ForEachLiveComponent([](Component* c) { c->LateUpdate(); });
+    ForEachLiveComponent(FramePhase::LateUpdate, [](Component* c) { c->LateUpdate(); });
     RunHooks(FrameHook::Layout);
     RunHooks(FrameHook::Draw);
     routines_.ResumeEndOfFrame();
@@ -209,18 +213,23 @@ void World::Destroy(Node* node) {
 void World::MarkDestroying(Node* node) {
     // The whole subtree stops updating at once; the objects stay valid until the frame ends.
     node->destroying_ = true;
-    for (auto& c : node->components_) c->destroying_ = true;
+    for (auto& c : node->components_) {
+        c->destroying_ = true;
+        RefreshPhases(c.get());
+    }
     for (auto& ch : node->children_) MarkDestroying(ch.get());
 }
 
 void World::Destroy(Component* component) {
     if (!component || component->IsDestroying()) return;
     component->destroying_ = true;
+    RefreshPhases(component);
     destroyComponents_.emplace_back(component);
 }
 
 void World::TearDownComponent(Component* c) {
     c->destroying_ = true;
+    RefreshPhases(c);
     if (c->tornDown_) return;
     c->tornDown_ = true;
     if (c->enabledCalled_) {
@@ -239,6 +248,7 @@ void World::TearDown(Node* node) {
 
 void World::DestroyNow(Node* node) {
     TearDown(node);
+    phaseLists_.Compact();  // no list may keep a component that is about to be deleted
     if (node->parent()) node->parent()->DetachChild(node);  // the returned owner deletes it
     else TakeRoot(node);
 }
@@ -252,6 +262,7 @@ void World::ProcessDestroyQueue() {
             Component* c = h.Get();
             if (!c || c->tornDown_) continue;
             TearDownComponent(c);
+            phaseLists_.Forget(c);
             auto& list = c->node_->components_;
             auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);

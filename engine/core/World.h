@@ -9,6 +9,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Node.h"
+#include "engine/core/PhaseLists.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 
@@ -72,8 +73,13 @@ private:
     void QueueStart(Component* c);
     void RunStarts();
     template <typename Fn>
-    void ForEachLiveComponent(Fn&& fn);
-    void CollectStarted(Node* node);
+    void ForEachLiveComponent(FramePhase phase, Fn&& fn);
+    // Started, enabled, active and not being destroyed: what the per-frame phases call.
+    static bool IsLive(const Component* c);
+    // Call whenever one of IsLive's inputs changes for `c`.
+    void RefreshPhases(Component* c) { phaseLists_.Refresh(c, IsLive(c)); }
+    // Call whenever nodes change places in the tree.
+    void MarkOrderChanged() { phaseLists_.MarkOrderChanged(); }
     void ProcessDestroyQueue();
     void TearDown(Node* node);
     void MarkDestroying(Node* node);
@@ -93,6 +99,7 @@ private:
     std::vector<Handle<Component>> pendingStart_;
     std::vector<Handle<Node>> destroyNodes_;
     std::vector<Handle<Component>> destroyComponents_;
+    PhaseLists phaseLists_;
     std::vector<Component*> scratch_;
     std::vector<std::pair<FrameHook, std::function<void()>>> hooks_;
     std::vector<Handle<Component>> deferredActivations_;

@@ -16,6 +16,7 @@ std::vector<PendingRelease> g_pendingReleases;
 }  // namespace
 
 bool Input::GetKeyDown(Key key) { return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end(); }
+bool Input::GetKey(Key key) { return std::find(keysHeld_.begin(), keysHeld_.end(), key) != keysHeld_.end(); }
 
 Key Input::KeyFromName(std::string_view name) {
     if (name == "escape" || name == "back") return Key::Escape;
@@ -27,6 +28,8 @@ Key Input::KeyFromName(std::string_view name) {
     if (name == "down") return Key::Down;
     if (name == "left") return Key::Left;
     if (name == "right") return Key::Right;
+    if (name == "lalt" || name == "left-alt") return Key::LeftAlt;
+    if (name == "lshift" || name == "left-shift") return Key::LeftShift;
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
         return static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'a'));
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
@@ -54,6 +57,13 @@ void Input::BeginFrame() {
 }
 
 void Input::PressPointer(int fingerId, Vec2 position) {
+    if (!multiTouchEnabled_) {
+        // Moves and the release of an ignored finger find no touch, so they are ignored too.
+        const bool otherDown = std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) {
+            return t.fingerId != fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+        });
+        if (otherDown) return;
+    }
     pointer_ = position;
     if (Touch* t = Find(fingerId)) {  // a press without a release: treat the old touch as ended
         t->phase = TouchPhase::Canceled;
@@ -85,9 +95,28 @@ void Input::ReleasePointer(int fingerId, Vec2 position, bool canceled) {
     t->phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
 }
 
-void Input::PressKey(Key key) {
-    if (key != Key::Unknown) keysDown_.push_back(key);
+int Input::AddKeyCatcher(KeyCatcher catcher) {
+    catchers_.emplace_back(++lastCatcherId_, std::move(catcher));
+    return lastCatcherId_;
 }
+
+void Input::RemoveKeyCatcher(int id) {
+    std::erase_if(catchers_, [id](const auto& c) { return c.first == id; });
+}
+
+void Input::PressKey(Key key) {
+    if (key == Key::Unknown) return;
+    // A catcher may remove itself (or others) while it handles the key: walk a copy.
+    const auto catchers = catchers_;
+    for (auto it = catchers.rbegin(); it != catchers.rend(); ++it)
+        if (it->second && it->second(key)) return;
+    keysDown_.push_back(key);
+    if (!GetKey(key)) keysHeld_.push_back(key);
+}
+
+void Input::ReleaseKey(Key key) { std::erase(keysHeld_, key); }
+
+void Input::ReleaseAllKeys() { keysHeld_.clear(); }
 
 void Input::AddScroll(float steps, Vec2 at) {
     scrollDelta_ += steps;
@@ -97,9 +126,11 @@ void Input::AddScroll(float steps, Vec2 at) {
 void Input::Reset() {
     touches_.clear();
     keysDown_.clear();
+    keysHeld_.clear();
     g_pendingReleases.clear();
     scrollDelta_ = 0;
     pointer_ = {};
+    multiTouchEnabled_ = true;
 }
 
 }  // namespace qv

@@ -1,9 +1,12 @@
 // Reading a bundle with libzip from a memory buffer, enforcing the name, count and size limits.
 #include "engine/net/BundleArchive.h"
 
+#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace qv {
@@ -33,7 +36,7 @@ struct ZipFileCloser {
 
 }  // namespace
 
-BundleArchive BundleArchive::Open(std::span<const std::uint8_t> bytes) {
+BundleArchive BundleArchive::Open(std::span<const std::uint8_t> bytes, const EntryNameList& requiredEntries) {
     BundleArchive bundle;
     auto fail = [&](std::string message) {
         bundle.entries_.clear();
@@ -111,6 +114,9 @@ BundleArchive BundleArchive::Open(std::span<const std::uint8_t> bytes) {
             return fail(fmt::format("entry '{}' is shorter than its header says", name));
         bundle.unpacked_ += filled;
     }
+    for (const std::string& name : requiredEntries)
+        if (!bundle.entries_.count(name)) return fail(fmt::format("bundle has no {} entry", name));
+    bundle.required_ = requiredEntries;
     return bundle;
 }
 
@@ -127,7 +133,8 @@ std::optional<std::string> BundleArchive::Text(std::string_view name) const {
 }
 
 std::optional<std::string> BundleArchive::FindSprite(std::string_view picture) const {
-    if (entries_.count(picture) && picture != kLevelEntry) return std::string(picture);
+    const bool isData = std::find(required_.begin(), required_.end(), picture) != required_.end();
+    if (entries_.count(picture) && !isData) return std::string(picture);
     for (std::string_view extension : {".svg", ".png", ".jpg"}) {
         std::string name = std::string(picture) + std::string(extension);
         if (entries_.count(name)) return name;

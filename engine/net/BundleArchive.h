@@ -1,4 +1,4 @@
-// A level bundle: a zip archive read from memory, with its entries unpacked and checked up front.
+// A content bundle: a zip archive read from memory, with its entries unpacked and checked up front.
 #pragma once
 
 #include <cstddef>
@@ -12,20 +12,22 @@
 
 namespace qv {
 
-// A bundle holds the text entry "level" and the sprites of its pictures, each entry named by its
-// picture name (with or without an extension). Opening unpacks every entry and verifies its
-// checksum, so a bundle that opened can be read without further errors.
+// A bundle holds the data entries its user requires (named by that user) and the sprites of its
+// pictures, each entry named by its picture name (with or without an extension). Opening unpacks
+// every entry and verifies its checksum, so a bundle that opened can be read without further errors.
 //
 // Rejected archives: not a zip or damaged; an entry name that is empty, has "/" or "\" (a path,
 // also a folder entry), "..", or a control character; two entries with one name; more than
-// kMaxEntries entries; more than kMaxUnpackedBytes unpacked in total; encrypted entries.
+// kMaxEntries entries; more than kMaxUnpackedBytes unpacked in total; encrypted entries; a
+// missing required entry.
 class BundleArchive {
 public:
     static constexpr std::size_t kMaxEntries = 256;
     static constexpr std::size_t kMaxUnpackedBytes = 32u * 1024u * 1024u;
-    static constexpr std::string_view kLevelEntry = "level";
+    using EntryNameList = std::vector<std::string>;
 
-    static BundleArchive Open(std::span<const std::uint8_t> bytes);
+    // `requiredEntries` must all be present; they hold data, so FindSprite never answers with one.
+    static BundleArchive Open(std::span<const std::uint8_t> bytes, const EntryNameList& requiredEntries = {});
 
     bool ok() const { return error_.empty(); }
     // Why the archive was rejected; empty when it opened.
@@ -33,8 +35,8 @@ public:
 
     std::optional<std::span<const std::uint8_t>> Entry(std::string_view name) const;
     std::optional<std::string> Text(std::string_view name) const;
-    std::optional<std::string> LevelText() const { return Text(kLevelEntry); }
-    // The entry holding a picture: the name itself, else the name with .svg, .png or .jpg.
+    // The entry holding a picture: the name itself (unless a required entry), else the name with
+    // .svg, .png or .jpg.
     std::optional<std::string> FindSprite(std::string_view picture) const;
 
     // Entry names in archive order.
@@ -44,6 +46,7 @@ public:
 private:
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> entries_;
     std::vector<std::string> names_;
+    EntryNameList required_;
     std::size_t unpacked_ = 0;
     std::string error_;
 };

@@ -20,15 +20,12 @@ namespace {
 constexpr const char* kTag = "bundles";
 constexpr const char* kTemporaryMarker = ".tmp-";
 
-// Opens bundle bytes and checks that they hold a level; the error says why not.
-std::shared_ptr<const BundleArchive> OpenBundle(std::span<const std::uint8_t> bytes, std::string& error) {
-    auto bundle = std::make_shared<BundleArchive>(BundleArchive::Open(bytes));
+// Opens bundle bytes and checks that they hold the required entries; the error says why not.
+std::shared_ptr<const BundleArchive> OpenBundle(std::span<const std::uint8_t> bytes,
+                                                const BundleArchive::EntryNameList& required, std::string& error) {
+    auto bundle = std::make_shared<BundleArchive>(BundleArchive::Open(bytes, required));
     if (!bundle->ok()) {
         error = bundle->error();
-        return nullptr;
-    }
-    if (!bundle->LevelText()) {
-        error = "bundle has no level entry";
         return nullptr;
     }
     return bundle;
@@ -129,6 +126,7 @@ void BundleCache::RemoveStaleTemporaryFiles() const {
 }
 
 std::shared_ptr<BundleFetch> BundleCache::Fetch(const std::string& url, const std::string& name, int version,
+                                                const BundleArchive::EntryNameList& requiredEntries,
                                                 Callback callback, const HttpOptions& options) {
     auto fetch = std::make_shared<BundleFetch>();
     fetch->callback_ = std::move(callback);
@@ -150,7 +148,8 @@ std::shared_ptr<BundleFetch> BundleCache::Fetch(const std::string& url, const st
         std::string error = bytes ? "" : "cannot read the file";
         std::shared_ptr<const BundleArchive> bundle;
         if (bytes)
-            bundle = OpenBundle({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, error);
+            bundle = OpenBundle({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()},
+                                requiredEntries, error);
         if (bundle) {
             report(std::move(bundle), "");
             return fetch;
@@ -162,7 +161,7 @@ std::shared_ptr<BundleFetch> BundleCache::Fetch(const std::string& url, const st
 
     fetch->request_ = http_.Get(url, options);
     std::filesystem::path directory = directory_;
-    fetch->request_->OnComplete([weak, file, directory, name](HttpRequest& request) {
+    fetch->request_->OnComplete([weak, file, directory, name, requiredEntries](HttpRequest& request) {
         auto alive = weak.lock();
         if (!alive) return;
         if (!request.error().empty()) {
@@ -170,7 +169,7 @@ std::shared_ptr<BundleFetch> BundleCache::Fetch(const std::string& url, const st
             return;
         }
         std::string error;
-        std::shared_ptr<const BundleArchive> bundle = OpenBundle(request.bytes(), error);
+        std::shared_ptr<const BundleArchive> bundle = OpenBundle(request.bytes(), requiredEntries, error);
         if (!bundle) {
             alive->Deliver(nullptr, fmt::format("downloaded bundle '{}' is invalid: {}", name, error));
             return;

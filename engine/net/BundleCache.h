@@ -47,9 +47,11 @@ public:
     // The cache under DataPaths::Current().CacheDir(), using HttpClient::Instance().
     static BundleCache& Instance();
 
+    // A bundle without one of `requiredEntries` counts as invalid, downloaded or cached.
     [[nodiscard]] std::shared_ptr<BundleFetch> Fetch(const std::string& url, const std::string& name,
-                                                     int version, Callback callback,
-                                                     const HttpOptions& options = {});
+                                                     int version,
+                                                     const BundleArchive::EntryNameList& requiredEntries,
+                                                     Callback callback, const HttpOptions& options = {});
 
     // Names are letters, digits, '_', '-' and '.', at most 100 characters, not starting with '.'.
     static bool IsValidName(std::string_view name);

@@ -22,7 +22,7 @@ void InitCurlOnce() {
 
 }  // namespace
 
-HttpClient::HttpClient() : self_(std::make_shared<HttpClient*>(this)) {
+HttpClient::HttpClient(Clock clock) : clock_(std::move(clock)), self_(std::make_shared<HttpClient*>(this)) {
     InitCurlOnce();
     multi_ = curl_multi_init();
     if (!multi_) Log::Error(kTag, "cannot create the curl multi handle; every request will fail");
@@ -45,12 +45,13 @@ std::size_t HttpClient::OnWrite(char* data, std::size_t size, std::size_t count,
         return 0;  // makes curl abort the transfer
     }
     request->body_.append(data, bytes);
-    request->lastActivity_ = std::chrono::steady_clock::now();
+    if (HttpClient* owner = request->client()) request->lastActivity_ = owner->Now();
     return bytes;
 }
 
 std::size_t HttpClient::OnHeader(char*, std::size_t size, std::size_t count, void* userdata) {
-    static_cast<HttpRequest*>(userdata)->lastActivity_ = std::chrono::steady_clock::now();
+    auto* request = static_cast<HttpRequest*>(userdata);
+    if (HttpClient* owner = request->client()) request->lastActivity_ = owner->Now();
     return size * count;
 }
 
@@ -117,7 +118,7 @@ bool HttpClient::Start(HttpRequest& request) {
     set(CURLOPT_ACCEPT_ENCODING, "");
     set(CURLOPT_USERAGENT, "Quorvel/0.1");
     if (headers) set(CURLOPT_HTTPHEADER, headers);
-    CURLMcode added = rc == CURLE_OK ? curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) : CURLM_OK;
+    CURLMcode added = rc == CURLE_OK ? curl_multi_add_handle(multi_, easy) : CURLM_OK;
     if (rc != CURLE_OK || added != CURLM_OK) {
         request.error_ = rc != CURLE_OK ? curl_easy_strerror(rc) : curl_multi_strerror(added);
         curl_easy_cleanup(easy);
@@ -126,17 +127,17 @@ bool HttpClient::Start(HttpRequest& request) {
         return false;
     }
     request.easy_ = easy;
-    request.lastActivity_ = std::chrono::steady_clock::now();
+    request.lastActivity_ = Now();
     return true;
 }
 
 void HttpClient::Detach(HttpRequest& request) {
     if (request.easy_) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(request.easy_));
-        curl_easy_cleanup(static_cast<CURL*>(request.easy_));
+        curl_multi_remove_handle(multi_, request.easy_);
+        curl_easy_cleanup(request.easy_);
         request.easy_ = nullptr;
     }
-    curl_slist_free_all(static_cast<curl_slist*>(request.headerList_));
+    curl_slist_free_all(request.headerList_);
     request.headerList_ = nullptr;
     active_.erase(std::remove(active_.begin(), active_.end(), &request), active_.end());
 }
@@ -148,7 +149,7 @@ void HttpClient::Queue(HttpRequest& request) {
 
 void HttpClient::Finish(HttpRequest& request, int curlCode) {
     long status = 0;
-    curl_easy_getinfo(static_cast<CURL*>(request.easy_), CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &status);
     request.status_ = static_cast<int>(status);
     auto code = static_cast<CURLcode>(curlCode);
     if (request.bodyTooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
@@ -168,7 +169,7 @@ void HttpClient::Finish(HttpRequest& request, int curlCode) {
 void HttpClient::Fail(HttpRequest& request, std::string error) {
     if (request.easy_) {
         long status = 0;
-        curl_easy_getinfo(static_cast<CURL*>(request.easy_), CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &status);
         request.status_ = static_cast<int>(status);
     }
     Detach(request);
@@ -181,7 +182,7 @@ void HttpClient::Fail(HttpRequest& request, std::string error) {
 // curl's own low-speed check averages over several seconds, so a transfer that stalls after some
 // data would run on for seconds past its limit; the time of the last byte is exact.
 void HttpClient::FailStalled() {
-    auto now = std::chrono::steady_clock::now();
+    const TimePoint now = Now();
     std::vector<HttpRequest*> stalled;
     for (HttpRequest* request : active_)
         if (now - request->lastActivity_ > request->options_.stallTimeout) stalled.push_back(request);
@@ -196,10 +197,10 @@ void HttpClient::Poll() {
     polling_ = true;
     if (multi_ && !active_.empty()) {
         int running = 0;
-        CURLMcode rc = curl_multi_perform(static_cast<CURLM*>(multi_), &running);
+        CURLMcode rc = curl_multi_perform(multi_, &running);
         if (rc != CURLM_OK) Log::Error(kTag, "curl_multi_perform: {}", curl_multi_strerror(rc));
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(static_cast<CURLM*>(multi_), &left)) {
+        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
             CURLcode result = message->data.result;
@@ -257,7 +258,7 @@ void HttpClient::Shutdown() {
         request->error_ = "HTTP client shut down";
     }
     finished_.clear();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_multi_cleanup(multi_);
     multi_ = nullptr;
 }
 

@@ -1,6 +1,7 @@
 // HTTP GET over libcurl's multi interface, advanced by Poll once a frame on the main thread.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,8 @@
 
 #include "engine/net/HttpRequest.h"
 
+struct Curl_multi;  // CURLM with CURL_STRICTER
+
 namespace qv {
 
 // Only http and https are allowed, also for redirects; TLS certificates and host names are verified.
@@ -18,7 +21,12 @@ namespace qv {
 // Completion callbacks run inside Poll; those of one Poll run in the order the requests were made.
 class HttpClient {
 public:
-    HttpClient();
+    using TimePoint = std::chrono::steady_clock::time_point;
+    // Measures how long a transfer has been silent; tests pass their own to pass a stall limit
+    // without waiting it out. The default is the steady clock.
+    using Clock = std::function<TimePoint()>;
+
+    explicit HttpClient(Clock clock = {});
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -55,9 +63,11 @@ private:
     void FailStalled();
     void Detach(HttpRequest& request);
     void Queue(HttpRequest& request);
+    TimePoint Now() const { return clock_ ? clock_() : std::chrono::steady_clock::now(); }
 
+    Clock clock_;
     std::shared_ptr<HttpClient*> self_;  // requests hold a weak reference, so they notice the client is gone
-    void* multi_ = nullptr;
+    Curl_multi* multi_ = nullptr;
     std::vector<HttpRequest*> active_;  // transfers in progress, in request order
     struct Delivery {
         std::uint64_t sequence;

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+struct Curl_easy;  // CURL with CURL_STRICTER
+struct curl_slist;
+
 namespace qv {
 
 class HttpClient;
@@ -72,9 +75,9 @@ private:
     HttpOptions options_;
     std::uint64_t sequence_;
 
-    void* easy_ = nullptr;         // the curl easy handle while the transfer runs
-    void* headerList_ = nullptr;   // curl_slist of extra headers
-    std::vector<char> curlError_;  // curl's error buffer
+    Curl_easy* easy_ = nullptr;         // the curl easy handle while the transfer runs
+    curl_slist* headerList_ = nullptr;  // extra headers
+    std::vector<char> curlError_;       // curl's error buffer
     bool bodyTooLarge_ = false;
     std::chrono::steady_clock::time_point lastActivity_;
 

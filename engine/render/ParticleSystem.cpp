@@ -54,8 +54,9 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && count_ < static_cast<int>(particles_.size()); ++i) {
         const float angle = up + (Random::Value() - 0.5f) * spread;
         Particle& p = particles_[count_++];
-        p.position = origin;
-        p.velocity = Vec2{std::cos(angle), std::sin(angle)} * startSpeed;
+        const Vec2 direction{std::cos(angle), std::sin(angle)};
+        p.position = origin + direction * startRadius;
+        p.velocity = direction * startSpeed;
         p.age = 0;
         p.lifetime = std::max(lifetime, 1e-4f);
     }

@@ -21,6 +21,8 @@ public:
     int burstCount = 0;          // emitted at once when Play starts
     float lifetime = 1.0f;       // seconds
     float startSpeed = 1.0f;     // world units per second
+    // Particles are born this far from the node, along their direction of flight (0: at the node).
+    float startRadius = 0.0f;
     // Directions spread over this many degrees around the node's up axis; 360 is every direction.
     float coneAngle = 360.0f;
     float startSize = 0.2f;  // world units across
@@ -41,6 +43,8 @@ public:
     // Emits `count` particles now (up to the maximum).
     void Emit(int count);
     int particleCount() const { return count_; }
+    // Where live particle `i` (0 .. particleCount() - 1) is, in world space.
+    Vec2 particlePosition(int i) const { return particles_[static_cast<size_t>(i)].position; }
     // Advances the simulation by `dt` seconds (Update calls it with the chosen clock).
     void Simulate(float dt);
 

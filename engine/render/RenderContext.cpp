@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/detail/WindowManagerProbe.h"
 
 namespace qv {
 namespace {
@@ -104,8 +105,8 @@ std::unique_ptr<RenderContext> CreateRenderContext(const std::string& title, int
 
 RenderContext::~RenderContext() {
     backend_.reset();  // drops cached textures while the SDL renderer still exists
-    if (renderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(renderer_));
-    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
     if (initialisedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -113,20 +114,63 @@ Renderer& RenderContext::renderer() { return *backend_; }
 
 Vec2 RenderContext::pixelSize() const { return backend_->outputSize(); }
 
+Rect RenderContext::gameArea() const { return backend_->gameArea(); }
+
+Vec2 RenderContext::fullPixelSize() const { return backend_->fullOutputSize(); }
+
+void RenderContext::SetAspectRange(float minAspect, float maxAspect) { backend_->SetAspectRange(minAspect, maxAspect); }
+
+Vec2 RenderContext::WindowToGame(Vec2 windowPoint) const {
+    const Vec2 window = windowSize(), pixels = fullPixelSize();
+    const Vec2 scale{window.x > 0 ? pixels.x / window.x : 1, window.y > 0 ? pixels.y / window.y : 1};
+    const Rect area = gameArea();
+    return {windowPoint.x * scale.x - area.x, windowPoint.y * scale.y - area.y};
+}
+
 Vec2 RenderContext::windowSize() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
+    SDL_GetWindowSize(window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 bool RenderContext::fullscreen() const {
-    return (SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (coveringDisplay_) return true;
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void RenderContext::SetFullscreen(bool fullscreen) {
     if (headless_) return;  // an offscreen window has no display to fill
-    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        Log::Warning(kTag, "cannot change fullscreen mode: {}", SDL_GetError());
+    auto* window = window_;
+    if (fullscreen == this->fullscreen()) return;
+    if (!fullscreen && coveringDisplay_) {
+        // Back from covering the display by hand: the old frame, place and size.
+        coveringDisplay_ = false;
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, savedBounds_.w, savedBounds_.h);
+        SDL_SetWindowPosition(window, savedBounds_.x, savedBounds_.y);
+        return;
+    }
+    if (!fullscreen || detail::HasWindowManager(window)) {
+        if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            Log::Warning(kTag, "cannot change fullscreen mode: {}", SDL_GetError());
+        return;
+    }
+    // Without a window manager nobody answers a fullscreen request (SDL believes it anyway): cover
+    // the display with a borderless window instead.
+    SDL_Rect bounds{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) {
+        Log::Warning(kTag, "cannot cover the display: {}", SDL_GetError());
+        return;
+    }
+    SDL_GetWindowPosition(window, &savedBounds_.x, &savedBounds_.y);
+    SDL_GetWindowSize(window, &savedBounds_.w, &savedBounds_.h);
+    Log::Info(kTag, "no window manager: covering the display ({}x{}) with the window", bounds.w, bounds.h);
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    SDL_RaiseWindow(window);
+    coveringDisplay_ = true;
 }
 
 }  // namespace qv

@@ -4,7 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
 
 namespace qv {
 
@@ -24,8 +28,15 @@ public:
 
     // Becomes Renderer::Current() while this context lives.
     Renderer& renderer();
-    // Drawable size in pixels (larger than the window size on high-DPI screens).
+    // Size of the game area in pixels (larger than in window coordinates on high-DPI screens).
     Vec2 pixelSize() const;
+    // The game area inside the window's drawable pixels, and those pixels' whole size (see
+    // SdlRenderer::SetAspectRange).
+    Rect gameArea() const;
+    Vec2 fullPixelSize() const;
+    void SetAspectRange(float minAspect, float maxAspect);
+    // A point in window coordinates (as mouse events give them) in game-area pixels.
+    Vec2 WindowToGame(Vec2 windowPoint) const;
     // Window size in screen coordinates, as input events report positions.
     Vec2 windowSize() const;
     bool headless() const { return headless_; }
@@ -33,22 +44,30 @@ public:
     bool software() const { return software_; }
 
     bool fullscreen() const;
+    // Fills the display (the window manager's fullscreen, or without one a borderless window over
+    // the display) or goes back to the window as it was.
     void SetFullscreen(bool fullscreen);
     void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
 
-    void* nativeWindow() const { return window_; }      // SDL_Window*
-    void* nativeRenderer() const { return renderer_; }  // SDL_Renderer*
+    SDL_Window* nativeWindow() const { return window_; }
+    SDL_Renderer* nativeRenderer() const { return renderer_; }
 
 private:
     friend std::unique_ptr<RenderContext> CreateRenderContext(const std::string&, int, int, bool, bool, RendererChoice);
     RenderContext() = default;
 
-    void* window_ = nullptr;
-    void* renderer_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> backend_;
     bool headless_ = false;
     bool software_ = false;
     bool initialisedVideo_ = false;
+    // Fullscreen made by hand (a borderless window over the display) where no window manager
+    // answers the request, and the window's place and size to go back to.
+    bool coveringDisplay_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } savedBounds_;
 };
 
 // Creates a window of `width` x `height` and its renderer. Headless: a hidden window (the caller

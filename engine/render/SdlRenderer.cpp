@@ -18,15 +18,13 @@ namespace {
 
 constexpr const char* kTag = "render";
 
-SDL_Renderer* Native(void* r) { return static_cast<SDL_Renderer*>(r); }
-
 }  // namespace
 
-SdlRenderer::SdlRenderer(void* sdlRenderer) : renderer_(sdlRenderer), lifetime_(std::make_shared<int>(0)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer) : renderer_(sdlRenderer), lifetime_(std::make_shared<int>(0)) {
     SDL_assert(sdlRenderer && "SdlRenderer needs an SDL_Renderer");
-    SDL_SetRenderDrawBlendMode(Native(renderer_), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(Native(renderer_), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -35,16 +33,68 @@ SdlRenderer::~SdlRenderer() {
     Sprites::ClearCache();
 }
 
-Vec2 SdlRenderer::outputSize() const {
+Vec2 SdlRenderer::fullOutputSize() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(Native(renderer_), &w, &h);
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+void SdlRenderer::SetAspectRange(float minAspect, float maxAspect) {
+    minAspect_ = minAspect;
+    maxAspect_ = maxAspect;
+    ApplyViewport();
+}
+
+Rect SdlRenderer::gameArea() const {
+    const Vec2 full = fullOutputSize();
+    Rect area{0, 0, full.x, full.y};
+    if (full.x <= 0 || full.y <= 0) return area;
+    const float aspect = full.x / full.y;
+    if (maxAspect_ > 0 && aspect > maxAspect_) {
+        area.width = std::round(full.y * maxAspect_);
+        area.x = std::floor((full.x - area.width) / 2);
+    } else if (minAspect_ > 0 && aspect < minAspect_) {
+        area.height = std::round(full.x / minAspect_);
+        area.y = std::floor((full.y - area.height) / 2);
+    }
+    return area;
+}
+
+Vec2 SdlRenderer::outputSize() const {
+    const Rect area = gameArea();
+    return {area.width, area.height};
+}
+
+void SdlRenderer::ApplyViewport() const {
+    // SDL resets the viewport to the whole window when the window changes size, so it is set
+    // again before every frame.
+    const Rect a = gameArea();
+    const SDL_Rect viewport{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(a.width),
+                            static_cast<int>(a.height)};
+    SDL_RenderSetViewport(renderer_, &viewport);
+}
+
 void SdlRenderer::Clear(Color color) {
-    SDL_SetRenderDrawColor(Native(renderer_), ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
+    if (SDL_GetRenderTarget(renderer_)) {  // a texture: all of it, no bars, its own viewport
+        SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
+                               ColorByte(color.a));
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    const Rect area = gameArea();
+    const Vec2 full = fullOutputSize();
+    const bool bars = area.width < full.x || area.height < full.y;
+    // SDL_RenderClear fills the whole window whatever the viewport.
+    const Color fill = bars ? Color(color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, 1) : color;
+    SDL_SetRenderDrawColor(renderer_, ColorByte(fill.r), ColorByte(fill.g), ColorByte(fill.b),
+                           ColorByte(fill.a));
+    SDL_RenderClear(renderer_);
+    ApplyViewport();
+    if (!bars) return;
+    SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                            ColorByte(color.a));
-    SDL_RenderClear(Native(renderer_));
+    const SDL_Rect inside{0, 0, static_cast<int>(area.width), static_cast<int>(area.height)};
+    SDL_RenderFillRect(renderer_, &inside);
 }
 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
@@ -55,7 +105,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
     if (vertices.empty()) return;
     SDL_Texture* native = nullptr;
     if (texture) {
-        native = static_cast<SDL_Texture*>(texture->native());
+        native = texture->native();
         if (!native) return;  // its renderer is gone
     }
     if (native && DrawAlignedQuad(native, vertices, indices)) return;
@@ -71,14 +121,14 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
     // instead of blending a temporary surface the size of each triangle's bounds.
     const bool opaque = !native && std::all_of(vertexScratch_.begin(), vertexScratch_.end(),
                                                [](const NativeVertex& v) { return v.a == 255; });
-    if (opaque) SDL_SetRenderDrawBlendMode(Native(renderer_), SDL_BLENDMODE_NONE);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     ++drawCalls_;
-    if (SDL_RenderGeometry(Native(renderer_), native, reinterpret_cast<const SDL_Vertex*>(vertexScratch_.data()),
+    if (SDL_RenderGeometry(renderer_, native, reinterpret_cast<const SDL_Vertex*>(vertexScratch_.data()),
                            static_cast<int>(vertexScratch_.size()), indices.empty() ? nullptr : indices.data(),
                            static_cast<int>(indices.size())) != 0) {
         Log::Error(kTag, "SDL_RenderGeometry failed: {}", SDL_GetError());
     }
-    if (opaque) SDL_SetRenderDrawBlendMode(Native(renderer_), SDL_BLENDMODE_BLEND);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 namespace {
@@ -113,15 +163,18 @@ bool SdlRenderer::FillOpaqueTriangles(std::span<const Vertex> v, std::span<const
         if (ColorByte(c.a) != 255 || !(at(t + 1).color == c) || !(at(t + 2).color == c)) return false;
     }
     int width = 0, height = 0;
-    if (SDL_Texture* target = SDL_GetRenderTarget(Native(renderer_)))
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
         SDL_QueryTexture(target, nullptr, nullptr, &width, &height);
-    else
-        SDL_GetRendererOutputSize(Native(renderer_), &width, &height);
+    } else {
+        const Vec2 area = outputSize();  // the game area, which the viewport maps coordinates to
+        width = static_cast<int>(area.x);
+        height = static_cast<int>(area.y);
+    }
     SpanFill& fill = SpanFillFor(v, indices, width, height);
     SDL_Rect clip{0, 0, width, height};
-    if (SDL_RenderIsClipEnabled(Native(renderer_))) SDL_RenderGetClipRect(Native(renderer_), &clip);
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
     const bool clipped = clip.x > 0 || clip.y > 0 || clip.w < width || clip.h < height;
-    SDL_SetRenderDrawBlendMode(Native(renderer_), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     static_assert(sizeof(NativeRect) == sizeof(SDL_Rect));
     for (const SpanFill::Run& run : fill.runs) {
         std::span<const NativeRect> rects(fill.rects.data() + run.first, run.count);
@@ -135,13 +188,13 @@ bool SdlRenderer::FillOpaqueTriangles(std::span<const Vertex> v, std::span<const
             rects = rectScratch_;
         }
         if (rects.empty()) continue;
-        SDL_SetRenderDrawColor(Native(renderer_), run.r, run.g, run.b, 255);
+        SDL_SetRenderDrawColor(renderer_, run.r, run.g, run.b, 255);
         ++drawCalls_;
-        if (SDL_RenderFillRects(Native(renderer_), reinterpret_cast<const SDL_Rect*>(rects.data()),
+        if (SDL_RenderFillRects(renderer_, reinterpret_cast<const SDL_Rect*>(rects.data()),
                                 static_cast<int>(rects.size())) != 0)
             Log::Error(kTag, "SDL_RenderFillRects failed: {}", SDL_GetError());
     }
-    SDL_SetRenderDrawBlendMode(Native(renderer_), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
 }
 
@@ -209,15 +262,15 @@ bool SdlRenderer::FillAlignedQuad(std::span<const Vertex> v, std::span<const int
     const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
     const Uint8 alpha = ColorByte(c.a);
     if (alpha == 0) return true;
-    SDL_SetRenderDrawColor(Native(renderer_), ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), alpha);
-    if (alpha == 255) SDL_SetRenderDrawBlendMode(Native(renderer_), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), alpha);
+    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     ++drawCalls_;
-    if (SDL_RenderFillRect(Native(renderer_), &r) != 0) Log::Error(kTag, "SDL_RenderFillRect failed: {}", SDL_GetError());
-    if (alpha == 255) SDL_SetRenderDrawBlendMode(Native(renderer_), SDL_BLENDMODE_BLEND);
+    if (SDL_RenderFillRect(renderer_, &r) != 0) Log::Error(kTag, "SDL_RenderFillRect failed: {}", SDL_GetError());
+    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
 }
 
-bool SdlRenderer::DrawAlignedQuad(void* nativeTexture, std::span<const Vertex> v, std::span<const int> indices) {
+bool SdlRenderer::DrawAlignedQuad(SDL_Texture* texture, std::span<const Vertex> v, std::span<const int> indices) {
     // An upright textured quad of one colour is a plain copy: exact texel mapping, and it avoids
     // the software renderer's triangle filler, which can spill texels at a corner of a large quad.
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
@@ -247,7 +300,6 @@ bool SdlRenderer::DrawAlignedQuad(void* nativeTexture, std::span<const Vertex> v
                 (y.position.y == x.position.y) != (y.uv.y == x.uv.y))
                 return false;
     const float u0 = left->uv.x, u1 = right->uv.x, v0 = top->uv.y, v1 = bottom->uv.y;
-    auto* texture = static_cast<SDL_Texture*>(nativeTexture);
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
     const float ux = std::min(u0, u1), vy = std::min(v0, v1);
@@ -261,7 +313,7 @@ bool SdlRenderer::DrawAlignedQuad(void* nativeTexture, std::span<const Vertex> v
     SDL_SetTextureColorMod(texture, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
     SDL_SetTextureAlphaMod(texture, ColorByte(c.a));
     ++drawCalls_;
-    const int result = SDL_RenderCopyExF(Native(renderer_), texture, &src, &dst, 0.0, nullptr,
+    const int result = SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr,
                                          static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
@@ -271,7 +323,7 @@ bool SdlRenderer::DrawAlignedQuad(void* nativeTexture, std::span<const Vertex> v
 
 void SdlRenderer::SetClip(std::optional<Rect> clip) {
     if (!clip) {
-        SDL_RenderSetClipRect(Native(renderer_), nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
     // Whole pixels covering the rectangle's pixel centres.
@@ -283,18 +335,18 @@ void SdlRenderer::SetClip(std::optional<Rect> clip) {
         // SDL treats an empty clip as "no clip"; clip to a pixel outside the output instead.
         r = {-2, -2, 1, 1};
     }
-    SDL_RenderSetClipRect(Native(renderer_), &r);
+    SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void SdlRenderer::Present() {
-    SDL_RenderPresent(Native(renderer_));
+    SDL_RenderPresent(renderer_);
     drawCalls_ = 0;
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTexture(const unsigned char* rgba, int width, int height,
                                                     std::string name) {
     SDL_assert(rgba && width > 0 && height > 0 && "CreateTexture needs pixels and a positive size");
-    SDL_Texture* t = SDL_CreateTexture(Native(renderer_), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        width, height);
     if (!t) {
         Log::Error(kTag, "cannot create texture '{}' ({}x{}): {}", name, width, height, SDL_GetError());
@@ -310,7 +362,7 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const unsigned char* rgba, i
 
 std::shared_ptr<Texture> SdlRenderer::CreateTargetTexture(int width, int height, std::string name) {
     SDL_assert(width > 0 && height > 0 && "CreateTargetTexture needs a positive size");
-    SDL_Texture* t = SDL_CreateTexture(Native(renderer_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
                                        height);
     if (!t) {
         Log::Error(kTag, "cannot create target texture '{}' ({}x{}): {}", name, width, height, SDL_GetError());
@@ -324,24 +376,29 @@ std::shared_ptr<Texture> SdlRenderer::CreateTargetTexture(int width, int height,
 }
 
 bool SdlRenderer::SetTarget(const Texture* target) {
-    SDL_Texture* native = target ? static_cast<SDL_Texture*>(target->native()) : nullptr;
+    SDL_Texture* native = target ? target->native() : nullptr;
     if (target && !native) return false;
-    if (SDL_SetRenderTarget(Native(renderer_), native) != 0) {
+    if (SDL_SetRenderTarget(renderer_, native) != 0) {
         Log::Error(kTag, "cannot draw into '{}': {}", target ? target->name() : "the screen", SDL_GetError());
         return false;
     }
+    if (!target) ApplyViewport();  // back on the window: its game area again
     return true;
 }
 
 void SdlRenderer::SetTextureFilter(const Texture& texture, TextureFilter filter) {
-    if (auto* native = static_cast<SDL_Texture*>(texture.native()))
+    if (auto* native = texture.native())
         SDL_SetTextureScaleMode(native, filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
 bool SdlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {
-    if (SDL_GetRendererOutputSize(Native(renderer_), &width, &height) != 0) return false;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
     rgba.resize(static_cast<size_t>(width) * height * 4);
-    if (SDL_RenderReadPixels(Native(renderer_), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
+    // Reading takes the viewport's area: widen it to the whole window for the read.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    const int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4);
+    ApplyViewport();
+    if (result != 0) {
         Log::Error(kTag, "SDL_RenderReadPixels failed: {}", SDL_GetError());
         return false;
     }

@@ -8,17 +8,22 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TriangleSpans.h"
 
+struct SDL_Renderer;
+struct SDL_Texture;
+
 namespace qv {
 
 class SdlRenderer : public Renderer {
 public:
-    // `sdlRenderer` is an SDL_Renderer*; it is not owned and must outlive this object.
-    explicit SdlRenderer(void* sdlRenderer);
+    // `sdlRenderer` is not owned and must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* sdlRenderer);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // The size of the game area (see SetAspectRange), which is what the game draws in.
     Vec2 outputSize() const override;
+    // Clears the whole window: the game area in `color`, the bars beside it a darker shade.
     void Clear(Color color) override;
     void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                        std::span<const int> indices) override;
@@ -33,16 +38,26 @@ public:
     // Present; accelerated renderers may not, so call it before Present there.
     bool SaveScreenshot(const std::string& pngPath) override;
 
-    // Reads the frame drawn so far as RGBA bytes, rows top to bottom; false when SDL refuses.
+    // Limits the game area to width/height ratios in [minAspect, maxAspect] (0: no limit): in a
+    // window of another shape the game draws in the largest centred rectangle of such a shape,
+    // pillarboxed or letterboxed. Without limits the area is the whole window.
+    void SetAspectRange(float minAspect, float maxAspect);
+    // The game area in window pixels, and the window's whole drawable size.
+    Rect gameArea() const;
+    Vec2 fullOutputSize() const;
+
+    // Reads the frame drawn so far, bars included, as RGBA bytes, rows top to bottom; false when
+    // SDL refuses.
     bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const;
 
-    void* native() const { return renderer_; }
+    SDL_Renderer* native() const { return renderer_; }
     // Triangles submitted since the last Present (for benchmarks and diagnostics).
     int drawCallsThisFrame() const { return drawCalls_; }
 
 private:
     // Draws an upright single-colour textured quad as a copy; false when the triangles are not one.
-    bool DrawAlignedQuad(void* nativeTexture, std::span<const Vertex> vertices, std::span<const int> indices);
+    bool DrawAlignedQuad(SDL_Texture* texture, std::span<const Vertex> vertices,
+                         std::span<const int> indices);
     // Fills an upright plain quad of one colour as a rectangle; false when the triangles are not one.
     bool FillAlignedQuad(std::span<const Vertex> vertices, std::span<const int> indices);
     // Software renderer: fills opaque single-colour triangles as row spans; false when they are not.
@@ -54,7 +69,10 @@ private:
         float u, v;
     };
 
-    void* renderer_;
+    void ApplyViewport() const;
+
+    SDL_Renderer* renderer_;
+    float minAspect_ = 0, maxAspect_ = 0;
     std::shared_ptr<int> lifetime_;  // textures made here watch this token
     std::vector<NativeVertex> vertexScratch_;
     struct NativeRect {  // laid out as SDL_Rect

@@ -6,7 +6,7 @@
 namespace qv {
 
 Texture::~Texture() {
-    if (native_ && alive()) SDL_DestroyTexture(static_cast<SDL_Texture*>(native_));
+    if (native_ && alive()) SDL_DestroyTexture(native_);
 }
 
 }  // namespace qv

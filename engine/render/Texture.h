@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+struct SDL_Texture;
+
 namespace qv {
 
 // How a texture is sampled when drawn larger or smaller than its pixels.
@@ -12,7 +14,7 @@ enum class TextureFilter { Linear, Nearest };
 
 class Texture {
 public:
-    Texture(void* native, int width, int height, std::string name)
+    Texture(SDL_Texture* native, int width, int height, std::string name)
         : native_(native), width_(width), height_(height), name_(std::move(name)), serial_(++lastSerial_) {}
     ~Texture();
     Texture(const Texture&) = delete;
@@ -25,9 +27,9 @@ public:
     uint64_t serial() const { return serial_; }
     // The serial of the texture made last: textures made between two readings are their difference.
     static uint64_t lastSerial() { return lastSerial_; }
-    // The backend's handle (an SDL_Texture* for the SDL backend); null once the renderer that made
+    // The SDL texture; null once the renderer that made
     // it is gone, because the backend frees its textures with it.
-    void* native() const { return alive() ? native_ : nullptr; }
+    SDL_Texture* native() const { return alive() ? native_ : nullptr; }
     bool alive() const { return !hasOwner_ || !owner_.expired(); }
 
     // Ties the texture to the lifetime token of the renderer that created it: once the token is
@@ -38,7 +40,7 @@ public:
     }
 
 private:
-    void* native_;
+    SDL_Texture* native_;
     int width_;
     int height_;
     std::string name_;

@@ -215,7 +215,7 @@ void Text::DrawGraphic(Renderer& renderer, const GraphicPlacement& placement) {
         const TextFonts fonts = text_.empty() ? TextFonts{} : FontsFor(face, px);
         if (fonts.main) {
             FontLibrary::WarnMissingGlyphs(fonts.main, fonts.fallback, face, text_);
-            TextRaster::Layout(fonts, text_, wrapPx, lineSpacing, c.lines);
+            TextRaster::Layout(fonts, text_, wrapPx, lineSpacing, c.lines, balanceLines && align == 0.5f);
             int w = 0, h = 0;
             if (TextRaster::Render(fonts, c.lines, lineSpacing, align, c.pixels, w, h)) {
                 c.texture = renderer.CreateTexture(c.pixels.data(), w, h, "text:" + text_.substr(0, 24));

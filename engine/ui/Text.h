@@ -31,6 +31,9 @@ public:
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;          // break lines to fit the rectangle's width
+    // Centred wrapped text spreads its words evenly over its lines (titles, dialog texts): no
+    // single short word alone on the last line when a better break exists.
+    bool balanceLines = true;
     float lineSpacing = 1;     // multiple of the font's line height
     // Shrinks the size (down to minFontSize) until the text fits its rectangle.
     bool bestFit = false;

@@ -53,68 +53,100 @@ int TextRaster::Measure(const TextFonts& fonts, std::string_view utf8) {
     return total;
 }
 
-void TextRaster::Layout(const TextFonts& fonts, std::string_view utf8, int maxWidth, float lineSpacing, TextLines& out) {
+std::vector<std::string_view> TextRaster::BreakParagraph(const TextFonts& fonts, std::string_view paragraph,
+                                                         int maxWidth) {
+    std::vector<std::string_view> lines;
+    auto width = [&](std::string_view s) { return Measure(fonts, s); };
+    if (maxWidth <= 0 || width(paragraph) <= maxWidth) {
+        lines.push_back(paragraph);
+        return lines;
+    }
+    size_t lineStart = 0;
+    while (lineStart < paragraph.size() && paragraph[lineStart] == ' ') ++lineStart;
+    while (lineStart < paragraph.size()) {
+        std::string_view rest = paragraph.substr(lineStart);
+        if (width(rest) <= maxWidth) {
+            lines.push_back(TrimSpaces(rest));
+            break;
+        }
+        // The longest run of whole words that fits.
+        size_t lastFit = 0;
+        for (size_t i = 0; i < rest.size(); ++i) {
+            if (rest[i] != ' ' || i == 0) continue;
+            if (width(TrimSpaces(rest.substr(0, i))) <= maxWidth) lastFit = i;
+            else break;
+        }
+        if (lastFit == 0) {
+            // The first word alone is wider than the line: cut it at the last cluster
+            // boundary that fits, or after its first cluster when not even that fits.
+            size_t i = 0, cut = 0, firstBoundary = 0;
+            char32_t prev = 0;
+            while (i < rest.size() && rest[i] != ' ') {
+                const size_t at = i;
+                const char32_t c = NextCodePoint(rest, i);
+                if (at > 0 && !IsCombining(c) && prev != kVirama) {
+                    if (firstBoundary == 0) firstBoundary = at;
+                    if (width(rest.substr(0, at)) > maxWidth) break;
+                    cut = at;
+                }
+                prev = c;
+            }
+            if (cut == 0) cut = firstBoundary != 0 ? firstBoundary : i;
+            lastFit = std::max<size_t>(cut, 1);
+        }
+        lines.push_back(TrimSpaces(rest.substr(0, lastFit)));
+        lineStart += lastFit;
+        while (lineStart < paragraph.size() && paragraph[lineStart] == ' ') ++lineStart;
+    }
+    return lines;
+}
+
+std::vector<std::string_view> TextRaster::BalanceParagraph(const TextFonts& fonts, std::string_view paragraph,
+                                                           int maxWidth) {
+    std::vector<std::string_view> lines = BreakParagraph(fonts, paragraph, maxWidth);
+    const size_t count = lines.size();
+    if (count < 2) return lines;
+    // The narrowest width that still takes as many lines: the words spread evenly over them, so
+    // the last line is no orphan when a better break exists. Never narrower than the widest word,
+    // so that no word is cut that the full width kept whole.
+    int widestWord = 0;
+    for (size_t at = 0; at < paragraph.size();) {
+        size_t end = paragraph.find(' ', at);
+        if (end == std::string_view::npos) end = paragraph.size();
+        if (end > at) widestWord = std::max(widestWord, Measure(fonts, paragraph.substr(at, end - at)));
+        at = end + 1;
+    }
+    if (widestWord > maxWidth) return lines;
+    int lo = std::max(widestWord, Measure(fonts, paragraph) / static_cast<int>(count)) - 1, hi = maxWidth;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (BreakParagraph(fonts, paragraph, mid).size() <= count)
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return hi < maxWidth ? BreakParagraph(fonts, paragraph, hi) : lines;
+}
+
+void TextRaster::Layout(const TextFonts& fonts, std::string_view utf8, int maxWidth, float lineSpacing, TextLines& out,
+                        bool balance) {
     TTF_Font* font = fonts.main;
     out.lines.clear();
     out.widths.clear();
     out.width = out.height = 0;
     if (!font) return;
-    auto emit = [&](std::string_view line) {
-        std::string s(line);
-        int w = Measure(fonts, s);
-        out.width = std::max(out.width, w);
-        out.widths.push_back(w);
-        out.lines.push_back(std::move(s));
-    };
-    auto width = [&](std::string_view s) { return Measure(fonts, s); };
-
     size_t start = 0;
     while (start <= utf8.size()) {
         size_t end = utf8.find('\n', start);
         if (end == std::string_view::npos) end = utf8.size();
         std::string_view paragraph = utf8.substr(start, end - start);
         if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
-
-        if (maxWidth <= 0 || width(paragraph) <= maxWidth) {
-            emit(paragraph);
-        } else {
-            size_t lineStart = 0;
-            while (lineStart < paragraph.size() && paragraph[lineStart] == ' ') ++lineStart;
-            while (lineStart < paragraph.size()) {
-                std::string_view rest = paragraph.substr(lineStart);
-                if (width(rest) <= maxWidth) {
-                    emit(TrimSpaces(rest));
-                    break;
-                }
-                // The longest run of whole words that fits.
-                size_t lastFit = 0;
-                for (size_t i = 0; i < rest.size(); ++i) {
-                    if (rest[i] != ' ' || i == 0) continue;
-                    if (width(TrimSpaces(rest.substr(0, i))) <= maxWidth) lastFit = i;
-                    else break;
-                }
-                if (lastFit == 0) {
-                    // The first word alone is wider than the line: cut it at the last cluster
-                    // boundary that fits, or after its first cluster when not even that fits.
-                    size_t i = 0, cut = 0, firstBoundary = 0;
-                    char32_t prev = 0;
-                    while (i < rest.size() && rest[i] != ' ') {
-                        const size_t at = i;
-                        const char32_t c = NextCodePoint(rest, i);
-                        if (at > 0 && !IsCombining(c) && prev != kVirama) {
-                            if (firstBoundary == 0) firstBoundary = at;
-                            if (width(rest.substr(0, at)) > maxWidth) break;
-                            cut = at;
-                        }
-                        prev = c;
-                    }
-                    if (cut == 0) cut = firstBoundary != 0 ? firstBoundary : i;
-                    lastFit = std::max<size_t>(cut, 1);
-                }
-                emit(TrimSpaces(rest.substr(0, lastFit)));
-                lineStart += lastFit;
-                while (lineStart < paragraph.size() && paragraph[lineStart] == ' ') ++lineStart;
-            }
+        for (std::string_view line : balance ? BalanceParagraph(fonts, paragraph, maxWidth)
+                                             : BreakParagraph(fonts, paragraph, maxWidth)) {
+            const int w = Measure(fonts, line);
+            out.width = std::max(out.width, w);
+            out.widths.push_back(w);
+            out.lines.emplace_back(line);
         }
         if (end >= utf8.size()) break;
         start = end + 1;

@@ -29,8 +29,16 @@ struct TextLines {
 class TextRaster {
 public:
     // Breaks at newlines and, when `maxWidth` > 0, at spaces so that lines fit; a word wider than
-    // the limit is broken between characters (never inside a Devanagari cluster).
-    static void Layout(const TextFonts& fonts, std::string_view utf8, int maxWidth, float lineSpacing, TextLines& out);
+    // the limit is broken between characters (never inside a Devanagari cluster). With `balance`
+    // each wrapped paragraph keeps its number of lines but spreads its words evenly over them.
+    static void Layout(const TextFonts& fonts, std::string_view utf8, int maxWidth, float lineSpacing, TextLines& out,
+                       bool balance = false);
+    // One paragraph (no newlines) broken greedily into lines of at most `maxWidth` (0: one line),
+    // and the same with its lines balanced.
+    static std::vector<std::string_view> BreakParagraph(const TextFonts& fonts, std::string_view paragraph,
+                                                        int maxWidth);
+    static std::vector<std::string_view> BalanceParagraph(const TextFonts& fonts, std::string_view paragraph,
+                                                          int maxWidth);
 
     // White glyphs with coverage in alpha, lines aligned within the block (0 left, 0.5 centre,
     // 1 right). False when there is nothing to draw or SDL_ttf fails (logged).

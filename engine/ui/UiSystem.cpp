@@ -39,6 +39,7 @@ struct State {
     std::vector<Graphic*> hits;
     std::optional<Vec2> screenOverride;
     const World* world = nullptr;
+    std::optional<Vec2> laidOutSize;  // the screen size of the last layout
 };
 
 State& S() {
@@ -137,6 +138,7 @@ void UiSystem::Reset() {
     s.pointers.clear();
     s.hits.clear();
     s.world = nullptr;
+    s.laidOutSize.reset();
     UiLayout::Instance().Clear();
 }
 
@@ -151,7 +153,13 @@ void UiSystem::Layout() {
         UiLayout::Instance().Clear();
         return;
     }
-    UiLayout::Instance().Run(*world, ScreenSize());
+    const Vec2 size = ScreenSize();
+    const bool changed = s.laidOutSize && !(*s.laidOutSize == size);
+    s.laidOutSize = size;
+    UiLayout::Instance().Run(*world, size);
+    if (!changed) return;
+    OnScreenSizeChange.Raise();
+    UiLayout::Instance().Run(*world, size);  // with what the handlers refitted
 }
 
 void UiSystem::ProcessInput() {

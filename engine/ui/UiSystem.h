@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/math/Vec2.h"
 
 namespace qv {
@@ -48,6 +49,9 @@ public:
     // renderer's output size, else the reference resolution.
     static void SetScreenSize(std::optional<Vec2> size);
     static Vec2 ScreenSize();
+    // Raised by the layout when the screen has another size than at the last layout (the window
+    // was resized or went fullscreen); what was fitted to the screen once fits itself again.
+    static inline Event<> OnScreenSizeChange;
 
     // Forgets pointer state and the last layout (a new world, or tests).
     static void Reset();

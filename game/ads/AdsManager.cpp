@@ -30,6 +30,9 @@ const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 std::unique_ptr<platform::IBannerView> banner_;
 std::unique_ptr<platform::IInterstitialAd> interstitial_;
 platform::IRewardedVideoAd* rewarded_ = nullptr;
+bool rewardedOnScreen_ = false;
+// The player stopped waiting for the loading video: its answer is dropped unless asked for again.
+bool rewardedAbandoned_ = false;
 // Ads destroyed inside their own notification; released on the next frame.
 std::vector<std::shared_ptr<void>> retired_;
 std::vector<ScopedConnection> bannerConnections_;
@@ -207,6 +210,7 @@ void AdsManager::LoadInterstitial() {
 }
 
 void AdsManager::DestroyInterstitial() {
+    interstitialShown_ = false;
     if (!interstitial_) return;
     interstitialConnections_.clear();
     interstitial_->Destroy();
@@ -223,6 +227,7 @@ void AdsManager::ShowInterstitial() {
     interstitialInterval_ = interstitialRegularInterval_;
     lastInterstitialTime_ = Now();
     interstitial_->Show();
+    interstitialShown_ = interstitial_ != nullptr;
 }
 
 void AdsManager::SetInterstitialStartInterval() {
@@ -231,7 +236,10 @@ void AdsManager::SetInterstitialStartInterval() {
 }
 
 void AdsManager::ShowRewarded() {
-    if (rewarded_) return;
+    if (rewarded_) {
+        rewardedAbandoned_ = false;  // asked again while the dropped one still loads: it answers this request
+        return;
+    }
     platform::IAdNetwork* ads = network();
     if (!ads) {
         Log::Error("ads", "no ad network: the rewarded video fails");
@@ -243,13 +251,19 @@ void AdsManager::ShowRewarded() {
     rewardedConnections_.clear();
     rewardedConnections_.emplace_back(video.OnAdLoaded.Connect([] {
         if (!rewarded_) return;
+        if (rewardedAbandoned_) {
+            EndRewarded();
+            return;
+        }
+        rewardedOnScreen_ = true;
         rewarded_->Show();
         OnRewardedShow.Raise();
     }));
     rewardedConnections_.emplace_back(video.OnAdFailedToLoad.Connect([](const platform::AdError& error) {
         DebugLog("OnRewardedFailedToLoad: " + error.message);
+        const bool abandoned = rewardedAbandoned_;
         EndRewarded();
-        OnRewardedFailed.Raise();
+        if (!abandoned) OnRewardedFailed.Raise();
     }));
     rewardedConnections_.emplace_back(video.OnAdOpening.Connect([] {}));
     rewardedConnections_.emplace_back(video.OnAdStarted.Connect([] {}));
@@ -268,6 +282,14 @@ void AdsManager::ShowRewarded() {
 void AdsManager::EndRewarded() {
     rewardedConnections_.clear();
     rewarded_ = nullptr;
+    rewardedOnScreen_ = false;
+    rewardedAbandoned_ = false;
+}
+
+void AdsManager::CancelRewarded() {
+    if (!rewarded_ || rewardedOnScreen_) return;
+    DebugLog("rewarded video abandoned while loading");
+    rewardedAbandoned_ = true;
 }
 
 void AdsManager::OnPurchase(const platform::Product&) {
@@ -391,7 +413,7 @@ void AdsManager::ChangeGDPR(bool fromSettings) {
 }
 
 void AdsManager::ResetForTests() {
-    _isBannerLoaded = _isBannerShown = hasPurchases_ = false;
+    _isBannerLoaded = _isBannerShown = hasPurchases_ = interstitialShown_ = false;
     started_ = inited_ = configLoaded_ = euCountry_ = accessGdpr_ = false;
     countryCode_.clear();
     interstitialFirstInterval_ = interstitialStartInterval_ = interstitialRegularInterval_ = DEFAULT_INTERVAL;
@@ -405,6 +427,8 @@ void AdsManager::ResetForTests() {
     banner_.reset();
     interstitial_.reset();
     rewarded_ = nullptr;
+    rewardedOnScreen_ = false;
+    rewardedAbandoned_ = false;
     retired_.clear();
     sceneLoad_.Disconnect();
     consentTrigger_.Disconnect();

@@ -76,6 +76,10 @@ public:
     // Once per run, after consent is settled: the timer, scene loads, the network and the banner.
     static void Init();
     static void ShowRewarded();
+    // The player gave up waiting: a rewarded video still loading is dropped, so it is neither
+    // shown nor answered when it arrives (unless ShowRewarded asks again before that). A video
+    // already on screen plays on.
+    static void CancelRewarded();
     static void SetInterstitialStartInterval();
     static void LoadInterstitial();
     static void ShowInterstitial();
@@ -101,6 +105,8 @@ public:
     static int interstitialInterval() { return interstitialInterval_; }
     static double lastInterstitialTime() { return lastInterstitialTime_; }
     static bool hasInterstitial();
+    // An interstitial covers the game: from its showing until the player closes it.
+    static bool isInterstitialShown() { return interstitialShown_; }
     static bool isRewardedInProgress();
     static Window* gdprWindow();
 
@@ -136,6 +142,7 @@ private:
 
     static inline bool _isBannerLoaded = false;
     static inline bool _isBannerShown = false;
+    static inline bool interstitialShown_ = false;
     static inline bool hasPurchases_ = false;
     static inline bool started_ = false;
     static inline bool inited_ = false;

@@ -8,6 +8,7 @@
 #include "engine/core/DumpFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "game/catalogue/Info.h"
 #include "game/localization/Localizing.h"
@@ -49,9 +50,11 @@ void App::Awake() {
     DontDestroyOnLoad(node()->root());
     if (Renderer* renderer = Renderer::Current()) renderer->Clear(Color::Black());
     ApplyInvariantCulture();
+    // One finger at a time: two fingers landing together would pick two pictures at once.
+    Input::SetMultiTouchEnabled(false);
     // The shell already runs at 60 frames a second without vertical sync pacing the game, keeps
-    // running in the background, reports one touch at a time, draws at its only quality and
-    // starts the tweens with their defaults: nothing else to set here.
+    // running in the background, draws at its only quality and starts the tweens with their
+    // defaults: nothing else to set here.
 }
 
 void App::Start() {
@@ -98,6 +101,18 @@ void App::ResetForTests() {
 
 void App::Dump(DumpFields& out) const {
     out.Add("startupError", startupError_);
+    // The profile's Blitz state, which outlives the level scenes of a run.
+    out.Add("gameMode", static_cast<int>(Profile::gameMode));
+    out.Add("blitzMode", static_cast<int>(Profile::blitzMode));
+    out.Add("blitzScore", Profile::blitzScore);
+    out.Add("blitzTimeReserve", Profile::blitzTimeReserve);
+    out.Add("blitzLevelsCount", Profile::blitzLevelsCount);
+    out.Add("unsolvedBlitzLevelsCount", static_cast<int>(Profile::unsolvedBlitzLevelIds.size()));
+    out.Add("blitzPrevRecord", Profile::blitzPrevRecord);
+    out.Add("blitzRecordMessageShown", Profile::blitzRecordMessageShown);
+    out.Add("blitzEasyRecord", Profile::blitzEasyRecord());
+    out.Add("blitzHardRecord", Profile::blitzHardRecord());
+    out.Add("timesCount", Profile::timesCount());
 }
 
 }  // namespace qv

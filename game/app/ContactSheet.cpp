@@ -5,12 +5,18 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <ostream>
 #include <system_error>
 
 #include "engine/app/Application.h"
 #include "engine/core/Node.h"
+#include "engine/json/JsonDocument.h"
+#include "engine/net/BundleArchive.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -19,10 +25,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/catalogue/Info.h"
 #include "game/catalogue/LevelInfo.h"
 #include "game/core/ResourceError.h"
 #include "game/level/LevelSpriteImage.h"
+#include "game/profile/LevelProfile.h"
+#include "game/profile/Profile.h"
 
 namespace qv {
 namespace {
@@ -39,11 +48,7 @@ constexpr float kColorPictureSize = 2.0f;  // world units, as the level scene's 
 const Color kSheetColor = Color::FromHex(0x202020);
 
 std::shared_ptr<const Sprite> Disc() {
-    static std::shared_ptr<const Sprite> disc = Sprites::FromBytes(
-        std::string(
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">)"
-            R"(<circle cx="128" cy="128" r="126" fill="#ffffff"/></svg>)"),
-        "disc");
+    static std::shared_ptr<const Sprite> disc = UiBuilder::DiscPicture(252, 2, "disc");
     return disc;
 }
 
@@ -153,6 +158,77 @@ private:
     std::filesystem::path path_;
 };
 
+// One block of a sheet: its caption, the level description and where it came from, and for a
+// daily level the profile that holds its bundle.
+struct SheetLevel {
+    std::string caption;
+    std::optional<std::string> text;
+    std::string source;
+    std::shared_ptr<LevelProfile> level;
+};
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Every bundle of a published site, in name order, captioned from the site's daily index where it
+// lists the level (a level scheduled after the index's date has its bundle only).
+std::vector<SheetLevel> DailyLevelsOf(const std::filesystem::path& site, std::ostream& err) {
+    const std::filesystem::path folder = site / "gamesdata/quorvel/levels";
+    std::map<std::string, std::pair<int, LevelIdInfo>> listed;  // bundle name -> episode, entry
+    if (auto index = ReadFile(folder / "levels.json")) {
+        JsonDocument doc = JsonDocument::Parse(*index);
+        for (std::size_t e = 0; e < doc["eps"].Size(); ++e)
+            for (const JsonValue& record : doc["eps"][e]["lvs"].Elements()) {
+                ReadError error;
+                if (auto entry = LevelIdInfo::FromJson(record, error)) {
+                    std::string bundle = entry->path;
+                    listed.emplace(std::move(bundle), std::make_pair(static_cast<int>(e), std::move(*entry)));
+                }
+            }
+    }
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "android", ec))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    if (files.empty()) err << "contact sheets: no level bundles under " << (folder / "android").string() << "\n";
+    std::vector<SheetLevel> blocks;
+    for (const auto& file : files) {
+        const std::string name = file.filename().string();
+        SheetLevel block{"daily bundle " + name, std::nullopt, file.string(), nullptr};
+        auto it = listed.find(name);
+        if (it != listed.end()) {
+            const auto& [episode, entry] = it->second;
+            const EpisodeInfo* info = episode < static_cast<int>(Info::episodes.size())
+                                          ? &Info::episodes[static_cast<size_t>(episode)]
+                                          : nullptr;
+            block.caption = fmt::format("daily {}   id {}   {}   {}", info ? info->title.GetValue("en") : "?", entry.id,
+                                        entry.theme.empty() ? "-" : entry.theme, entry.title.GetValue("en"));
+        } else {
+            block.caption += "   (not yet in the index)";
+        }
+        if (auto bytes = ReadFile(file)) {
+            // Opened as the game opens a downloaded bundle: without its level it is refused.
+            auto bundle = std::make_shared<BundleArchive>(BundleArchive::Open(
+                {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, {LevelInfo::BUNDLE_ENTRY}));
+            if (bundle->ok()) {
+                block.text = bundle->Text(LevelInfo::BUNDLE_ENTRY);
+                block.level = std::make_shared<LevelProfile>(name, LevelSource::Web);
+                block.level->assetBundle = bundle;
+            } else {
+                err << "contact sheets: " << file.string() << ": " << bundle->error() << "\n";
+            }
+        }
+        blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
+
 }  // namespace
 
 std::string ContactSheet::SheetName(const std::string& episodeId, int first, int last, int levelsInEpisode) {
@@ -160,7 +236,8 @@ std::string ContactSheet::SheetName(const std::string& episodeId, int first, int
     return fmt::format("{}-{:0{}}-{:0{}}.png", episodeId, first, digits, last, digits);
 }
 
-int ContactSheet::Main(AppOptions options, const std::filesystem::path& outDir, std::ostream& err) {
+int ContactSheet::Main(AppOptions options, const std::filesystem::path& outDir, std::ostream& err,
+                       const std::filesystem::path& dailySite) {
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (!std::filesystem::is_directory(outDir, ec)) {
@@ -187,28 +264,24 @@ int ContactSheet::Main(AppOptions options, const std::filesystem::path& outDir, 
     }
 
     int sheets = 0, levels = 0;
-    for (const EpisodeInfo& episode : Info::episodes) {
-        const int count = static_cast<int>(episode.levels.size());
+    // Draws the blocks on sheets of LEVELS_PER_SHEET, named after `sheetId`.
+    auto drawSheets = [&](const std::string& sheetId, const std::vector<SheetLevel>& blocks) {
+        const int count = static_cast<int>(blocks.size());
         for (int first = 0; first < count; first += LEVELS_PER_SHEET) {
             const int last = std::min(first + LEVELS_PER_SHEET, count) - 1;
             SheetBuilder sheet(height);
             sheet.Begin();
             for (int i = first; i <= last; ++i) {
-                const LevelIdInfo& level = episode.levels[static_cast<size_t>(i)];
+                const SheetLevel& block = blocks[static_cast<size_t>(i)];
                 const SkinInfo& skin = Info::skins[static_cast<size_t>(i) % Info::skins.size()];
                 const float top = static_cast<float>(i - first) * BLOCK_HEIGHT;
                 sheet.Rectangle(0, top, SHEET_WIDTH, BLOCK_HEIGHT - kGap, skin.backgroundColor, 0);
-
-                const std::string path = episode.path + "/" + level.path;
-                std::optional<std::string> text = AssetFiles::LoadText(path);
                 ReadError error;
-                std::optional<LevelInfo> info = text ? LevelInfo::Parse(*text, error) : std::nullopt;
-                if (!text) error = {"", "missing"};
-                std::string caption = fmt::format(
-                    "{} {}/{}   id {}   {}   {}", episode.title.GetValue("en"), i + 1, count, level.id,
-                    level.theme.empty() ? "-" : level.theme, level.title.GetValue("en"));
+                std::optional<LevelInfo> info = block.text ? LevelInfo::Parse(*block.text, error) : std::nullopt;
+                if (!block.text) error = {"", "missing"};
+                std::string caption = block.caption;
                 if (!info) {
-                    err << "contact sheets: " << path << ": " << error.ToString() << "\n";
+                    err << "contact sheets: " << block.source << ": " << error.ToString() << "\n";
                     caption += "   [cannot read: " + error.ToString() + "]";
                     code = 1;
                 }
@@ -219,12 +292,14 @@ int ContactSheet::Main(AppOptions options, const std::filesystem::path& outDir, 
                 sheet.Caption(caption, kMargin, top + 6, SHEET_WIDTH - 2 * kMargin, kCaptionHeight - 12, 34,
                               skin.imagesColor);
                 if (!info) continue;
+                // A daily level's pictures come from its bundle, as in the level scene.
+                Profile::currentLevel = block.level;
                 for (size_t p = 0; p < info->images.size(); ++p) {
                     const ImageInfo& image = info->images[p];
                     const float x = kMargin + kCellWidth * (static_cast<float>(p) + 0.5f);
                     if (!sheet.Picture(image, x, top + kCaptionHeight + kPlayRowHeight * 0.5f, image.scale,
                                        skin)) {
-                        err << "contact sheets: " << path << ": no picture \"" << image.path << "\"\n";
+                        err << "contact sheets: " << block.source << ": no picture \"" << image.path << "\"\n";
                         code = 1;
                     }
                     if (solvedRow)
@@ -232,11 +307,12 @@ int ContactSheet::Main(AppOptions options, const std::filesystem::path& outDir, 
                                       top + kCaptionHeight + kPlayRowHeight + kSolvedRowHeight * 0.5f,
                                       image.finishScale * kSolvedFactor, skin);
                 }
+                Profile::currentLevel.reset();
                 ++levels;
             }
             sheet.End();
             app.RunFrame();
-            const std::filesystem::path file = outDir / SheetName(episode.id, first + 1, last + 1, count);
+            const std::filesystem::path file = outDir / SheetName(sheetId, first + 1, last + 1, count);
             std::string error;
             if (!app.SaveScreenshot(file.string(), error)) {
                 err << "contact sheets: " << error << "\n";
@@ -247,6 +323,24 @@ int ContactSheet::Main(AppOptions options, const std::filesystem::path& outDir, 
             sheet.Clear();
             app.RunFrame();
         }
+    };
+    for (const EpisodeInfo& episode : Info::episodes) {
+        std::vector<SheetLevel> blocks;
+        const int count = static_cast<int>(episode.levels.size());
+        for (int i = 0; i < count; ++i) {
+            const LevelIdInfo& level = episode.levels[static_cast<size_t>(i)];
+            const std::string path = episode.path + "/" + level.path;
+            blocks.push_back({fmt::format("{} {}/{}   id {}   {}   {}", episode.title.GetValue("en"), i + 1, count,
+                                          level.id, level.theme.empty() ? "-" : level.theme,
+                                          level.title.GetValue("en")),
+                              AssetFiles::LoadText(path), path, nullptr});
+        }
+        drawSheets(episode.id, blocks);
+    }
+    if (!dailySite.empty()) {
+        std::vector<SheetLevel> blocks = DailyLevelsOf(dailySite, err);
+        if (blocks.empty()) code = 1;
+        drawSheets("daily", blocks);
     }
     err << "contact sheets: " << levels << " levels on " << sheets << " sheets in " << outDir.string()
         << "\n";

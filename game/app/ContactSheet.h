@@ -1,6 +1,6 @@
-// Contact sheets of the packed levels (`quorvel --headless --contact-sheet DIR`): every level of
-// every episode drawn by the game's renderer, its pictures in their correct order, for reviewing
-// how the orders and pictures read.
+// Contact sheets of the levels (`quorvel --headless --contact-sheet DIR [--daily-site SITE]`): every
+// level of every episode, and the daily levels of a published site, drawn by the game's renderer,
+// its pictures in their correct order, for reviewing how the orders and pictures read.
 #pragma once
 
 #include <filesystem>
@@ -28,8 +28,11 @@ public:
     // and English title; its pictures left to right tinted with the skin's picture colour (colour
     // pictures in their own), flipped, scaled by "s" and tilted as when solved; below, when any
     // picture grows or shrinks on solving, the pictures at half size scaled by "fs".
+    // With `dailySite` (a folder written by quorvel-publish), every level bundle of the site follows
+    // on "daily-…" sheets, its pictures read from the bundle.
     // Returns 0 when every sheet was written, 1 otherwise (the reason on `err`).
-    static int Main(AppOptions options, const std::filesystem::path& outDir, std::ostream& err);
+    static int Main(AppOptions options, const std::filesystem::path& outDir, std::ostream& err,
+                    const std::filesystem::path& dailySite = {});
 };
 
 }  // namespace qv

@@ -39,6 +39,12 @@ constexpr const char* kAboutResource = "about";
 constexpr const char* kImagesFolder = "Levels/Images/";
 constexpr const char* kBackgroundsFolder = "Backgrounds/";
 
+// A level skin's selection colour lights the picked pictures up; darker than this it reads as a bruise.
+constexpr float kLightHalo = 0.5f;
+
+// Lightness as in HSL: the mean of the brightest and the darkest channel.
+float Lightness(const Color& c) { return (std::max({c.r, c.g, c.b}) + std::min({c.r, c.g, c.b})) / 2; }
+
 // The fifteen colour members of a skin object, in the order the skin reader takes them.
 constexpr const char* kSkinColors[] = {
     "backgroundColor",
@@ -175,6 +181,12 @@ private:
                             PlaceholderList(reference->second), Join(differing, ", ")));
     }
 
+    // Members of a text object that the game skips because they hold no text.
+    void AddSkipped(const std::string& file, const std::string& key, const std::vector<std::string>& skipped) {
+        for (const std::string& member : skipped)
+            Add(file, key, "\"" + member + "\" holds no text (an object, array or null) and is skipped");
+    }
+
     // A member holding a localized text object; `required` reports its absence.
     void CheckTextMember(const std::string& file, const std::string& prefix, const JsonValue& object,
                          const char* name, bool required) {
@@ -184,11 +196,13 @@ private:
             return;
         }
         std::string problem;
-        std::optional<LocalizedString> text = LocalizedString::FromJson(object[name], &problem);
+        std::vector<std::string> skipped;
+        std::optional<LocalizedString> text = LocalizedString::FromJson(object[name], &problem, &skipped);
         if (!text) {
             Add(file, key, problem);
             return;
         }
+        AddSkipped(file, key, skipped);
         CheckTexts(file, key, *text);
     }
 
@@ -230,11 +244,13 @@ private:
         for (size_t i = 0; i < list.Size(); ++i) {
             const std::string at = fmt::format("strings[{}]", i);
             std::string problem;
-            std::optional<LocalizedString> item = LocalizedString::FromJson(list[i], &problem);
+            std::vector<std::string> skipped;
+            std::optional<LocalizedString> item = LocalizedString::FromJson(list[i], &problem, &skipped);
             if (!item) {
                 Add(file, at, problem);
                 continue;
             }
+            AddSkipped(file, item->key.empty() ? at : item->key, skipped);
             if (item->key.empty()) {
                 Add(file, at, "a string without \"key\" is never shown");
                 continue;
@@ -283,6 +299,10 @@ private:
                     continue;
                 if (!present)
                     Add(file, prefix + "." + member, "missing (every skin sets all fifteen colours)");
+                else if (levelSkins && std::string_view(member) == "selectionColor" && Lightness(color) < kLightHalo)
+                    Add(file, prefix + "." + member,
+                        fmt::format("the selection halo and lines must read as light (lightness {:.2f}, at least {:.2f})",
+                                    Lightness(color), kLightHalo));
             }
             std::string background;
             ReadError error;

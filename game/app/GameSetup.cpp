@@ -8,6 +8,8 @@
 #include "engine/storage/DataPaths.h"
 #include "game/ads/AdsManager.h"
 #include "game/app/App.h"
+#include "game/app/BlitzLink.h"
+#include "game/app/LeaderboardTexts.h"
 #include "game/consumables/ConsumablesWindows.h"
 #include "game/core/DeploymentSettings.h"
 #include "game/crosspromo/CrossPromoWindow.h"
@@ -47,9 +49,11 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     PlatformSettings platform = options.platform;
     for (const ProductReward& reward : PurchaseManager::consumableRewards())
         platform.store.titles.try_emplace(reward.id, reward.title);
+    AddLeaderboardTexts(platform.services);
     PlatformServices::Create(platform);
     app.AddShutdownHook([] { PlatformServices::Destroy(); });
     RegisterLevelScene();
+    LinkBlitz();
     RegisterLobbyScenes();
     RegisterSettingsWindows();
     ScenesManager::Create(app.world());

@@ -9,6 +9,7 @@
 #include "game/consumables/ConsumableTexts.h"
 #include "game/consumables/WaitingWindowFlow.h"
 #include "game/purchases/PurchaseManager.h"
+#include "game/windows/CountGain.h"
 #include "game/windows/WaitingWindow.h"
 #include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
@@ -118,11 +119,7 @@ void ConsumableWindow::OnUseButtonClick() {
 void ConsumableWindow::OnAdsButtonClick() {
     if (!shown()) return;
     WindowsHooks::PlaySound("tap");
-    if (auto* waiting = dynamic_cast<WaitingWindow*>(WindowsManager::ShowWindow("WaitingWindow", false))) {
-        waitingWindow = waiting;
-        if (waiting->message) waiting->message->SetText(ConsumableTexts::Get(Key("LoadingAds")));
-    }
-    AdsManager::ShowRewarded();
+    WaitForRewardedVideo(waitingWindow, this, ConsumableTexts::Get(Key("LoadingAds")));
 }
 
 void ConsumableWindow::OnBuyButtonClick() {
@@ -173,9 +170,15 @@ Routine ConsumableWindow::ClosedMessage() {
 
 Routine ConsumableWindow::GotMessage(int count, float delay) {
     co_await RealSeconds(delay);
-    MessageDialog::Show(product_.gotKind,
-                ConsumableTexts::FormatKey("Got" + product_.word + "s_Message",
-                                           {std::to_string(count), ConsumableTexts::Plural(product_.gotStem, count)}));
+    MessageDialog* dialog = MessageDialog::Show(
+        product_.gotKind, ConsumableTexts::FormatKey("Got" + product_.word + "s_Message",
+                                                     {std::to_string(count), ConsumableTexts::Plural(product_.gotStem, count)}));
+    // Back in the window, the count shows what was earned.
+    Handle<ConsumableWindow> me = this;
+    if (dialog)
+        dialog->OnHideComplete.Add([me, count](Window*) {
+            if (ConsumableWindow* w = me.Get()) CountGain::Show(w->message, count);
+        });
 }
 
 // ---- purchase

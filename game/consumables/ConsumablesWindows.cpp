@@ -91,6 +91,7 @@ void AddHeader(Node* content, float top, MessageDialog::Kind kind, const std::st
 UIButton* AddCloseButton(Node* content, float y, std::function<void()> onClick) {
     UIButton* button =
         AddButton(content, "CloseButton", {0, y}, "Common_Close", std::move(onClick), {480, 120});
+    MakeSecondary(button);
     Text* label = button->node()->Find("Label")->GetComponent<Text>();
     label->fontSize = 48;
     label->minFontSize = 30;
@@ -124,8 +125,10 @@ void BuildConsumableWindow(Node& root, ConsumableWindow& window, MessageDialog::
     window.disabledUseButton = greyedUse->node();
     window.disabledUseButtonLabel = LabelOf(greyedUse, "Disabled" + word + "ButtonLabel");
 
+    // Using what the player has is the primary action; earning and buying are the others.
     UIButton* ads = AddButton(
         content, "AdsButton", {0, -95}, "", [&window] { window.OnAdsButtonClick(); }, wide);
+    MakeSecondary(ads);
     window.adsButtonLabel = LabelOf(ads, "AdsButtonLabel");
 
     const Vec2 buySize{820, kBuyHeight};
@@ -134,10 +137,12 @@ void BuildConsumableWindow(Node& root, ConsumableWindow& window, MessageDialog::
     window.buyButton = buy->node();
     window.buyButtonLabel = AddBuyFace(buy, buySize, &window.priceLabel, &window.currencyLabel);
     window.buyButtonLabel->node()->SetName("BuyButtonLabel");
+    MakeSecondary(buy);
     UIButton* greyedBuy = AddGreyed(content, "DisabledBuyButton", {0, -285}, buySize);
     window.disabledBuyButton = greyedBuy->node();
     window.disabledBuyButtonLabel = AddBuyFace(greyedBuy, buySize, nullptr, nullptr);
     window.disabledBuyButtonLabel->node()->SetName("DisabledBuyButtonLabel");
+    MakeSecondary(greyedBuy);
 
     AddCloseButton(content, -525, [&window] { window.OnCloseButtonClick(); });
 }
@@ -170,9 +175,11 @@ Text* AddStoreRow(Node* content, float y, StoreProductPanel::ProductType type, c
         AddRect(content, name + "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y - 90}, {960, kBuyHeight});
     auto* panel = panelRect->node()->AddComponent<StoreProductPanel>();
     panel->product = type;
+    panel->countLabel = description;
     const Vec2 half{470, kBuyHeight};
     UIButton* ads = AddButton(
         panelRect->node(), "AdsButton", {-245, 0}, "", [panel] { panel->OnAdsButtonClick(); }, half);
+    MakeSecondary(ads);
     panel->adsButtonLabel = LabelOf(ads, "AdsButtonLabel");
     panel->adsButtonLabel->fontSize = 46;
     RectTransform::Of(panel->adsButtonLabel->node())->sizeDelta = {half.x - 90, half.y - 30};

@@ -9,6 +9,7 @@
 #include "game/consumables/WaitingWindowFlow.h"
 #include "game/profile/Profile.h"
 #include "game/purchases/PurchaseManager.h"
+#include "game/windows/CountGain.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WaitingWindow.h"
 #include "game/windows/WindowsHooks.h"
@@ -128,12 +129,8 @@ void StoreProductPanel::OnAdsButtonClick() {
         adsFinished = false;
         StartRoutine(GotRoutine(adsProductCount, 0.1f));
     });
-    if (auto* waiting = dynamic_cast<WaitingWindow*>(WindowsManager::ShowWindow("WaitingWindow", false))) {
-        waitingWindow = waiting;
-        if (waiting->message)
-            waiting->message->SetText(ConsumableTexts::Get(productName + "Window_LoadingAds"));
-    }
-    AdsManager::ShowRewarded();
+    WaitForRewardedVideo(waitingWindow, this, ConsumableTexts::Get(productName + "Window_LoadingAds"),
+                         [this] { StopRewarded(); });
 }
 
 void StoreProductPanel::OnBuyButtonClick() {
@@ -169,9 +166,15 @@ Routine StoreProductPanel::GotRoutine(int count, float delay) {
     const MessageDialog::Kind kind = product == ProductType::Skips   ? MessageDialog::Kind::Skip
                                      : product == ProductType::Times ? MessageDialog::Kind::Time
                                                                      : MessageDialog::Kind::Hint;
-    MessageDialog::Show(kind, ConsumableTexts::FormatKey(
-                          "Got" + productName + "s_Message",
-                          {std::to_string(count), ConsumableTexts::Plural("Got" + productName, count)}));
+    MessageDialog* dialog = MessageDialog::Show(
+        kind, ConsumableTexts::FormatKey("Got" + productName + "s_Message",
+                                         {std::to_string(count), ConsumableTexts::Plural("Got" + productName, count)}));
+    // Back in the store, the row's count shows what was earned.
+    Handle<StoreProductPanel> me = this;
+    if (dialog)
+        dialog->OnHideComplete.Add([me, count](Window*) {
+            if (StoreProductPanel* p = me.Get()) CountGain::Show(p->countLabel, count);
+        });
 }
 
 void StoreProductPanel::Dump(DumpFields& out) const {

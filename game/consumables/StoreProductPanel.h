@@ -27,6 +27,7 @@ public:
     enum class ProductType : int32_t { Skips = 0, Hints = 1, Times = 2 };
 
     Text* adsButtonLabel = nullptr;
+    Text* countLabel = nullptr;  // the row's text that tells how many the player has
     Node* buyButton = nullptr;
     Text* buyButtonLabel = nullptr;
     Text* priceLabel = nullptr;

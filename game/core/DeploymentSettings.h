@@ -41,10 +41,12 @@ struct DeploymentSettings {
     std::string adRewardedUnitId = "house-rewarded";
     std::string easyLeaderboardId = "quorvel.leaderboard.easy";
     std::string hardLeaderboardId = "quorvel.leaderboard.hard";
-    std::string storePageUrl = "https://quorvel.example/store";
-    std::string privacyPageUrl = "https://quorvel.example/privacy";
-    std::string homePageUrl = "https://quorvel.example/";
-    std::string gdprInfoUrl = "https://quorvel.example/gdpr";
+    // The pages default to those the local content server serves with the maker's games
+    // catalogue; a real deployment overrides them.
+    std::string storePageUrl = "http://127.0.0.1:8765/gamesdata/orbelgames/pages/quorvel/index.html";
+    std::string privacyPageUrl = "http://127.0.0.1:8765/gamesdata/orbelgames/pages/privacy/index.html";
+    std::string homePageUrl = "http://127.0.0.1:8765/gamesdata/orbelgames/pages/home/index.html";
+    std::string gdprInfoUrl = "http://127.0.0.1:8765/gamesdata/orbelgames/pages/privacy/index.html";
     std::string renderer = "auto";
 
     // Defaults, then <configDir>/settings.json if it exists, then each "name=value" override.

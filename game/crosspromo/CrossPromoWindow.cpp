@@ -80,15 +80,13 @@ void BuildCrossPromoWindow(Node& root) {
     title->bestFit = true;
     title->minFontSize = 34;
     window->title = title;
-    Text* description = AddText(content, "Description", {0, -200}, {900, 330}, 44);
+    Text* description = AddText(content, "Description", {0, -175}, {900, 300}, 44);
     description->alignment = TextAnchor::MiddleCenter;
     description->bestFit = true;
     description->minFontSize = 28;
     window->description = description;
     AddButton(content, "PlayButton", {0, -500}, "CrossPromoWindow_Play", [window] { window->OnPlayButtonClick(); });
-    UIButton* close = AddButton(content, "CloseButton", {440, 610}, "", [window] { window->OnCloseButtonClick(); },
-                                {110, 110});
-    if (Node* x = close->node()->Find("Label")) x->GetComponent<Text>()->SetText("\u00d7");
+    AddCloseButton(content, {440, 610}, [window] { window->OnCloseButtonClick(); });
 }
 
 }  // namespace

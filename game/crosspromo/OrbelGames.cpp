@@ -206,6 +206,17 @@ void OrbelGames::OnSceneLoadComplete() {
 
 Routine OrbelGames::CrossPromoRoutine() {
     co_await RealSeconds(0.1f);
+    // A window the lobby opened by itself (the daily levels and their description) is answered
+    // first: the promotion never stacks on top of it.
+    auto freeOrLeft = [] {
+        return WindowsManager::isAllWindowsClosed() || ScenesManager::currentScene() != LOBBY_SCENE;
+    };
+    co_await Until(freeOrLeft);
+    if (ScenesManager::currentScene() != LOBBY_SCENE) {
+        if (!sceneLoad_.IsConnected())
+            sceneLoad_ = ScenesManager::OnLoadComplete.Connect([this] { OnSceneLoadComplete(); });
+        co_return;
+    }
     if (!crossPromoGameDescription_) co_return;
     const std::string& id = crossPromoGameDescription_->id;
     if (std::find(visitedCrossPromo.begin(), visitedCrossPromo.end(), id) != visitedCrossPromo.end()) co_return;

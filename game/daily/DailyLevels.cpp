@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/net/BundleCache.h"
 #include "engine/net/HttpClient.h"
+#include "game/catalogue/LevelInfo.h"
 #include "game/core/Settings.h"
 
 namespace qv {
@@ -142,13 +143,13 @@ Routine DailyLevels::BundleRoutine(BundleQueueInfo entry) {
         bool done = false;
         std::shared_ptr<const BundleArchive> bundle;
         std::string error;
-        std::shared_ptr<BundleFetch> fetch =
-            cache.Fetch(Settings::dailyLevelsUrl() + BUNDLES_FOLDER + entry.url, entry.url, BUNDLE_VERSION,
-                        [&](std::shared_ptr<const BundleArchive> loaded, const std::string& failure) {
-                            bundle = std::move(loaded);
-                            error = failure;
-                            done = true;
-                        });
+        auto received = [&](std::shared_ptr<const BundleArchive> loaded, const std::string& failure) {
+            bundle = std::move(loaded);
+            error = failure;
+            done = true;
+        };
+        std::shared_ptr<BundleFetch> fetch = cache.Fetch(Settings::dailyLevelsUrl() + BUNDLES_FOLDER + entry.url,
+                                                         entry.url, BUNDLE_VERSION, {LevelInfo::BUNDLE_ENTRY}, received);
         auto finished = [&done] { return done; };
         co_await Until(finished);
         if (!bundle) {

@@ -8,16 +8,6 @@
 namespace qv {
 namespace {
 
-std::function<TouchManager::ModifierKeys()>& ModifierSource() {
-    static std::function<TouchManager::ModifierKeys()> source;
-    return source;
-}
-
-TouchManager::ModifierKeys ReadModifiers() {
-    auto& source = ModifierSource();
-    return source ? source() : TouchManager::ModifierKeys{};
-}
-
 Vec3 PositionOf(const Touch& t) { return {t.position.x, t.position.y, 0}; }
 
 const Touch* MouseTouch() {
@@ -27,10 +17,6 @@ const Touch* MouseTouch() {
 }
 
 }  // namespace
-
-void TouchManager::SetModifierKeysSource(std::function<ModifierKeys()> source) {
-    ModifierSource() = std::move(source);
-}
 
 TouchManager* TouchManager::instance() {
     if (!instance_) {
@@ -87,23 +73,23 @@ void TouchManager::AddTouch(int fingerId, Vec3 position, TouchPhase phase) {
 
 void TouchManager::EmulateTouches() {
     const Touch* mouse = MouseTouch();
-    const ModifierKeys keys = ReadModifiers();
+    const bool leftAlt = Input::GetKey(Key::LeftAlt), leftShift = Input::GetKey(Key::LeftShift);
     const Vec3 mousePos = mouse ? PositionOf(*mouse) : Vec3(Input::pointerPosition());
     const bool wentDown = mouse && mouse->phase == TouchPhase::Began;
     const bool wentUp = mouse && (mouse->phase == TouchPhase::Ended || mouse->phase == TouchPhase::Canceled);
     const bool held = touched_ && mouse && !wentDown && !wentUp;
 
     if (!touched_ && !wentDown) {
-        if (keys.leftAlt && !prevAlt_) {
+        if (leftAlt && !prevAlt_) {
             multitouch_ = true;
             touchesCenter_ = mousePos;
-        } else if (!keys.leftAlt && prevAlt_) {
+        } else if (!leftAlt && prevAlt_) {
             multitouch_ = false;
         }
     }
-    prevAlt_ = keys.leftAlt;
+    prevAlt_ = leftAlt;
 
-    if (held && multitouch_ && keys.leftShift) touchesCenter_ = touchesCenter_ + (mousePos - firstTouch_);
+    if (held && multitouch_ && leftShift) touchesCenter_ = touchesCenter_ + (mousePos - firstTouch_);
 
     if (wentDown || held) {
         const TouchPhase phase = wentDown ? TouchPhase::Began : TouchPhase::Moved;

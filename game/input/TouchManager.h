@@ -3,7 +3,6 @@
 // touches are built from the mouse, with a keyboard-assisted second finger.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -38,12 +37,6 @@ class TouchManager : public Component {
     QV_COMPONENT(TouchManager)
 
 public:
-    // The state of the modifier keys the mouse emulation reads (left Alt, left Shift).
-    struct ModifierKeys {
-        bool leftAlt = false;
-        bool leftShift = false;
-    };
-
     static inline Event<const TapGesture&> OnTap;
     static inline Event<const DragGesture&> OnDrag;
     static inline Event<const ZoomGesture&> OnZoom;
@@ -61,9 +54,6 @@ public:
     static const std::vector<Touch>& touches() { return instance()->touches_; }
     static const std::vector<Touch>& sceneTouches() { return instance()->sceneTouches_; }
 
-    // Where the modifier keys come from. The engine reports no modifier keys, so by default they
-    // read as released and the second-finger emulation stays off.
-    static void SetModifierKeysSource(std::function<ModifierKeys()> source);
     // The tap radius for a screen `screenHeight` pixels high.
     static float TapRadius(float screenHeight) { return screenHeight / 50.0f; }
 

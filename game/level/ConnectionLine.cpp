@@ -14,10 +14,9 @@ namespace qv {
 
 void ConnectionLine::Start() {
     SetPointCount(0);
-    if (LineRenderer* line = lineRenderer.Get()) {
-        const SkinInfo* skin = Profile::currentSkin();
-        line->SetColor(skin ? skin->selectionColor : Color::White());
-    }
+    const SkinInfo* skin = Profile::currentSkin();
+    color_ = skin ? skin->selectionColor : Color::White();
+    if (LineRenderer* line = lineRenderer.Get()) line->SetColor(color_);
 }
 
 void ConnectionLine::SetPositions(Vec3 pos1, Vec3 pos2) {
@@ -39,6 +38,7 @@ void ConnectionLine::SetPositions(Vec3 pos1, Vec3 pos2) {
 void ConnectionLine::Show() {
     if (shown) return;
     shown = true;
+    StopWrong();
     positionTween_.Kill();
     SetPoint1(position1);
     positionFactor = 0;
@@ -65,6 +65,50 @@ void ConnectionLine::Hide() {
     SetPointCount(0);
 }
 
+void ConnectionLine::HideWrong() {
+    if (!shown) return;
+    shown = false;
+    showCompleted = false;
+    positionTween_.Kill();
+    const Vec3 from = point0_, to = point1_;
+    const Vec3 along = to - from;
+    const float length = along.Length();
+    const Vec3 across = length > 0 ? Vec3{-along.y / length, along.x / length, 0} : Vec3{};
+    wrongProgress_ = 0;
+    Handle<ConnectionLine> me = this;
+    wrongTween_ = Tween::To([me] { return me ? me->wrongProgress_ : 1.0f; },
+                            [me, from, to, across](float t) {
+                                if (!me) return;
+                                me->wrongProgress_ = t;
+                                // Three swings across the line, dying out as it fades.
+                                const float swing = 0.18f * (1 - t) * std::sin(t * 6 * 3.14159265f);
+                                me->point0_ = from + across * swing;
+                                me->point1_ = to + across * swing;
+                                if (LineRenderer* line = me->lineRenderer.Get())
+                                    line->SetColor(me->color_.WithAlpha(me->color_.a * (1 - t)));
+                                me->Apply();
+                            },
+                            1.0f, kWrongDuration, Ease::Linear)
+                      .SetTarget(this)
+                      .RealTime()
+                      .OnComplete([me] {
+                          if (me) me->StopWrong();
+                      });
+}
+
+void ConnectionLine::ShowBroken(Vec3 pos1, Vec3 pos2) {
+    SetPositions(pos1, pos2);
+    positionTween_.Kill();
+    SetPoint1(position2);
+    HideWrong();
+}
+
+void ConnectionLine::StopWrong() {
+    wrongTween_.Kill();
+    if (LineRenderer* line = lineRenderer.Get()) line->SetColor(color_);
+    if (!shown) SetPointCount(0);
+}
+
 void ConnectionLine::SetPointCount(int count) {
     pointCount_ = count;
     Apply();
@@ -87,7 +131,10 @@ void ConnectionLine::Apply() {
     line->SetPositions(point0_, point1_);
 }
 
-void ConnectionLine::OnDestroy() { positionTween_.Kill(); }
+void ConnectionLine::OnDestroy() {
+    positionTween_.Kill();
+    wrongTween_.Kill();
+}
 
 void ConnectionLine::Dump(DumpFields& out) const {
     out.Add("shown", shown);

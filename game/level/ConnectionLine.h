@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vec3.h"
 #include "engine/tween/Tween.h"
 
@@ -18,6 +19,8 @@ class ConnectionLine : public Component {
 public:
     static constexpr float kCutBack = 1.31f;
     static constexpr float kGrowDuration = 0.2f;
+    // The wrong moment: a dropped line shakes across itself and fades over this long.
+    static constexpr float kWrongDuration = 0.4f;
 
     // ---- set by the template
     Handle<LineRenderer> lineRenderer;
@@ -33,6 +36,12 @@ public:
     void SetPositions(Vec3 pos1, Vec3 pos2);
     void Show();
     void Hide();
+    // Hides the line as Hide does, but it stays drawn for kWrongDuration, shaking and fading
+    // (the chain broke).
+    void HideWrong();
+    // The link that broke the chain: drawn at full length between the two centres, then gone as
+    // HideWrong has it.
+    void ShowBroken(Vec3 pos1, Vec3 pos2);
 
     // Number of points the line has now (0 hidden, 2 shown).
     int pointCount() const { return pointCount_; }
@@ -49,7 +58,12 @@ private:
     void SetPoint1(Vec3 p);
     void Apply();
 
+    void StopWrong();
+
     Tween positionTween_;
+    Tween wrongTween_;
+    float wrongProgress_ = 0;
+    Color color_ = Color::White();
     int pointCount_ = 0;
     Vec3 point0_, point1_;
 };

@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/Info.h"
 #include "game/catalogue/LevelInfo.h"
@@ -29,6 +30,7 @@
 #include "game/level/LevelProgression.h"
 #include "game/level/LevelServices.h"
 #include "game/level/RecordMessages.h"
+#include "game/level/TouchMessage.h"
 #include "game/level/TemplateCopy.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
@@ -173,6 +175,10 @@ void Level::Start() {
         UpdateBannerOffset();
         UpdatePosition();
     });
+    screenSize_ = UiSystem::OnScreenSizeChange.Connect([this] {
+        UpdateBannerOffset();
+        UpdatePosition();
+    });
     UpdateBannerOffset();
     UpdatePosition();
     Show();
@@ -285,13 +291,32 @@ void Level::Complete() {
     if (Node* mask = touchMask.Get()) mask->SetActive(true);
     if (HandPointer* hand = handPointer.Get()) hand->ShowContinue();
     if (RecordMessages* messages = recordMessages.Get()) messages->ShowFinishMessage();
+    if (Profile::gameMode == GameMode::Blitz) blitzControl.Stop();
+    // A moment after the praise, the prompt tells what to do next.
+    if (TouchMessage* prompt = touchMessage.Get()) prompt->Show();
 }
 
 void Level::ResetImages() {
     PlaySound("wrong");
     completed = false;
     resetsCountToHint += 1;
+    const size_t before = selectedImages.size();
+    LevelImage* wrong = before > 0 ? selectedImages[before - 1].Get() : nullptr;
+    LevelImage* lastRight = before > 1 ? selectedImages[before - 2].Get() : nullptr;
     UpdateSelectedImages();
+    // The wrong moment, while the pictures reshuffle: the pick that broke the chain flashes, its
+    // link appears, and it and the other dropped lines shake and fade (the lines between
+    // pictures a hint revealed stay).
+    const size_t kept = selectedImages.empty() ? 0 : selectedImages.size() - 1;
+    for (size_t k = kept; k + 1 < before && k < lines.size(); ++k) {
+        ConnectionLine* line = lines[k].Get();
+        if (!line) continue;
+        if (k + 2 == before && wrong && lastRight)
+            line->ShowBroken(lastRight->node()->localPosition(), wrong->node()->localPosition());
+        else
+            line->HideWrong();
+    }
+    if (wrong) wrong->FlashWrong();
     ArrangeImages(true);
     LevelHints::OnReset(*this);
 }

@@ -25,6 +25,7 @@ class LevelProfile;
 class ConnectionLine;
 class Node;
 class RecordMessages;
+class TouchMessage;
 class RectTransform;
 class Text;
 class Window;
@@ -47,6 +48,16 @@ public:
     Handle<Node> touchMask;
     Handle<HandPointer> handPointer;
     Handle<RecordMessages> recordMessages;
+    Handle<TouchMessage> touchMessage;  // "touch to continue" after a solve
+    // The Blitz display of the scene, which lives in its own subsystem: the level only tells it
+    // about the solve.
+    struct BlitzControlLink {
+        std::function<void()> stop;
+        void Stop() const {
+            if (stop) stop();
+        }
+    };
+    BlitzControlLink blitzControl;
     Handle<Node> sourceSpriteImage, sourceColorImage, sourceLine;
     std::string sourceSpriteImagePrefab, sourceColorImagePrefab, sourceLinePrefab;
     Handle<RectTransform> safeAreaRectTransform;
@@ -126,7 +137,7 @@ private:
     static void PlaySound(const std::string& name);
 
     Tween showTween_, offsetTween_, buttonsTween_, titleTween_;
-    ScopedConnection bannerShow_, bannerHide_, languageChange_, lastImageMove_;
+    ScopedConnection bannerShow_, bannerHide_, screenSize_, languageChange_, lastImageMove_;
     std::vector<ScopedConnection> imageSelects_;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/json/JsonValue.h"
 #include "engine/math/Color.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/level/Level.h"
 #include "game/level/LevelCamera.h"
@@ -96,6 +97,7 @@ void LevelBackground::Start() {
     if (!areas.empty()) safeAreaRectTransform = RectTransform::Of(areas.front()->node());
     bannerShow_ = AdsManager::OnBannerShow.Connect([this] { Adjust(); });
     bannerHide_ = AdsManager::OnBannerHide.Connect([this] { Adjust(); });
+    screenSize_ = UiSystem::OnScreenSizeChange.Connect([this] { Adjust(); });
     Adjust();
 }
 

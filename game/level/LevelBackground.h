@@ -42,7 +42,7 @@ protected:
     void LateUpdate() override;
 
 private:
-    ScopedConnection bannerShow_, bannerHide_;
+    ScopedConnection bannerShow_, bannerHide_, screenSize_;
 };
 
 }  // namespace qv

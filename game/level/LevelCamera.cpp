@@ -22,6 +22,7 @@ float LevelCamera::HalfHeight() { return HalfHeight(UiSystem::ScreenSize()); }
 void LevelCamera::Start() {
     bannerShow_ = AdsManager::OnBannerShow.Connect([this] { Adjust(); });
     bannerHide_ = AdsManager::OnBannerHide.Connect([this] { Adjust(); });
+    screenSize_ = UiSystem::OnScreenSizeChange.Connect([this] { Adjust(); });
     Adjust();
 }
 

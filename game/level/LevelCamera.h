@@ -23,7 +23,7 @@ protected:
     void Start() override;
 
 private:
-    ScopedConnection bannerShow_, bannerHide_;
+    ScopedConnection bannerShow_, bannerHide_, screenSize_;
 };
 
 }  // namespace qv

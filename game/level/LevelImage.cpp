@@ -40,6 +40,7 @@ void LevelImage::Start() {
     const SkinInfo* skin = Profile::currentSkin();
     const Color selection = skin ? skin->selectionColor : Color::White();
     const Color images = skin ? skin->imagesColor : Color::White();
+    haloColor_ = selection;
     if (SpriteRenderer* halo = selectionRenderer.Get()) {
         halo->color = selection;
         halo->node()->SetActive(false);
@@ -70,8 +71,10 @@ void LevelImage::SetSelected(bool selected) {
     SpriteRenderer* picture = spriteRenderer.Get();
     SpriteRenderer* halo = selectionRenderer.Get();
     if (selected && !currentState) {
+        wrongTween_.Kill();
         if (picture) picture->color = selectedDrawColor();
         if (halo) {
+            halo->color = haloColor_;
             Node* haloNode = halo->node();
             selectionScaleTween_.Kill();
             haloNode->SetActive(true);
@@ -101,6 +104,41 @@ void LevelImage::SetSelected(bool selected) {
         }
     }
     currentState = selected;
+}
+
+void LevelImage::FlashWrong() {
+    SpriteRenderer* picture = spriteRenderer.Get();
+    SpriteRenderer* halo = selectionRenderer.Get();
+    if (halo) {
+        // A burst in the warning colour, wider and quicker than a plain deselection.
+        selectionScaleTween_.Kill();
+        selectionAlphaTween_.Kill();
+        Node* haloNode = halo->node();
+        haloNode->SetActive(true);
+        haloNode->SetLocalScale(1.0f);
+        halo->color = WRONG_COLOR;
+        Handle<SpriteRenderer> h = halo;
+        selectionScaleTween_ = Tweens::Scale(haloNode, 1.6f, WRONG_DURATION, Ease::OutQuad).RealTime();
+        selectionAlphaTween_ = Tweens::Fade(halo, [h] { return h ? h->color.a : 0.0f; },
+                                            [h](float a) { if (h) h->color.a = a; }, 0.0f, WRONG_DURATION,
+                                            Ease::InQuad)
+                                   .RealTime()
+                                   .OnComplete([h] { if (h) h->node()->SetActive(false); });
+    }
+    if (picture) {
+        wrongTween_.Kill();
+        const Color rest = currentState ? selectedDrawColor() : unselectedColor();
+        picture->color = WRONG_COLOR;
+        Handle<SpriteRenderer> h = picture;
+        float t0 = 0;
+        wrongTween_ = Tween::To([t0] { return t0; },
+                                [h, rest](float t) {
+                                    if (h) h->color = Color::Lerp(WRONG_COLOR, rest, t);
+                                },
+                                1.0f, WRONG_DURATION, Ease::InQuad)
+                          .SetTarget(this)
+                          .RealTime();
+    }
 }
 
 void LevelImage::ShowParticles(bool show) {
@@ -146,6 +184,7 @@ void LevelImage::OnDestroy() {
     moveTween_.Kill();
     rotateTween_.Kill();
     scaleTween_.Kill();
+    wrongTween_.Kill();
 }
 
 void LevelImage::Dump(DumpFields& out) const {

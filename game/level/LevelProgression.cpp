@@ -13,6 +13,7 @@
 #include "game/catalogue/Info.h"
 #include "game/core/Settings.h"
 #include "game/level/HandPointer.h"
+#include "game/level/TouchMessage.h"
 #include "game/level/Level.h"
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
@@ -123,6 +124,7 @@ void LevelProgression::OnTouchMaskClick(Level& level) {
     if (level.touchMaskClicked) return;
     level.touchMaskClicked = true;
     if (HandPointer* hand = level.handPointer.Get()) hand->HideContinue();
+    if (TouchMessage* prompt = level.touchMessage.Get()) prompt->Hide();
 
     const std::optional<RateUsOffer> offer =
         RateUsThreshold(Profile::GetNumberOfCompletedLevels(), Profile::rateUsShowedForLevel(),
@@ -249,9 +251,7 @@ void LevelProgression::LoadNextLevel(Level& level, const std::shared_ptr<LevelPr
         return;
     }
 
-    auto* waiting = dynamic_cast<WaitingWindow*>(WindowsManager::ShowWindow("WaitingWindow", false));
-    if (waiting && waiting->message) waiting->message->SetText(Strings::Get("LoadingLevel_Message").ToString());
-    level.waitingWindow = waiting;
+    level.waitingWindow = WaitingWindow::Show(Strings::Get("LoadingLevel_Message").ToString(), false);
     Handle<Level> target(&level);
     list->LoadLevelBundle(
         next->id(),

@@ -28,6 +28,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/catalogue/SkinColor.h"
 #include "game/level/ConnectionLine.h"
 #include "game/level/HandPointer.h"
@@ -62,12 +63,12 @@ std::shared_ptr<const Sprite> IconSprite(const char* name) {
     return Sprites::Load(std::string(LobbyIcons::ICONS_FOLDER) + name);
 }
 
+using UiBuilder::AddRect;
+using UiBuilder::AddText;
+
 // A white disc for colour pictures and button backs.
 std::shared_ptr<const Sprite> DiscSprite() {
-    static std::shared_ptr<const Sprite> disc = Sprites::FromBytes(
-        std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">)"
-                    R"(<circle cx="128" cy="128" r="126" fill="#ffffff"/></svg>)"),
-        "disc");
+    static std::shared_ptr<const Sprite> disc = UiBuilder::DiscPicture(252, 2, "disc");
     return disc;
 }
 
@@ -92,7 +93,8 @@ void BuildPicture(Node& root, bool color) {
     Node* halo = root.AddChild("Selection");
     auto* haloRenderer = halo->AddComponent<SpriteRenderer>();
     haloRenderer->sprite = Sized(Sprites::SoftCircle(), 3.6f);
-    haloRenderer->sortingOrder = 100;
+    // Behind the picture and its layers, so that the glow never tints the artwork.
+    haloRenderer->sortingOrder = 97;
     picture->selectionRenderer = haloRenderer;
 
     Node* drawn = root.AddChild("Sprite");
@@ -120,7 +122,10 @@ void BuildPicture(Node& root, bool color) {
     particles->startSize = 0.3f;
     particles->endSizeFactor = 0.2f;
     particles->maxParticles = 40;
-    particles->sortingOrder = 103;
+    // Born on the picture's rim and flying outwards, below the artwork: sparks around the
+    // picture, never over it.
+    particles->startRadius = 1.35f;
+    particles->sortingOrder = 98;
     picture->particles = particles;
 }
 
@@ -136,27 +141,6 @@ void BuildLine(Node& root) {
     renderer->width = 0.14f;
     renderer->sortingOrder = 90;
     line->lineRenderer = renderer;
-}
-
-RectTransform* AddRect(Node* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size,
-                       Vec2 pivot = {0.5f, 0.5f}) {
-    Node* n = parent->AddChild(name);
-    auto* rt = n->AddComponent<RectTransform>();
-    rt->anchorMin = anchorMin;
-    rt->anchorMax = anchorMax;
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    rt->pivot = pivot;
-    return rt;
-}
-
-Text* AddText(Node* node, float size, TextAnchor alignment, FontStyle style = FontStyle::Normal) {
-    auto* text = node->AddComponent<Text>();
-    text->fontSize = size;
-    text->alignment = alignment;
-    text->fontStyle = style;
-    text->raycastTarget = false;
-    return text;
 }
 
 void BuildMessage(Node& root) {
@@ -194,6 +178,11 @@ Button* AddIconButton(Node* parent, const std::string& name, Vec2 anchor, Vec2 p
 void Bind(Button* button, std::function<void()> handler) { static_cast<void>(button->onClick.Connect(std::move(handler))); }
 
 // ---- the scene
+
+std::function<void(const LevelSceneParts&)>& Extension() {
+    static std::function<void(const LevelSceneParts&)> extension;
+    return extension;
+}
 
 void BuildLevelScene() {
     World& world = World::Current();
@@ -270,14 +259,21 @@ void BuildLevelScene() {
     messages->sourceMessagePrefab = kMessagePrefab;
     level->recordMessages = messages;
 
-    RectTransform* touchMessageRect = AddRect(safe->node(), "TouchMessage", {0, 0}, {1, 0}, {0, 160}, {-120, 90});
+    // The prompt after a solve, at the bottom and above the banner.
+    RectTransform* touchArea = AddRect(safe->node(), "TouchMessageArea", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    touchArea->node()->AddComponent<RectTransformAdjuster>();
+    RectTransform* touchMessageRect = AddRect(touchArea->node(), "TouchMessage", {0, 0}, {1, 0}, {0, 130}, {-120, 90});
     auto* touchMessage = touchMessageRect->node()->AddComponent<TouchMessage>();
     auto* touchGroup = touchMessageRect->node()->AddComponent<CanvasGroup>();
     touchGroup->blocksRaycasts = false;
     touchMessage->content = touchGroup;
-    Text* touchLabel = AddText(touchMessageRect->node(), 44, TextAnchor::MiddleCenter);
+    Text* touchLabel = AddText(touchMessageRect->node(), 48, TextAnchor::MiddleCenter);
+    touchLabel->bestFit = true;
+    touchLabel->minFontSize = 30;
     touchMessageRect->node()->AddComponent<SkinText>()->color = SkinColor::Images;
+    touchMessageRect->node()->AddComponent<LocalizedText>()->key = "Level_TouchToContinue";
     touchMessage->label = touchLabel;
+    level->touchMessage = touchMessage;
 
     RectTransform* tutorialRect = AddRect(safe->node(), "Tutorial", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     tutorialRect->node()->AddComponent<RectTransformAdjuster>();  // the message panel stays above the banner
@@ -304,6 +300,9 @@ void BuildLevelScene() {
     maskImage->color = Color::Clear();
     Bind(mask->node()->AddComponent<Button>(), [lh] { if (lh) lh->OnTouchMaskClick(); });
     level->touchMask = mask->node();
+
+    // Under the safe area, so the touch mask stays above it and takes a solved level's tap.
+    if (Extension()) Extension()({level, safe->node(), messages});
 
     world.EndActivationBatch();
 }
@@ -350,6 +349,10 @@ void SolveCommand(const ScriptRunner::Arguments& args, AutomationHost& host) {
 }
 
 }  // namespace
+
+void SetLevelSceneExtension(std::function<void(const LevelSceneParts&)> extension) {
+    Extension() = std::move(extension);
+}
 
 void RegisterLevelScene() {
     if (SceneManager::IsRegistered("Level")) return;

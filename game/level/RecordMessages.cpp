@@ -107,6 +107,16 @@ void TouchMessage::ShowAgain() {
                 .OnComplete([this] { FadeDown(); });
 }
 
+void TouchMessage::Hide() {
+    CanvasGroup* c = content.Get();
+    fade_.Kill();
+    if (!c) return;
+    Handle<CanvasGroup> h = c;
+    fade_ = Tweens::Fade(c, [h] { return h ? h->alpha : 0.0f; }, [h](float a) { if (h) h->alpha = a; }, 0.0f, 0.3f,
+                         Ease::OutQuad)
+                .RealTime();
+}
+
 void TouchMessage::OnDestroy() { fade_.Kill(); }
 
 }  // namespace qv

@@ -20,6 +20,8 @@ public:
 
     void Show();
     void ShowAgain();
+    // Fades out at once and stops pulsing (the player has tapped).
+    void Hide();
 
 protected:
     void Start() override;

@@ -197,9 +197,7 @@ void LevelsList::OnLevelSelect(LevelItem* item) {
     LevelsListProfile* list = Profile::levelsList.get();
     if (level->source() == LevelSource::Web && !level->assetBundle) {
         if (!list) return;
-        auto* waiting = dynamic_cast<WaitingWindow*>(WindowsManager::ShowWindow("WaitingWindow", false));
-        if (waiting && waiting->message) waiting->message->SetText(Strings::Get("LoadingLevel_Message").ToString());
-        waitingWindow = waiting;
+        waitingWindow = WaitingWindow::Show(Strings::Get("LoadingLevel_Message").ToString(), false);
         std::weak_ptr<int> alive = alive_;
         list->LoadLevelBundle(
             level->id(),

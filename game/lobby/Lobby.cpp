@@ -140,9 +140,7 @@ void Lobby::OnDailyButtonClick() {
     }
     LevelsListProfile* list = Profile::levelsList.get();
     if (!list) return;
-    auto* waiting = dynamic_cast<WaitingWindow*>(WindowsManager::ShowWindow("WaitingWindow", false));
-    if (waiting && waiting->message) waiting->message->SetText(Localized("LoadingLevel_Message"));
-    waitingWindow = waiting;
+    waitingWindow = WaitingWindow::Show(Localized("LoadingLevel_Message"), false);
     dailyButtonLoaded_ = list->OnDailyLevelsLoaded.Connect([this] { OnDailyButtonLoaded(); });
     dailyButtonLoadingError_ = list->OnDailyLevelsLoadingError.Connect([this] { OnDailyButtonLoadingError(); });
     list->LoadDailyLevels();

@@ -2,6 +2,7 @@
 // out on the 1080 x 1920 reference canvas, which the canvas adjuster widens on 3:4 screens and
 // lengthens on 9:21 ones: headers keep to the top, bars to the bottom, columns to the centre.
 #include "game/lobby/LobbyScenes.h"
+#include "game/lobby/DailyWindowLayout.h"
 
 #include <functional>
 
@@ -21,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/crosspromo/OrbelGameItem.h"
 #include "game/crosspromo/OrbelGamesList.h"
 #include "game/crosspromo/PicturePlace.h"
@@ -55,8 +57,8 @@ namespace {
 using LobbyIcons::Icon;
 using WindowParts::AddRect;
 
-constexpr const char* kCompletedItemPrefab = "Lobby/CompletedLevelItem";
-constexpr const char* kUncompletedItemPrefab = "Lobby/UncompletedLevelItem";
+constexpr const char* kCompletedItemPrefab = COMPLETED_LEVEL_ITEM_PREFAB;
+constexpr const char* kUncompletedItemPrefab = UNCOMPLETED_LEVEL_ITEM_PREFAB;
 constexpr const char* kLockedItemPrefab = "Lobby/LockedLevelItem";
 constexpr const char* kThemeItemPrefab = "Lobby/ThemeItem";
 constexpr const char* kRoleItemPrefab = "Lobby/AboutRoleItem";
@@ -93,13 +95,9 @@ Text* AddLabel(Node* parent, const std::string& name, Vec2 anchor, Vec2 position
                SkinColor role, const std::string& key = {}, FontStyle style = FontStyle::Normal,
                TextAnchor alignment = TextAnchor::MiddleCenter) {
     RectTransform* rect = AddRect(parent, name, anchor, anchor, position, size);
-    auto* text = rect->node()->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->fontStyle = style;
-    text->alignment = alignment;
+    Text* text = UiBuilder::AddText(rect->node(), fontSize, alignment, style);
     text->bestFit = true;
     text->minFontSize = fontSize * 0.5f;
-    text->raycastTarget = false;
     Tint(rect->node(), role);
     if (!key.empty()) rect->node()->AddComponent<LocalizedText>()->key = key;
     return text;
@@ -222,10 +220,7 @@ void BuildLevelItemBase(Node& root) {
 
 // A white disc for colour pictures.
 std::shared_ptr<const Sprite> Disc() {
-    static std::shared_ptr<const Sprite> disc = Sprites::FromBytes(
-        std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="420" height="420" viewBox="0 0 420 420">)"
-                    R"(<circle cx="210" cy="210" r="206" fill="#ffffff"/></svg>)"),
-        "lobby disc");
+    static std::shared_ptr<const Sprite> disc = UiBuilder::DiscPicture(412, 4, "lobby disc");
     return disc;
 }
 
@@ -548,6 +543,7 @@ void RegisterLobbyScenes() {
     Prefabs::Register(kNameItemPrefab, BuildNameItem);
     Prefabs::Register(kCopyItemPrefab, BuildCopyItem);
     Prefabs::Register(kOrbelGameItemPrefab, BuildOrbelGameItem);
+    RegisterDailyWindow();
     SceneManager::Register(Lobby::SCENE, BuildLobbyScene);
     SceneManager::Register(LevelsList::SCENE, BuildLevelsListScene);
     SceneManager::Register(ThemesList::SCENE, BuildThemesListScene);

@@ -7,6 +7,10 @@
 
 namespace qv {
 
+// The level item prefabs, copied by the levels list and the daily window.
+inline constexpr const char* COMPLETED_LEVEL_ITEM_PREFAB = "Lobby/CompletedLevelItem";
+inline constexpr const char* UNCOMPLETED_LEVEL_ITEM_PREFAB = "Lobby/UncompletedLevelItem";
+
 // Registers the four scenes and their prefabs (again is harmless).
 void RegisterLobbyScenes();
 std::vector<std::string> LobbySceneNames();

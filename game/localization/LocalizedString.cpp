@@ -1,6 +1,7 @@
 // Reading a localized text from JSON and the look-up with its English fallback.
 #include "game/localization/LocalizedString.h"
 
+#include "engine/core/Log.h"
 #include "engine/json/JsonValue.h"
 #include "game/localization/HindiCorrector.h"
 #include "game/localization/Localizing.h"
@@ -25,16 +26,19 @@ std::string WithOrdinarySpaces(std::string text) {
 
 }  // namespace
 
-std::optional<LocalizedString> LocalizedString::FromJson(const JsonValue& object, std::string* error) {
+std::optional<LocalizedString> LocalizedString::FromJson(const JsonValue& object, std::string* error,
+                                                         std::vector<std::string>* skipped) {
     if (!object.IsObject()) {
         if (error) *error = "expected an object of texts by language";
         return std::nullopt;
     }
     LocalizedString result;
+    std::vector<std::string_view> unreadable;
     for (const JsonMember& member : object.Members()) {
-        if (!member.value.IsString()) {
-            if (error) *error = "\"" + std::string(member.key) + "\" is not a string";
-            return std::nullopt;
+        // Strings, numbers and booleans all have a text; AsString gives it.
+        if (!member.value.IsString() && !member.value.IsNumber() && !member.value.IsBool()) {
+            unreadable.push_back(member.key);
+            continue;
         }
         if (member.key == "key") {
             result.key = member.value.AsString();
@@ -43,6 +47,12 @@ std::optional<LocalizedString> LocalizedString::FromJson(const JsonValue& object
         std::string text = WithOrdinarySpaces(member.value.AsString());
         if (member.key == "hi") text = HindiCorrector::Correct(text);
         result.SetValue(member.key, text);
+    }
+    // Logged after the loop, so the line can name the string's key wherever it stands.
+    for (std::string_view name : unreadable) {
+        Log::Warning("localization", "text \"{}\": member \"{}\" holds no text and is skipped",
+                     result.key, name);
+        if (skipped) skipped->emplace_back(name);
     }
     return result;
 }

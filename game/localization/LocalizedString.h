@@ -15,11 +15,13 @@ class LocalizedString {
 public:
     LocalizedString() = default;
 
-    // From a JSON object: an optional "key" and one member per language code, each a string.
+    // From a JSON object: an optional "key" and one member per language code. A number or boolean
+    // member reads as its JSON text; a member that holds an object, an array or null is skipped
+    // with a log line naming it (its name is added to `skipped` when given), and the rest is read.
     // No-break spaces become ordinary spaces and "hi" texts go through the Hindi correction.
-    // Nothing (and `error` says which member is at fault) when the value is not an object or a
-    // member is not a string.
-    static std::optional<LocalizedString> FromJson(const JsonValue& object, std::string* error = nullptr);
+    // Nothing (and `error` says why) when the value is not an object.
+    static std::optional<LocalizedString> FromJson(const JsonValue& object, std::string* error = nullptr,
+                                                   std::vector<std::string>* skipped = nullptr);
 
     std::string key;
     // Language code → text, in the order the source gave them.

@@ -190,7 +190,8 @@ void LevelsListProfile::LoadLevelBundle(std::string_view id, DailyLevelsCallback
     DailyLevels::LoadBundle(
         name,
         [level, name, successCallback, errorCallback](const DailyLevelsResult& result) {
-            std::optional<std::string> text = result.assetBundle ? result.assetBundle->LevelText() : std::nullopt;
+            std::optional<std::string> text =
+                result.assetBundle ? result.assetBundle->Text(LevelInfo::BUNDLE_ENTRY) : std::nullopt;
             ReadError error;
             std::optional<LevelInfo> info = text ? LevelInfo::Parse(*text, error) : std::nullopt;
             if (!info) {

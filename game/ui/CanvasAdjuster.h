@@ -1,8 +1,10 @@
-// Chooses, once, how the canvas on its node scales to the screen's shape: match width on screens
-// narrower than 9:16, match height on wide ones, and in between by the screen height.
+// Chooses how the canvas on its node scales to the screen's shape (when it starts, and again when
+// the screen changes size): match width on screens narrower than 9:16, match height on wide ones,
+// and in between by the screen height.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vec2.h"
 
@@ -21,6 +23,10 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    void Apply();
+    ScopedConnection screenSize_;
 };
 
 }  // namespace qv

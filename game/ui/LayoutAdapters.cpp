@@ -35,6 +35,11 @@ float CanvasAdjuster::MatchFor(Vec2 screen) {
 
 void CanvasAdjuster::Start() {
     scaler = node()->GetComponent<Canvas>();
+    screenSize_ = UiSystem::OnScreenSizeChange.Connect([this] { Apply(); });
+    Apply();
+}
+
+void CanvasAdjuster::Apply() {
     if (Canvas* canvas = scaler.Get()) canvas->matchWidthOrHeight = MatchFor(UiSystem::ScreenSize());
 }
 
@@ -56,9 +61,8 @@ Rect SafeArea::DeviceSafeArea() {
 }
 
 void SafeArea::Awake() {
-    const Vec2 screen = UiSystem::ScreenSize();
-    isLong = screen.y > 0 && screen.x / screen.y < 0.5625f;
     panel = RectTransform::Of(node());
+    screenSize_ = UiSystem::OnScreenSizeChange.Connect([this] { Refresh(); });
     Refresh();
 }
 
@@ -75,6 +79,9 @@ Rect SafeArea::ComputeSafeArea() const {
 }
 
 void SafeArea::Refresh() {
+    // Every frame, so that a window that changes shape is followed.
+    const Vec2 screen = UiSystem::ScreenSize();
+    isLong = screen.y > 0 && screen.x / screen.y < 0.5625f;
     const Rect area = ComputeSafeArea();
     if (!(area == lastSafeArea)) ApplySafeArea(area);
 }
@@ -102,6 +109,7 @@ void RectTransformAdjuster::Start() {
     rectTransform = RectTransform::Of(node());
     bannerShow_ = AdsManager::OnBannerShow.Connect([this] { Adjust(); });
     bannerHide_ = AdsManager::OnBannerHide.Connect([this] { Adjust(); });
+    screenSize_ = UiSystem::OnScreenSizeChange.Connect([this] { Adjust(); });  // the banner's height follows the screen
     Adjust();
 }
 

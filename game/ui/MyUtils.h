@@ -33,7 +33,7 @@ public:
     // The palette seen without red/green distinction; alpha 1.
     static Color ConvertColorToColorblind(const Color& color);
 
-    // The word form after a number (the rule is localization's NumericEnding).
+    // The word form after a number, by the current language's plural rule (localization's NumericEnding).
     static std::string GetNumericEnding(int num, std::string_view one, std::string_view two,
                                         std::string_view five);
 };

@@ -22,7 +22,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    ScopedConnection bannerShow_, bannerHide_;
+    ScopedConnection bannerShow_, bannerHide_, screenSize_;
 };
 
 }  // namespace qv

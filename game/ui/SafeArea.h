@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Rect.h"
 
@@ -36,6 +37,9 @@ protected:
 private:
     Rect ComputeSafeArea() const;
     void ApplySafeArea(Rect area);
+    // Connected when it wakes, before the scene's components that read its anchors start, so a
+    // new screen size reaches it first.
+    ScopedConnection screenSize_;
 };
 
 // A marker for the object that holds the safe-area panels; it has no behaviour.

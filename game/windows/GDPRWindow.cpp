@@ -139,10 +139,7 @@ void BuildGDPRWindow(Node& root) {
     }
     AddLearnMoreLink(content, window, -445);
     // Only from the settings: a round close button in the panel's top right corner.
-    UIButton* close = AddButton(content, "CloseButton", {440, 520}, "",
-                                [window] { window->OnCloseButtonClick(); }, {110, 110});
-    window->closeButton = close->node();
-    if (Node* x = close->node()->Find("Label")) x->GetComponent<Text>()->SetText("\u00d7");
+    window->closeButton = AddCloseButton(content, {440, 520}, [window] { window->OnCloseButtonClick(); })->node();
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
 #include "game/ui/LocalLayout.h"
+#include "game/ui/UIButton.h"
 #include "game/windows/LanguagesWindowButton.h"
+#include "game/windows/WindowParts.h"
 #include "game/windows/WindowsHooks.h"
 
 namespace qv {
@@ -55,6 +57,10 @@ void LanguagesWindowButton::Awake() {
 
 void LanguagesWindowButton::Start() {
     if (!language.empty() && label) label->SetText(Strings::Get("LanguageName").GetValue(language));
+    // The language in use is the solid button among the choices.
+    for (size_t i = 0; i < node()->childCount(); ++i)
+        if (auto* shape = node()->child(i)->GetComponent<UIButton>())
+            WindowParts::SetButtonStyle(shape, language == Localizing::currentLanguage());
 }
 
 void LanguagesWindowButton::OnDestroy() { click_.Disconnect(); }

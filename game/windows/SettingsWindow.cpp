@@ -1,17 +1,20 @@
 // The settings window's handlers.
 #include "game/windows/SettingsWindow.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/core/DumpFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/os/OsServices.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/DeploymentSettings.h"
 #include "game/localization/Localizing.h"
 #include "game/sound/SoundManager.h"
+#include "game/windows/RectHeights.h"
 #include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
 
@@ -21,8 +24,29 @@ void SettingsWindow::Start() {
     WideWindow::Start();
     FillLanguageLabel();
     languageChange_ = Localizing::OnLanguageChange.Connect([this] { FillLanguageLabel(); });
-    if (gdprButton) gdprButton->SetActive(AdsManager::euCountry());
+    if (gdprButton && !AdsManager::euCountry()) CloseRowGap(gdprButton);
     RefreshSoundIcons();
+}
+
+void SettingsWindow::CloseRowGap(Node* row) {
+    row->SetActive(false);
+    RectTransform* rowRect = RectTransform::Of(row);
+    if (!content || !rowRect) return;
+    // The panel loses the row's height: what stood above it moves down half of that, what stood
+    // below (the close button) up half, so that no empty gap is left above Close.
+    const float rowY = rowRect->anchoredPosition.y;
+    float step = 0;
+    Node* parent = content->node();
+    for (size_t i = 0; i < parent->childCount(); ++i)
+        if (RectTransform* r = RectTransform::Of(parent->child(i)); r && r != rowRect && r->anchoredPosition.y > rowY)
+            step = step == 0 ? r->anchoredPosition.y - rowY : std::min(step, r->anchoredPosition.y - rowY);
+    if (step <= 0) return;
+    for (size_t i = 0; i < parent->childCount(); ++i) {
+        RectTransform* r = RectTransform::Of(parent->child(i));
+        if (!r || r == rowRect) continue;
+        r->anchoredPosition.y += r->anchoredPosition.y > rowY ? -step / 2 : step / 2;
+    }
+    RectHeights::SetHeight(content, RectHeights::GetHeight(content) - step);
 }
 
 void SettingsWindow::OnDestroy() {

@@ -41,6 +41,8 @@ protected:
 private:
     void FillLanguageLabel();
     void RefreshSoundIcons();
+    // Hides a row of buttons and closes the gap it leaves in the panel.
+    void CloseRowGap(Node* row);
     ScopedConnection languageChange_;
 };
 

@@ -56,6 +56,7 @@ void BuildSettingsWindow(Node& root) {
     window->soundOnIcon = AddButtonIcon(sound->node(), "SoundOnIcon", -kRowButton.x / 2 + 90, Icon::SoundOn)->node();
     window->soundOffIcon = AddButtonIcon(sound->node(), "SoundOffIcon", -kRowButton.x / 2 + 90, Icon::SoundOff)->node();
     KeepLabelClearOfIcon(sound);
+    MakeSecondary(sound);
     y -= kRowStep;
     UIButton* language = AddButton(content, "LanguageButton", {0, y}, "SettingsWindow_Language",
                                    [window] { window->OnLanguageButtonClick(); }, kRowButton);
@@ -64,16 +65,19 @@ void BuildSettingsWindow(Node& root) {
     window->languageLabel = AddText(language->node(), "LanguageLabel", {kRowButton.x / 2 - 90, 0}, {120, 80}, 50, {},
                                     SkinColor::WindowsButtons);
     window->languageLabel->fontStyle = FontStyle::Bold;
+    MakeSecondary(language);
     y -= kRowStep;
     UIButton* policy = AddButton(content, "PolicyButton", {0, y}, "SettingsWindow_Privacy",
                                  [window] { window->OnPolicyButtonClick(); }, kRowButton);
     AddButtonIcon(policy->node(), "Icon", -kRowButton.x / 2 + 90, Icon::Privacy);
     KeepLabelClearOfIcon(policy);
+    MakeSecondary(policy);
     y -= kRowStep;
     UIButton* gdpr = AddButton(content, "GDPRButton", {0, y}, "SettingsWindow_GDPR",
                                [window] { window->OnGDPRButtonClick(); }, kRowButton);
     AddButtonIcon(gdpr->node(), "Icon", -kRowButton.x / 2 + 90, Icon::Gdpr);
     KeepLabelClearOfIcon(gdpr);
+    MakeSecondary(gdpr);
     window->gdprButton = gdpr->node();
     AddButton(content, "CloseButton", {0, -450}, "Common_Close", [window] { window->OnCloseButtonClick(); });
 }
@@ -82,6 +86,7 @@ void BuildLanguageButton(Node& root) {
     RectTransform::Of(&root)->sizeDelta = {440, 130};
     auto* button = root.AddComponent<LanguagesWindowButton>();
     UIButton* shape = AddButton(&root, "Shape", {0, 0}, {}, nullptr, {440, 130});
+    MakeSecondary(shape);  // the current language turns solid when the window starts
     // The whole template is the button: the shape's own button gives its clicks to the template's.
     (void)shape->onClick.Connect([button] { button->OnButtonClick(); });
     button->label = shape->node()->Find("Label")->GetComponent<Text>();

@@ -40,14 +40,12 @@ void BuildConfirmDialog(Node& root) {
     const Vec2 answer{420, BUTTON_HEIGHT};
     AddButton(content, "YesButton", {-235, kAnswerY}, "ConfirmDialog_Yes", [dialog] { dialog->OnYesButtonClick(); },
               answer);
-    AddButton(content, "NoButton", {235, kAnswerY}, "ConfirmDialog_No", [dialog] { dialog->OnNoButtonClick(); },
-              answer);
+    MakeSecondary(AddButton(content, "NoButton", {235, kAnswerY}, "ConfirmDialog_No",
+                            [dialog] { dialog->OnNoButtonClick(); }, answer));
 }
 
 void BuildWaitingWindow(Node& root) {
     auto* window = root.AddComponent<WaitingWindow>();
-    // A tap or the back key must not drop a wait that the opener ends itself.
-    window->closeOnClickOutside = false;
     Node* box = BuildCenterFrame(root, *window, {820, 300});
     window->message = AddText(box, "Message", {0, 0}, {740, 220}, 56);
 }
@@ -63,8 +61,10 @@ void BuildPauseWindow(Node& root) {
     window->levelLabel = AddText(content, "LevelLabel", {0, 190}, {960, 80}, 56);
     AddButton(content, "ContinueButton", {0, 30}, "PauseWindow_Continue",
               [window] { window->OnContinueButtonClick(); });
-    AddButton(content, "SkipButton", {0, -150}, "PauseWindow_Skip", [window] { window->OnSkipButtonClick(); });
-    AddButton(content, "ExitButton", {0, -330}, "PauseWindow_Exit", [window] { window->OnExitButtonClick(); });
+    MakeSecondary(
+        AddButton(content, "SkipButton", {0, -150}, "PauseWindow_Skip", [window] { window->OnSkipButtonClick(); }));
+    MakeSecondary(
+        AddButton(content, "ExitButton", {0, -330}, "PauseWindow_Exit", [window] { window->OnExitButtonClick(); }));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The waiting window's backdrop.
+// The waiting window: its backdrop and its opening.
 #include "game/windows/WaitingWindow.h"
 
 #include "engine/core/DumpFields.h"
@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/windows/WindowsManager.h"
 
 namespace qv {
 
@@ -13,6 +14,14 @@ void WaitingWindow::Start() {
     if (background)
         if (auto* image = background->node()->GetComponent<Image>())
             image->color = image->color.WithAlpha(BACKGROUND_ALPHA);
+}
+
+WaitingWindow* WaitingWindow::Show(const std::string& text, bool closable) {
+    auto* window = dynamic_cast<WaitingWindow*>(WindowsManager::ShowWindow("WaitingWindow", false));
+    if (!window) return nullptr;
+    window->closeOnClickOutside = closable;
+    if (window->message) window->message->SetText(text);
+    return window;
 }
 
 void WaitingWindow::Dump(DumpFields& out) const {

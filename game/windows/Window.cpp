@@ -4,6 +4,7 @@
 #include "engine/core/DumpFields.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/windows/WindowsManager.h"
 
 namespace qv {
@@ -15,6 +16,23 @@ void Window::OnOutsideClick() {
 }
 
 void Window::Close() { WindowsManager::HideWindow(this, false); }
+
+void Window::SetCovered(bool covered) {
+    if (covered == covered_) return;
+    covered_ = covered;
+    if (!coverGroup_) {
+        // Its own group, after any the presentation uses: alphas of groups on one node multiply.
+        coverGroup_ = node()->AddComponent<CanvasGroup>();
+    }
+    coverGroup_->blocksRaycasts = !covered;
+    coverGroup_->interactable = !covered;
+    CanvasGroup* group = coverGroup_;
+    coverTween_.Kill();
+    coverTween_ = Tween::To([group] { return group->alpha; }, [group](float a) { group->alpha = a; },
+                            covered ? 0.0f : 1.0f, COVER_DURATION, Ease::OutQuad)
+                      .SetTarget(this)
+                      .RealTime();
+}
 
 void Window::Show(bool immediate, bool deferred) {
     if (mShown) return;
@@ -73,6 +91,7 @@ void Window::HideWindowComplete() {
 
 void Window::OnDestroy() {
     if (delayTween.IsActive()) delayTween.Kill();
+    coverTween_.Kill();
     // However the window went, the manager must not keep it.
     if (WindowsManager::instance) WindowsManager::instance->Forget(this);
 }
@@ -82,6 +101,7 @@ void Window::Dump(DumpFields& out) const {
     out.Add("shown", mShown);
     out.Add("showComplete", showComplete);
     out.Add("closeOnClickOutside", closeOnClickOutside);
+    out.Add("covered", covered_);
 }
 
 }  // namespace qv

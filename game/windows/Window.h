@@ -10,6 +10,8 @@
 
 namespace qv {
 
+class CanvasGroup;
+
 class Window : public Component {
     QV_COMPONENT(Window)
 
@@ -44,6 +46,12 @@ public:
     // Hides the window through the manager (animated).
     virtual void Close();
 
+    // Another window stands over this one: it fades out of sight and takes no clicks until it
+    // is the top window again (the manager decides).
+    void SetCovered(bool covered);
+    bool covered() const { return covered_; }
+    static constexpr float COVER_DURATION = 0.2f;
+
     // Starts showing unless already shown; `deferred` waits DEFERRED_SHOW_DELAY seconds first.
     void Show(bool immediate, bool deferred);
     // Starts hiding unless not shown; a pending deferred show is dropped.
@@ -73,6 +81,9 @@ protected:
 private:
     friend class WindowsManager;
     bool mShown = false;
+    bool covered_ = false;
+    CanvasGroup* coverGroup_ = nullptr;  // a group of its own on the root, added on the first cover
+    Tween coverTween_;
 };
 
 }  // namespace qv

@@ -1,16 +1,14 @@
 // The shared look of the windows.
 #include "game/windows/WindowParts.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/Node.h"
-#include "engine/render/Sprites.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/localization/LocalizedText.h"
+#include "game/ui/LobbyIcons.h"
 #include "game/ui/SkinImage.h"
 #include "game/ui/SkinText.h"
 #include "game/ui/UIButton.h"
@@ -21,33 +19,11 @@
 namespace qv::WindowParts {
 namespace {
 
-// A white rounded rectangle drawn at the size it is shown at, so the corners stay round. The
-// picture has a transparent margin of SHAPE_MARGIN units on every side, so that rounding of the
-// raster's size never cuts the shape's edge.
+// Rounded shapes have a transparent margin of SHAPE_MARGIN units on every side, so that rounding
+// of the raster's size never cuts the shape's edge.
 constexpr float SHAPE_MARGIN = 4;
 
-std::shared_ptr<const Sprite> RoundedRect(Vec2 size, float radius) {
-    const float m = SHAPE_MARGIN;
-    const std::string svg = fmt::format(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}">)"
-        R"(<rect x="{2}" y="{2}" width="{3}" height="{4}" rx="{5}" ry="{5}" fill="#ffffff"/></svg>)",
-        size.x + 2 * m, size.y + 2 * m, m, size.x, size.y, radius);
-    return Sprites::FromBytes(std::string_view(svg), fmt::format("rounded {}x{}r{}", size.x, size.y, radius));
-}
-
 }  // namespace
-
-RectTransform* AddRect(Node* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
-                       Vec2 size, Vec2 pivot) {
-    Node* node = parent->AddChild(name);
-    auto* rect = RectTransform::Of(node);
-    rect->anchorMin = anchorMin;
-    rect->anchorMax = anchorMax;
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    rect->pivot = pivot;
-    return rect;
-}
 
 RectTransform* AddStretched(Node* parent, const std::string& name) {
     RectTransform* rect = RectTransform::Of(parent->AddChild(name));
@@ -68,7 +44,7 @@ Image* AddShape(Node* parent, const std::string& name, Vec2 position, Vec2 size,
     auto* image = rect->node()->AddComponent<Image>();
     image->color = Color::White().WithAlpha(alpha);
     if (radius > 0) {
-        image->sprite = RoundedRect(size, radius);
+        image->sprite = UiBuilder::RoundedRectPicture(size, radius, SHAPE_MARGIN);
         rect->sizeDelta = {size.x + 2 * SHAPE_MARGIN, size.y + 2 * SHAPE_MARGIN};
     }
     Tint(rect->node(), role);
@@ -78,13 +54,10 @@ Image* AddShape(Node* parent, const std::string& name, Vec2 position, Vec2 size,
 Text* AddText(Node* parent, const std::string& name, Vec2 position, Vec2 size, float fontSize,
               const std::string& key, SkinColor role) {
     RectTransform* rect = AddRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    auto* text = rect->node()->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->alignment = TextAnchor::MiddleCenter;
+    Text* text = UiBuilder::AddText(rect->node(), fontSize);
     text->wrap = true;
     text->bestFit = true;
     text->minFontSize = fontSize * 0.5f;
-    text->raycastTarget = false;
     Tint(rect->node(), role);
     if (!key.empty()) rect->node()->AddComponent<LocalizedText>()->key = key;
     return text;
@@ -110,6 +83,51 @@ UIButton* AddButton(Node* parent, const std::string& name, Vec2 position, const 
                           SkinColor::WindowsButtons);
     label->fontStyle = FontStyle::Bold;
     if (onClick) (void)button->onClick.Connect(std::move(onClick));
+    return button;
+}
+
+namespace {
+
+// Primary: a solid fill in the buttons' colour with light ink; secondary: the window's background
+// inside the frame with ink in the buttons' colour.
+void Recolour(Node* node, bool primary) {
+    const SkinColor ink = primary ? SkinColor::WindowsButtons : SkinColor::WindowsButtonsFill;
+    const SkinColor otherInk = primary ? SkinColor::WindowsButtonsFill : SkinColor::WindowsButtons;
+    if (auto* image = node->GetComponent<SkinImage>()) {
+        if (node->name() == "Fill")
+            image->color = primary ? SkinColor::WindowsButtonsFill : SkinColor::WindowsBackground;
+        else if (image->color == otherInk)
+            image->color = ink;
+        image->SetColors();
+    }
+    if (auto* text = node->GetComponent<SkinText>(); text && text->color == otherInk) {
+        text->color = ink;
+        text->SetColors();
+    }
+    for (size_t i = 0; i < node->childCount(); ++i) Recolour(node->child(i), primary);
+}
+
+}  // namespace
+
+void SetButtonStyle(UIButton* button, bool primary) {
+    if (button) Recolour(button->node(), primary);
+}
+
+void MakeSecondary(UIButton* button) { SetButtonStyle(button, false); }
+
+bool IsPrimary(const UIButton* button) {
+    const Node* fill = button ? button->node()->Find("Fill") : nullptr;
+    const SkinImage* image = fill ? fill->GetComponent<SkinImage>() : nullptr;
+    return image && image->color == SkinColor::WindowsButtonsFill;
+}
+
+UIButton* AddCloseButton(Node* parent, Vec2 position, std::function<void()> onClick) {
+    constexpr float kSide = 110;
+    UIButton* button = AddButton(parent, "CloseButton", position, "", std::move(onClick), {kSide, kSide});
+    if (Node* label = button->node()->Find("Label")) label->SetActive(false);
+    Image* icon = AddPicture(button->node(), "Icon", {0, 0}, {kSide * 0.5f, kSide * 0.5f}, SkinColor::WindowsButtons);
+    icon->sprite = LobbyIcons::Get(LobbyIcons::Icon::Close);
+    MakeSecondary(button);
     return button;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/math/Vec2.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/catalogue/SkinColor.h"
 
 namespace qv {
@@ -31,8 +32,7 @@ inline constexpr float CORNER_RADIUS = 36;
 inline constexpr float FRAME_WIDTH = 6;
 
 // A rectangle under `parent`, placed by anchors, position and size.
-RectTransform* AddRect(Node* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
-                       Vec2 size, Vec2 pivot = {0.5f, 0.5f});
+using UiBuilder::AddRect;
 // A rectangle filling its parent.
 RectTransform* AddStretched(Node* parent, const std::string& name);
 // A plain image coloured by a skin role (its alpha kept), or with rounded corners of `radius`.
@@ -47,6 +47,15 @@ Text* AddText(Node* parent, const std::string& name, Vec2 position, Vec2 size, f
 // ("OkButton"); `onClick` runs on a click.
 UIButton* AddButton(Node* parent, const std::string& name, Vec2 position, const std::string& labelKey,
                     std::function<void()> onClick, Vec2 size = {BUTTON_WIDTH, BUTTON_HEIGHT});
+// Restyles a button as a secondary action: the window's own background inside a frame, with label
+// and texts in the buttons' fill colour, so that the one solid button of a window (its primary
+// action) stands out. Call it while building, before the button starts.
+void MakeSecondary(UIButton* button);
+// The same both ways, also on a button already shown (a choice that becomes the current one).
+void SetButtonStyle(UIButton* button, bool primary);
+bool IsPrimary(const UIButton* button);
+// A small round close button ("CloseButton") with the close icon, in the secondary style.
+UIButton* AddCloseButton(Node* parent, Vec2 position, std::function<void()> onClick);
 // A picture with preserved aspect (a dialog icon).
 Image* AddPicture(Node* parent, const std::string& name, Vec2 position, Vec2 size, SkinColor role);
 

@@ -200,6 +200,7 @@ Window* WindowsManager::_ShowWindow(const std::string& type, WindowKind kind, bo
     if (!window) return nullptr;
     RemoveListed(window);
     openedWindows.push_back(window);
+    UpdateCovers();
     window->node()->SetAsLastSibling();
     Handle<Window> alive(window);
     window->Show(immediate, false);
@@ -217,10 +218,27 @@ void WindowsManager::_HideWindow(Window* window, bool immediate) {
 void WindowsManager::RemoveListed(const Window* window) {
     auto it = std::find(openedWindows.begin(), openedWindows.end(), window);
     if (it != openedWindows.end()) openedWindows.erase(it);
+    UpdateCovers();
+}
+
+void WindowsManager::UpdateCovers() {
+    // The one drawn on top: the latest dialog, or without one the latest window (the dialogs layer
+    // draws above the windows layer whatever the order of showing).
+    const Window* top = nullptr;
+    bool topIsDialog = false;
+    for (Window* w : openedWindows) {
+        const bool dialog = dialogsLayer && w->node()->parent() == dialogsLayer;
+        if (!top || dialog || !topIsDialog) {
+            top = w;
+            topIsDialog = topIsDialog || dialog;
+        }
+    }
+    for (Window* w : openedWindows) w->SetCovered(w != top);
 }
 
 void WindowsManager::Forget(Window* window) {
     std::erase(openedWindows, window);
+    UpdateCovers();
     auto it = windows.find(window->type);
     if (it != windows.end() && (it->second.Get() == window || !it->second)) windows.erase(it);
     std::erase_if(retiredWindows, [window](const Handle<Window>& h) { return !h || h.Get() == window; });

@@ -89,6 +89,8 @@ private:
     Window* _ShowWindow(const std::string& type, WindowKind kind, bool immediate);
     void _HideWindow(Window* window, bool immediate);
     void RemoveListed(const Window* window);
+    // Every opened window but the one drawn on top is covered (hidden under it).
+    void UpdateCovers();
     void UpdateCanvasMatch();
 
     // Name -> the current instance of that name, open or hiding.

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "platform/PlatformUi.h"
+#include "platform/ads/AdBackKey.h"
 #include "platform/ads/HouseAdArt.h"
 #include "platform/ads/HouseAdsShared.h"
 
@@ -49,6 +50,12 @@ void HouseInterstitial::Show() {
     }
     if (!Build()) return;
     state_ = State::Showing;
+    backKey_ = std::make_unique<detail::AdBackKey>(
+        [this] {
+            Node* close = closeButton_.Get();
+            return close && close->activeSelf();
+        },
+        [this] { shared_->root.After(0, alive_, [this] { Close(); }); });
     shared_->root.After(0, alive_, [this] { OnAdOpening.Raise(); });
     shared_->root.After(shared_->settings.interstitialCloseDelay, alive_, [this] {
         if (Node* close = closeButton_.Get()) close->SetActive(true);
@@ -58,6 +65,7 @@ void HouseInterstitial::Show() {
 void HouseInterstitial::Destroy() {
     if (!alive_) return;
     alive_.reset();
+    backKey_.reset();
     ui::DestroyScreen(screen_);
 }
 
@@ -92,6 +100,7 @@ bool HouseInterstitial::Build() {
 void HouseInterstitial::Close() {
     if (state_ != State::Showing) return;
     state_ = State::Closed;
+    backKey_.reset();
     ui::DestroyScreen(screen_);
     OnAdClosed.Raise();
 }

@@ -16,6 +16,7 @@ namespace qv::platform {
 
 namespace detail {
 struct HouseAdsShared;
+class AdBackKey;
 }
 
 class HouseInterstitial : public IInterstitialAd {
@@ -40,6 +41,7 @@ private:
     std::shared_ptr<detail::HouseAdsShared> shared_;
     std::string adUnitId_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::unique_ptr<detail::AdBackKey> backKey_;  // while the screen is up
     State state_ = State::Idle;
     Handle<Node> screen_;
     Handle<Node> closeButton_;

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/FrameCallback.h"
+#include "platform/ads/AdBackKey.h"
 #include "platform/PlatformUi.h"
 #include "platform/ads/HouseAdArt.h"
 #include "platform/ads/HouseAdsShared.h"
@@ -26,6 +27,7 @@ HouseRewardedVideo::HouseRewardedVideo(std::shared_ptr<detail::HouseAdsShared> s
 
 HouseRewardedVideo::~HouseRewardedVideo() {
     alive_.reset();
+    backKey_.reset();
     ui::DestroyScreen(screen_);
 }
 
@@ -58,6 +60,9 @@ void HouseRewardedVideo::Show() {
     }
     if (!Build()) return;
     state_ = State::Showing;
+    // Its close button is always there: the back key closes it as the button would.
+    backKey_ = std::make_unique<detail::AdBackKey>([] { return true; },
+                                                   [this] { shared_->root.After(0, alive_, [this] { Close(); }); });
     rewarded_ = false;
     startedAt_ = Time::unscaledTime();
     const AdNetworkSettings& s = shared_->settings;
@@ -139,6 +144,7 @@ void HouseRewardedVideo::Close() {
     shared_->root.Cancel(rewardTimer_);
     shared_->root.Cancel(autoCloseTimer_);
     state_ = State::Idle;
+    backKey_.reset();
     ui::DestroyScreen(screen_);
     OnAdClosed.Raise();
 }

@@ -21,6 +21,7 @@ namespace qv::platform {
 
 namespace detail {
 struct HouseAdsShared;
+class AdBackKey;
 }
 
 class HouseRewardedVideo : public IRewardedVideoAd {
@@ -47,6 +48,7 @@ private:
 
     std::shared_ptr<detail::HouseAdsShared> shared_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::unique_ptr<detail::AdBackKey> backKey_;  // while the screen is up
     std::string adUnitId_;
     State state_ = State::Idle;
     bool rewarded_ = false;

@@ -2,6 +2,7 @@
 // leaderboards listed on the screen, optional keeping of the scores in the preferences, texts.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ struct GameServicesSettings {
     std::string scoresKey = "GameServices.Scores";
     int sortingOrder = 1020;
     GameServicesLabels labels;
+    // Asked each time the screen is built, so that it speaks the player's current language (as a
+    // real client follows the device's); unset, `labels` and the boards' own titles are shown.
+    std::function<GameServicesLabels()> labelsSource;
+    // A board's title by its id; an empty answer keeps the board's own title.
+    std::function<std::string(const std::string& leaderboardId)> boardTitleSource;
 };
 
 }  // namespace qv::platform

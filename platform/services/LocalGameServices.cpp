@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/Preferences.h"
@@ -36,7 +37,22 @@ LocalGameServices::LocalGameServices(GameServicesSettings settings)
 }
 
 LocalGameServices::~LocalGameServices() {
+    ReleaseBackKey();
     if (Active() == this) Activate(nullptr);
+}
+
+void LocalGameServices::CatchBackKey() {
+    if (keyCatcher_) return;
+    keyCatcher_ = Input::AddKeyCatcher([this](Key key) {
+        if (key != Key::Escape || !screen_.Get()) return false;
+        HideLeaderboardUI();
+        return true;
+    });
+}
+
+void LocalGameServices::ReleaseBackKey() {
+    if (keyCatcher_) Input::RemoveKeyCatcher(keyCatcher_);
+    keyCatcher_ = 0;
 }
 
 void LocalGameServices::Authenticate(std::function<void(bool)> onComplete) {
@@ -98,6 +114,7 @@ Node* LocalGameServices::screen() const {
 }
 
 void LocalGameServices::HideLeaderboardUI() {
+    ReleaseBackKey();
     ui::DestroyScreen(screen_);
 }
 
@@ -137,6 +154,9 @@ std::vector<LeaderboardInfo> LocalGameServices::Boards() const {
     for (const auto& [id, score] : best_)
         if (std::none_of(boards.begin(), boards.end(), [&](const LeaderboardInfo& b) { return b.id == id; }))
             boards.push_back({id, ""});
+    if (settings_.boardTitleSource)
+        for (LeaderboardInfo& board : boards)
+            if (std::string title = settings_.boardTitleSource(board.id); !title.empty()) board.title = std::move(title);
     return boards;
 }
 
@@ -145,7 +165,7 @@ void LocalGameServices::BuildScreen() {
     Node* overlay = root_.node();
     if (!overlay) return;
     namespace pal = ui::palette;
-    const GameServicesLabels& l = settings_.labels;
+    const GameServicesLabels l = settings_.labelsSource ? settings_.labelsSource() : settings_.labels;
     Node* n = ui::Backdrop(overlay, "LeaderboardScreen", Color::FromHex(0xf1f3f8))->node();
     screen_ = n;
     Image* header = ui::Backdrop(n, "Header", pal::kNight);
@@ -182,6 +202,7 @@ void LocalGameServices::BuildScreen() {
         }
         y -= size.y + 40;
     }
+    CatchBackKey();
 }
 
 }  // namespace qv::platform

@@ -1,6 +1,7 @@
 // The game-services stand-in: a local player who signs in (or is refused) after a delay, the best
 // score of each leaderboard kept in memory (and in the preferences when set to), and the
-// leaderboards screen ("LeaderboardScreen" with "LeaderboardCloseButton") drawn over the game.
+// leaderboards screen ("LeaderboardScreen" with "LeaderboardCloseButton") drawn over the game,
+// which the back key closes.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,9 @@ private:
     // The boards to list: the configured ones in order, then any other board with a score.
     std::vector<LeaderboardInfo> Boards() const;
     void BuildScreen();
+    // The back key closes the screen without reaching the game below, as a system screen's would.
+    void CatchBackKey();
+    void ReleaseBackKey();
 
     GameServicesSettings settings_;
     PlatformRoot root_;
@@ -64,6 +68,7 @@ private:
     std::vector<std::function<void(bool)>> waitingForSignIn_;
     std::map<std::string, std::int64_t> best_;
     Handle<Node> screen_;
+    int keyCatcher_ = 0;
 };
 
 }  // namespace qv::platform

@@ -1,9 +1,11 @@
 // Cost of a whole headless frame (input, updates, routines, tweens, layout, draw submission and
-// software rasterisation) for a scene of 200 tinted sprites and 20 texts.
+// software rasterisation) for a scene of 200 tinted sprites and 20 texts, and the cost of the
+// world's phases alone in a scene where most nodes are inactive.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/core/World.h"
@@ -12,8 +14,8 @@
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/storage/TestTempDir.h"
 #include "engine/ui/Text.h"
+#include "tests/support/TestTempDir.h"
 
 namespace {
 
@@ -71,5 +73,43 @@ void BM_HeadlessFrame200Sprites20Texts(benchmark::State& state) {
     app.Shutdown();
 }
 BENCHMARK(BM_HeadlessFrame200Sprites20Texts)->Unit(benchmark::kMicrosecond);
+
+// Overrides no phase: it costs the frame nothing but a place in the tree.
+class Marker : public qv::Component {};
+
+// Counts its updates, so the benchmark can check that the active nodes did run.
+class Counter : public qv::Component {
+public:
+    int updates = 0;
+
+protected:
+    void Update() override { ++updates; }
+};
+
+// World phases only (no rendering): 2,000 inactive nodes, each with an updating component that
+// must not run, beside 200 active nodes with one updating and one idle component each.
+void BM_WorldFrame2000Inactive200Active(benchmark::State& state) {
+    qv::World world;
+    qv::Node* hidden = world.CreateRoot("Hidden");
+    for (int i = 0; i < 2000; ++i) {
+        qv::Node* n = hidden->AddChild("Inactive" + std::to_string(i));
+        n->AddComponent<Counter>();
+        n->AddComponent<Marker>();
+        n->SetActive(false);
+    }
+    std::vector<Counter*> active;
+    qv::Node* shown = world.CreateRoot("Shown");
+    for (int i = 0; i < 200; ++i) {
+        qv::Node* n = shown->AddChild("Active" + std::to_string(i));
+        active.push_back(n->AddComponent<Counter>());
+        n->AddComponent<Marker>();
+    }
+    for (int i = 0; i < 3; ++i) world.Frame(1.0f / 60.0f);  // starts and first updates
+    const int before = active.front()->updates;
+    for (auto _ : state) world.Frame(1.0f / 60.0f);
+    if (active.front()->updates - before != static_cast<int>(state.iterations()))
+        state.SkipWithError("an active component missed an update");
+}
+BENCHMARK(BM_WorldFrame2000Inactive200Active)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

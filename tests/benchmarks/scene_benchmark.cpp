@@ -13,7 +13,7 @@
 #include "engine/app/Application.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/World.h"
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 #include "game/app/GameSetup.h"
 
 namespace {

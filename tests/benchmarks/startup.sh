@@ -10,7 +10,8 @@ trap 'rm -rf "$work"' EXIT
 times=()
 for i in $(seq "$runs"); do
   start=$(date +%s%N)
-  QUORVEL_REPORT_FIRST_FRAME=1 "$game" --headless --frames 1 --data-dir "$work/data" 2> "$work/err" >/dev/null
+  QUORVEL_REPORT_FIRST_FRAME=1 "$game" --headless --frames 1 --data-dir "$work/data" \
+    --server http://127.0.0.1:0/ --set ipCountryUrl=http://127.0.0.1:0/ipcountry 2> "$work/err" >/dev/null
   shown=$(awk '/^first-frame-ns / {print $2}' "$work/err")
   if [ -z "$shown" ]; then echo "startup: the game reported no first frame" >&2; cat "$work/err" >&2; exit 1; fi
   times+=($(( (shown - start) / 1000 )))

@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const content = path.join(root, 'content');
-const site = path.join(content, 'orbelgames', 'site');
+const site = path.join(content, 'site', 'orbelgames');
 const { buildSite, checkSource, LANGUAGES, SIZES } = await import(path.join(content, 'tools/orbelgames.mjs'));
 const { IconLibrary } = await import(path.join(content, 'tools/lib/icons.mjs'));
 
@@ -37,7 +37,7 @@ describe('games catalogue', () => {
     assert.ok(catalogue.games.length >= 5 && catalogue.games.length <= 7);
     for (const game of catalogue.games) {
       for (const kind of ['image', 'icon', 'promo']) {
-        const png = files.get(game[kind].url.en);
+        const png = files.get(`pictures/${game[kind].url.en}`);
         assert.ok(png, `${game.id} ${kind}`);
         assert.equal(png.readUInt32BE(16), SIZES[kind][0]);  // IHDR width
         assert.equal(png.readUInt32BE(20), SIZES[kind][1]);  // IHDR height
@@ -51,6 +51,7 @@ describe('games catalogue', () => {
     const library = new IconLibrary(path.join(content, 'node_modules'), path.join(content, 'svg'));
     const title = Object.fromEntries(LANGUAGES.map((l) => [l, 'T']));
     const game = (over) => ({ id: 'a', skin: 'lagoon', icons: ['gi:maze'], title, description: title, ...over });
+    const home = { title, description: title };
     const cases = [
       [{ games: [game({}), game({ id: 'b', icons: ['gi:no-such-icon'] })] }, 'games[1].icons'],
       [{ games: [game({}), game({ id: 'b', title: { en: 'T' } })] }, 'games[1].title.ru: missing'],
@@ -60,7 +61,7 @@ describe('games catalogue', () => {
       [{ games: [game({ skin: 'nowhere' }), game({ id: 'b' })] }, 'games[0].skin'],
     ];
     for (const [source, expected] of cases) {
-      const found = checkSource({ revision: 1, ...source }, skins, library);
+      const found = checkSource({ revision: 1, home, ...source }, skins, library);
       assert.ok(found.some((p) => p.startsWith('orbelgames/games.json: ') && p.includes(expected)), `${expected}: ${found}`);
     }
   });

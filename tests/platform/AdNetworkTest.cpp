@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "platform/PlatformTestSupport.h"
+#include "engine/input/Input.h"
+#include "tests/support/PlatformTestSupport.h"
 #include "platform/ads/HouseAdNetwork.h"
 
 namespace qv::platform {
@@ -220,6 +221,43 @@ TEST_F(AdNetworkTest, InterstitialCloseButtonAppearsAfterTwoSecondsAndClosesTheA
     RunFor(1.0 / 60);
     EXPECT_EQ(test::FindInWorld(world, "Interstitial"), nullptr);
     EXPECT_FALSE(ad->IsLoaded()) << "an interstitial is spent once shown";
+}
+
+// Like a system screen, an ad in front of the game takes the back key: the game never sees it, and
+// the ad closes once its close button is there.
+TEST_F(AdNetworkTest, AnAdScreenTakesTheBackKeyAndClosesWithItOnceItsCloseButtonIsActive) {
+    Network(Quick());
+    auto back = [this] {
+        Input::BeginFrame();
+        Input::PressKey(Key::Escape);
+        const bool gameSees = Input::backPressed();
+        Frame();
+        return gameSees;
+    };
+    auto ad = network->CreateInterstitial("interstitial-unit");
+    ASSERT_EQ(LoadOnce(*ad), "loaded");
+    Record(ad->OnAdClosed, "interstitial closed");
+    ad->Show();
+    RunFor(1);
+    EXPECT_FALSE(back()) << "taken while the close button is hidden";
+    RunFor(0.2);
+    EXPECT_TRUE(log.empty()) << "and the ad stays";
+    RunFor(1);
+    EXPECT_FALSE(back());
+    RunFor(0.1);
+    EXPECT_EQ(log, std::vector<std::string>{"interstitial closed"});
+    EXPECT_TRUE(back()) << "with the ad gone, the game has its key again";
+
+    IRewardedVideoAd& video = network->RewardedVideo();
+    Record(video.OnAdClosed, "video closed");
+    connections.emplace_back(video.OnAdLoaded.Connect([&video] { video.Show(); }));
+    video.LoadAd(AdRequestBuilder().Build(), "rewarded-unit");
+    RunFor(0.3);
+    ASSERT_NE(test::FindInWorld(world, "RewardedVideo"), nullptr);
+    EXPECT_FALSE(back());
+    RunFor(0.1);
+    EXPECT_EQ(log.back(), "video closed") << "its close button is always there";
+    EXPECT_TRUE(back());
 }
 
 TEST_F(AdNetworkTest, InterstitialActionButtonLeavesTheApplication) {

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/storage/Preferences.h"
-#include "platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 #include "platform/services/LocalGameServices.h"
 
 namespace qv::platform {
@@ -104,6 +105,47 @@ TEST_F(GameServicesTest, LeaderboardScreenListsEachBoardWithItsBest) {
     TapNode(test::FindNamed(screen, "LeaderboardCloseButton"));
     RunFor(1.0 / 60);
     EXPECT_EQ(test::FindInWorld(world, "LeaderboardScreen"), nullptr);
+}
+
+TEST_F(GameServicesTest, LeaderboardScreenAsksForItsTextsEachTimeAndTheBackKeyClosesItAlone) {
+    std::string language = "en";
+    GameServicesSettings s;
+    s.leaderboards = {{"easy", "easy board"}, {"hard", ""}};
+    s.labelsSource = [&] {
+        GameServicesLabels l;
+        l.title = language == "ru" ? "Рекорды" : "Records";
+        l.close = language == "ru" ? "Закрыть" : "Close";
+        l.empty = language == "ru" ? "Пусто" : "Empty";
+        return l;
+    };
+    s.boardTitleSource = [&](const std::string& id) -> std::string {
+        return id == "hard" ? (language == "ru" ? "Сложный" : "Hard") : "";
+    };
+    SignedIn(s);
+    Submit(12, "easy");
+    for (const char* lang : {"en", "ru"}) {
+        SCOPED_TRACE(lang);
+        language = lang;
+        services->ShowLeaderboardUI();
+        Node* screen = test::FindInWorld(world, "LeaderboardScreen");
+        ASSERT_NE(screen, nullptr);
+        Node* list = screen->Find("List");
+        EXPECT_EQ(TextIn(screen->Find("Header/Title")), language == "ru" ? "Рекорды" : "Records");
+        EXPECT_EQ(TextIn(list->child(0)->Find("BoardTitle")), "easy board") << "an empty answer keeps the own title";
+        EXPECT_EQ(TextIn(list->child(0)->Find("Rank/Label")), "1");
+        EXPECT_EQ(TextIn(list->child(0)->Find("Score")), "12");
+        EXPECT_EQ(TextIn(list->child(1)->Find("BoardTitle")), language == "ru" ? "Сложный" : "Hard");
+        EXPECT_EQ(TextIn(list->child(1)->Find("Empty")), language == "ru" ? "Пусто" : "Empty");
+
+        Input::BeginFrame();
+        Input::PressKey(Key::Escape);
+        EXPECT_FALSE(Input::backPressed()) << "the game below never sees the key";
+        RunFor(1.0 / 60);
+        EXPECT_EQ(test::FindInWorld(world, "LeaderboardScreen"), nullptr);
+    }
+    Input::BeginFrame();
+    Input::PressKey(Key::Escape);
+    EXPECT_TRUE(Input::backPressed()) << "with the screen closed the key reaches the game again";
 }
 
 TEST_F(GameServicesTest, LeaderboardScreenNeedsASignedInPlayer) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformTestSupport.h"
+#include "tests/support/PlatformTestSupport.h"
 #include "platform/purchases/LocalPurchaseService.h"
 
 namespace qv::platform {

@@ -14,10 +14,11 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 
 namespace qv {
 namespace {
@@ -50,18 +51,11 @@ int BrightPixels(SDL_Surface* s, const Rect& box) {
 }
 
 Node* AddText(Node* canvas, const char* name, const char* text, float y) {
-    Node* n = canvas->AddChild(name);
-    auto* rt = RectTransform::Of(n);
-    rt->anchorMin = {0, 0.5f};
-    rt->anchorMax = {1, 0.5f};
-    rt->sizeDelta = {0, 140};
-    rt->anchoredPosition = {0, y};
-    auto* t = n->AddComponent<Text>();
+    RectTransform* rt = UiBuilder::AddRect(canvas, name, {0, 0.5f}, {1, 0.5f}, {0, y}, {0, 140});
+    Text* t = UiBuilder::AddText(rt->node(), 96);
     t->SetText(text);
-    t->fontSize = 96;
-    t->alignment = TextAnchor::MiddleCenter;
     t->color = Color::White();
-    return n;
+    return rt->node();
 }
 
 TEST(HeadlessScreenshotTest, SceneWithSpritesLineSvgAndThreeScripts) {

@@ -13,7 +13,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WorldDrawable.h"
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

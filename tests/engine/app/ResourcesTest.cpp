@@ -7,7 +7,7 @@
 #include "engine/app/Resources.h"
 #include "engine/core/World.h"
 #include "engine/storage/AssetFiles.h"
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 
 namespace qv {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioTestFiles.h"
+#include "tests/support/AudioTestFiles.h"
 
 namespace qv {
 namespace {

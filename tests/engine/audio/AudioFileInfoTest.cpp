@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioTestFiles.h"
+#include "tests/support/AudioTestFiles.h"
 
 namespace qv {
 namespace {

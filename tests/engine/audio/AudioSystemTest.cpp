@@ -10,10 +10,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioTestFiles.h"
+#include "tests/support/AudioTestFiles.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AssetFiles.h"
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 
 namespace qv {
 namespace {

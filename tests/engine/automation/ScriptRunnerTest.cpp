@@ -12,7 +12,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 
 namespace qv {
 namespace {
@@ -32,7 +32,9 @@ public:
     int PendingTransfers() const override { return pending; }
     void QueuePress(Vec2 p) override { events.push_back(fmt::format("press {} {} @{}", p.x, p.y, frames)); }
     void QueueRelease(Vec2 p) override { events.push_back(fmt::format("release {} {} @{}", p.x, p.y, frames)); }
-    void QueueKey(Key k) override { events.push_back(fmt::format("key {} @{}", static_cast<int>(k), frames)); }
+    void QueueKey(Key k, bool down) override {
+        events.push_back(fmt::format("key{} {} @{}", down ? "-down" : "-up", static_cast<int>(k), frames));
+    }
     bool SaveScreenshot(const std::string& path, std::string& error) override {
         shots.push_back(path);
         error = "no renderer";
@@ -93,8 +95,18 @@ TEST_F(ScriptRunnerTest, FramesWaitAndCommentsAdvanceTheClock) {
 
 TEST_F(ScriptRunnerTest, TapPressesAndReleasesOverTwoFramesAtTheCentre) {
     EXPECT_EQ(Run("tap **/HintWindow/**/BuyButton\ntap-at 5 6\nkey escape"), 0) << errors.str();
+    const int escape = static_cast<int>(Key::Escape);
     EXPECT_EQ(host.events, (std::vector<std::string>{"press 60 45 @0", "release 60 45 @1", "press 5 6 @2",
-                                                      "release 5 6 @3", fmt::format("key {} @4", static_cast<int>(Key::Escape))}));
+                                                      "release 5 6 @3", fmt::format("key-down {} @4", escape),
+                                                      fmt::format("key-up {} @5", escape)}));
+    EXPECT_EQ(host.frames, 5);
+}
+
+TEST_F(ScriptRunnerTest, KeyDownHoldsTheKeyUntilKeyUp) {
+    EXPECT_EQ(Run("key-down lalt\nframes 3\nkey-up left-alt"), 0) << errors.str();
+    const int alt = static_cast<int>(Key::LeftAlt);
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{fmt::format("key-down {} @0", alt), fmt::format("key-up {} @4", alt)}));
     EXPECT_EQ(host.frames, 5);
 }
 
@@ -148,6 +160,7 @@ TEST_F(ScriptRunnerTest, ScriptErrorsNameTheLineAndStopTheScript) {
              {"tap Level/Images/Image1", "not active"},
              {"tap-at 1", "usage"},
              {"key hyperspace", "unknown key"},
+             {"key-down", "usage"},
              {"expect-text **/Buttons Need", "no text element"},
              {"quit now", "usage"},
          }) {

@@ -1,7 +1,10 @@
 // Component lifecycle order, creation and destruction during a frame, handles and active flags.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Prefabs.h"
@@ -125,6 +128,23 @@ TEST_F(LifecycleTest, DestructionIsQueuedToTheEndOfTheFrameAndHandlesGoNull) {
     EXPECT_LT(late, disable);
 }
 
+// A handle converts to a handle of a base type only; a downcast must be asked for and is checked.
+static_assert(std::is_convertible_v<Handle<Recorder>, Handle<Component>>);
+static_assert(!std::is_constructible_v<Handle<Recorder>, Handle<Component>>);
+static_assert(!std::is_constructible_v<Handle<Node>, Handle<Component>>);
+
+TEST_F(LifecycleTest, HandleCastChecksTheType) {
+    Node* root = world.CreateRoot("Root");
+    Handle<Component> asBase(root->AddComponent<Recorder>("r"));
+    EXPECT_TRUE(HandleCast<Recorder>(asBase));
+    EXPECT_EQ(HandleCast<Recorder>(asBase).Get(), asBase.Get());
+    struct Other : Component {};
+    EXPECT_FALSE(HandleCast<Other>(asBase)) << "a component of another type casts to null";
+    Destroy(root);
+    world.Frame(0.01f);
+    EXPECT_FALSE(HandleCast<Recorder>(asBase)) << "a destroyed object casts to null";
+}
+
 TEST_F(LifecycleTest, NodesDestroyedWhileTheTreeIsWalkedDoNotUpdate) {
     Node* root = world.CreateRoot("Root");
     auto* first = root->AddChild("A")->AddComponent<Recorder>("a");
@@ -142,6 +162,118 @@ TEST_F(LifecycleTest, NodesDestroyedWhileTheTreeIsWalkedDoNotUpdate) {
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.OnDestroy"), 1);
     EXPECT_EQ(third->updates, 1) << "deactivated before its turn: skipped";
     EXPECT_EQ(root->childCount(), 3u);
+}
+
+// The tags of the components a depth-first walk of the world would update, in walk order.
+void ExpectedUpdates(const Node* node, std::vector<std::string>& out, const std::vector<Recorder*>& all,
+                     const std::vector<std::string>& tags) {
+    if (!node->activeInHierarchy()) return;
+    for (size_t i = 0; i < node->componentCount(); ++i) {
+        Component* c = node->component(i);
+        auto at = std::find(all.begin(), all.end(), c);
+        if (at != all.end() && c->started() && c->isActiveAndEnabled()) out.push_back(tags[at - all.begin()]);
+    }
+    for (size_t i = 0; i < node->childCount(); ++i) ExpectedUpdates(node->child(i), out, all, tags);
+}
+
+TEST_F(LifecycleTest, UpdatesFollowTheTreeOrderAsTheTreeChanges) {
+    std::vector<Recorder*> all;
+    std::vector<std::string> tags;
+    auto add = [&](Node* n, const std::string& tag) {
+        all.push_back(n->AddComponent<Recorder>(tag));
+        tags.push_back(tag);
+    };
+    Node* a = world.CreateRoot("A");
+    Node* b = world.CreateRoot("B");
+    Node* keep = world.CreateRoot("Keep");
+    world.DontDestroyOnLoad(keep);
+    add(keep, "keep");
+    add(b, "b");
+    Node* a1 = a->AddChild("A1");
+    Node* a2 = a->AddChild("A2");
+    add(a2, "a2");
+    add(a1, "a1");
+    add(a, "a");
+    add(a1, "a1bis");
+    Node* b1 = b->AddChild("B1");
+    add(b1, "b1");
+
+    auto updates = [&] {
+        g_log.clear();
+        world.Frame(0.001f);
+        std::vector<std::string> seen;
+        for (auto& line : g_log)
+            if (line.ends_with(".Update")) seen.push_back(line.substr(0, line.size() - 7));
+        return seen;
+    };
+    auto expected = [&] {
+        std::vector<std::string> out;
+        for (auto& r : world.sceneRoots()) ExpectedUpdates(r.get(), out, all, tags);
+        for (auto& r : world.persistentRoots()) ExpectedUpdates(r.get(), out, all, tags);
+        return out;
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"built", [] {}},
+        {"sibling moved first", [&] { a2->SetAsFirstSibling(); }},
+        {"subtree moved to another root", [&] { a1->SetParent(b1); }},
+        {"root moved first", [&] { b->SetSiblingIndex(0); }},
+        {"node deactivated", [&] { b1->SetActive(false); }},
+        {"component disabled", [&] { all[0]->SetEnabled(false); }},
+        {"node reactivated and component enabled", [&] {
+             b1->SetActive(true);
+             all[0]->SetEnabled(true);
+         }},
+        {"child made a root", [&] { world.MakeRoot(a2); }},
+        {"root kept across loads", [&] { world.DontDestroyOnLoad(b); }},
+        {"new component beside old ones", [&] { add(a, "a-late"); }},
+        {"node destroyed", [&] { Destroy(b1); }},
+    };
+    for (auto& [name, change] : steps) {
+        change();
+        updates();  // starts what was added, destroys what was queued
+        EXPECT_EQ(updates(), expected()) << "after: " << name;
+    }
+    EXPECT_EQ(expected().size(), 5u) << "the walk still covers the surviving components";
+}
+
+TEST_F(LifecycleTest, ComponentChangedDuringUpdateWaitsForTheNextFrame) {
+    Node* root = world.CreateRoot("Root");
+    auto* first = root->AddComponent<Recorder>("first");
+    auto* later = root->AddChild("Later")->AddComponent<Recorder>("later");
+    world.Frame(0.01f);
+    later->SetEnabled(false);
+    first->onUpdate = [&](Recorder&) { later->SetEnabled(true); };
+    world.Frame(0.01f);
+    EXPECT_EQ(later->updates, 1) << "enabled during the walk: not in this frame's updates";
+    first->onUpdate = nullptr;
+    world.Frame(0.01f);
+    EXPECT_EQ(later->updates, 2);
+}
+
+TEST_F(LifecycleTest, EachPhaseReachesTheComponentsThatOverrideIt) {
+    struct OnlyLate : Component {
+        int late = 0;
+        void LateUpdate() override { ++late; }
+    };
+    class OnlyFixed : public Component {
+    public:
+        int fixed = 0;
+
+    private:
+        void FixedUpdate() override { ++fixed; }
+    };
+    Node* root = world.CreateRoot("Root");
+    auto* late = root->AddComponent<OnlyLate>();
+    auto* fixed = root->AddComponent<OnlyFixed>();
+    for (int i = 0; i < 5; ++i) world.Frame(0.02f);  // one fixed step a frame
+    EXPECT_EQ(late->late, 5);
+    EXPECT_EQ(fixed->fixed, 5);
+    root->SetActive(false);
+    world.Frame(0.02f);
+    root->SetActive(true);
+    world.Frame(0.02f);
+    EXPECT_EQ(late->late, 6) << "back in its phase after the node is active again";
+    EXPECT_EQ(fixed->fixed, 6);
 }
 
 TEST_F(LifecycleTest, OnDestroyMayDestroyMoreAndSceneLoadTearsDownEverything) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/net/TestZip.h"
+#include "tests/support/TestZip.h"
 
 namespace qv {
 namespace {
@@ -12,9 +12,9 @@ using test::MakeZip;
 
 TEST(BundleArchive, GivesEntriesByNameAndPicture) {
     auto bytes = MakeZip({{"level", R"({"name":"daily"})"}, {"cat.svg", "<svg/>"}, {"dog", "png bytes"}});
-    BundleArchive bundle = BundleArchive::Open(bytes);
+    BundleArchive bundle = BundleArchive::Open(bytes, {"level"});
     ASSERT_TRUE(bundle.ok()) << bundle.error();
-    EXPECT_EQ(bundle.LevelText(), R"({"name":"daily"})");
+    EXPECT_EQ(bundle.Text("level"), R"({"name":"daily"})");
     EXPECT_EQ(bundle.EntryNames(), (std::vector<std::string>{"level", "cat.svg", "dog"}));
     EXPECT_EQ(bundle.FindSprite("cat"), "cat.svg");
     EXPECT_EQ(bundle.FindSprite("dog"), "dog");
@@ -22,6 +22,21 @@ TEST(BundleArchive, GivesEntriesByNameAndPicture) {
     EXPECT_EQ(bundle.Text("dog"), "png bytes");
     EXPECT_EQ(bundle.Entry("missing"), std::nullopt);
     EXPECT_EQ(bundle.UnpackedBytes(), 16u + 6u + 9u);
+    EXPECT_EQ(bundle.FindSprite("level"), std::nullopt) << "a required entry holds data, not a picture";
+}
+
+TEST(BundleArchive, RequiredEntriesAreTheCallersChoice) {
+    auto pictures = MakeZip({{"cat.svg", "<svg/>"}, {"level", "{}"}});
+    BundleArchive withoutRule = BundleArchive::Open(MakeZip({{"cat.svg", "<svg/>"}}));
+    EXPECT_TRUE(withoutRule.ok()) << "no entry is required unless the caller says so";
+    EXPECT_EQ(BundleArchive::Open(pictures).FindSprite("level"), "level");
+
+    BundleArchive missing = BundleArchive::Open(MakeZip({{"cat.svg", "<svg/>"}}), {"level"});
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), "bundle has no level entry");
+    EXPECT_TRUE(missing.EntryNames().empty());
+    BundleArchive oneOfTwo = BundleArchive::Open(pictures, {"level", "sound"});
+    EXPECT_EQ(oneOfTwo.error(), "bundle has no sound entry");
 }
 
 TEST(BundleArchive, RejectsUnsafeOrOversizedArchives) {

@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "engine/net/HttpClient.h"
-#include "engine/net/TestServers.h"
-#include "engine/net/TestZip.h"
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestServers.h"
+#include "tests/support/TestZip.h"
+#include "tests/support/TestTempDir.h"
 
 namespace qv {
 namespace {
@@ -45,11 +45,12 @@ protected:
 
     std::shared_ptr<BundleFetch> Fetch(const std::string& path, const std::string& name, int version,
                                        Outcome& out) {
-        return cache_.Fetch(server_.Url(path), name, version, [&out](auto bundle, const std::string& error) {
+        auto record = [&out](auto bundle, const std::string& error) {
             ++out.calls;
             out.bundle = bundle;
             out.error = error;
-        });
+        };
+        return cache_.Fetch(server_.Url(path), name, version, {"level"}, record);
     }
     bool Wait(const Outcome& out) {
         return test::PollUntil(http_, [&] { return out.calls > 0; });
@@ -77,7 +78,7 @@ TEST_F(BundleCacheTest, MissDownloadsAndCachesThenHitSkipsTheServer) {
     ASSERT_TRUE(Wait(first));
     ASSERT_EQ(first.error, "");
     ASSERT_TRUE(first.bundle);
-    EXPECT_EQ(first.bundle->LevelText(), R"({"day":7})");
+    EXPECT_EQ(first.bundle->Text("level"), R"({"day":7})");
     EXPECT_EQ(hits_, 1);
     EXPECT_EQ(ReadCached("daily-7", 3), std::string(good_.begin(), good_.end()));
     for (const auto& entry : std::filesystem::directory_iterator(cache_.Directory()))
@@ -104,7 +105,7 @@ TEST_F(BundleCacheTest, MissDownloadsAndCachesThenHitSkipsTheServer) {
 TEST_F(BundleCacheTest, CachedFileIsUsedEvenWhenTheServerIsDown) {
     WriteCached("offline", 1, std::string(good_.begin(), good_.end()));
     Outcome out;
-    auto fetch = cache_.Fetch("http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/", "offline", 1,
+    auto fetch = cache_.Fetch("http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/", "offline", 1, {"level"},
                               [&](auto bundle, const std::string& error) {
                                   ++out.calls;
                                   out.bundle = bundle;
@@ -116,8 +117,9 @@ TEST_F(BundleCacheTest, CachedFileIsUsedEvenWhenTheServerIsDown) {
 }
 
 TEST_F(BundleCacheTest, CorruptCachedFileIsReplacedByADownload) {
-    for (const std::string& corrupt :
-         {std::string("garbage"), std::string(good_.begin(), good_.begin() + 30), std::string()}) {
+    const auto withoutLevel = test::MakeZip({{"sun.svg", "<svg/>"}});
+    for (const std::string& corrupt : {std::string("garbage"), std::string(good_.begin(), good_.begin() + 30),
+                                       std::string(), std::string(withoutLevel.begin(), withoutLevel.end())}) {
         SCOPED_TRACE(corrupt.size());
         WriteCached("broken", 2, corrupt);
         int hitsBefore = hits_;
@@ -174,8 +176,10 @@ TEST_F(BundleCacheTest, ReleasedOrCancelledFetchesNeverCallBack) {
     hit.reset();
     miss.reset();
     cancelled->Cancel();
-    auto until = std::chrono::steady_clock::now() + 300ms;
-    while (std::chrono::steady_clock::now() < until) http_.Poll();
+    // The cached hit would report through a posted task; one posted after it runs later.
+    bool posted = false;
+    http_.Post([&] { posted = true; });
+    ASSERT_TRUE(test::PollUntil(http_, [&] { return posted; }));
     EXPECT_EQ(releasedHit.calls + releasedMiss.calls + cancelledMiss.calls, 0);
     EXPECT_EQ(http_.PendingCount(), 0u);
 }

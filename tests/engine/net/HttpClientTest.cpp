@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "engine/net/TestServers.h"
+#include "tests/support/TestServers.h"
 
 namespace qv {
 namespace {
@@ -207,11 +207,15 @@ TEST_F(HttpClientTest, StalledAndTruncatedTransfersFail) {
 }
 
 TEST_F(HttpClientTest, CancelledOrReleasedRequestsAreNeverCalled) {
-    test::RawServer raw([](test::RawServer& s) {
+    std::atomic<bool> accepted{false}, go{false}, answered{false};
+    test::RawServer raw([&](test::RawServer& s) {
         int first = s.AcceptRequest();
         int second = s.AcceptRequest();
+        accepted = true;
+        while (!go && !s.stopping) std::this_thread::sleep_for(1ms);
         test::RawServer::Send(first, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
         test::RawServer::Send(second, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        answered = true;
         s.HoldUntilStopped();
         close(first);
         close(second);
@@ -221,14 +225,19 @@ TEST_F(HttpClientTest, CancelledOrReleasedRequestsAreNeverCalled) {
     cancelled->OnComplete([&](HttpRequest&) { cancelledCalled = true; });
     auto released = client_.Get(raw.Url("/b"));
     released->OnComplete([&](HttpRequest&) { releasedCalled = true; });
-    client_.Poll();
+    // Both requests are at the server, unanswered, when they are dropped.
+    ASSERT_TRUE(PollUntil(client_, [&] { return accepted.load(); }));
     cancelled->Cancel();
     released.reset();
     EXPECT_TRUE(cancelled->isDone());
     EXPECT_EQ(cancelled->error(), "cancelled");
     EXPECT_EQ(client_.PendingCount(), 0u);
-    auto until = std::chrono::steady_clock::now() + 300ms;
-    while (std::chrono::steady_clock::now() < until) client_.Poll();
+    // The answers arrive, and a task posted after them runs: no callback came in between.
+    go = true;
+    ASSERT_TRUE(PollUntil(client_, [&] { return answered.load(); }));
+    bool posted = false;
+    client_.Post([&] { posted = true; });
+    ASSERT_TRUE(PollUntil(client_, [&] { return posted; }));
     EXPECT_FALSE(cancelledCalled);
     EXPECT_FALSE(releasedCalled);
 }
@@ -255,9 +264,11 @@ TEST_F(HttpClientTest, CompletionsOfOnePollFollowRequestOrder) {
     std::vector<std::string> calls;
     HttpOptions shortStall;
     shortStall.stallTimeout = 300ms;
-    auto a = client_.Get(raw.Url("/A"), shortStall);
-    auto b = client_.Get(raw.Url("/B"));
-    auto c = client_.Get(raw.Url("/C"));
+    auto now = std::chrono::steady_clock::now();
+    HttpClient client([&now] { return now; });
+    auto a = client.Get(raw.Url("/A"), shortStall);
+    auto b = client.Get(raw.Url("/B"));
+    auto c = client.Get(raw.Url("/C"));
     // A's callback releases B, which finished in the same Poll: B must not be called.
     a->OnComplete([&](HttpRequest&) {
         calls.push_back("A");
@@ -265,13 +276,13 @@ TEST_F(HttpClientTest, CompletionsOfOnePollFollowRequestOrder) {
     });
     b->OnComplete([&](HttpRequest&) { calls.push_back("B"); });
     c->OnComplete([&](HttpRequest&) { calls.push_back("C"); });
-    ASSERT_TRUE(PollUntil(client_, [&] { return received.load(); }));
+    ASSERT_TRUE(PollUntil(client, [&] { return received.load(); }));
     // Without polling, the answers to B and C arrive in their sockets and A passes its stall
     // limit, so the next Poll finishes all three: B and C through curl, A by the stall check after.
     go = true;
     while (!answered) std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(500ms);
-    client_.Poll();
+    now += 1s;
+    client.Poll();
     EXPECT_EQ(calls, (std::vector<std::string>{"A", "C"}));
     EXPECT_NE(a->error().find("no data received"), std::string::npos) << a->error();
     EXPECT_EQ(c->text(), "C");

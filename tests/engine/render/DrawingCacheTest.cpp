@@ -5,7 +5,7 @@
 #include "engine/render/DrawingCache.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace qv {
 namespace {

@@ -57,6 +57,24 @@ TEST_F(ParticleTest, BurstIsCappedAndDurationEndsEmission) {
     EXPECT_FALSE(p->isPlaying());
 }
 
+TEST_F(ParticleTest, AStartRadiusKeepsEveryParticleOutsideIt) {
+    auto* p = AddSystem();
+    p->node()->SetLocalPosition({2, 1, 0});
+    p->startRadius = 1.35f;
+    p->burstCount = 30;
+    p->emissionRate = 0;
+    p->lifetime = 1;
+    p->Play();
+    ASSERT_EQ(p->particleCount(), 30);
+    for (float dt : {0.0f, 0.3f, 0.3f}) {
+        if (dt > 0) p->Simulate(dt);
+        for (int i = 0; i < p->particleCount(); ++i) {
+            const float d = Vec2::Distance(p->particlePosition(i), Vec2{2, 1});
+            EXPECT_GE(d, 1.35f - 1e-4f) << "particle " << i << " after " << dt;
+        }
+    }
+}
+
 TEST_F(ParticleTest, GameTimeSystemsFreezeAtTimeScaleZeroAndRealTimeOnesDoNot) {
     auto* onGame = AddSystem(true);
     auto* onReal = AddSystem(true);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace qv {
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/render/Sprites.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/storage/AssetFiles.h"
-#include "engine/storage/TestTempDir.h"
-#include "RenderTestSupport.h"
+#include "tests/support/TestTempDir.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace qv {
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/render/Texture.h"
 #include "engine/render/VectorImage.h"
 #include "engine/storage/AssetFiles.h"
-#include "engine/storage/TestTempDir.h"
-#include "RenderTestSupport.h"
+#include "tests/support/TestTempDir.h"
+#include "tests/support/RenderTestSupport.h"
 
 namespace qv {
 namespace {

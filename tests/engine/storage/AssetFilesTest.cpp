@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 
 namespace qv {
 namespace {

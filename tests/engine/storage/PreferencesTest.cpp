@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 
 namespace qv {
 namespace {

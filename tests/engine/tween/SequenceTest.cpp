@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
-#include "engine/tween/TweenFixture.h"
+#include "tests/support/TweenFixture.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
-#include "engine/tween/TweenFixture.h"
+#include "tests/support/TweenFixture.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace qv::test {
 namespace {

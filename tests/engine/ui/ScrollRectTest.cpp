@@ -6,7 +6,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace qv::test {
 namespace {

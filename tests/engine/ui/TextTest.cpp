@@ -9,7 +9,7 @@
 #include "engine/core/DumpFields.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace qv::test {
 namespace {
@@ -123,6 +123,34 @@ TEST_F(TextTest, WrapsInTheRectangleWidth) {
     t->SetText("One\nTwo\n\nFour");
     Idle();
     EXPECT_GT(static_cast<float>(t->textureHeight()), 3.5f * oneLine);
+}
+
+TEST_F(TextTest, CentredLinesAreBalancedSoThatNoWordIsLeftAlone) {
+    Text* probe = MakeText("Fruit from small to");
+    const float firstLine = probe->PreferredWidth();
+    probe->SetText("Fruit from small to big");
+    const float whole = probe->PreferredWidth();
+    probe->node()->SetActive(false);
+    struct Case {
+        TextAnchor alignment;
+        bool balanced;
+    };
+    for (Case c : {Case{TextAnchor::MiddleCenter, true}, Case{TextAnchor::UpperCenter, true},
+                   Case{TextAnchor::MiddleLeft, false}}) {
+        // Room for "Fruit from small to" and not for "big" too: greedily "big" would stand alone.
+        Text* t = MakeText("Fruit from small to big", 48, {firstLine + 8, 400});
+        t->alignment = c.alignment;
+        Idle();
+        const float oneLine = t->PreferredHeightFor(100000);
+        EXPECT_NEAR(static_cast<float>(t->textureHeight()), t->PreferredHeightFor(firstLine + 8), 1)
+            << "as many lines as greedily";
+        EXPECT_GT(static_cast<float>(t->textureHeight()), 1.5f * oneLine);
+        if (c.balanced)
+            EXPECT_LT(static_cast<float>(t->textureWidth()), 0.7f * whole) << "the words are spread over both lines";
+        else
+            EXPECT_NEAR(static_cast<float>(t->textureWidth()), firstLine, 2) << "left-aligned text keeps its breaks";
+        t->node()->SetActive(false);
+    }
 }
 
 TEST_F(TextTest, AlignmentPlacesTheBlockInTheRectangle) {

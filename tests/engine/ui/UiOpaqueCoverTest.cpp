@@ -3,12 +3,12 @@
 
 #include "engine/render/Sprites.h"
 #include "engine/ui/CanvasGroup.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
-namespace qv {
+namespace qv::test {
 namespace {
 
-class UiOpaqueCoverTest : public test::UiFixture {};
+class UiOpaqueCoverTest : public UiFixture {};
 
 TEST_F(UiOpaqueCoverTest, OnlyAFullScreenOpaquePlainFillCovers) {
     Node* canvas = MakeCanvas("Canvas");
@@ -26,8 +26,8 @@ TEST_F(UiOpaqueCoverTest, OnlyAFullScreenOpaquePlainFillCovers) {
     renderer.draws.clear();
     UiSystem::DrawFrom(renderer, batch, item);
     ASSERT_EQ(renderer.draws.size(), 2u);
-    EXPECT_EQ(test::RecordingRenderer::Bounds(renderer.draws[0]), (Rect{0, 0, 1080, 1920}));
-    EXPECT_EQ(test::RecordingRenderer::Bounds(renderer.draws[1]), (Rect{390, 810, 300, 300}));
+    EXPECT_EQ(RecordingRenderer::Bounds(renderer.draws[0]), (Rect{0, 0, 1080, 1920}));
+    EXPECT_EQ(RecordingRenderer::Bounds(renderer.draws[1]), (Rect{390, 810, 300, 300}));
 
     fill->color.a = 0.99f;  // the scene shows through
     EXPECT_FALSE(covered());
@@ -47,4 +47,4 @@ TEST_F(UiOpaqueCoverTest, OnlyAFullScreenOpaquePlainFillCovers) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::test

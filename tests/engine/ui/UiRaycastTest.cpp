@@ -3,7 +3,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace qv::test {
 namespace {

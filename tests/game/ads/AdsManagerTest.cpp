@@ -11,9 +11,9 @@
 #include "engine/net/HttpClient.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Text.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/AdsServer.h"
+#include "tests/support/AdsServer.h"
 #include "game/core/DeploymentSettings.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
@@ -21,7 +21,7 @@
 #include "game/scenes/ScenesManager.h"
 #include "game/windows/GDPRWindow.h"
 #include "game/windows/MessageDialog.h"
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 #include "platform/ads/HouseAdNetwork.h"
 
 namespace qv::test {
@@ -149,12 +149,16 @@ TEST_F(AdsManagerTest, InterstitialWaitsItsIntervalLoadsAndShowsAtTheNextSceneCh
         RunTo(Time::unscaledTime() + 0.5);
         EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
 
+        EXPECT_FALSE(AdsManager::isInterstitialShown());
         LoadScene();
+        EXPECT_TRUE(AdsManager::isInterstitialShown());
         const double shownAt = Time::unscaledTime();
         EXPECT_EQ(AdsManager::interstitialInterval(), 40) << "the regular wait follows a showing";
         EXPECT_DOUBLE_EQ(AdsManager::lastInterstitialTime(), shownAt);
         RunTo(shownAt + 2.2);
+        EXPECT_TRUE(AdsManager::isInterstitialShown());
         TapNamed("InterstitialCloseButton");
+        EXPECT_FALSE(AdsManager::isInterstitialShown());
         EXPECT_EQ(events, (std::vector<std::string>{"loaded", "closed"}));
         EXPECT_FALSE(AdsManager::hasInterstitial());
 

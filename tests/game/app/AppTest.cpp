@@ -10,10 +10,11 @@
 #include <sstream>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/json/JsonDocument.h"
 #include "game/catalogue/LevelInfo.h"
 #include "game/localization/Localizing.h"
-#include "game/profile/ProfileTestSupport.h"
+#include "tests/support/ProfileTestSupport.h"
 
 namespace qv {
 namespace {
@@ -60,6 +61,7 @@ TEST_F(AppTest, FreshInstallationOpensTheFirstEasyLevel) {
     App* app = StartApp();
     EXPECT_EQ(App::instance(), app);
     EXPECT_EQ(App::startupError(), "");
+    EXPECT_FALSE(Input::multiTouchEnabled()) << "one finger at a time";
     EXPECT_EQ(Localizing::currentLanguage(), "ru");      // localization first
     EXPECT_EQ(Info::episodes.size(), 2u);                 // then the catalogue
     EXPECT_EQ(order, (std::vector<std::string>{"social:1", "sound"}));  // after the profile

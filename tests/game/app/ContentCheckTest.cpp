@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "engine/storage/AssetFiles.h"
-#include "engine/storage/TestTempDir.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/TestTempDir.h"
+#include "tests/support/GameTestSupport.h"
 
 namespace qv {
 namespace {
@@ -117,6 +117,8 @@ const BreakCase kBreakCases[] = {
      "six hexadecimal digits"},
     {"BackgroundMissing", "skins.json", "\"background\": \"hills\"", "\"background\": \"dunes\"",
      "skins.json", "skins[0].background", "no background \"Backgrounds/dunes\""},
+    {"DarkSelectionHalo", "skins.json", "\"selectionColor\": \"FFD27A\"", "\"selectionColor\": \"2E4057\"",
+     "skins.json", "skins[0].selectionColor", "must read as light"},
     {"LevelSkinWithoutBackground", "skins.json", "\"background\": \"hills\", ", "", "skins.json",
      "skins[0].background", "needs a background"},
     {"BackgroundShapeWithoutColour", "Backgrounds/hills.json", "\"2A5A40\"", "\"dark\"",

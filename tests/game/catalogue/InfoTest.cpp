@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/catalogue/LevelInfo.h"
 #include "game/catalogue/SpecialSkinIndex.h"
 #include "game/core/ResourceError.h"
@@ -168,7 +168,7 @@ TEST(InfoResources, MalformedResourcesStopWithTheResourceAndMember) {
          R"({"eps":[{"id":"e","p":"E","t":{"en":"E"},"lvs":[{"id":"1","p":"1"}]},{"id":"h","p":"H","t":{"en":"H"},"lvs":[{"id":"1","p":"3"}]}],"ths":[]})",
          "eps[1].lvs[0].id"},
         {"Levels/levels",
-         R"({"eps":[{"id":"e","p":"E","t":{"en":"E"},"lvs":[{"id":"1","p":"1","t":{"en":2}}]},{"id":"h","p":"H","t":{"en":"H"},"lvs":[{"id":"2","p":"3"}]}],"ths":[]})",
+         R"({"eps":[{"id":"e","p":"E","t":{"en":"E"},"lvs":[{"id":"1","p":"1","t":"One"}]},{"id":"h","p":"H","t":{"en":"H"},"lvs":[{"id":"2","p":"3"}]}],"ths":[]})",
          "eps[0].lvs[0].t"},
         {"Levels/levels",
          R"({"eps":[{"id":"e","p":"E","t":{"en":"E"},"lvs":[{"id":"1","p":"1"}]},{"id":"h","p":"H","t":{"en":"H"},"lvs":[{"id":"2","p":"3"}]}],"ths":[{"id":"t"}]})",
@@ -192,6 +192,19 @@ TEST(InfoResources, MalformedResourcesStopWithTheResourceAndMember) {
             EXPECT_EQ(e.member(), c.member);
         }
     }
+    Info::Reset();
+}
+
+TEST(InfoResources, ALevelTitleWithANumberOrAnObjectInOneLanguageStillLoads) {
+    test::AssetSandbox sandbox;
+    sandbox.Write("Levels/levels",
+                  R"({"eps":[{"id":"e","p":"E","t":{"en":"E"},"lvs":[{"id":"1","p":"1","t":{"en":"Count","ru":2048,"de":{"x":1}}}]},)"
+                  R"({"id":"h","p":"H","t":{"en":"H"},"lvs":[{"id":"2","p":"2"}]}],"ths":[]})");
+    ASSERT_NO_THROW(Info::Init());
+    const LocalizedString& title = Info::GetLevel("1")->title;
+    EXPECT_EQ(title.GetValue("en"), "Count");
+    EXPECT_EQ(title.GetValue("ru"), "2048");
+    EXPECT_FALSE(title.HasValue("de"));
     Info::Reset();
 }
 

@@ -6,8 +6,9 @@
 #include <memory>
 
 #include "engine/storage/Preferences.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/Info.h"
 #include "game/consumables/ConsumableTexts.h"
@@ -24,7 +25,7 @@
 #include "game/profile/Profile.h"
 #include "game/purchases/PurchaseManager.h"
 #include "game/windows/MessageDialog.h"
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/purchases/LocalPurchaseService.h"
 
@@ -207,8 +208,18 @@ TEST_F(ConsumablesTest, HintWindowGreyedAtZeroEarnsAHintByVideoWithoutReopening)
                                       Fmt("HintWindow_HintsCount_One", {"1", "hint"}));
     EXPECT_FALSE(WindowsManager::IsWindowOpened("WaitingWindow"));
     EXPECT_EQ(Messages(), (Strings_{"Hint: " + Fmt("GotHints_Message", {"1", "hint"})}));
+    events.clear();
     WindowsManager::GetOpenedWindow("MessageDialog")->Close();
     Settle();
+    // Back in the window, a "+1" rises beside the count, with its sound, and goes.
+    Node* gain = w->message->node()->parent()->Find("CountGain");
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(gain->GetComponent<Text>()->text(), "+1");
+    EXPECT_GT(RectTransform::Of(gain)->anchoredPosition.y, RectTransform::Of(w->message->node())->anchoredPosition.y);
+    EXPECT_NE(std::find(events.begin(), events.end(), "sound score"), events.end());
+    Seconds(1.2f);
+    EXPECT_EQ(w->message->node()->parent()->Find("CountGain"), nullptr);
+    EXPECT_NEAR(w->message->node()->localScale().x, 1, 1e-3f) << "the count settles back";
     w->OnHintButtonClick();
     EXPECT_EQ(used, 1);
     EXPECT_EQ(Profile::hintsCount(), 0);
@@ -244,6 +255,35 @@ TEST_F(ConsumablesTest, VideoFailuresAndEarlyClosesShowTheirMessagesAndCreditNot
         WindowsManager::HideAllWindows(true);
         Frames(3);
     }
+}
+
+TEST_F(ConsumablesTest, ThePlayerClosesASlowWaitAndTheVideoIsForgotten) {
+    StartStore();
+    Profile::SetHintsCount(0);
+    network->settings().latency = 20;
+    auto* w = Open<HintWindow>("HintWindow");
+    Settle();
+    int shows = 0;
+    ScopedConnection shown = AdsManager::OnRewardedShow.Connect([&] { ++shows; });
+    w->OnAdsButtonClick();
+    Settle();
+    ASSERT_TRUE(WindowsManager::IsWindowOpened("WaitingWindow"));
+    PressBack();
+    Settle();
+    EXPECT_FALSE(WindowsManager::IsWindowOpened("WaitingWindow"));
+    EXPECT_TRUE(w->shown()) << "the back key closes only the wait";
+    Seconds(30);  // the video arrives late: it is neither shown nor answered
+    EXPECT_EQ(shows, 0);
+    EXPECT_FALSE(AdsManager::isRewardedInProgress());
+    EXPECT_EQ(Messages(), Strings_{});
+    EXPECT_EQ(Profile::hintsCount(), 0);
+
+    network->settings().latency = 0.2f;  // asked again, the video comes and pays
+    w->OnAdsButtonClick();
+    Seconds(8);
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(Profile::hintsCount(), 1);
+    EXPECT_EQ(Messages(), (Strings_{"Hint: " + Fmt("GotHints_Message", {"1", "hint"})}));
 }
 
 TEST_F(ConsumablesTest, BuyButtonStaysGreyedUntilTheStoreAnswersAndAPurchaseBringsItsMessage) {

@@ -3,7 +3,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/level/LevelHints.h"
-#include "game/level/LevelTestSupport.h"
+#include "tests/support/LevelTestSupport.h"
 #include "game/localization/Strings.h"
 #include "game/windows/ConfirmDialog.h"
 #include "game/windows/WindowsManager.h"

@@ -20,12 +20,9 @@ TEST(Settings, EndpointsAreTheDeploymentServerWithTheFixedPaths) {
     DeploymentSettings::SetCurrent(saved);
 }
 
-TEST(Settings, TuningNumbers) {
-    static_assert(Settings::firstLevelsCountToRateUs < Settings::secondLevelsCountToRateUs &&
-                  Settings::secondLevelsCountToRateUs < Settings::thirdLevelsCountToRateUs);
-    EXPECT_EQ(Settings::blitzEasyTimeReserve / 60.0f, 3.0f);
-    EXPECT_EQ(Settings::blitzHardTimeReserve / 60.0f, 2.0f);
-}
+// The rate-us prompts come in this order; the Blitz reserves are checked where a run starts.
+static_assert(Settings::firstLevelsCountToRateUs < Settings::secondLevelsCountToRateUs &&
+              Settings::secondLevelsCountToRateUs < Settings::thirdLevelsCountToRateUs);
 
 }  // namespace
 }  // namespace qv

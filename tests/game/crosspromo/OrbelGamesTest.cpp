@@ -16,8 +16,8 @@
 #include "game/crosspromo/CrossPromoWindow.h"
 #include "game/crosspromo/OrbelGameItem.h"
 #include "game/crosspromo/OrbelGamesList.h"
-#include "game/crosspromo/OrbelGamesServer.h"
-#include "game/lobby/LobbyTestSupport.h"
+#include "tests/support/OrbelGamesServer.h"
+#include "tests/support/LobbyTestSupport.h"
 #include "game/scenes/ScenesManager.h"
 #include "game/ui/LoadingIndicator.h"
 #include "game/windows/ConfirmDialog.h"
@@ -82,7 +82,7 @@ protected:
             opened.push_back(argv.back());
             return true;
         });
-        png = ReadFile(std::filesystem::path(QUORVEL_SOURCE_DIR) / "content/orbelgames/site/pictures/quorvel-icon.png");
+        png = ReadFile(std::filesystem::path(QUORVEL_SOURCE_DIR) / "content/site/orbelgames/pictures/quorvel-icon.png");
         ASSERT_FALSE(png.empty());
         StartProfile();
     }
@@ -115,13 +115,9 @@ protected:
         ScenesManager::LoadScene("Lobby", true);
         Frames(90);
     }
-    // Runs a second of frames at real pace, enough for the 0.1 s wait and a window's opening.
+    // Half a second of frames on the test clock: the 0.1 s wait and a window's opening.
     void Wait() {
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-        while (std::chrono::steady_clock::now() < until) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        Frames(30);
         Settle();
     }
     bool CrossPromoOpen() const { return WindowsManager::IsWindowOpened("CrossPromoWindow"); }
@@ -307,6 +303,19 @@ TEST_F(OrbelGamesTest, TheWindowOpensInTheLobbyInEveryRunUntilThePromotionIsFoll
     Wait();
     EXPECT_FALSE(CrossPromoOpen());
     FreshPreferences();  // off the temporary folder before it goes
+}
+
+TEST_F(OrbelGamesTest, TheWindowWaitsForTheLobbysOwnWindowsToBeAnswered) {
+    Publish(1, {{"quorvel", "a"}, {"a", ""}});
+    OpenLobbyThroughScenesManager();
+    Window* other = WindowsManager::ShowWindow("DevelopWindow", false);
+    ASSERT_NE(other, nullptr);
+    Start();
+    Wait();
+    EXPECT_FALSE(CrossPromoOpen()) << "never on top of a window the player has not answered";
+    WindowsManager::HideWindow(other, true);
+    Wait();
+    EXPECT_TRUE(CrossPromoOpen());
 }
 
 TEST_F(OrbelGamesTest, TheDeveloperButtonHidesItselfAndTheWindowResetsOrCompletesAsTheProfileDefines) {

@@ -12,11 +12,11 @@
 #include "engine/net/BundleArchive.h"
 #include "engine/net/BundleCache.h"
 #include "engine/net/HttpClient.h"
-#include "engine/net/TestZip.h"
+#include "tests/support/TestZip.h"
 #include "game/catalogue/LevelInfo.h"
 #include "game/core/DeploymentSettings.h"
-#include "game/daily/DailyServer.h"
-#include "game/profile/ProfileTestSupport.h"
+#include "tests/support/DailyServer.h"
+#include "tests/support/ProfileTestSupport.h"
 
 namespace qv {
 namespace {
@@ -158,7 +158,7 @@ TEST_F(DailyLevelsTest, BundlesLoadOneAtATimeInRequestOrderAndAFailureDoesNotSto
     EXPECT_EQ(answers.log, (std::vector<std::string>{"a:success", "b:error", "c:success"}));
     EXPECT_EQ(server.Requested(), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(server.MaxInTransfer(), 1);
-    EXPECT_TRUE(answers.results[0].assetBundle && answers.results[0].assetBundle->LevelText());
+    EXPECT_TRUE(answers.results[0].assetBundle && answers.results[0].assetBundle->Text(LevelInfo::BUNDLE_ENTRY));
     EXPECT_NE(answers.results[1].message.find("HTTP 500"), std::string::npos);
     EXPECT_FALSE(DailyLevels::HasLoadedBundle("b"));  // a failure is not cached: a later request tries again
     EXPECT_FALSE(DailyLevels::isBundleLoading());
@@ -167,6 +167,18 @@ TEST_F(DailyLevelsTest, BundlesLoadOneAtATimeInRequestOrderAndAFailureDoesNotSto
     DailyLevels::LoadBundle("b", answers.For("b"), answers.For("b"));
     RunUntil([&] { return answers.log.size() == 4; });
     EXPECT_EQ(answers.log.back(), "b:success");
+}
+
+TEST_F(DailyLevelsTest, ABundleWithoutItsLevelIsAnErrorAndIsNotKept) {
+    auto pictures = test::MakeZip({{"a.svg", "<svg/>"}});
+    server.bundles = {{"pictures", std::string(pictures.begin(), pictures.end())}};
+    Answers answers;
+    DailyLevels::LoadBundle("pictures", answers.For("pictures"), answers.For("pictures"));
+    RunUntil([&] { return answers.log.size() == 1; });
+    EXPECT_EQ(answers.log[0], "pictures:error");
+    EXPECT_NE(answers.results[0].message.find("no level entry"), std::string::npos) << answers.results[0].message;
+    EXPECT_FALSE(DailyLevels::HasLoadedBundle("pictures"));
+    EXPECT_FALSE(std::filesystem::exists(cache.FileFor("pictures", DailyLevels::BUNDLE_VERSION)));
 }
 
 TEST_F(DailyLevelsTest, TheSameBundleTwiceIsOneTransferAndThenMemory) {
@@ -206,7 +218,7 @@ TEST_F(DailyLevelsTest, ABundleCachedOnTheDeviceLoadsWithoutTheServer) {
     RunUntil([&] { return answers.log.size() == 3; });
     EXPECT_EQ(answers.log[1], "again:success");
     EXPECT_EQ(answers.log[2], "z:error");  // not cached: needs the server
-    EXPECT_TRUE(answers.results[1].assetBundle->LevelText());
+    EXPECT_TRUE(answers.results[1].assetBundle->Text(LevelInfo::BUNDLE_ENTRY));
 }
 
 class Requester : public Component {};

@@ -3,7 +3,7 @@
 
 #include "engine/ui/UiSystem.h"
 #include "game/input/TouchManager.h"
-#include "engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace qv::test {
 namespace {
@@ -103,26 +103,103 @@ TEST_F(TouchManagerTest, DragTurnsIntoZoomWithASecondFingerAndStopsWithAThird) {
     EXPECT_EQ(drags.size(), 2u);
 }
 
-TEST_F(TouchManagerTest, MouseEmulationMirrorsASecondFingerWhileAltIsOn) {
-    TouchManager::ModifierKeys keys;
-    TouchManager::SetModifierKeysSource([&] { return keys; });
-    Input::BeginFrame();
-    Input::MovePointer(0, {500, 1000});
-    keys.leftAlt = true;
-    Frame();  // Alt goes down with the button up: the centre is the mouse position
-    EXPECT_TRUE(manager->multitouch());
-    Input::BeginFrame();
-    Input::PressPointer(0, {600, 1000});
-    Frame();
+// The mouse emulation, driven through the engine's input as the window would drive it.
+class MouseEmulationTest : public TouchManagerTest {
+protected:
+    void SetUp() override {
+        TouchManagerTest::SetUp();
+        drag = TouchManager::OnDrag.Connect([this](const DragGesture&) { ++drags; });
+        zoom = TouchManager::OnZoom.Connect([this](const ZoomGesture& g) { zooms.push_back(g); });
+    }
+    void TearDown() override {
+        Input::Reset();
+        TouchManagerTest::TearDown();
+    }
+    template <typename F>
+    void Step(F&& feed) {
+        Input::BeginFrame();
+        feed();
+        Frame();
+    }
+    ScopedConnection drag, zoom;
+    int drags = 0;
+    std::vector<ZoomGesture> zooms;
+};
+
+TEST_F(MouseEmulationTest, AltMirrorsASecondFingerThroughTheCentreAndZoomsFromTheFirstFrame) {
+    Step([] {
+        Input::MovePointer(0, {500, 1000});
+        Input::PressKey(Key::LeftAlt);
+    });
+    EXPECT_TRUE(manager->multitouch()) << "Alt going down with the button up";
+    Step([] { Input::PressPointer(0, {600, 1000}); });
     ASSERT_EQ(TouchManager::touches().size(), 2u);
+    EXPECT_EQ(TouchManager::touches()[1].fingerId, 1);
     EXPECT_EQ(TouchManager::touches()[1].position, (Vec2{400, 1000}));
-    Input::BeginFrame();
-    Input::ReleasePointer(0, {600, 1000});
-    Frame();
+    EXPECT_EQ(drags, 0);
+    ASSERT_EQ(zooms.size(), 1u) << "the pair lands together, so the first frame is already a zoom";
+
+    Step([] { Input::MovePointer(0, {650, 1000}); });  // spreading: the mirror moves to 350
+    ASSERT_EQ(zooms.size(), 2u);
+    EXPECT_FLOAT_EQ(zooms[1].zoomDelta, 100);
+    EXPECT_EQ(zooms[1].panDelta, (Vec3{0, 0, 0}));
+    EXPECT_EQ(zooms[1].center, (Vec3{500, 1000, 0}));
+}
+
+TEST_F(MouseEmulationTest, AltGoingUpWithTheButtonReleasedTurnsItOff) {
+    Step([] { Input::PressKey(Key::LeftAlt); });
+    Step([] {});
+    EXPECT_TRUE(manager->multitouch()) << "held, it stays on";
+    Step([] { Input::ReleaseKey(Key::LeftAlt); });
+    EXPECT_FALSE(manager->multitouch());
+    Step([] { Input::PressPointer(0, {600, 1000}); });
+    EXPECT_EQ(TouchManager::touches().size(), 1u);
+}
+
+TEST_F(MouseEmulationTest, ShiftPansThePairInsteadOfPinching) {
+    Step([] {
+        Input::MovePointer(0, {500, 1000});
+        Input::PressKey(Key::LeftAlt);
+    });
+    Step([] { Input::PressPointer(0, {600, 1000}); });
+    Step([] {
+        Input::PressKey(Key::LeftShift);
+        Input::MovePointer(0, {620, 1030});
+    });
+    ASSERT_EQ(TouchManager::touches().size(), 2u);
+    EXPECT_EQ(TouchManager::touches()[1].position, (Vec2{420, 1030})) << "the mirror follows the mouse";
+    ASSERT_EQ(zooms.size(), 2u);
+    EXPECT_FLOAT_EQ(zooms[1].zoomDelta, 0);
+    EXPECT_EQ(zooms[1].panDelta, (Vec3{20, 30, 0}));
+}
+
+TEST_F(MouseEmulationTest, AltWhileTheButtonIsHeldKeepsASingleFinger) {
+    Step([] { Input::PressPointer(0, {600, 1000}); });
+    Step([] {
+        Input::PressKey(Key::LeftAlt);
+        Input::MovePointer(0, {610, 1000});
+    });
+    EXPECT_FALSE(manager->multitouch());
+    EXPECT_EQ(TouchManager::touches().size(), 1u);
+    EXPECT_EQ(drags, 2);
+    EXPECT_TRUE(zooms.empty());
+}
+
+TEST_F(MouseEmulationTest, ReleasingTheButtonEndsOnlyTheFirstEmulatedTouch) {
+    Step([] {
+        Input::MovePointer(0, {500, 1000});
+        Input::PressKey(Key::LeftAlt);
+    });
+    Step([] { Input::PressPointer(0, {600, 1000}); });
+    Step([] { Input::ReleasePointer(0, {600, 1000}); });
     EXPECT_FALSE(manager->multitouch());
     ASSERT_EQ(TouchManager::touches().size(), 1u);
+    EXPECT_EQ(TouchManager::touches()[0].fingerId, 0);
     EXPECT_EQ(TouchManager::touches()[0].phase, TouchPhase::Ended);
-    TouchManager::SetModifierKeysSource(nullptr);
+    EXPECT_EQ(TouchManager::sceneTouches().size(), 1u) << "the mirrored finger is simply gone";
+    EXPECT_EQ(tapCount, 1) << "the first finger ends where it began";
+    Step([] {});
+    EXPECT_TRUE(TouchManager::sceneTouches().empty());
 }
 
 }  // namespace

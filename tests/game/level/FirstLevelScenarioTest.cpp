@@ -5,7 +5,7 @@
 
 #include "engine/storage/Preferences.h"
 #include "game/app/App.h"
-#include "game/level/LevelTestSupport.h"
+#include "tests/support/LevelTestSupport.h"
 
 namespace qv::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/net/BundleArchive.h"
 #include "engine/net/BundleCache.h"
 #include "engine/net/HttpClient.h"
-#include "engine/net/TestZip.h"
+#include "tests/support/TestZip.h"
 #include "engine/os/OsServices.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
@@ -24,7 +24,7 @@
 #include "game/catalogue/LevelInfo.h"
 #include "game/core/DeploymentSettings.h"
 #include "game/level/LevelProgression.h"
-#include "game/level/LevelTestSupport.h"
+#include "tests/support/LevelTestSupport.h"
 #include "game/windows/ConfirmDialog.h"
 #include "game/windows/PauseWindow.h"
 #include "game/windows/WaitingWindow.h"
@@ -39,7 +39,7 @@ constexpr const char* kLevelText = R"({"ims":[{"p":"a"},{"p":"b"},{"p":"c"},{"p"
 // A daily level as it is once its bundle was loaded.
 void GiveBundle(LevelProfile& level) {
     const auto bytes = MakeZip({{"level", kLevelText}});
-    level.assetBundle = std::make_shared<const BundleArchive>(BundleArchive::Open(bytes));
+    level.assetBundle = std::make_shared<const BundleArchive>(BundleArchive::Open(bytes, {"level"}));
     ReadError error;
     level.info = std::make_shared<const LevelInfo>(*LevelInfo::Parse(kLevelText, error));
 }

@@ -10,6 +10,7 @@
 #include "game/catalogue/LevelInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -19,7 +20,9 @@
 #include "game/level/LevelCamera.h"
 #include "game/level/LevelImage3D.h"
 #include "game/level/ShapeRenderer.h"
-#include "game/level/LevelTestSupport.h"
+#include "tests/support/LevelTestSupport.h"
+#include "game/level/TouchMessage.h"
+#include "game/ui/SafeArea.h"
 
 namespace qv::test {
 namespace {
@@ -91,11 +94,9 @@ TEST(LevelRules, ShuffleAvoidsTheAnswerAndTheOldSlot) {
     EXPECT_GT(avoidableMisses, 0) << "the tenth draw is taken whatever it is, so misses happen";
 }
 
-TEST(LevelRules, OffsetsForBannerAndSafeArea) {
+TEST(LevelRules, OffsetsForBanner) {
     EXPECT_FLOAT_EQ(Level::BannerOffset(false, 150), 0);
     EXPECT_NEAR(Level::BannerOffset(true, 100) - Level::BannerOffset(false, 100), 0.7f, 1e-5f);
-    EXPECT_FLOAT_EQ(Level::BaseHeight(false, 11.7f, 0.1f, 0.9f), 0.6f);
-    EXPECT_NEAR(Level::BaseHeight(true, 10, 0.05f, 0.97f), 10 * 0.05f - 10 * 0.03f + 0.6f, 1e-5f);
 }
 
 TEST(LevelRules, CameraHalfHeightOnThreeShapes) {
@@ -136,11 +137,6 @@ TEST(LevelRules, LayerStackLengthFollowsDistanceToVanishingPoint) {
     EXPECT_NEAR(pos.y, 0.0f, 1e-4f);
 }
 
-TEST(LevelRules, ProgressSounds) {
-    const char* expected[] = {"select_2", "select_3", "select_4", "select_5", "select_6", "select_7"};
-    for (int s = 1; s <= 6; ++s) EXPECT_EQ(Level::ProgressSound(s), expected[s - 1]);
-}
-
 TEST(ShapeRendererTest, TriangulatesAConcavePolygonIntoItsArea) {
     // An L shape of area 3.
     std::vector<Vec2> l = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
@@ -175,6 +171,14 @@ TEST_F(LevelFixture, ForwardAndBackwardChainsSolveWithTheirSounds) {
     }
 }
 
+TEST_F(LevelFixture, EachRightPickOfASevenPictureChainSoundsOneStepHigher) {
+    Level* level = OpenLevel("3");
+    ASSERT_EQ(level->images.size(), 7u);
+    for (int k = 0; k < 7; ++k) Pick(k);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"select_2", "select_3", "select_4", "select_5", "select_6",
+                                                "select_7", "correct"}));
+}
+
 TEST_F(LevelFixture, WrongSecondPickResetsAndReshuffles) {
     Level* level = OpenLevel("2");
     ASSERT_EQ(level->images.size(), 6u);
@@ -184,9 +188,18 @@ TEST_F(LevelFixture, WrongSecondPickResetsAndReshuffles) {
     Pick(3);
     EXPECT_EQ(sounds, (std::vector<std::string>{"select_2", "wrong"}));
     EXPECT_TRUE(level->selectedImages.empty());
+    // The wrong moment: the broken link shows a moment, shakes and fades, while nothing is selected.
+    ConnectionLine* broken = level->lines[0].Get();
+    EXPECT_FALSE(broken->shown);
+    EXPECT_EQ(broken->pointCount(), 2);
+    EXPECT_NEAR(Picture(3)->spriteRenderer->color.g, LevelImage::WRONG_COLOR.g, 0.02f) << "the wrong pick flashes";
+    EXPECT_NEAR(Picture(3)->spriteRenderer->color.b, LevelImage::WRONG_COLOR.b, 0.02f);
+    Seconds(0.2f);
+    EXPECT_EQ(broken->pointCount(), 2);
+    EXPECT_LT(broken->lineRenderer->startColor.a, 0.7f);
     EXPECT_EQ(level->resetsCountToHint, 1);
     EXPECT_FALSE(level->completed);
-    Seconds(0.6f);
+    Seconds(0.4f);
     int moved = 0;
     for (int i = 0; i < 6; ++i) {
         EXPECT_FALSE(Picture(i)->currentState);
@@ -196,13 +209,41 @@ TEST_F(LevelFixture, WrongSecondPickResetsAndReshuffles) {
                     0, 1e-4f);
     }
     EXPECT_GE(moved, 5);
-    for (auto& line : level->lines) EXPECT_FALSE(line->shown);
+    for (auto& line : level->lines) {
+        EXPECT_FALSE(line->shown);
+        EXPECT_EQ(line->pointCount(), 0);
+    }
+    EXPECT_EQ(broken->lineRenderer->startColor, Info::skins[0].selectionColor);
+    EXPECT_EQ(Picture(3)->spriteRenderer->color, Picture(3)->unselectedColor());
 
     sounds.clear();
     Pick(5);
     Pick(3);  // after 5 must come 4
     EXPECT_EQ(sounds, (std::vector<std::string>{"select_2", "wrong"}));
     EXPECT_EQ(level->resetsCountToHint, 2);
+}
+
+TEST_F(LevelFixture, TwoFingersLandingTogetherPickOnlyTheFirstPicture) {
+    OpenLevel("2");
+    Input::SetMultiTouchEnabled(false);  // as the start-up sets it
+    const Vec2 a = Picture(0)->circleCollider->ScreenRect().center();
+    const Vec2 b = Picture(1)->circleCollider->ScreenRect().center();
+    Input::BeginFrame();
+    Input::PressPointer(1, a);
+    Input::PressPointer(2, b);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(SelectedIndexes(), std::vector<int>{0});
+    Input::BeginFrame();
+    Input::ReleasePointer(2, b);  // the ignored finger lifts, the first stays down
+    Input::MovePointer(1, a);
+    world.Frame(1.0f / 60);
+    Input::BeginFrame();
+    Input::ReleasePointer(1, a);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(SelectedIndexes(), std::vector<int>{0});
+    EXPECT_EQ(sounds, std::vector<std::string>{"select_2"});
+    Pick(1);  // with the first finger up, the next lands
+    EXPECT_EQ(SelectedIndexes(), (std::vector<int>{0, 1}));
 }
 
 TEST_F(LevelFixture, TappingASelectedPictureChangesNothing) {
@@ -264,6 +305,20 @@ TEST_F(LevelFixture, GroupStandsHigherWithBannerAndInBlitz) {
     EXPECT_NEAR(blitz->node()->localPosition().y - plain, 0.2f, 1e-4f);
 }
 
+TEST_F(LevelFixture, GroupStandsAboveTheMiddleOfTheSafeArea) {
+    const float plain = OpenLevel("1")->node()->localPosition().y;
+    EXPECT_NEAR(plain, 0.6f, 1e-3f) << "a screen without insets: 0.6 above its middle";
+    world.Clear();
+    Frame();
+    // Insets of 192 pixels below and 96 above on the 1920-pixel-high screen.
+    SafeArea::SetDeviceSafeAreaSource([] { return Rect{0, 192, 1080, 1920 - 192 - 96}; });
+    Level* level = OpenLevel("1");
+    const float halfHeight = LevelCamera::HalfHeight();
+    const float safeMiddle = -halfHeight + 2 * halfHeight * (192 + (1920 - 192 - 96) / 2.0f) / 1920;
+    EXPECT_NEAR(level->node()->localPosition().y, safeMiddle + 0.6f, 1e-3f);
+    SafeArea::SetDeviceSafeAreaSource(nullptr);
+}
+
 TEST_F(LevelFixture, SlideInHoldsTimeAndRisesFromBelow) {
     Level* level = OpenLevel("1", GameMode::Normal, false);
     EXPECT_EQ(Time::timeScale(), 0);
@@ -301,15 +356,45 @@ TEST_F(LevelFixture, PicturesTakeSkinColoursAndHalos) {
     EXPECT_TRUE(plain->haloVisible());
     EXPECT_NEAR(plain->selectionRenderer->node()->localScale().x, 1, 1e-4f);
     EXPECT_EQ(plain->selectionRenderer->color, skin.selectionColor);
-    Pick(2);
-    EXPECT_EQ(coloured->spriteRenderer->color, coloured->info.color) << "a coloured picture keeps its colour";
-    Pick(4);  // wrong: everything deselects, halos grow away and hide
-    Seconds(0.4f);
+    Pick(2);  // wrong after 0: the pick flashes the warning colour, everything deselects
+    EXPECT_NEAR(coloured->spriteRenderer->color.g, LevelImage::WRONG_COLOR.g, 0.02f);
+    EXPECT_NEAR(coloured->spriteRenderer->color.b, LevelImage::WRONG_COLOR.b, 0.02f);
+    EXPECT_TRUE(coloured->haloVisible());
+    EXPECT_EQ(coloured->selectionRenderer->color.WithAlpha(1), LevelImage::WRONG_COLOR);
+    Seconds(0.6f);
     EXPECT_FALSE(plain->haloVisible());
+    EXPECT_FALSE(coloured->haloVisible());
     EXPECT_EQ(plain->spriteRenderer->color, skin.imagesColor);
-    EXPECT_EQ(coloured->spriteRenderer->color, coloured->info.color);
+    EXPECT_EQ(coloured->spriteRenderer->color, coloured->info.color) << "a coloured picture keeps its colour";
+    Pick(2);
+    Seconds(0.2f);
+    EXPECT_EQ(coloured->selectionRenderer->color, skin.selectionColor) << "the next halo is the skin's again";
     // A fixed tilt range tilts by exactly that angle, arrangement after arrangement.
     EXPECT_NEAR(Picture(3)->node()->localRotation(), -45, 1e-3f);
+}
+
+TEST_F(LevelFixture, TheHaloAndTheSparksStayOffTheArtwork) {
+    OpenLevel("1");
+    Pick(0);
+    Seconds(0.5f);
+    LevelImage* picture = Picture(0);
+    const int haloOrder = picture->selectionRenderer->sortingOrder;
+    const int sparksOrder = picture->particles->sortingOrder;
+    const int pictureOrder = picture->spriteRenderer->sortingOrder;
+    EXPECT_LT(haloOrder, pictureOrder);
+    EXPECT_LT(sparksOrder, pictureOrder);
+    ASSERT_FALSE(picture->image3D->layers.empty());
+    for (auto& layer : picture->image3D->layers) {
+        const int order = layer->GetComponent<SpriteRenderer>()->sortingOrder;
+        EXPECT_LT(haloOrder, order) << "the halo lies under the picture's layers too";
+        EXPECT_LT(sparksOrder, order);
+    }
+    ParticleSystem* sparks = picture->particles.Get();
+    ASSERT_GT(sparks->particleCount(), 0);
+    const Vec2 centre = picture->node()->position().xy();
+    for (int i = 0; i < sparks->particleCount(); ++i)
+        EXPECT_GE(Vec2::Distance(sparks->particlePosition(i), centre), picture->circleCollider->radius - 0.3f)
+            << "sparks fly around the picture, not over it";
 }
 
 TEST_F(LevelFixture, LayersAndLinesFollowThePicks) {
@@ -403,6 +488,27 @@ TEST_F(LevelFixture, TallScreenWidensTheVisibleHeight) {
     EXPECT_EQ(Level::instance->images.size(), 7u);
 }
 
+TEST_F(LevelFixture, AScreenThatChangesShapeRefitsTheLevel) {
+    OpenLevel("1");
+    Node* background = nullptr;
+    for (auto& root : world.sceneRoots())
+        if (root->name() == "hills") background = root.get();
+    ASSERT_NE(background, nullptr);
+    const float groupY = Level::instance->node()->localPosition().y;
+    // As a window that goes fullscreen on a tall display: camera, group and scenery follow.
+    UiSystem::SetScreenSize(Vec2{1080, 2340});
+    Frame();
+    EXPECT_NEAR(Camera::main()->orthographicSize, 11.7f, 0.01f);
+    EXPECT_NE(Level::instance->node()->localPosition().y, groupY);
+    // A screen narrower than 9:16 keeps 85 pixels at the bottom, which the scenery stands on.
+    EXPECT_NEAR(background->GetComponent<LevelBackground>()->bottom->localPosition().y, -11.7f + 2 * 11.7f * 85 / 2340,
+                1e-3f);
+    UiSystem::SetScreenSize(Vec2{1080, 1920});
+    Frame();
+    EXPECT_NEAR(Camera::main()->orthographicSize, 9.6f, 0.01f);
+    EXPECT_NEAR(Level::instance->node()->localPosition().y, groupY, 1e-4f);
+}
+
 TEST_F(LevelFixture, FinishMessagesDoNotRepeatWithinTwentyOneSolves) {
     std::vector<std::string> keys;
     for (int run = 0; run < 25; ++run) {
@@ -427,6 +533,32 @@ TEST_F(LevelFixture, AFinishMessageShowsItsTextAndGoesAway) {
     EXPECT_EQ(shown->GetComponent<Text>()->text(), "Well done " + Level::instance->recordMessages->lastKey().substr(19));
     Seconds(3.0f);
     EXPECT_EQ(messages->Find("Message"), nullptr);
+}
+
+TEST_F(LevelFixture, AfterASolveThePromptToContinueFadesInAndPulses) {
+    Level* level = OpenLevel("1");
+    TouchMessage* prompt = level->touchMessage.Get();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->label->text(), "Tap to continue");
+    auto alpha = [&] { return prompt->content->alpha; };
+    Seconds(6);
+    EXPECT_EQ(alpha(), 0) << "nothing before the solve";
+    for (int k = 0; k < 5; ++k) Pick(k);
+    Seconds(2.9f);
+    EXPECT_EQ(alpha(), 0) << "a moment after the praise";
+    Seconds(2.2f);
+    EXPECT_NEAR(alpha(), 1, 0.02f);
+    float lowest = 1;
+    for (int i = 0; i < 120; ++i) {
+        Frame();
+        lowest = std::min(lowest, alpha());
+    }
+    EXPECT_NEAR(lowest, 0.25f, 0.03f) << "it breathes";
+    prompt->Hide();
+    Seconds(0.4f);
+    EXPECT_EQ(alpha(), 0);
+    Seconds(3);
+    EXPECT_EQ(alpha(), 0) << "and stays hidden";
 }
 
 TEST_F(LevelFixture, LevelWithoutALayoutShowsNoPictures) {

@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/level/HandPointer.h"
-#include "game/level/LevelTestSupport.h"
+#include "tests/support/LevelTestSupport.h"
 #include "game/level/Tutorial.h"
 
 namespace qv::test {

@@ -6,7 +6,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "game/lobby/CompletedLevelItem.h"
 #include "game/lobby/LevelsList.h"
-#include "game/lobby/LobbyTestSupport.h"
+#include "tests/support/LobbyTestSupport.h"
 #include "game/lobby/LobbyTexts.h"
 #include "game/lobby/LockedLevelItem.h"
 #include "game/lobby/ThemeItem.h"

@@ -9,7 +9,7 @@
 #include "game/core/Settings.h"
 #include "game/lobby/LevelsList.h"
 #include "game/lobby/Lobby.h"
-#include "game/lobby/LobbyTestSupport.h"
+#include "tests/support/LobbyTestSupport.h"
 #include "game/lobby/LobbyTexts.h"
 #include "game/lobby/LockedLevelItem.h"
 #include "game/lobby/UncompletedLevelItem.h"

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/localization/Localizing.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 
 namespace qv {
 namespace {

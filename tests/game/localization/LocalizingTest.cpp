@@ -1,12 +1,13 @@
 // Language choice at start, language changes, the string table and the localized-string look-up.
 #include "game/localization/Localizing.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "engine/json/JsonDocument.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/core/ResourceError.h"
 #include "game/localization/HindiCorrector.h"
 #include "game/localization/Strings.h"
@@ -120,9 +121,33 @@ TEST(LocalizedString, ReadsKeyAndLanguagesInDocumentOrder) {
     EXPECT_EQ(s->values[0], (std::pair<std::string, std::string>{"ru", "в"}));  // a repeat replaces
     EXPECT_EQ(s->values[1].first, "en");
     std::string error;
-    EXPECT_FALSE(LocalizedString::FromJson(JsonDocument::Parse(R"({"en":5})").Root(), &error));
-    EXPECT_NE(error.find("\"en\""), std::string::npos);
-    EXPECT_FALSE(LocalizedString::FromJson(JsonDocument::Parse(R"(["en"])").Root()));
+    EXPECT_FALSE(LocalizedString::FromJson(JsonDocument::Parse(R"(["en"])").Root(), &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(LocalizedString, MemberValuesThatAreNotStrings) {
+    struct Case {
+        const char* value;  // the JSON of the "ru" member
+        const char* text;   // what "ru" reads as; null: skipped
+    };
+    for (Case c : {Case{"12", "12"}, Case{"-0.5", "-0.5"}, Case{"true", "true"}, Case{"false", "false"},
+                   Case{R"({"a":"b"})", nullptr}, Case{R"(["x"])", nullptr}, Case{"null", nullptr}}) {
+        const std::string json = fmt::format(R"({{"key":"T","en":"one","ru":{},"hi":"क"}})", c.value);
+        std::vector<std::string> skipped;
+        std::optional<LocalizedString> s = LocalizedString::FromJson(JsonDocument::Parse(json).Root(), nullptr, &skipped);
+        ASSERT_TRUE(s) << json;
+        EXPECT_EQ(s->key, "T");
+        EXPECT_EQ(s->GetValue("en"), "one") << "the members around it are read";
+        EXPECT_TRUE(s->HasValue("hi")) << json;
+        EXPECT_EQ(s->HasValue("ru"), c.text != nullptr) << json;
+        if (c.text) {
+            EXPECT_EQ(s->GetValue("ru"), c.text) << json;
+        }
+        EXPECT_EQ(skipped, c.text ? std::vector<std::string>{} : std::vector<std::string>{"ru"}) << json;
+    }
+    std::optional<LocalizedString> numbered = LocalizedString::FromJson(JsonDocument::Parse(R"({"key":7,"en":"x"})").Root());
+    ASSERT_TRUE(numbered);
+    EXPECT_EQ(numbered->key, "7");
 }
 
 TEST(StringsResources, MalformedResourcesStopWithTheResourceAndMember) {
@@ -134,8 +159,7 @@ TEST(StringsResources, MalformedResourcesStopWithTheResourceAndMember) {
     for (Case c : {Case{"strings", nullptr, ""}, Case{"strings", "{\"languages\":[\"en\"],", ""},
                    Case{"strings", R"({"strings":[]})", "languages"},
                    Case{"strings", R"({"languages":["en",7],"strings":[]})", "languages[1]"},
-                   Case{"strings", R"({"languages":["en"],"strings":[{"key":"A","en":"a"},{"key":"B","en":1}]})",
-                        "strings[1]"},
+                   Case{"strings", R"({"languages":["en"],"strings":[{"key":"A","en":"a"},7]})", "strings[1]"},
                    Case{"strings", R"({"languages":["en"],"strings":["A"]})", "strings[0]"},
                    Case{"strings-gdpr", R"({"strings":[{"key":"Hint_One","en":"again"}]})", "strings[0].key"},
                    Case{"strings-gdpr", R"({"languages":[]})", "strings"}}) {
@@ -154,6 +178,19 @@ TEST(StringsResources, MalformedResourcesStopWithTheResourceAndMember) {
             EXPECT_EQ(e.member(), c.member);
         }
     }
+    Localizing::Reset();
+}
+
+TEST(StringsResources, AMemberWithoutATextDoesNotStopTheStartUp) {
+    test::AssetSandbox sandbox;
+    sandbox.Write("strings", R"({"languages":["en","ru"],"strings":[{"key":"A","en":"a","ru":{"x":"y"}},)"
+                             R"({"key":"B","en":3,"ru":true}]})");
+    Localizing::Reset();
+    ASSERT_NO_THROW(Localizing::Init());
+    EXPECT_EQ(Strings::Get("A").GetValue("en"), "a");
+    EXPECT_FALSE(Strings::Get("A").HasValue("ru"));
+    EXPECT_EQ(Strings::Get("B").GetValue("en"), "3");
+    EXPECT_EQ(Strings::Get("B").GetValue("ru"), "true");
     Localizing::Reset();
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/catalogue/LevelInfo.h"
-#include "game/profile/ProfileTestSupport.h"
+#include "tests/support/ProfileTestSupport.h"
 #include "game/ui/MyUtils.h"
 
 namespace qv {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/profile/ProfileTestSupport.h"
+#include "tests/support/ProfileTestSupport.h"
 
 namespace qv {
 namespace {

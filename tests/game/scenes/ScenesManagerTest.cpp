@@ -5,7 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/catalogue/SpecialSkinIndex.h"
-#include "game/level/LevelTestSupport.h"
+#include "tests/support/LevelTestSupport.h"
 #include "game/scenes/ScenesFade.h"
 
 namespace qv::test {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/catalogue/Info.h"
 #include "game/daily/DailyLevels.h"
 #include "game/profile/Profile.h"

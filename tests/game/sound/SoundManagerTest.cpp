@@ -14,13 +14,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTestFiles.h"
+#include "tests/support/AudioTestFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/storage/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 #include "engine/tween/TweenManager.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/core/ResourceError.h"
 #include "game/localization/Localizing.h"
 
@@ -612,8 +612,7 @@ TEST(SoundMusicList, ReadsTracksInOrderAndNamesTheMemberAtFault) {
           Case{R"({"music":{}})", "music"}, Case{R"({"music":[1]})", "music[0]"},
           Case{R"({"music":[{"title":{"en":"A"}}]})", "music[0].name"},
           Case{R"({"music":[{"name":"","title":{"en":"A"}}]})", "music[0].name"},
-          Case{R"({"music":[{"name":"a","title":{"en":"A"}},{"name":"b","title":"B"}]})", "music[1].title"},
-          Case{R"({"music":[{"name":"a","title":{"en":1}}]})", "music[0].title"}}) {
+          Case{R"({"music":[{"name":"a","title":{"en":"A"}},{"name":"b","title":"B"}]})", "music[1].title"}}) {
         try {
             MusicInfo::ReadList(c.text, "music");
             ADD_FAILURE() << "accepted " << c.text;

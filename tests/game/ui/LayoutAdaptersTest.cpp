@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/SkinInfo.h"
 #include "game/profile/Profile.h"

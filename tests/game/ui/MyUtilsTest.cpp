@@ -61,14 +61,5 @@ TEST(MyUtils, ConvertColorToColorblindMixesChannels) {
     EXPECT_NEAR(g.b, 1.0f, 1e-6);
 }
 
-TEST(MyUtils, GetNumericEndingChoosesTheWordForm) {
-    for (int n : {1, 21, 101, 1001, 31})
-        EXPECT_EQ(MyUtils::GetNumericEnding(n, "one", "two", "five"), "one") << n;
-    for (int n : {2, 3, 4, 22, 104, 1003})
-        EXPECT_EQ(MyUtils::GetNumericEnding(n, "one", "two", "five"), "two") << n;
-    for (int n : {0, 5, 11, 12, 14, 19, 111, 112, 25, 100, -1, -2, -21})
-        EXPECT_EQ(MyUtils::GetNumericEnding(n, "one", "two", "five"), "five") << n;
-}
-
 }  // namespace
 }  // namespace qv

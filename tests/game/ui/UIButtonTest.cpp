@@ -7,7 +7,7 @@
 #include "game/windows/BackButton.h"
 #include "game/windows/SettingsButton.h"
 #include "game/windows/SettingsWindowPrefabs.h"
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 
 namespace qv::test {
 namespace {

@@ -8,7 +8,8 @@
 
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Text.h"
-#include "game/GameTestSupport.h"
+#include "game/blitz/BlitzWindows.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/catalogue/Info.h"
 #include "game/consumables/ConsumablesWindows.h"
 #include "game/crosspromo/CrossPromoWindow.h"
@@ -19,8 +20,11 @@
 #include "game/profile/Profile.h"
 #include "game/windows/DevelopWindow.h"
 #include "game/windows/GDPRWindow.h"
+#include "game/ui/UIButton.h"
+#include "game/windows/SettingsWindowPrefabs.h"
 #include "game/windows/StandardWindows.h"
-#include "game/windows/WindowsTestSupport.h"
+#include "game/windows/WindowParts.h"
+#include "tests/support/WindowsTestSupport.h"
 
 namespace qv::test {
 namespace {
@@ -28,6 +32,10 @@ namespace {
 // Keys that window code shows besides the captions of its resource.
 const std::map<std::string, std::vector<std::string>> kKeysShownByCode = {
     {"PauseWindow", {"PauseWindow_Level"}},
+    {"BlitzWindow", {"BlitzWindow_EasyRecord", "BlitzWindow_HardRecord", "BlitzWindow_EasyDescription",
+                     "BlitzWindow_HardDescription", "BlitzDescription_Message"}},
+    {"BlitzFinishWindow", {"BlitzFinishWindow_RecordMessage", "BlitzFinishWindow_Message", "Point_One",
+                           "Point_Two", "Point_Five"}},
 };
 
 class AllWindowsTest : public WindowsFixture {
@@ -36,8 +44,10 @@ protected:
         WindowsFixture::SetUp();
         RegisterConsumablesWindows();
         RegisterConsentWindow();
+        RegisterBlitzWindows();
         RegisterCrossPromoWindow();
         RegisterDevelopWindow();
+        RegisterSettingsWindows();
         FreshPreferences();
         DailyLevels::ResetForTests();
         Profile::ResetForTests();
@@ -46,6 +56,8 @@ protected:
         Info::Init();
         Profile::levelsList = std::make_unique<LevelsListProfile>();
         Profile::currentLevel = Profile::levelsList->GetLevel(Info::episodes[0].levels[0].id);
+        // The Blitz window's first opening adds its description dialog; its own test covers that.
+        Profile::SetBlitzDescriptionShown(true);
     }
     void TearDown() override {
         WindowsFixture::TearDown();
@@ -106,6 +118,47 @@ TEST_F(AllWindowsTest, EveryWindowOpensClosesAndShowsOnlyKnownKeys) {
         Settle();
         EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
         EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+}
+
+// The solid (primary) buttons of each window as it opens; every other button is drawn secondary.
+// The store has one primary per product row, the consent question keeps both answers equally
+// prominent, and the developer's window is a list of tools.
+const std::map<std::string, std::multiset<std::string>> kPrimaryButtons = {
+    {"MessageDialog", {"OkButton"}},
+    {"ConfirmDialog", {"YesButton"}},
+    {"PauseWindow", {"ContinueButton"}},
+    {"HintWindow", {"HintButton"}},
+    {"SkipWindow", {"SkipButton"}},
+    {"TimeWindow", {"TimeButton"}},
+    {"StoreWindow", {"DisabledBuyButton", "DisabledBuyButton", "DisabledBuyButton"}},  // no store here: greyed
+    {"SettingsWindow", {"CloseButton"}},
+    {"LanguagesWindow", {"Shape"}},  // the language in use
+    {"GDPRWindow", {"YesButton", "NoButton"}},
+    {"CrossPromoWindow", {"PlayButton"}},
+    {"WaitingWindow", {}},
+};
+
+TEST_F(AllWindowsTest, EachWindowShowsItsPrimaryActionAndTheRestSecondary) {
+    for (const std::string& name : GameWindows()) {
+        auto expected = kPrimaryButtons.find(name);
+        if (expected == kPrimaryButtons.end()) continue;  // the developer's tools
+        SCOPED_TRACE(name);
+        Window* w = WindowsManager::ShowWindow(name, false);
+        ASSERT_NE(w, nullptr);
+        Settle();
+        std::vector<UIButton*> buttons;
+        w->node()->GetComponentsInChildren<UIButton>(buttons);
+        std::multiset<std::string> primary;
+        for (UIButton* b : buttons)
+            if (b->node()->activeInHierarchy() && WindowParts::IsPrimary(b)) primary.insert(b->node()->name());
+        EXPECT_EQ(primary, expected->second);
+        w->Close();
+        Settle();
+    }
+    for (const auto& [name, buttons] : kPrimaryButtons) {
+        const std::vector<std::string> names = GameWindows();
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " is registered";
     }
 }
 

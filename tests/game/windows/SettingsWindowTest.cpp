@@ -5,8 +5,9 @@
 
 #include <set>
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/ads/AdsManager.h"
 #include "game/localization/LocalizedText.h"
 #include "game/localization/Localizing.h"
@@ -16,7 +17,7 @@
 #include "game/windows/LanguagesWindowButton.h"
 #include "game/windows/SettingsWindow.h"
 #include "game/windows/SettingsWindowPrefabs.h"
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 
 namespace qv::test {
 namespace {
@@ -157,6 +158,12 @@ TEST_F(SettingsWindowTest, ConsentButtonOnlyInTheEuAndLabelCapitalisation) {
     SettingsWindow* w = OpenSettings();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->gdprButton->activeSelf()) << "outside the EU";
+    // Its row leaves no gap: Close stands a row below the privacy button, and the panel is a row shorter.
+    const float policy = RectTransform::Of(w->node()->Find("Container/Content/PolicyButton"))->anchoredPosition.y;
+    const float close = RectTransform::Of(w->node()->Find("Container/Content/CloseButton"))->anchoredPosition.y;
+    const float step = RectTransform::Of(w->node()->Find("Container/Content/LanguageButton"))->anchoredPosition.y - policy;
+    EXPECT_GT(step, 0);
+    EXPECT_LT(policy - close, 1.3f * step) << "no empty row above Close";
     for (auto [code, label] : {std::pair{"en", "En"}, {"hi", "Hi"}, {"", ""}})
         EXPECT_EQ(SettingsWindow::LanguageLabel(code), label);
 }

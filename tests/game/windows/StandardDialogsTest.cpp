@@ -7,7 +7,7 @@
 
 #include "engine/render/Sprites.h"
 #include "engine/ui/Text.h"
-#include "game/GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "game/catalogue/Info.h"
 #include "game/daily/DailyLevels.h"
 #include "game/localization/Localizing.h"
@@ -18,7 +18,7 @@
 #include "game/windows/PauseWindow.h"
 #include "game/windows/StandardWindows.h"
 #include "game/windows/WaitingWindow.h"
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 
 namespace qv::test {
 namespace {
@@ -145,17 +145,30 @@ TEST_F(StandardDialogsTest, IconFollowsTheKindSetRightAfterTheRequest) {
     EXPECT_EQ(confirm->icon->sprite, placeholder);
 }
 
-TEST_F(StandardDialogsTest, WaitingWindowDimsAtEightyPercentAndIgnoresTaps) {
-    auto* w = dynamic_cast<WaitingWindow*>(WindowsManager::ShowWindow("WaitingWindow", false));
-    w->message->SetText("loading");
-    Settle();
-    EXPECT_EQ(w->background->node()->GetComponent<Image>()->color.a, 0.8f);
-    Tap({20, 20});
-    PressBack();
-    EXPECT_TRUE(w->shown()) << "only its opener closes it";
-    w->Close();
-    Settle();
-    EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
+TEST_F(StandardDialogsTest, WaitingWindowDimsAndClosesByBackOrTapOutsideUnlessTheOpenerKeepsIt) {
+    struct Case {
+        bool closable;
+        bool byBack;  // else a tap outside its box
+    };
+    for (Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "closable " << c.closable << ", back " << c.byBack);
+        WaitingWindow* w = WaitingWindow::Show("loading", c.closable);
+        ASSERT_NE(w, nullptr);
+        int cancels = 0;
+        w->OnCancel.Add([&](Window*) { ++cancels; });
+        Settle();
+        EXPECT_EQ(w->message->text(), "loading");
+        EXPECT_EQ(w->background->node()->GetComponent<Image>()->color.a, 0.8f);
+        if (c.byBack)
+            PressBack();
+        else
+            Tap({20, 20});
+        EXPECT_EQ(cancels, 1);
+        EXPECT_EQ(w->shown(), !c.closable);
+        if (!c.closable) w->Close();
+        Settle();
+        EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
+    }
 }
 
 TEST_F(StandardDialogsTest, PauseTextsFollowTheLanguage) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
-#include "game/windows/WindowsTestSupport.h"
+#include "tests/support/WindowsTestSupport.h"
 
 namespace qv::test {
 namespace {

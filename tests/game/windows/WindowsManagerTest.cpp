@@ -2,7 +2,9 @@
 // the rules that keep the open list free of destroyed windows.
 #include <gtest/gtest.h>
 
-#include "game/windows/WindowsTestSupport.h"
+#include "engine/ui/CanvasGroup.h"
+
+#include "tests/support/WindowsTestSupport.h"
 
 namespace qv::test {
 namespace {
@@ -192,9 +194,28 @@ TEST_F(WindowsManagerTest, DialogsLayerDrawsAboveTheWindowsLayer) {
               manager->windowsLayer->GetComponent<Canvas>()->sortingOrder);
     EXPECT_EQ(WindowsManager::GetOpenedWindows().back(), window) << "the back key follows the show order";
     Settle();
+    EXPECT_FALSE(dialog->covered()) << "drawn on top, it stays in sight";
+    EXPECT_TRUE(window->covered());
     Tap({20, 20});  // the dialog's backdrop is hit first
     EXPECT_FALSE(dialog->shown());
     EXPECT_TRUE(window->shown());
+}
+
+TEST_F(WindowsManagerTest, AWindowOverAnotherHidesItUntilItCloses) {
+    Window* below = WindowsManager::ShowWindow("TestWide", false);
+    Settle();
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(below->node()), 1);
+    Window* above = WindowsManager::ShowWindow("TestCenter", false);
+    Settle();
+    EXPECT_TRUE(below->covered());
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(below->node()), 0) << "nothing of it shows around the new one";
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(above->node()), 1);
+    EXPECT_FALSE(CanvasGroup::GroupsAllowInteraction(below->node()));
+    above->Close();
+    Settle();
+    EXPECT_FALSE(below->covered());
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(below->node()), 1);
+    EXPECT_TRUE(CanvasGroup::GroupsAllowInteraction(below->node()));
 }
 
 TEST_F(WindowsManagerTest, UnknownNamesFailWithoutListingAnything) {

@@ -1,0 +1,46 @@
+// Fixture for profile tests: a catalogue, fresh preferences, and the static managers reset.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "tests/support/GameTestSupport.h"
+#include "game/catalogue/Info.h"
+#include "game/daily/DailyLevels.h"
+#include "game/profile/Profile.h"
+
+namespace qv::test {
+
+// Two levels, "1" (easy) and "2" (hard): the smallest catalogue the game accepts.
+inline const char* kTwoLevelCatalogue = R"({
+  "eps": [
+    {"id": "easy", "p": "Levels/Easy", "t": {"en": "Easy"}, "lvs": [{"id": "1", "th": "animals", "p": "1"}]},
+    {"id": "hard", "p": "Levels/Hard", "t": {"en": "Hard"}, "lvs": [{"id": "2", "p": "h1"}]}
+  ],
+  "ths": [{"id": "animals", "c": "FF8000"}]
+})";
+
+class ProfileFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prefs = &FreshPreferences();
+        DailyLevels::ResetForTests();
+        Profile::ResetForTests();
+        Info::Init();
+    }
+    void TearDown() override {
+        Profile::ResetForTests();
+        DailyLevels::ResetForTests();
+        Info::Reset();
+    }
+    void UseTwoLevels() {
+        sandbox.Write("Levels/levels", kTwoLevelCatalogue);
+        Info::Init();
+    }
+    LevelsListProfile& list() { return *Profile::levelsList; }
+    LevelState StateOf(const char* id) { return list().GetLevel(id)->state(); }
+
+    AssetSandbox sandbox;  // a copy of the fixture assets that tests may change
+    Preferences* prefs = nullptr;
+};
+
+}  // namespace qv::test
