@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Measures the game in a real window under Xvfb: idle CPU (percent of one core over a few seconds)
-# and peak memory on the static lobby, pause window and solved level, at 1080x1920.
+# Measures the game in a real window under Xvfb: idle CPU (percent of one core over a few seconds),
+# peak memory and how much the resident memory grew while measuring, on the static lobby, pause
+# window and solved level, at 1080x1920.
 # Usage: scripts/perf-window.sh [path/to/quorvel] [seconds]   (default: build/release/main/quorvel, 10)
 # Needs Xvfb and xdotool (skips, exit 0, when they are missing).
 set -euo pipefail
@@ -44,16 +45,18 @@ measure() {
   sleep 3  # the scene loads and its animations settle
   "$@" "$window"
   sleep 3
-  local before after
+  local before after rss0 rss1
   before=$(cpu_ticks "$pid")
+  rss0=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
   sleep "$seconds"
   after=$(cpu_ticks "$pid")
+  rss1=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
   local peak
   peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  awk -v n="$name" -v d=$((after - before)) -v t="$ticks" -v s="$seconds" -v m="$peak" \
-    'BEGIN { printf "%-14s idle %5.2f %% of a core   peak memory %5.1f MB\n", n, 100 * d / t / s, m / 1024 }'
+  awk -v n="$name" -v d=$((after - before)) -v t="$ticks" -v s="$seconds" -v m="$peak" -v g=$((rss1 - rss0)) \
+    'BEGIN { printf "%-14s idle %5.2f %% of a core   peak memory %5.1f MB   grew %+d kB\n", n, 100 * d / t / s, m / 1024, g }'
 }
 
 nothing() { :; }
