@@ -72,6 +72,20 @@ TEST_F(SpriteLoadTest, LoadsByResourcePathPreferringSvgAndCaches) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(SpriteLoadTest, TrimDropsOnlyTheSpritesNothingHolds) {
+    WritePng("kept.png", 4, 4);
+    WritePng("left.png", 4, 4);
+    auto kept = Sprites::Load("kept");
+    const Sprite* left = Sprites::Load("left").get();  // the caller lets it go at once
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(left, nullptr);
+    const size_t before = Sprites::cachedCount();
+    Sprites::TrimUnused();
+    EXPECT_EQ(Sprites::cachedCount(), before - 1);
+    EXPECT_EQ(Sprites::Load("kept"), kept);  // still the same picture
+    EXPECT_NE(Sprites::Load("left"), nullptr);  // read again when wanted again
+}
+
 TEST_F(SpriteLoadTest, MissingAndDamagedPicturesGiveNullAndNameThePath) {
     EXPECT_EQ(Sprites::Load("Windows/Icons/nothing"), nullptr);
     ASSERT_EQ(errors.size(), 1u);
