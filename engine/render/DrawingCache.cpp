@@ -103,6 +103,12 @@ void DrawingCache::End() {
         max_ = {std::max(max_.x, v.position.x), std::max(max_.y, v.position.y)};
     }
     for (Vertex& v : recording_.vertices) v.position = v.position - min_;
+    if (&out != &out.backend()) {
+        // A wrapper (the idle check's hashing pass) gets the draws themselves: the texture may be
+        // remade in place, and only the draws tell a changed group from the one on screen.
+        DrawRecorded(out, min_);
+        return;
+    }
     const Vec2 screen = out.outputSize();
     const Vec2 visibleMin{std::max(min_.x, 0.0f), std::max(min_.y, 0.0f)};
     const Vec2 visibleMax{std::min(max_.x, screen.x), std::min(max_.y, screen.y)};

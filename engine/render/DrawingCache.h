@@ -17,7 +17,8 @@ public:
     void Begin(Renderer& out);
     // Draws the recorded group into the renderer given to Begin: the cached texture when the
     // group looks as it did when the texture was made, else it remakes the texture first. Without
-    // a backend that draws into textures, it draws the group directly.
+    // a backend that draws into textures, or into a wrapper of the backend, it draws the group
+    // directly.
     void End();
 
     // Times the texture was made (for tests and diagnostics).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/DrawingCache.h"
+#include "engine/render/FingerprintRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
 #include "tests/support/RenderTestSupport.h"
@@ -57,6 +58,24 @@ TEST_F(DrawingCacheTest, MatchesDirectDrawingAndIsRemadeOnlyWhenTheGroupChanges)
     // A new tint is a new look: remade.
     DrawCached({20, -10}, Color(0.2f, 0.9f, 0.4f, 0.7f));
     EXPECT_EQ(cache.rebuilds(), 2);
+}
+
+TEST_F(DrawingCacheTest, TheIdleCheckSeesAChangeThatKeepsTheTexturesPlace) {
+    // A new tint remakes the texture in place (same size, same spot): the hashing pass must still
+    // tell the frames apart, or the window would keep the old picture.
+    FingerprintRenderer fingerprint(renderer());
+    auto hashOf = [&](Color tint) {
+        fingerprint.Begin();
+        cache.Begin(fingerprint);
+        DrawGroup(cache, {}, tint);
+        cache.End();
+        return fingerprint.fingerprint();
+    };
+    DrawCached({}, Color(1, 1, 1, 1));
+    const uint64_t white = hashOf(Color(1, 1, 1, 1));
+    EXPECT_EQ(hashOf(Color(1, 1, 1, 1)), white);
+    EXPECT_NE(hashOf(Color(1, 0.5f, 0.5f, 1)), white);
+    EXPECT_EQ(cache.rebuilds(), 1);  // the hashing pass draws no texture of its own
 }
 
 TEST_F(DrawingCacheTest, GroupPartlyOffScreenIsRemadeWhenMoreOfItShows) {
