@@ -22,6 +22,7 @@
 #include "engine/os/OsServices.h"
 #include "engine/render/FingerprintRenderer.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/ScreenCache.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldPointer.h"
@@ -125,6 +126,7 @@ void Application::InstallHooks() {
     // scenes seen before does not add up.
     sceneLoaded_ = w.scenes().OnSceneLoaded.Connect([](const std::string&) { Sprites::TrimUnused(); });
     fingerprint_ = std::make_unique<FingerprintRenderer>(context_->renderer());
+    underlay_ = std::make_unique<ScreenCache>();
     w.AddHook(FrameHook::Draw, [this] { DrawFrame(); });
 }
 
@@ -132,11 +134,26 @@ void Application::Draw(Renderer& renderer) {
     // Under an opaque full-screen fill (a scene change's fade at full black) nothing shows: the
     // world and the interface below it are not drawn at all.
     size_t batch = 0, item = 0;
-    if (UiSystem::FindOpaqueCover(renderer.outputSize(), batch, item))
+    const Vec2 screen = renderer.outputSize();
+    if (UiSystem::FindOpaqueCover(screen, batch, item)) {
+        underlay_->Release();
         renderer.Clear(Color::Black());
-    else
-        WorldRenderer::Draw(renderer);
-    UiSystem::DrawFrom(renderer, batch, item);
+        UiSystem::DrawFrom(renderer, batch, item);
+        return;
+    }
+    if (UiSystem::FindBackdrop(screen, batch, item)) {
+        // A window's dimmer over the whole screen: what lies under it, dimmer included, rarely
+        // changes while the window is open, so it is kept as one picture and copied.
+        underlay_->Begin(renderer);
+        WorldRenderer::Draw(*underlay_);
+        UiSystem::DrawRange(*underlay_, 0, 0, batch, item + 1);
+        underlay_->End();
+        UiSystem::DrawFrom(renderer, batch, item + 1);
+        return;
+    }
+    underlay_->Release();
+    WorldRenderer::Draw(renderer);
+    UiSystem::Draw(renderer);
 }
 
 void Application::DrawFrame() {
@@ -182,6 +199,7 @@ void Application::Shutdown() {
     // requesters went with the world were cancelled when their requests were released.
     AudioSystem::Shutdown();
     fingerprint_.reset();  // wraps the renderer of the context
+    underlay_.reset();     // holds a texture of it
     context_.reset();
     Preferences::Close();
     if (sdlStarted_) {

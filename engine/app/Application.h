@@ -18,6 +18,7 @@ namespace qv {
 class World;
 class RenderContext;
 class FingerprintRenderer;
+class ScreenCache;
 class Renderer;
 
 class Application : public AutomationHost {
@@ -77,6 +78,7 @@ private:
     std::vector<std::function<void()>> injected_;
     std::vector<std::function<void()>> shutdownHooks_;
     std::unique_ptr<FingerprintRenderer> fingerprint_;
+    std::unique_ptr<ScreenCache> underlay_;  // the frame under a window's dimmer
     ScopedConnection sceneLoaded_;
     uint64_t shownFingerprint_ = 0;
     bool forceRedraw_ = true;  // the window needs its pixels again (first frame, expose, resize)

@@ -41,6 +41,8 @@ bool Image::PaintsOpaquely(const GraphicPlacement& placement) const {
     return !sprite && color.a * placement.alpha >= 1.0f;
 }
 
+bool Image::PaintsPlainly(const GraphicPlacement& placement) const { return !sprite && color.a * placement.alpha > 0; }
+
 void Image::DrawGraphic(Renderer& renderer, const GraphicPlacement& placement) {
     Color tint = color;
     tint.a *= placement.alpha;
