@@ -103,9 +103,9 @@ void DrawingCache::End() {
         max_ = {std::max(max_.x, v.position.x), std::max(max_.y, v.position.y)};
     }
     for (Vertex& v : recording_.vertices) v.position = v.position - min_;
-    if (&out != &out.backend()) {
-        // A wrapper (the idle check's hashing pass) gets the draws themselves: the texture may be
-        // remade in place, and only the draws tell a changed group from the one on screen.
+    if (!out.drawsPixels()) {
+        // The idle check's hashing pass gets the draws themselves: the texture may be remade in
+        // place, and only the draws tell a changed group from the one on screen.
         DrawRecorded(out, min_);
         return;
     }

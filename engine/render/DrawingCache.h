@@ -17,8 +17,8 @@ public:
     void Begin(Renderer& out);
     // Draws the recorded group into the renderer given to Begin: the cached texture when the
     // group looks as it did when the texture was made, else it remakes the texture first. Without
-    // a backend that draws into textures, or into a wrapper of the backend, it draws the group
-    // directly.
+    // a backend that draws into textures, or into a pass that only hashes the draws, it draws the
+    // group directly.
     void End();
 
     // Times the texture was made (for tests and diagnostics).
@@ -33,6 +33,7 @@ public:
     void Present() override {}
     std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height, std::string name) override;
     Renderer& backend() override;
+    bool drawsPixels() const override { return !out_ || out_->drawsPixels(); }
     void SetTextureFilter(const Texture& texture, TextureFilter filter) override {
         if (out_) out_->SetTextureFilter(texture, filter);
     }

@@ -46,6 +46,9 @@ public:
     // check's hashing pass) passes texture creation to. Caches of textures compare it, so that a
     // wrapper's pass reuses them, and draw their textures with it.
     virtual Renderer& backend() { return *this; }
+    // False for a pass that only looks at the draws (the idle check's hash): caches then hand it
+    // the draws themselves, since a texture remade in place would look unchanged to it.
+    virtual bool drawsPixels() const { return true; }
     const Renderer& backend() const { return const_cast<Renderer*>(this)->backend(); }
 
     // A texture to draw into, transparent black at first; null when the backend has none.

@@ -79,6 +79,7 @@ void ScreenCache::Replay(const Recording& r, Renderer& into) const {
 void ScreenCache::Release() {
     texture_.reset();
     cached_.Clear();
+    previous_.Clear();
 }
 
 void ScreenCache::End() {
@@ -86,7 +87,7 @@ void ScreenCache::End() {
     Renderer& out = *out_;
     out_ = nullptr;
     Renderer& backend = out.backend();
-    if (&out != &backend) {  // the hashing pass: the draws themselves tell a change
+    if (!out.drawsPixels()) {  // the hashing pass: the draws themselves tell a change
         Replay(recording_, out);
         return;
     }
@@ -95,6 +96,15 @@ void ScreenCache::End() {
     if (width <= 0 || height <= 0) return;
     const bool kept = texture_ && texture_->alive() && recording_ == cached_;
     if (!kept) {
+        if (!(recording_ == previous_)) {
+            // Still changing (particles under the dimmer, say): drawn directly, no screenful kept,
+            // until two frames in a row are the same.
+            Replay(recording_, out);
+            std::swap(previous_, recording_);
+            texture_.reset();
+            cached_.Clear();
+            return;
+        }
         if (!texture_ || !texture_->alive() || texture_->width() != width || texture_->height() != height)
             texture_ = backend.CreateTargetTexture(width, height, "screen cache");
         if (!texture_ || !backend.SetTarget(texture_.get())) {

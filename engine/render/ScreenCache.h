@@ -16,8 +16,9 @@ public:
     // Starts recording the draws for `out`.
     void Begin(Renderer& out);
     // Draws the recorded frame bottom into the renderer given to Begin: the texture when the draws
-    // equal those it holds, else it remakes the texture first. Into a wrapper of the backend (the
-    // idle check's hashing pass), or without textures to draw into, it replays the draws.
+    // equal those it holds; when they equal the last frame's, it makes the texture first; while
+    // they keep changing, into a pass that only hashes the draws (the idle check's), or
+    // without textures to draw into, it replays the draws.
     void End();
     // Drops the texture (a screenful of pixels) when nothing is kept.
     void Release();
@@ -31,6 +32,7 @@ public:
     std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height, std::string name) override;
     void SetTextureFilter(const Texture& texture, TextureFilter filter) override;
     Renderer& backend() override;
+    bool drawsPixels() const override { return !out_ || out_->drawsPixels(); }
     bool SaveScreenshot(const std::string&) override { return false; }
 
 private:
@@ -60,6 +62,7 @@ private:
 
     Renderer* out_ = nullptr;
     Recording recording_, cached_;
+    Recording previous_;  // the last frame's draws, while they were not kept
     std::shared_ptr<Texture> texture_;
     int rebuilds_ = 0;
 };

@@ -36,20 +36,26 @@ TEST_F(ScreenCacheTest, KeepsThePictureUntilItsDrawsChange) {
     DrawBottom(renderer(), Color(1, 0, 0));
     Invalidate();
     const Color inside = PixelAt(50, 50), outside = PixelAt(10, 50), corner = PixelAt(150, 150);
-    for (int frame = 0; frame < 3; ++frame) {
+    // The first frame is drawn directly, the second (the same) makes the texture, later ones copy it.
+    for (int frame = 0; frame < 4; ++frame) {
         renderer().Clear(Color::White());  // what the copy must hide
         DrawKept(Color(1, 0, 0));
         EXPECT_TRUE(test::ColorNear(PixelAt(50, 50), inside));
         EXPECT_TRUE(test::ColorNear(PixelAt(10, 50), outside));  // the clip held inside the texture
         EXPECT_TRUE(test::ColorNear(PixelAt(150, 150), corner));
+        EXPECT_EQ(cache.rebuilds(), frame == 0 ? 0 : 1);
     }
+    // A change is drawn directly; once it holds for a second frame the texture is remade.
+    DrawKept(Color(0, 1, 0));
     EXPECT_EQ(cache.rebuilds(), 1);
+    EXPECT_TRUE(test::ColorNear(PixelAt(50, 50), Color(0, 0.5f, 0)));
     DrawKept(Color(0, 1, 0));
     EXPECT_EQ(cache.rebuilds(), 2);
     EXPECT_TRUE(test::ColorNear(PixelAt(50, 50), Color(0, 0.5f, 0)));
 }
 
 TEST_F(ScreenCacheTest, TheHashingPassSeesTheDrawsNotTheTexture) {
+    DrawKept(Color(1, 0, 0));
     DrawKept(Color(1, 0, 0));
     FingerprintRenderer fingerprint(renderer());
     auto hashOf = [&](Color square) {
