@@ -99,7 +99,11 @@ Image* Badge(Node* parent, const std::string& name, const std::string& text, Vec
              Vec2 size, float fontSize) {
     Image* badge = Panel(parent, name, anchor, position, size, size.y / 2, palette::kGold);
     badge->raycastTarget = false;
-    Label(badge->node(), "Label", text, fontSize, palette::kInk, TextAnchor::MiddleCenter, FontStyle::Bold);
+    // One line that shrinks to fit, so a longer word of another language stays inside the pill.
+    Text* label = Label(badge->node(), "Label", text, fontSize, palette::kInk, TextAnchor::MiddleCenter, FontStyle::Bold);
+    label->wrap = false;
+    label->bestFit = true;
+    label->minFontSize = fontSize * 0.6f;
     return badge;
 }
 

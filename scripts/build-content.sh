@@ -5,7 +5,7 @@
 # the pinned packages, so running it twice gives the same files. The daily levels' sprites
 # (content/daily/images) are extracted the same way; quorvel-publish checks the daily levels.
 #   scripts/build-content.sh            data and pictures (keeps the committed sounds)
-#   scripts/build-content.sh --sounds   also synthesises Sound/ and Music/ again (needs sox)
+#   scripts/build-content.sh --sounds   also renders Sound/ and Music/ again (fluidsynth, sox)
 #   scripts/build-content.sh --check    only checks the sources; writes nothing
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

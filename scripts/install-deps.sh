@@ -13,7 +13,8 @@ packages=(
   fonts-noto-core
   sqlite3  # the screenshot scripts store a language preference
   locales vorbis-tools  # tests: a German locale for number parsing, oggenc for Ogg clips
-  sox  # content: scripts/make-sounds.sh synthesises the effects and music
+  libvorbis-dev  # the content check decodes every sound to measure it
+  sox fluidsynth fluid-soundfont-gm python3  # content: scripts/make-sounds.sh renders the effects and music
   librsvg2-bin  # content: rsvg-convert draws the games catalogue's pictures and the application icon
   help2man dpkg-dev file  # packaging: manual pages from --help, dpkg-shlibdeps for the dependencies
   desktop-file-utils appstream-util lintian man-db  # packaging test: the desktop entry, metadata, package and manual page checks

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "game/catalogue/Info.h"
+#include "game/app/PlatformTexts.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
 
@@ -61,6 +62,7 @@ void App::Start() {
     if (duplicate_) return;
     try {
         Localizing::Init();
+        PlatformTexts::Apply();
         Info::Init();
         Profile::Init();
         if (socialManagerInit) socialManagerInit();

@@ -13,10 +13,13 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/audio/AudioLevels.h"
+#include "engine/audio/DecodedAudio.h"
 #include "engine/json/JsonDocument.h"
 #include "engine/json/JsonValue.h"
 #include "engine/math/Color.h"
 #include "engine/storage/AssetFiles.h"
+#include "game/app/SilhouetteCheck.h"
 #include "game/catalogue/Info.h"
 #include "game/catalogue/JsonFields.h"
 #include "game/catalogue/LevelInfo.h"
@@ -25,6 +28,7 @@
 #include "game/localization/Strings.h"
 #include "game/sound/MusicInfo.h"
 #include "game/sound/SoundFX.h"
+#include "game/sound/SoundLevelRules.h"
 
 namespace qv {
 
@@ -484,17 +488,24 @@ private:
         if (images.Size() < static_cast<size_t>(LevelInfo::MIN_IMAGES) ||
             images.Size() > static_cast<size_t>(LevelInfo::MAX_IMAGES))
             Add(file, "ims", fmt::format("has {} pictures; a level has 5, 6 or 7", images.Size()));
-        for (size_t i = 0; i < images.Size(); ++i) CheckPicture(file, fmt::format("ims[{}]", i), images[i]);
+        std::vector<SilhouetteCheck::Picture> sprites;
+        for (size_t i = 0; i < images.Size(); ++i) {
+            const std::string key = fmt::format("ims[{}]", i);
+            if (auto sprite = CheckPicture(file, key, images[i])) sprites.push_back({key, *sprite});
+        }
+        for (const SilhouetteCheck::Fault& fault : silhouettes_.CheckLevel(sprites)) Add(file, fault.key, fault.problem);
         if (!HasFaultIn(file)) {
             ReadError error;
             if (!LevelInfo::Parse(*text, error)) Add(file, error.member, error.problem);
         }
     }
 
-    void CheckPicture(const std::string& file, const std::string& prefix, const JsonValue& picture) {
+    // Checks one picture object; returns the file of a sprite picture that exists.
+    std::optional<std::filesystem::path> CheckPicture(const std::string& file, const std::string& prefix,
+                                                      const JsonValue& picture) {
         if (!picture.IsObject()) {
             Add(file, prefix, "expected a picture object");
-            return;
+            return std::nullopt;
         }
         std::string kind, path, flip;
         ReadError error;
@@ -519,16 +530,18 @@ private:
             Check(JsonFields::OptionalColor(picture, "c", color, colorize, error), file, prefix, error);
         if (kind == "c") {
             if (colorOk && !colorize) Add(file, prefix + ".c", "a colour picture needs its colour");
-            return;
+            return std::nullopt;
         }
-        if (!pathOk) return;
+        if (!pathOk) return std::nullopt;
         if (path.empty()) {
             Add(file, prefix + ".p", "a sprite picture needs a sprite name");
-            return;
+            return std::nullopt;
         }
-        if (!AssetFiles::Resolve(kImagesFolder + path, AssetFiles::kSpriteExtensions))
+        auto sprite = AssetFiles::Resolve(kImagesFolder + path, AssetFiles::kSpriteExtensions);
+        if (!sprite)
             Add(file, prefix + ".p",
                 fmt::format("no picture \"{}{}\" (.svg, .png or .jpg)", kImagesFolder, path));
+        return sprite;
     }
 
     // ---- music, sounds, credits
@@ -552,7 +565,11 @@ private:
             const std::string name = track["name"].AsString();
             if (!track["name"].IsString() || name.empty())
                 Add(file, prefix + ".name", "expected the track's resource name");
-            else if (!AssetFiles::Resolve("Music/" + name, AssetFiles::kAudioExtensions))
+            else if (auto audio = AssetFiles::Resolve("Music/" + name, AssetFiles::kAudioExtensions))
+                CheckAudio(*audio, [](const AudioLevels& levels, const DecodedAudio& decoded) {
+                    return SoundLevelRules::MusicProblems(levels, decoded.channels);
+                });
+            else
                 Add(file, prefix + ".name", "no track \"Music/" + name + "\" (.ogg or .wav)");
             CheckTextMember(file, prefix, track, "title", true);
         }
@@ -560,8 +577,31 @@ private:
 
     void CheckSounds() {
         for (const char* name : kSoundEffects)
-            if (!AssetFiles::Resolve(std::string("Sound/") + name, AssetFiles::kAudioExtensions))
+            if (auto audio = AssetFiles::Resolve(std::string("Sound/") + name, AssetFiles::kAudioExtensions))
+                CheckAudio(*audio, [](const AudioLevels& levels, const DecodedAudio&) {
+                    return SoundLevelRules::EffectProblems(levels);
+                });
+            else
                 Add(fmt::format("Sound/{}.ogg", name), "", "missing sound effect (.ogg or .wav)");
+    }
+
+    // Decodes a sound file and reports each rule it breaks, under the file's own name.
+    using AudioRules =
+        std::function<std::vector<std::string>(const AudioLevels&, const DecodedAudio&)>;
+    void CheckAudio(const std::filesystem::path& path, const AudioRules& rules) {
+        const std::string file = path.lexically_relative(AssetFiles::Root()).generic_string();
+        const std::optional<std::string> bytes = AssetFiles::ReadFile(path);
+        std::string error = "cannot be read";
+        std::optional<DecodedAudio> decoded;
+        if (bytes)
+            decoded = DecodedAudio::Decode(
+                std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), error);
+        if (!decoded) {
+            Add(file, "", error);
+            return;
+        }
+        for (std::string& problem : rules(AudioLevels::Measure(*decoded), *decoded))
+            Add(file, "", std::move(problem));
     }
 
     void CheckAbout() {
@@ -614,6 +654,7 @@ private:
     std::vector<std::string> languages_;
     std::unordered_map<std::string, std::string> stringKeys_;  // key → file of its first definition
     std::set<std::string> checkedBackgrounds_;
+    SilhouetteCheck silhouettes_;
 };
 
 }  // namespace

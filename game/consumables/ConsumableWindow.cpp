@@ -8,11 +8,13 @@
 #include "game/ads/AdsManager.h"
 #include "game/consumables/ConsumableTexts.h"
 #include "game/consumables/WaitingWindowFlow.h"
+#include "game/localization/Localizing.h"
 #include "game/purchases/PurchaseManager.h"
 #include "game/windows/CountGain.h"
 #include "game/windows/WaitingWindow.h"
 #include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
+#include "platform/purchases/PriceFormat.h"
 
 namespace qv {
 namespace {
@@ -48,9 +50,9 @@ void ConsumableWindow::Start() {
     SetText(useButtonLabel, useLabel);
     SetText(disabledUseButtonLabel, useLabel);
     adsCount = 1;
+    // "+1 hint" counts what is given, so the word takes its nominative form.
     SetText(adsButtonLabel, ConsumableTexts::FormatKey(Key("Get" + p + "s"),
-                                                       {std::to_string(adsCount),
-                                                        ConsumableTexts::Plural(product_.labelStem, adsCount)}));
+                                                       {std::to_string(adsCount), ConsumableTexts::Plural(p, adsCount)}));
     const auto& rewards = PurchaseManager::consumableRewards();
     const int value = productIndex >= 0 && productIndex < static_cast<int>(rewards.size())
                           ? rewards[static_cast<size_t>(productIndex)].value
@@ -102,7 +104,7 @@ void ConsumableWindow::FillPrice() {
     SetActive(buyButton, item != nullptr);
     SetActive(disabledBuyButton, item == nullptr);
     if (!item) return;  // the store does not list the pack: nothing to sell
-    SetText(priceLabel, item->metadata.localizedPrice.ToString());
+    SetText(priceLabel, platform::PriceFormat::Amount(item->metadata.localizedPrice, Localizing::currentLanguage()));
     SetText(currencyLabel, item->metadata.isoCurrencyCode);
 }
 

@@ -8,12 +8,14 @@
 #include "game/consumables/ConsumableTexts.h"
 #include "game/consumables/WaitingWindowFlow.h"
 #include "game/profile/Profile.h"
+#include "game/localization/Localizing.h"
 #include "game/purchases/PurchaseManager.h"
 #include "game/windows/CountGain.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WaitingWindow.h"
 #include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
+#include "platform/purchases/PriceFormat.h"
 
 namespace qv {
 namespace {
@@ -42,9 +44,9 @@ void StoreProductPanel::Start() {
     const int index = static_cast<int>(product);
     if (index >= 0 && index <= 2) productIndex = index;
     const std::string& p = productName;
-    // The panel's buttons are half width: the count keeps to its word.
-    SetText(adsButtonLabel,
-            ConsumableTexts::FormatCount(p + "Window_Get" + p + "s", adsProductCount, "Use" + p));
+    // The panel's buttons are half width: the count keeps to its word. "+1 hint" counts what is
+    // given, so the word takes its nominative form.
+    SetText(adsButtonLabel, ConsumableTexts::FormatCount(p + "Window_Get" + p + "s", adsProductCount, p));
     const auto& rewards = PurchaseManager::consumableRewards();
     const int value = productIndex >= 0 && productIndex < static_cast<int>(rewards.size())
                           ? rewards[static_cast<size_t>(productIndex)].value
@@ -77,7 +79,7 @@ void StoreProductPanel::FillPrice() {
     SetActive(buyButton, item != nullptr);
     SetActive(disabledBuyButton, item == nullptr);
     if (!item) return;
-    SetText(priceLabel, item->metadata.localizedPrice.ToString());
+    SetText(priceLabel, platform::PriceFormat::Amount(item->metadata.localizedPrice, Localizing::currentLanguage()));
     SetText(currencyLabel, item->metadata.isoCurrencyCode);
 }
 

@@ -26,6 +26,11 @@ void PlatformServices::Destroy() {
     g_ads.reset();
 }
 
+void PlatformServices::SetLabels(const platform::AdLabels& ads, const platform::PurchaseLabels& store) {
+    if (g_ads) g_ads->SetLabels(ads);
+    if (g_store) g_store->SetLabels(store);
+}
+
 platform::IAdNetwork* PlatformServices::adNetwork() { return g_ads.get(); }
 platform::IPurchaseService* PlatformServices::purchaseService() { return g_store.get(); }
 platform::IGameServices* PlatformServices::gameServices() { return g_services.get(); }

@@ -29,6 +29,9 @@ public:
     // Destroys them; before the world goes.
     static void Destroy();
 
+    // The texts the stand-ins show on their own screens, in the game's language; nothing before Create.
+    static void SetLabels(const platform::AdLabels& ads, const platform::PurchaseLabels& store);
+
     // Null before Create and after Destroy.
     static platform::IAdNetwork* adNetwork();
     static platform::IPurchaseService* purchaseService();

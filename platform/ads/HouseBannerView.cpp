@@ -116,7 +116,7 @@ void HouseBannerView::Build() {
     action_ = ui::CaptionOf(open);
     ui::OnClick(open, alive_, [this] { OnTap(); });
     ui::OnClick(n->AddComponent<Button>(), alive_, [this] { OnTap(); });
-    ui::Badge(n, "AdBadge", shared_->settings.labels.adBadge, {0, 1}, {52, -26}, {72, 36}, 24);
+    ui::Badge(n, "AdBadge", shared_->settings.labels.adBadge, {0, 1}, {70, -26}, {108, 36}, 24);
     Relabel();
 }
 

@@ -2,6 +2,8 @@
 // (or by the settings), purchases left pending delivered again, and the sheet itself.
 #include "platform/purchases/LocalPurchaseService.h"
 
+#include "platform/purchases/PriceFormat.h"
+
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -65,6 +67,11 @@ void LocalPurchaseService::Forget(const IStoreListener& listener) {
 
 void LocalPurchaseService::SetLabels(PurchaseLabels labels) {
     settings_.labels = std::move(labels);
+    // Prices already handed out are written again in the new language.
+    for (const Product& listed : products_.all())
+        if (Product* product = products_.WithId(listed.definition.id))
+            product->metadata.localizedPriceString = PriceFormat::Format(
+                product->metadata.localizedPrice, product->metadata.isoCurrencyCode, settings_.labels.language);
 }
 
 bool LocalPurchaseService::isSheetOpen() const {
@@ -110,7 +117,7 @@ void LocalPurchaseService::BuildProducts(const std::vector<ProductDefinition>& d
         p.metadata.localizedTitle = title != settings_.titles.end() ? title->second : d.id;
         p.metadata.localizedPrice = pp.price;
         p.metadata.isoCurrencyCode = pp.currency;
-        p.metadata.localizedPriceString = pp.price.ToString() + " " + pp.currency;
+        p.metadata.localizedPriceString = PriceFormat::Format(pp.price, pp.currency, settings_.labels.language);
         p.availableToPurchase = !settings_.unavailable.contains(d.id);
         collection.Add(std::move(p));
     }

@@ -26,6 +26,8 @@ struct PurchaseLabels {
     std::string cancel = "Cancel";
     std::string note = "Test purchase: nothing is charged";
     std::string processing = "Processing\u2026";
+    // The language the prices are written in ("0,99 US$" in German).
+    std::string language = "en";
 };
 
 struct PurchaseServiceSettings {

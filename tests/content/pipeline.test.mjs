@@ -159,15 +159,19 @@ describe('faults in the sources', () => {
     fs.writeFileSync(file, typeof out === 'string' ? out : JSON.stringify(out));
   };
   const raw = (fn) => Object.assign(fn, { raw: true });
-  const level = (n, fn) => edit('levels/easy.json', (d) => { fn(d.levels[n]); return d; });
+  // Levels are named by id, so that the cases follow the episode when its play order changes.
+  const easyIds = JSON.parse(fs.readFileSync(path.join(content, 'levels/easy.json'), 'utf8')).levels.map((l) => l.id);
+  const key = (id) => `levels[${easyIds.indexOf(id)}] (id ${id})`;
+  const level = (id, fn) => edit('levels/easy.json', (d) => { fn(d.levels[easyIds.indexOf(id)]); return d; });
+  const fourAcorns = ['4', '6', '7', '14'].sort((a, b) => easyIds.indexOf(a) - easyIds.indexOf(b));
   const cases = [
-    ['a picture that no set has', level(4, (l) => { l.ims[2] = 'gi:no-such-icon'; }), 'levels/easy.json', 'levels[4] (id 5).ims[2]', 'does not exist in game-icons'],
-    ['four pictures', level(3, (l) => { l.ims.length = 4; }), 'levels/easy.json', 'levels[3] (id 4).ims', 'has 4 pictures'],
-    ['eight pictures', level(17, (l) => { l.ims.push({ c: '000000' }); }), 'levels/easy.json', 'levels[17] (id 18).ims', 'has 8 pictures'],
-    ['a repeated picture', level(0, (l) => { l.ims[4] = l.ims[0]; }), 'levels/easy.json', 'levels[0] (id 1).ims[4]', 'repeats an earlier picture'],
+    ['a picture that no set has', level('5', (l) => { l.ims[2] = 'gi:no-such-icon'; }), 'levels/easy.json', `${key('5')}.ims[2]`, 'does not exist in game-icons'],
+    ['four pictures', level('4', (l) => { l.ims.length = 4; }), 'levels/easy.json', `${key('4')}.ims`, 'has 4 pictures'],
+    ['eight pictures', level('18', (l) => { l.ims.push({ c: '000000' }); }), 'levels/easy.json', `${key('18')}.ims`, 'has 8 pictures'],
+    ['a repeated picture', level('1', (l) => { l.ims[4] = l.ims[0]; }), 'levels/easy.json', `${key('1')}.ims[4]`, 'repeats an earlier picture'],
     ['a duplicate level id', edit('levels/hard.json', (d) => { d.levels[5].id = '7'; return d; }), 'levels/hard.json', 'levels[5] (id 7)', 'also used in levels/easy.json'],
-    ['a theme that does not exist', level(9, (l) => { l.theme = 'planets'; }), 'levels/easy.json', 'levels[9] (id 10).theme', 'no theme has the id "planets"'],
-    ['a title without Hindi', level(2, (l) => { delete l.title.hi; }), 'levels/easy.json', 'levels[2] (id 3).title', 'has no "hi" text'],
+    ['a theme that does not exist', level('10', (l) => { l.theme = 'planets'; }), 'levels/easy.json', `${key('10')}.theme`, 'no theme has the id "planets"'],
+    ['a title without Hindi', level('3', (l) => { delete l.title.hi; }), 'levels/easy.json', `${key('3')}.title`, 'has no "hi" text'],
     ['first level not "1"', edit('levels/easy.json', (d) => { d.levels.reverse(); return d; }), 'levels/easy.json', 'levels', 'ids "1" and "2"'],
     ['placeholders differing by language', edit('strings/strings.json', (d) => { d.strings.PauseWindow_Level.de = 'Level'; return d; }), 'strings/strings.json', 'PauseWindow_Level', '"de" uses placeholders {}'],
     ['a key without its placeholder', edit('strings/strings.json', (d) => { for (const l of Object.keys(d.strings.Tutorial_Message1)) d.strings.Tutorial_Message1[l] = 'Tap'; return d; }), 'strings/strings.json', 'Tutorial_Message1', 'must use the placeholders {0}'],
@@ -178,6 +182,8 @@ describe('faults in the sources', () => {
     ['pictures lost in the background', edit('skins.json', (d) => { d.skins[1].imagesColor = d.skins[1].backgroundColor; return d; }), 'skins.json', 'skins[1] (lagoon).imagesColor', 'contrast with backgroundColor is 1.00'],
     ['a member written twice', edit('levels/themes.json', raw((t) => t.replace('"id": "food", "c": "E8A33D"', '"id": "food", "c": "E8A33D", "c": "E8A33D"'))), 'levels/themes.json', 'themes[3].c', 'appears twice'],
     ['a credit line without every language', edit('about.json', (d) => { d.strings[0].value = { en: 'A game by' }; return d; }), 'about.json', 'strings[0].value', 'has no "ru" text'],
+    ['a picture in a fourth level', edit('levels/easy.json', (d) => { for (const id of fourAcorns) d.levels[easyIds.indexOf(id)].ims[0] = 'gi:acorn'; return d; }), 'levels/easy.json', key(fourAcorns[3]), 'picture "gi-acorn" is in 4 levels'],
+    ['two levels sharing four pictures', level('10', (l) => { l.ims = ['mdi:numeric-1', 'mdi:numeric-2', 'mdi:numeric-3', 'mdi:numeric-4', 'mdi:numeric-9']; }), 'levels/easy.json', key('10'), `shares 4 pictures with levels/easy.json ${key('1')}`],
     ['a track whose file is missing', edit('music.json', (d) => { d.music[0].name = 'lost_song'; return d; }), 'music.json', 'music[0] (lost_song)', 'Music/lost_song.ogg does not exist'],
   ];
   for (const [name, apply, file, key, message] of cases) {

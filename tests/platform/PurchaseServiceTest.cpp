@@ -85,13 +85,20 @@ TEST_F(PurchaseServiceTest, InitialisationListsProductsInOrderWithTheirPrices) {
     EXPECT_EQ(all[0].metadata.localizedTitle, "quorvel_10skips");
     EXPECT_TRUE(all[0].availableToPurchase);
     EXPECT_EQ(all[1].definition.id, "quorvel_10hints");
-    EXPECT_EQ(all[1].metadata.localizedPriceString, "1.49 EUR");
+    EXPECT_EQ(all[1].metadata.localizedPriceString, "\u20AC1.49");
     EXPECT_DOUBLE_EQ(all[1].metadata.localizedPrice.ToDouble(), 1.49);
     EXPECT_EQ(all[1].metadata.localizedTitle, "10 Hints");
     EXPECT_EQ(all[2].definition.id, "quorvel_10times");
     EXPECT_FALSE(all[2].availableToPurchase);
     EXPECT_EQ(listener.controller->products().WithId("quorvel_10hints"), &all[1]);
     EXPECT_EQ(listener.controller->products().WithId("Quorvel_10hints"), nullptr) << "ids compare exactly";
+
+    // The game switches to German: the prices are written again in its form.
+    PurchaseLabels german;
+    german.language = "de";
+    store->SetLabels(german);
+    EXPECT_EQ(listener.controller->products().all()[1].metadata.localizedPriceString, "1,49 \u20AC");
+    EXPECT_EQ(listener.controller->products().all()[0].metadata.localizedPriceString, "0,99 US$");
 }
 
 TEST_F(PurchaseServiceTest, InitialisationFailures) {
@@ -134,7 +141,7 @@ TEST_F(PurchaseServiceTest, SheetShowsTitleAndPriceAndBuyTapProcessesThePurchase
     Node* sheet = Sheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(TextIn(test::FindNamed(sheet, "ProductTitle")), "10 Hints");
-    EXPECT_EQ(TextIn(test::FindNamed(sheet, "ProductPrice")), "79.00 INR");
+    EXPECT_EQ(TextIn(test::FindNamed(sheet, "ProductPrice")), "\u20B979.00");
     RunFor(3);
     EXPECT_TRUE(listener.calls.empty()) << "the sheet waits for the player";
 

@@ -14,7 +14,7 @@ expect-text **/HintWindow/**/CurrencyLabel USD
 tap **/HintWindow/**/BuyButton
 frames 5
 expect-node PurchaseService/PurchaseSheet
-expect-text PurchaseService/PurchaseSheet/**/ProductPrice 0.99 USD
+expect-text PurchaseService/PurchaseSheet/**/ProductPrice $0.99
 tap PurchaseService/PurchaseSheet/**/PurchaseBuyButton
 wait 1
 expect-no-node PurchaseService/PurchaseSheet

@@ -8,6 +8,8 @@ import { parseStrict } from './strictjson.mjs';
 export const ICON_SETS = {
   gi: 'game-icons',
   mdi: 'mdi',
+  fe: 'fluent-emoji-high-contrast',
+  ph: 'ph',
 };
 
 export class IconLibrary {

@@ -67,6 +67,10 @@ export const REQUIRED_KEYS = new Map([
     'CrossPromoWindow_Play', 'DevelopWindow_Title', 'DevelopWindow_Reset',
     'DevelopWindow_CompleteAll', 'DevelopWindow_Skin', 'DevelopWindow_GDPR', 'Common_Close', 'Common_Back',
   ),
+  // The texts of the ad and purchase stand-ins, which follow the game's language.
+  ...none('Ads_Badge', 'Ads_BannerText', 'Ads_Open', 'Ads_InterstitialText', 'Ads_LearnMore', 'Ads_RewardedTitle',
+    'Ads_RewardEarned', 'Purchase_Cancel', 'Purchase_TestNote', 'Purchase_Processing'),
+  ...one('Ads_RewardIn'),
 ]);
 
 // Keys of the consent window, kept in the second strings resource.

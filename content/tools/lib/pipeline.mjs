@@ -136,6 +136,7 @@ export function buildContent({ contentDir, outDir, write = true, nodeModules }) 
   summary.themes = ths.length;
   const levelIds = new Map();
   const pictureSets = new Map();
+  const levelSprites = [];
   const usedThemes = new Set();
   const eps = [];
   const episodeFiles = Array.isArray(catalogue?.episodes) ? catalogue.episodes : [];
@@ -164,6 +165,7 @@ export function buildContent({ contentDir, outDir, write = true, nodeModules }) 
         const sig = ims.map((im) => im.p ?? `#${im.c}`).sort().join(' ');
         if (pictureSets.has(sig)) problems.add(file, key, `has the same pictures as ${pictureSets.get(sig)}`);
         pictureSets.set(sig, `${file} ${key}`);
+        levelSprites.push({ where: `${file} ${key}`, file, key, sprites: new Set(ims.filter((im) => im.p).map((im) => im.p)) });
         if (ep.path) files.set(`${ep.path}/${lv.id}.json`, json({ ims }));
       }
       const entry = { id: lv.id };
@@ -178,6 +180,7 @@ export function buildContent({ contentDir, outDir, write = true, nodeModules }) 
     eps.push({ id: ep.id, p: ep.path, t: ordered(ep.title), lvs });
     summary.levels.push(lvs.length);
   }
+  checkRepetition(problems, levelSprites);
   for (const id of themeIds) if (!usedThemes.has(id)) problems.add('levels/themes.json', id, 'no level belongs to this theme');
   files.set('Levels/levels.json', json({ eps, ths }));
 
@@ -282,6 +285,32 @@ export function buildContent({ contentDir, outDir, write = true, nodeModules }) 
 
   if (write && problems.count === 0) writeAssets(outDir, files);
   return { problems, summary, files };
+}
+
+// A picture seen in many levels stops telling them apart, and two levels that share most of their
+// pictures are one idea told twice.
+export const MAX_LEVELS_PER_PICTURE = 3;
+export const MAX_SHARED_PICTURES = 3;
+function checkRepetition(problems, levels) {
+  const uses = new Map();
+  for (const lv of levels) {
+    for (const sprite of lv.sprites) {
+      const list = uses.get(sprite) ?? [];
+      list.push(lv);
+      uses.set(sprite, list);
+      if (list.length === MAX_LEVELS_PER_PICTURE + 1) {
+        problems.add(lv.file, lv.key, `picture "${sprite}" is in ${list.length} levels (${list.map((l) => l.where).join(', ')}); at most ${MAX_LEVELS_PER_PICTURE}`);
+      }
+    }
+  }
+  for (let i = 0; i < levels.length; i++) {
+    for (let j = i + 1; j < levels.length; j++) {
+      const shared = [...levels[j].sprites].filter((s) => levels[i].sprites.has(s));
+      if (shared.length > MAX_SHARED_PICTURES) {
+        problems.add(levels[j].file, levels[j].key, `shares ${shared.length} pictures with ${levels[i].where} (${shared.join(', ')}); at most ${MAX_SHARED_PICTURES}`);
+      }
+    }
+  }
 }
 
 // Checks and converts the picture list of one level. Returns the level file's "ims" or null.

@@ -8,9 +8,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioLevels.h"
+#include "engine/audio/DecodedAudio.h"
+#include "engine/json/JsonDocument.h"
+#include "engine/json/JsonValue.h"
 #include "engine/storage/AssetFiles.h"
-#include "tests/support/TestTempDir.h"
+#include "game/sound/SoundLevelRules.h"
+#include "tests/support/AudioTestFiles.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/TestTempDir.h"
 
 namespace qv {
 namespace {
@@ -164,6 +170,84 @@ TEST(ContentCheckTest, ReportsEveryFaultNotOnlyTheFirst) {
               "  Levels/Easy/1.json: ims[0].p: expected a string\n"
               "  Levels/Easy/1.json: ims[2].fs: expected a number\n"
               "  Levels/Easy/1.json: ims[2].p: no picture \"Levels/Images/cube\" (.svg, .png or .jpg)\n");
+}
+
+TEST(ContentCheckTest, PicturesTooSmallOrTooAlikeToTellApart) {
+    BrokenTree tree;
+    const auto svg = [](const std::string& shapes) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">" +
+               shapes + "</svg>";
+    };
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(tree.root() / "Levels/Images" / name, std::ios::binary) << text;
+    };
+    write("speck.svg", svg("<circle cx=\"32\" cy=\"32\" r=\"4\" fill=\"#ffffff\"/>"));
+    // The dot with a nub of a pixel or so: another file, the same picture on the ring.
+    write("dot-nub.svg", svg("<circle cx=\"32\" cy=\"32\" r=\"20\" fill=\"#ffffff\"/>"
+                             "<rect x=\"51\" y=\"31\" width=\"2\" height=\"2\" fill=\"#ffffff\"/>"));
+    // The dot moved by two pixels of the 48-pixel mask each way: still the same picture.
+    write("dot-moved.svg", svg("<circle cx=\"29.3333\" cy=\"34.6667\" r=\"20\" fill=\"#ffffff\"/>"));
+    tree.Replace("Levels/Hard/h1.json", "[{\"p\": \"dot\"}, {\"p\": \"ring\"}, {\"p\": \"dot\"}",
+                 "[{\"p\": \"dot\"}, {\"p\": \"speck\"}, {\"p\": \"dot-nub\"}");
+    tree.Replace("Levels/Hard/h1.json", "{\"p\": \"ring\"}, {\"p\": \"dot\"}]", "{\"p\": \"ring\"}, {\"p\": \"dot-moved\"}]");
+    EXPECT_EQ(Listing(tree.Check()),
+              "  Levels/Hard/h1.json: ims[1]: the picture covers 1% of its box at 48 px, less than 3%: too thin or "
+              "small to read\n"
+              "  Levels/Hard/h1.json: ims[2]: looks like ims[0] at 48 px: they differ in only 2 pixels\n"
+              "  Levels/Hard/h1.json: ims[6]: looks like ims[0] at 48 px: they differ in only 0 pixels\n"
+              "  Levels/Hard/h1.json: ims[4]: looks like ims[2] at 48 px: they differ in only 2 pixels\n"
+              "  Levels/Hard/h1.json: ims[6]: looks like ims[2] at 48 px: they differ in only 2 pixels\n"
+              "  Levels/Hard/h1.json: ims[6]: looks like ims[4] at 48 px: they differ in only 0 pixels\n");
+}
+
+TEST(ContentCheckTest, SoundFilesAreDecodedAndMeasured) {
+    BrokenTree tree;
+    // The old timer tick: a sine at 0.72 of full scale peaks at -2.9 dBFS, not -6.
+    tree.Remove("Sound/timer.ogg");
+    test::Bytes loud = test::MakeWav(0.07);
+    for (size_t i = 44; i + 1 < loud.size(); i += 2) {
+        const auto v = static_cast<int16_t>(loud[i] | (loud[i + 1] << 8));
+        const auto louder = static_cast<int16_t>(v * 1.43);
+        loud[i] = static_cast<uint8_t>(louder & 0xFF);
+        loud[i + 1] = static_cast<uint8_t>((louder >> 8) & 0xFF);
+    }
+    test::WriteBytes(tree.root() / "Sound/timer.wav", loud);
+    // A track that is mono, far too short and too loud.
+    tree.Remove("Music/calm.ogg");
+    test::WriteBytes(tree.root() / "Music/calm.wav", test::MakeWav(2.0));
+    EXPECT_EQ(Listing(tree.Check()),
+              "  Music/calm.wav: has 1 channel(s), not stereo\n"
+              "  Music/calm.wav: lasts 2.0 s, less than 60 s\n"
+              "  Music/calm.wav: RMS level -9.0 dBFS is outside -30 to -14 dBFS\n"
+              "  Sound/timer.wav: peaks at -2.9 dBFS, not -6 ± 0.5 dB\n");
+}
+
+TEST(ContentCheckTest, SoundThatCannotBeDecodedIsAFault) {
+    BrokenTree tree;
+    tree.Replace("Sound/tap.ogg", "vorbis", "vorbiz");
+    const std::vector<ContentFault> faults = tree.Check();
+    ASSERT_EQ(faults.size(), 1u) << Listing(faults);
+    EXPECT_EQ(faults[0].file, "Sound/tap.ogg");
+}
+
+// The playlist as a whole: enough tracks and minutes that a session rarely hears one twice.
+TEST(ContentCheckTest, TheGamesPlaylistIsLongAndVaried) {
+    const fs::path assets = fs::path(QUORVEL_SOURCE_DIR) / "assets";
+    const JsonDocument doc = JsonDocument::Parse(*AssetFiles::ReadFile(assets / "music.json"));
+    ASSERT_TRUE(doc.ok());
+    JsonValue tracks = doc["music"];
+    ASSERT_GE(static_cast<int>(tracks.Size()), SoundLevelRules::kPlaylistMinTracks);
+    double seconds = 0;
+    for (size_t i = 0; i < tracks.Size(); ++i) {
+        const auto bytes = AssetFiles::ReadFile(assets / "Music" / (tracks[i]["name"].AsString() + ".ogg"));
+        ASSERT_TRUE(bytes) << tracks[i]["name"].AsString();
+        std::string error;
+        auto audio = DecodedAudio::Decode(
+            std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), error);
+        ASSERT_TRUE(audio) << error;
+        seconds += audio->seconds();
+    }
+    EXPECT_GE(seconds, SoundLevelRules::kPlaylistMinSeconds);
 }
 
 TEST(ContentCheckTest, CommandExitsByOutcomeAndListsFaultsOnePerLine) {

@@ -8,9 +8,9 @@ expect-no-node **/DailyButtonContainer
 tap **/Modes/EasyButton
 wait 2
 expect-scene LevelsList
-expect-node **/DailyLevelsGroup/**/LevelItem82
+expect-node **/DailyLevelsGroup/**/LevelItem91
 wait-net
 wait 1
-expect-node **/DailyLevelsGroup/**/LevelItem83/**/SpriteImage
-expect-no-node **/DailyLevelsGroup/**/LevelItem83/LoadingIndicator
+expect-node **/DailyLevelsGroup/**/LevelItem92/**/SpriteImage
+expect-no-node **/DailyLevelsGroup/**/LevelItem92/LoadingIndicator
 quit
