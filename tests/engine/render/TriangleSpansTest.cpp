@@ -39,8 +39,13 @@ TEST(TriangleSpansTest, CoversThePixelsWhoseCentresAreInside) {
                             d3 = Cross(t.c, t.a, p) * area;
                 // Centres within rounding of an edge may fall either way.
                 const float margin = 1e-3f * area * area;
-                if (d1 > margin && d2 > margin && d3 > margin) EXPECT_EQ(cover[static_cast<size_t>(y * kSize + x)], 1) << x << "," << y;
-                if (d1 < -margin || d2 < -margin || d3 < -margin) EXPECT_EQ(cover[static_cast<size_t>(y * kSize + x)], 0) << x << "," << y;
+                const int covered = cover[static_cast<size_t>(y * kSize + x)];
+                if (d1 > margin && d2 > margin && d3 > margin) {
+                    EXPECT_EQ(covered, 1) << x << "," << y;
+                }
+                if (d1 < -margin || d2 < -margin || d3 < -margin) {
+                    EXPECT_EQ(covered, 0) << x << "," << y;
+                }
             }
     }
 }
