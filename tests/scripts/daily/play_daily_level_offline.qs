@@ -8,9 +8,9 @@ expect-no-node **/DailyButtonContainer
 tap **/Modes/EasyButton
 wait 2
 expect-scene LevelsList
-expect-node **/DailyLevelsGroup/**/LevelItem91
+expect-node **/DailyLevelsGroup/**/LevelItem93
 wait-net
 wait 1
-expect-node **/DailyLevelsGroup/**/LevelItem92/**/SpriteImage
-expect-no-node **/DailyLevelsGroup/**/LevelItem92/LoadingIndicator
+expect-node **/DailyLevelsGroup/**/LevelItem94/**/SpriteImage
+expect-no-node **/DailyLevelsGroup/**/LevelItem94/LoadingIndicator
 quit
