@@ -184,16 +184,35 @@ std::function<void(const LevelSceneParts&)>& Extension() {
     return extension;
 }
 
-void BuildLevelScene() {
-    World& world = World::Current();
-    world.BeginActivationBatch();
+// Sizes and places of the scene's parts, in canvas units of the 1080 x 1920 reference (offsets
+// from the anchors named beside them) and, for the hand, in world units.
+namespace Layout {
+constexpr float CORNER_BUTTON_INSET = 115;       // pause and hint buttons: centre from their top corner
+constexpr float TITLE_TOP = -115;                // title: centre below the top edge
+constexpr Vec2 TITLE_SIZE{-440, 200};            // full width less the two corner buttons
+constexpr float TITLE_FONT = 60, TITLE_MIN_FONT = 34;
+constexpr float RECORD_MESSAGE_Y = -700;         // praise and record messages: below the middle
+constexpr float TOUCH_MESSAGE_BOTTOM = 130;      // the prompt after a solve: above the bottom (and banner)
+constexpr Vec2 TOUCH_MESSAGE_SIZE{-120, 90};
+constexpr float TOUCH_MESSAGE_FONT = 48, TOUCH_MESSAGE_MIN_FONT = 30;
+constexpr Vec2 TUTORIAL_PANEL_SIZE{-80, 360};    // the tutorial's message panel, on the bottom edge
+constexpr float TUTORIAL_PANEL_LIFT = 40;        // its card stands this far above the panel's bottom
+constexpr Vec2 TUTORIAL_TEXT_MARGINS{-90, -60};
+constexpr float TUTORIAL_FONT = 50, TUTORIAL_MIN_FONT = 30;
+constexpr float TUTORIAL_PANEL_ALPHA = 0.94f;
+constexpr float HAND_SIZE = 1.9f;                // world units across the hand picture
+constexpr int HAND_SORTING_ORDER = 300;          // above every picture and line
+}  // namespace Layout
 
+// The camera and its sizing to the screen.
+void BuildCamera(World& world) {
     Node* cameraRoot = world.CreateRoot("Camera");
     cameraRoot->AddComponent<Camera>();
     cameraRoot->AddComponent<LevelCamera>();
+}
 
-    Node* levelRoot = world.CreateRoot("Level");
-    auto* level = levelRoot->AddComponent<Level>();
+// The inactive templates of the pictures and lines, copied by the level as it lays out the ring.
+void BuildTemplates(Node* levelRoot, Level* level) {
     Node* images = levelRoot->AddChild("Images");
     Node* spriteTemplate = Prefabs::Instantiate(kSpriteImagePrefab, images);
     spriteTemplate->SetName("SourceSpriteImage");
@@ -207,100 +226,148 @@ void BuildLevelScene() {
     level->sourceColorImagePrefab = kColorImagePrefab;
     level->sourceLine = lineTemplate;
     level->sourceLinePrefab = kLinePrefab;
+}
 
+// The tutorial's pointing hand, hidden until a tutorial step shows it.
+HandPointer* BuildHandPointer(Node* levelRoot, Level* level) {
     Node* handNode = levelRoot->AddChild("HandPointer");
     auto* hand = handNode->AddComponent<HandPointer>();
     Node* animation = handNode->AddChild("Animation");
     Node* handSprite = animation->AddChild("Hand");
     auto* handRenderer = handSprite->AddComponent<SpriteRenderer>();
-    handRenderer->sprite = Sized(IconSprite("hand_icon"), 1.9f);
-    handRenderer->sortingOrder = 300;
+    handRenderer->sprite = Sized(IconSprite("hand_icon"), Layout::HAND_SIZE);
+    handRenderer->sortingOrder = Layout::HAND_SORTING_ORDER;
     handRenderer->color = Color::White();
     // The fingertip of the picture (at 11, 9 of its 24-unit box) rests on the pointed place.
-    handSprite->SetLocalPosition({1.9f * (12 - 11) / 24.0f + 0.15f, -1.9f * (12 - 9) / 24.0f - 0.35f, 0});
+    constexpr float size = Layout::HAND_SIZE;
+    handSprite->SetLocalPosition({size * (12 - 11) / 24.0f + 0.15f, -size * (12 - 9) / 24.0f - 0.35f, 0});
     hand->animation = animation;
     animation->SetActive(false);
     level->handPointer = hand;
+    return hand;
+}
 
-    // ---- interface
+// The canvas of the interface and its safe area.
+RectTransform* BuildCanvas(World& world, Node** canvasRootOut, Level* level) {
     Node* canvasRoot = world.CreateRoot("LevelCanvas");
     auto* canvas = canvasRoot->AddComponent<Canvas>();
     canvas->sortingOrder = 10;
     canvasRoot->AddComponent<RectTransform>();
     canvasRoot->AddComponent<CanvasAdjuster>();
-
     RectTransform* safe = AddRect(canvasRoot, "SafeArea", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     safe->node()->AddComponent<SafeArea>();
     level->safeAreaRectTransform = safe;
+    *canvasRootOut = canvasRoot;
+    return safe;
+}
 
-    RectTransform* buttons = AddRect(safe->node(), "Buttons", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    auto* buttonsGroup = buttons->node()->AddComponent<CanvasGroup>();
-    level->buttonsCanvasGroup = buttonsGroup;
+// The pause and hint buttons in the top corners, fading together.
+void BuildCornerButtons(Node* safe, Level* level) {
+    RectTransform* buttons = AddRect(safe, "Buttons", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    level->buttonsCanvasGroup = buttons->node()->AddComponent<CanvasGroup>();
     Handle<Level> lh = level;
-    Bind(AddIconButton(buttons->node(), "PauseButton", {0, 1}, {115, -115}, "pause_icon"),
+    constexpr float inset = Layout::CORNER_BUTTON_INSET;
+    Bind(AddIconButton(buttons->node(), "PauseButton", {0, 1}, {inset, -inset}, "pause_icon"),
          [lh] { if (lh) lh->OnPauseButtonClick(); });
-    Bind(AddIconButton(buttons->node(), "HintButton", {1, 1}, {-115, -115}, "levelhint_icon"),
+    Bind(AddIconButton(buttons->node(), "HintButton", {1, 1}, {-inset, -inset}, "levelhint_icon"),
          [lh] { if (lh) lh->OnHintButtonClick(); });
+}
 
-    RectTransform* titleRect = AddRect(safe->node(), "Title", {0, 1}, {1, 1}, {0, -115}, {-440, 200});
-    Text* title = AddText(titleRect->node(), 60, TextAnchor::MiddleCenter, FontStyle::Bold);
+// The level's title between the corner buttons, shown once it is solved or hinted.
+void BuildTitle(Node* safe, Level* level) {
+    RectTransform* titleRect = AddRect(safe, "Title", {0, 1}, {1, 1}, {0, Layout::TITLE_TOP}, Layout::TITLE_SIZE);
+    Text* title = AddText(titleRect->node(), Layout::TITLE_FONT, TextAnchor::MiddleCenter, FontStyle::Bold);
     title->bestFit = true;
-    title->minFontSize = 34;
+    title->minFontSize = Layout::TITLE_MIN_FONT;
     titleRect->node()->AddComponent<SkinText>()->color = SkinColor::Images;
     level->title = title;
     level->titleCanvasGroup = titleRect->node()->AddComponent<CanvasGroup>();
+}
 
-    RectTransform* messagesRect = AddRect(safe->node(), "RecordMessages", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+// The finish and record messages, copied from their template.
+RecordMessages* BuildRecordMessages(Node* safe, Level* level) {
+    RectTransform* messagesRect = AddRect(safe, "RecordMessages", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* messages = messagesRect->node()->AddComponent<RecordMessages>();
     Node* messageTemplate = Prefabs::Instantiate(kMessagePrefab, messagesRect->node());
     messageTemplate->SetName("SourceMessage");
-    RectTransform::Of(messageTemplate)->anchoredPosition = {0, -700};
+    RectTransform::Of(messageTemplate)->anchoredPosition = {0, Layout::RECORD_MESSAGE_Y};
     messages->sourceMessage = messageTemplate;
     messages->sourceMessagePrefab = kMessagePrefab;
     level->recordMessages = messages;
+    return messages;
+}
 
-    // The prompt after a solve, at the bottom and above the banner.
-    RectTransform* touchArea = AddRect(safe->node(), "TouchMessageArea", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+// The prompt after a solve, at the bottom and above the banner.
+void BuildTouchMessage(Node* safe, Level* level) {
+    RectTransform* touchArea = AddRect(safe, "TouchMessageArea", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     touchArea->node()->AddComponent<RectTransformAdjuster>();
-    RectTransform* touchMessageRect = AddRect(touchArea->node(), "TouchMessage", {0, 0}, {1, 0}, {0, 130}, {-120, 90});
-    auto* touchMessage = touchMessageRect->node()->AddComponent<TouchMessage>();
-    auto* touchGroup = touchMessageRect->node()->AddComponent<CanvasGroup>();
+    RectTransform* rect = AddRect(touchArea->node(), "TouchMessage", {0, 0}, {1, 0},
+                                  {0, Layout::TOUCH_MESSAGE_BOTTOM}, Layout::TOUCH_MESSAGE_SIZE);
+    auto* touchMessage = rect->node()->AddComponent<TouchMessage>();
+    auto* touchGroup = rect->node()->AddComponent<CanvasGroup>();
     touchGroup->blocksRaycasts = false;
     touchMessage->content = touchGroup;
-    Text* touchLabel = AddText(touchMessageRect->node(), 48, TextAnchor::MiddleCenter);
-    touchLabel->bestFit = true;
-    touchLabel->minFontSize = 30;
-    touchMessageRect->node()->AddComponent<SkinText>()->color = SkinColor::Images;
-    touchMessageRect->node()->AddComponent<LocalizedText>()->key = "Level_TouchToContinue";
-    touchMessage->label = touchLabel;
+    Text* label = AddText(rect->node(), Layout::TOUCH_MESSAGE_FONT, TextAnchor::MiddleCenter);
+    label->bestFit = true;
+    label->minFontSize = Layout::TOUCH_MESSAGE_MIN_FONT;
+    rect->node()->AddComponent<SkinText>()->color = SkinColor::Images;
+    rect->node()->AddComponent<LocalizedText>()->key = "Level_TouchToContinue";
+    touchMessage->label = label;
     level->touchMessage = touchMessage;
+}
 
-    RectTransform* tutorialRect = AddRect(safe->node(), "Tutorial", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    tutorialRect->node()->AddComponent<RectTransformAdjuster>();  // the message panel stays above the banner
+// The tutorial and its message panel on the bottom edge, above the banner.
+void BuildTutorial(Node* safe, HandPointer* hand) {
+    RectTransform* tutorialRect = AddRect(safe, "Tutorial", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    tutorialRect->node()->AddComponent<RectTransformAdjuster>();
     auto* tutorial = tutorialRect->node()->AddComponent<Tutorial>();
     tutorial->handPointer = hand;
-    RectTransform* panel = AddRect(tutorialRect->node(), "TutorialMessage", {0, 0}, {1, 0}, {0, 0}, {-80, 360},
-                                   {0.5f, 0});
+    RectTransform* panel = AddRect(tutorialRect->node(), "TutorialMessage", {0, 0}, {1, 0}, {0, 0},
+                                   Layout::TUTORIAL_PANEL_SIZE, {0.5f, 0});
     auto* tutorialMessage = panel->node()->AddComponent<TutorialMessage>();
-    RectTransform* panelBack = AddRect(panel->node(), "Panel", {0, 0}, {1, 1}, {0, 40}, {0, -40});
+    RectTransform* panelBack = AddRect(panel->node(), "Panel", {0, 0}, {1, 1}, {0, Layout::TUTORIAL_PANEL_LIFT},
+                                       {0, -Layout::TUTORIAL_PANEL_LIFT});
     auto* back = panelBack->node()->AddComponent<Image>();
-    back->color = Color::White().WithAlpha(0.94f);
+    back->color = Color::White().WithAlpha(Layout::TUTORIAL_PANEL_ALPHA);
     back->raycastTarget = false;
     panelBack->node()->AddComponent<SkinImage>()->color = SkinColor::WindowsBackground;
-    RectTransform* messageRect = AddRect(panelBack->node(), "Message", {0, 0}, {1, 1}, {0, 0}, {-90, -60});
-    Text* message = AddText(messageRect->node(), 50, TextAnchor::MiddleCenter);
+    RectTransform* messageRect =
+        AddRect(panelBack->node(), "Message", {0, 0}, {1, 1}, {0, 0}, Layout::TUTORIAL_TEXT_MARGINS);
+    Text* message = AddText(messageRect->node(), Layout::TUTORIAL_FONT, TextAnchor::MiddleCenter);
     message->bestFit = true;
-    message->minFontSize = 30;
+    message->minFontSize = Layout::TUTORIAL_MIN_FONT;
     messageRect->node()->AddComponent<SkinText>()->color = SkinColor::WindowsText;
     tutorialMessage->message = message;
     tutorial->tutorialMessage = tutorialMessage;
+}
 
+// The full-screen mask that takes a solved level's tap to continue.
+void BuildTouchMask(Node* canvasRoot, Level* level) {
     RectTransform* mask = AddRect(canvasRoot, "TouchMask", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* maskImage = mask->node()->AddComponent<Image>();
     maskImage->color = Color::Clear();
+    Handle<Level> lh = level;
     Bind(mask->node()->AddComponent<Button>(), [lh] { if (lh) lh->OnTouchMaskClick(); });
     level->touchMask = mask->node();
+}
 
+void BuildLevelScene() {
+    World& world = World::Current();
+    world.BeginActivationBatch();
+    BuildCamera(world);
+    Node* levelRoot = world.CreateRoot("Level");
+    auto* level = levelRoot->AddComponent<Level>();
+    BuildTemplates(levelRoot, level);
+    HandPointer* hand = BuildHandPointer(levelRoot, level);
+
+    Node* canvasRoot = nullptr;
+    RectTransform* safe = BuildCanvas(world, &canvasRoot, level);
+    BuildCornerButtons(safe->node(), level);
+    BuildTitle(safe->node(), level);
+    RecordMessages* messages = BuildRecordMessages(safe->node(), level);
+    BuildTouchMessage(safe->node(), level);
+    BuildTutorial(safe->node(), hand);
+    BuildTouchMask(canvasRoot, level);
     // Under the safe area, so the touch mask stays above it and takes a solved level's tap.
     if (Extension()) Extension()({level, safe->node(), messages});
 

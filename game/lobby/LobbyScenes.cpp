@@ -5,6 +5,7 @@
 #include "game/lobby/DailyWindowLayout.h"
 
 #include <functional>
+#include <tuple>
 
 #include "engine/app/Resources.h"
 #include "engine/core/Node.h"
@@ -359,68 +360,129 @@ Node* AddTemplate(const char* prefab, Node* parent, const char* name) {
 
 // ---- scenes
 
+// The lobby's sizes and places, in canvas units below the anchors named beside them.
+namespace LobbyLayout {
+constexpr float HEAD_HEIGHT = 580;              // logo, title and subtitle, from the top of the safe area
+constexpr float LOGO_Y = -215, LOGO_SIDE = 270;
+constexpr float TITLE_Y = -414, TITLE_FONT = 118;
+constexpr Vec2 TITLE_SIZE{900, 130};
+constexpr float SUBTITLE_Y = -518, SUBTITLE_FONT = 44;
+constexpr Vec2 SUBTITLE_SIZE{900, 70};
+constexpr float MODES_Y = -150;                 // the mode buttons' block, a little below the middle
+constexpr Vec2 MODES_SIZE{900, 980};
+constexpr float MODE_STEP = 190;                // from one mode button to the next
+constexpr Vec2 COUNT_SIZE{200, 80};             // the solved counts on the episode buttons
+constexpr float COUNT_FONT = 46, COUNT_INSET = 130;
+constexpr float HARD_COUNT_X = 280;             // the hard episode's count, beside its two buttons
+constexpr Vec2 DAILY_SIZE{900, 170};
+constexpr float BAR_HEIGHT = 260;               // the bar of small buttons along the bottom
+constexpr float BAR_STEP = 200;                 // from one bar button's centre to the next
+constexpr float DEVELOP_INSET = 100, DEVELOP_SIDE = 110;
+}  // namespace LobbyLayout
+
+// The logo, the game's name and its subtitle.
+void BuildLobbyHead(Node* safe, Lobby* lobby) {
+    using namespace LobbyLayout;
+    RectTransform* head = AddRect(safe, "Head", {0, 1}, {1, 1}, {0, 0}, {0, HEAD_HEIGHT}, {0.5f, 1});
+    RectTransform* logo = AddRect(head->node(), "Logo", {0.5f, 1}, {0.5f, 1}, {0, LOGO_Y}, {LOGO_SIDE, LOGO_SIDE});
+    lobby->logo = logo->node()->AddComponent<Image>();
+    lobby->logo->sprite = WindowIcon("logo");
+    lobby->logo->preserveAspect = true;
+    lobby->logo->raycastTarget = false;
+    lobby->titleLabel = AddLabel(head->node(), "TitleLabel", {0.5f, 1}, {0, TITLE_Y}, TITLE_SIZE, TITLE_FONT,
+                                 SkinColor::Images, {}, FontStyle::Bold);
+    lobby->titleLabel->SetText("QUORVEL");
+    lobby->nameLabel = AddLabel(head->node(), "NameLabel", {0.5f, 1}, {0, SUBTITLE_Y}, SUBTITLE_SIZE, SUBTITLE_FONT,
+                                SkinColor::Images, "Lobby_Subtitle");
+}
+
+// One mode of the lobby: its open and its locked button, one above the other at `y`.
+struct LobbyMode {
+    const char* name;  // the open button; the locked one is "Locked" + name
+    const char* labelKey;
+    std::shared_ptr<const Sprite> (*icon)();
+    void (Lobby::*onClick)();
+    void (Lobby::*onLockedClick)();
+    Node* Lobby::*button;
+    Node* Lobby::*lockedButton;
+    Text* Lobby::*count = nullptr;  // the solved count beside the buttons, named after the field
+    const char* countName = nullptr;
+};
+
+// Adds both buttons of `mode` under `parent` at `y`; returns the open one.
+UIButton* AddLobbyMode(Node* parent, Lobby* lobby, const LobbyMode& mode, float y) {
+    UIButton* open = AddModeButton(parent, mode.name, y, mode.labelKey, mode.icon(), false, Call(lobby, mode.onClick));
+    UIButton* locked = AddModeButton(parent, std::string("Locked") + mode.name, y, mode.labelKey, nullptr, true,
+                                     Call(lobby, mode.onLockedClick));
+    if (mode.button) lobby->*mode.button = open->node();
+    if (mode.lockedButton) lobby->*mode.lockedButton = locked->node();
+    if (mode.count)
+        lobby->*mode.count = AddLabel(parent, mode.countName, {0.5f, 0.5f}, {LobbyLayout::HARD_COUNT_X, y},
+                                      LobbyLayout::COUNT_SIZE, LobbyLayout::COUNT_FONT, SkinColor::ListImages);
+    return open;
+}
+
+// The episodes, Blitz, themes and the daily levels, top to bottom; the easy episode is never locked.
+void BuildLobbyModes(Node* safe, Lobby* lobby) {
+    using namespace LobbyLayout;
+    RectTransform* modes = AddRect(safe, "Modes", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, MODES_Y}, MODES_SIZE);
+    Node* m = modes->node();
+    const float top = 2 * MODE_STEP;
+    UIButton* easy = AddModeButton(m, "EasyButton", top, "Lobby_Easy", LobbyIcons::Get(Icon::Star), false,
+                                   Call(lobby, &Lobby::OnEasyButtonClick));
+    lobby->easyCount =
+        AddLabel(easy->node(), "EasyCount", {1, 0.5f}, {-COUNT_INSET, 0}, COUNT_SIZE, COUNT_FONT, SkinColor::ListImages);
+    const LobbyMode rows[] = {
+        {"HardButton", "Lobby_Hard", [] { return WindowIcon("blitzhard_icon"); }, &Lobby::OnHardButtonClick,
+         &Lobby::OnLockedHardButtonClick, &Lobby::hardButton, &Lobby::lockedHardButton, &Lobby::hardCount,
+         "HardCount"},
+        {"BlitzButton", "Lobby_Blitz", [] { return LobbyIcons::Get(Icon::Blitz); }, &Lobby::OnBlitzButtonClick,
+         &Lobby::OnLockedBlitzButtonClick, &Lobby::blitzButton, &Lobby::lockedBlitzButton},
+        {"ThemesButton", "Lobby_Themes", [] { return LobbyIcons::Get(Icon::Themes); }, &Lobby::OnThemesButtonClick,
+         &Lobby::OnLockedThemesButtonClick, &Lobby::themesButton, &Lobby::lockedThemesButton},
+    };
+    float y = top;
+    for (const LobbyMode& row : rows) AddLobbyMode(m, lobby, row, y -= MODE_STEP);
+    RectTransform* daily =
+        AddRect(m, "DailyButtonContainer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, top - 4 * MODE_STEP}, DAILY_SIZE);
+    lobby->dailyButtonContainer = daily->node();
+    AddLobbyMode(daily->node(), lobby,
+                 {"DailyButton", "Lobby_Daily", [] { return LobbyIcons::Get(Icon::Daily); }, &Lobby::OnDailyButtonClick,
+                  &Lobby::OnLockedDailyButtonClick, &Lobby::dailyButton, &Lobby::lockedDailyButton},
+                 0);
+}
+
+// The bar of small buttons along the bottom, and the developer button that hides itself.
+void BuildLobbyBar(Node* safe, Lobby* lobby) {
+    using namespace LobbyLayout;
+    RectTransform* bar = AddRect(safe, "Bar", {0, 0}, {1, 0}, {0, 0}, {0, BAR_HEIGHT}, {0.5f, 0});
+    const std::tuple<const char*, Icon, void (Lobby::*)()> buttons[] = {
+        {"StoreButton", Icon::Store, &Lobby::OnStoreButtonClick},
+        {"LeaderboardsButton", Icon::Leaderboards, &Lobby::OnLeaderboardsButtonClick},
+        {"AboutButton", Icon::About, &Lobby::OnAboutButtonClick},
+        {"OurGamesButton", Icon::OurGames, &Lobby::OnOurGamesButtonClick},
+    };
+    float x = -2 * BAR_STEP;
+    for (const auto& [name, icon, handler] : buttons) {
+        AddIconButton(bar->node(), name, {0.5f, 0.5f}, {x, 0}, icon, Call(lobby, handler));
+        x += BAR_STEP;
+    }
+    UIButton* settings = AddIconButton(bar->node(), "SettingsButton", {0.5f, 0.5f}, {x, 0}, Icon::Settings, nullptr);
+    settings->node()->AddComponent<SettingsButton>();
+    UIButton* develop = AddIconButton(safe, "DevelopButton", {0, 1}, {DEVELOP_INSET, -DEVELOP_INSET}, Icon::Settings,
+                                      nullptr, DEVELOP_SIDE);
+    develop->node()->AddComponent<DevelopButton>();
+}
+
 void BuildLobbyScene() {
     World& world = World::Current();
     world.BeginActivationBatch();
     Node* root = nullptr;
     Node* safe = BuildScreen(Lobby::SCENE, &root);
     auto* lobby = root->AddComponent<Lobby>();
-
-    RectTransform* head = AddRect(safe, "Head", {0, 1}, {1, 1}, {0, 0}, {0, 580}, {0.5f, 1});
-    RectTransform* logo = AddRect(head->node(), "Logo", {0.5f, 1}, {0.5f, 1}, {0, -215}, {270, 270});
-    lobby->logo = logo->node()->AddComponent<Image>();
-    lobby->logo->sprite = WindowIcon("logo");
-    lobby->logo->preserveAspect = true;
-    lobby->logo->raycastTarget = false;
-    lobby->titleLabel = AddLabel(head->node(), "TitleLabel", {0.5f, 1}, {0, -414}, {900, 130}, 118, SkinColor::Images,
-                                 {}, FontStyle::Bold);
-    lobby->titleLabel->SetText("QUORVEL");
-    lobby->nameLabel =
-        AddLabel(head->node(), "NameLabel", {0.5f, 1}, {0, -518}, {900, 70}, 44, SkinColor::Images, "Lobby_Subtitle");
-
-    // The mode buttons, centred a little below the middle.
-    RectTransform* modes = AddRect(safe, "Modes", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {900, 980});
-    Node* m = modes->node();
-    constexpr float kStep = 190;
-    const float top = 2 * kStep;
-    UIButton* easy = AddModeButton(m, "EasyButton", top, "Lobby_Easy", LobbyIcons::Get(Icon::Star), false,
-                                   Call(lobby, &Lobby::OnEasyButtonClick));
-    lobby->easyCount = AddLabel(easy->node(), "EasyCount", {1, 0.5f}, {-130, 0}, {200, 80}, 46, SkinColor::ListImages);
-    lobby->hardButton = AddModeButton(m, "HardButton", top - kStep, "Lobby_Hard", WindowIcon("blitzhard_icon"), false,
-                                      Call(lobby, &Lobby::OnHardButtonClick))->node();
-    lobby->lockedHardButton = AddModeButton(m, "LockedHardButton", top - kStep, "Lobby_Hard", nullptr, true,
-                                            Call(lobby, &Lobby::OnLockedHardButtonClick))->node();
-    lobby->hardCount = AddLabel(m, "HardCount", {0.5f, 0.5f}, {280, top - kStep}, {200, 80}, 46, SkinColor::ListImages);
-    lobby->blitzButton = AddModeButton(m, "BlitzButton", top - 2 * kStep, "Lobby_Blitz", LobbyIcons::Get(Icon::Blitz),
-                                       false, Call(lobby, &Lobby::OnBlitzButtonClick))->node();
-    lobby->lockedBlitzButton = AddModeButton(m, "LockedBlitzButton", top - 2 * kStep, "Lobby_Blitz", nullptr, true,
-                                             Call(lobby, &Lobby::OnLockedBlitzButtonClick))->node();
-    lobby->themesButton = AddModeButton(m, "ThemesButton", top - 3 * kStep, "Lobby_Themes",
-                                        LobbyIcons::Get(Icon::Themes), false,
-                                        Call(lobby, &Lobby::OnThemesButtonClick))->node();
-    lobby->lockedThemesButton = AddModeButton(m, "LockedThemesButton", top - 3 * kStep, "Lobby_Themes", nullptr, true,
-                                              Call(lobby, &Lobby::OnLockedThemesButtonClick))->node();
-    RectTransform* daily = AddRect(m, "DailyButtonContainer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, top - 4 * kStep}, {900, 170});
-    lobby->dailyButtonContainer = daily->node();
-    lobby->dailyButton = AddModeButton(daily->node(), "DailyButton", 0, "Lobby_Daily", LobbyIcons::Get(Icon::Daily),
-                                       false, Call(lobby, &Lobby::OnDailyButtonClick))->node();
-    lobby->lockedDailyButton = AddModeButton(daily->node(), "LockedDailyButton", 0, "Lobby_Daily", nullptr, true,
-                                             Call(lobby, &Lobby::OnLockedDailyButtonClick))->node();
-
-    // The bar of small buttons along the bottom.
-    RectTransform* bar = AddRect(safe, "Bar", {0, 0}, {1, 0}, {0, 0}, {0, 260}, {0.5f, 0});
-    Node* b = bar->node();
-    const float y = 0;
-    AddIconButton(b, "StoreButton", {0.5f, 0.5f}, {-400, y}, Icon::Store, Call(lobby, &Lobby::OnStoreButtonClick));
-    AddIconButton(b, "LeaderboardsButton", {0.5f, 0.5f}, {-200, y}, Icon::Leaderboards,
-                  Call(lobby, &Lobby::OnLeaderboardsButtonClick));
-    AddIconButton(b, "AboutButton", {0.5f, 0.5f}, {0, y}, Icon::About, Call(lobby, &Lobby::OnAboutButtonClick));
-    AddIconButton(b, "OurGamesButton", {0.5f, 0.5f}, {200, y}, Icon::OurGames,
-                  Call(lobby, &Lobby::OnOurGamesButtonClick));
-    UIButton* settings = AddIconButton(b, "SettingsButton", {0.5f, 0.5f}, {400, y}, Icon::Settings, nullptr);
-    settings->node()->AddComponent<SettingsButton>();
-    UIButton* develop = AddIconButton(safe, "DevelopButton", {0, 1}, {100, -100}, Icon::Settings, nullptr, 110);
-    develop->node()->AddComponent<DevelopButton>();
+    BuildLobbyHead(safe, lobby);
+    BuildLobbyModes(safe, lobby);
+    BuildLobbyBar(safe, lobby);
     world.EndActivationBatch();
 }
 
