@@ -8,9 +8,9 @@ expect-no-node **/DailyButtonContainer
 tap **/Modes/EasyButton
 wait 2
 expect-scene LevelsList
-expect-node **/DailyLevelsGroup/**/LevelItem93
+expect-node **/DailyLevelsGroup/**/LevelItem94
 wait-net
 wait 1
-expect-node **/DailyLevelsGroup/**/LevelItem94/**/SpriteImage
-expect-no-node **/DailyLevelsGroup/**/LevelItem94/LoadingIndicator
+expect-node **/DailyLevelsGroup/**/LevelItem95/**/SpriteImage
+expect-no-node **/DailyLevelsGroup/**/LevelItem95/LoadingIndicator
 quit
