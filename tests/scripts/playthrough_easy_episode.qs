@@ -668,8 +668,17 @@ wait 0.5
 wait 2.5
 tap-if **/InterstitialCloseButton
 wait 0.5
+# level 74
+expect-scene Level
+solve
+wait 1.5
+tap **/TouchMask
+wait 0.5
+wait 2.5
+tap-if **/InterstitialCloseButton
+wait 0.5
 expect-scene LevelsList
 key escape
 wait 2
 expect-scene Lobby
-expect-text **/EasyCount 73/73
+expect-text **/EasyCount 74/74
