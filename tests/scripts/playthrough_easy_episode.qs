@@ -677,8 +677,17 @@ wait 0.5
 wait 2.5
 tap-if **/InterstitialCloseButton
 wait 0.5
+# level 75
+expect-scene Level
+solve
+wait 1.5
+tap **/TouchMask
+wait 0.5
+wait 2.5
+tap-if **/InterstitialCloseButton
+wait 0.5
 expect-scene LevelsList
 key escape
 wait 2
 expect-scene Lobby
-expect-text **/EasyCount 74/74
+expect-text **/EasyCount 75/75
