@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "game/app/ContactSheet.h"
 #include "game/app/ContentCheck.h"
+#include "game/core/DeploymentSettings.h"
+#include "engine/storage/DataPaths.h"
 #include "game/app/GameSetup.h"
 #include "platform/PlatformOptions.h"
 
@@ -37,6 +39,9 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", options.frames, "Headless: number of frames to run")->check(CLI::NonNegativeNumber);
     cli.add_option("--script", options.script, "Headless: automation script to run")->check(CLI::ExistingFile);
     cli.add_flag("--silent", options.silent, "No sound");
+    std::string rendererName;
+    cli.add_option("--renderer", rendererName, "Window renderer: software or accelerated (default: by the machine)")
+        ->check(CLI::IsMember({"auto", "software", "accelerated"}));
     cli.add_option("--set", game.settings, "Deployment setting override KEY=VALUE (repeatable)");
     std::string adsFill, adsLatency, adsRewarded, storeInit, storeAnswer, servicesSignIn;
     cli.add_option("--ads-fill", adsFill, "Ad fill: always, never or a rate from 0 to 1");
@@ -88,6 +93,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (rendererName.empty()) {
+        // The settings file and --set may choose the renderer, which the window needs before the
+        // game reads its settings; their faults are reported then, not twice.
+        std::vector<std::string> overrides = game.settings;
+        auto previousSink = qv::Log::SetSink([](qv::LogLevel, std::string_view, std::string_view) {});
+        rendererName = qv::DeploymentSettings::Load(qv::DataPaths::FromEnvironment(options.dataDir).ConfigDir(),
+                                                    overrides)
+                           .renderer;
+        qv::Log::SetSink(std::move(previousSink));
+    }
+    options.renderer = qv::ParseRendererChoice(rendererName).value_or(qv::RendererChoice::Auto);
     qv::Application app(options);
     if (!app.Init()) return 1;
     if (!qv::StartGame(app, game)) return 1;

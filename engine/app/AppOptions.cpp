@@ -19,4 +19,11 @@ bool ParseScreenSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+std::optional<RendererChoice> ParseRendererChoice(const std::string& text) {
+    if (text == "auto") return RendererChoice::Auto;
+    if (text == "software") return RendererChoice::Software;
+    if (text == "accelerated") return RendererChoice::Accelerated;
+    return std::nullopt;
+}
+
 }  // namespace qv

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderContext.h"
+
 namespace qv {
+
+// "auto", "software" or "accelerated"; nothing for anything else.
+std::optional<RendererChoice> ParseRendererChoice(const std::string& text);
 
 struct AppOptions {
     bool headless = false;
@@ -22,7 +27,9 @@ struct AppOptions {
     std::optional<long> frames;
     std::optional<std::filesystem::path> script;
     bool silent = false;  // no sound device even when windowed
-    bool vsync = true;
+    // Off: the loop paces itself at 60 frames a second by the clock, whichever renderer draws.
+    bool vsync = false;
+    RendererChoice renderer = RendererChoice::Auto;  // windowed; headless always draws in software
     // Headless: draw every frame. Off by default: nothing looks at a headless frame except a
     // screenshot, which draws the frame it takes, so skipping the software rasteriser makes
     // scripts many times faster. Benchmarks of the draw turn it on.

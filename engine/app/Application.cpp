@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -21,6 +22,8 @@
 #include "engine/os/OsServices.h"
 #include "engine/render/FingerprintRenderer.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/ScreenCache.h"
+#include "engine/render/Sprites.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldPointer.h"
 #include "engine/render/WorldRenderer.h"
@@ -95,7 +98,8 @@ bool Application::Init() {
             width = height * 9 / 16;
         }
     }
-    context_ = CreateRenderContext(options_.title, width, height, options_.headless, options_.vsync && !options_.headless);
+    context_ = CreateRenderContext(options_.title, width, height, options_.headless, options_.vsync && !options_.headless,
+                                   options_.renderer);
     if (!context_) return false;
     context_->SetAspectRange(options_.minAspect, options_.maxAspect);
 
@@ -118,18 +122,44 @@ void Application::InstallHooks() {
     WorldPointer::SetOverUiPredicate([](Vec2 p) { return UiSystem::IsPointerOverUI(p); });
     TweenManager::InstallHook(w);
     w.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
+    // A scene change leaves the old scene's pictures unused: their textures go, so the memory of
+    // scenes seen before does not add up.
+    sceneLoaded_ = w.scenes().OnSceneLoaded.Connect([](const std::string&) { Sprites::TrimUnused(); });
     fingerprint_ = std::make_unique<FingerprintRenderer>(context_->renderer());
+    underlay_ = std::make_unique<ScreenCache>();
     w.AddHook(FrameHook::Draw, [this] { DrawFrame(); });
 }
 
 void Application::Draw(Renderer& renderer) {
+    // Under an opaque full-screen fill (a scene change's fade at full black) nothing shows: the
+    // world and the interface below it are not drawn at all.
+    size_t batch = 0, item = 0;
+    const Vec2 screen = renderer.outputSize();
+    if (UiSystem::FindOpaqueCover(screen, batch, item)) {
+        underlay_->Release();
+        renderer.Clear(Color::Black());
+        UiSystem::DrawFrom(renderer, batch, item);
+        return;
+    }
+    if (UiSystem::FindBackdrop(screen, batch, item)) {
+        // A window's dimmer over the whole screen: what lies under it, dimmer included, rarely
+        // changes while the window is open, so it is kept as one picture and copied.
+        underlay_->Begin(renderer);
+        WorldRenderer::Draw(*underlay_);
+        UiSystem::DrawRange(*underlay_, 0, 0, batch, item + 1);
+        underlay_->End();
+        UiSystem::DrawFrom(renderer, batch, item + 1);
+        return;
+    }
+    underlay_->Release();
     WorldRenderer::Draw(renderer);
     UiSystem::Draw(renderer);
 }
 
 void Application::DrawFrame() {
     if (options_.headless) {
-        if (!options_.drawEveryFrame) return;  // screenshots draw the frame they take
+        // Screenshots draw the frame they take; the start-up benchmark's first frame is drawn.
+        if (!options_.drawEveryFrame && (firstFramePresented_ || !std::getenv("QUORVEL_REPORT_FIRST_FRAME"))) return;
     } else {
         fingerprint_->Begin();
         Draw(*fingerprint_);
@@ -140,6 +170,17 @@ void Application::DrawFrame() {
     }
     Draw(context_->renderer());
     context_->renderer().Present();
+    if (!firstFramePresented_) ReportFirstFrame();
+}
+
+void Application::ReportFirstFrame() {
+    firstFramePresented_ = true;
+    // For the start-up benchmark: the wall clock when the first picture went to the screen.
+    if (const char* report = std::getenv("QUORVEL_REPORT_FIRST_FRAME"); report && *report) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::cerr << "first-frame-ns " << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()
+                  << std::endl;
+    }
 }
 
 void Application::Shutdown() {
@@ -158,6 +199,7 @@ void Application::Shutdown() {
     // requesters went with the world were cancelled when their requests were released.
     AudioSystem::Shutdown();
     fingerprint_.reset();  // wraps the renderer of the context
+    underlay_.reset();     // holds a texture of it
     context_.reset();
     Preferences::Close();
     if (sdlStarted_) {
@@ -176,7 +218,11 @@ void Application::PollEvents() {
     auto inArea = [&](Vec2 p) { return Rect{0, 0, area.width, area.height}.Contains(p); };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                // The window goes at once; the rest of the shutdown happens out of sight.
+                if (!options_.headless) SDL_HideWindow(static_cast<SDL_Window*>(context_->nativeWindow()));
+                break;
             case SDL_WINDOWEVENT:
                 forceRedraw_ = true;
                 // Key-ups made in another window never arrive here: nothing stays held.
@@ -242,21 +288,47 @@ void Application::RunFramePaced() {
 int Application::Run() { return options_.headless ? RunHeadless() : RunWindowed(); }
 
 int Application::RunWindowed() {
-    auto last = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kFramePeriod = std::chrono::microseconds(16667);  // 60 frames a second
+    // After this many frames without a change the screen rests: a frame every second period,
+    // and any event wakes it at once, so a still screen costs half while input is answered
+    // sooner than a frame period.
+    constexpr int kRestAfterIdleFrames = 30;
+    auto last = Clock::now();
+    auto nextFrame = last;
+    int idleFrames = 0;
     while (!quit_) {
-        auto now = std::chrono::steady_clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
+        const auto now = Clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         Frame(dt > kMaxFrame ? kMaxFrame : dt);
-        if (idleFrame_) {
-            // Nothing was drawn, so no vsync paced this frame: sleep until the next one is due or
-            // an event arrives, which keeps an idle screen almost free.
-            auto next = now + std::chrono::microseconds(16667);
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
-            if (left.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
-        }
+        idleFrames = idleFrame_ ? idleFrames + 1 : 0;
+        const bool resting = idleFrames >= kRestAfterIdleFrames;
+        // Paced by the clock, not by the display: the next frame is due a period after this one
+        // was (a frame that ran late starts the count again rather than rushing to catch up).
+        nextFrame = std::max(nextFrame + (resting ? 2 * kFramePeriod : kFramePeriod), Clock::now() - kFramePeriod);
+        WaitUntil(nextFrame, resting);
     }
     return OsServices::failureCode();
+}
+
+void Application::WaitUntil(std::chrono::steady_clock::time_point due, bool wakeOnEvent) {
+    // Sleeps in the event queue's wait, so that a close request ends the wait at once; other
+    // events wait for the next frame (unless `wakeOnEvent`), which keeps the frame rate at its
+    // cap however fast the mouse moves.
+    while (!quit_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) break;
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            if (wakeOnEvent) break;
+            // Something is queued for the next frame: sleep plainly, in short steps for a close request.
+            std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(4)));
+        } else {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
+        }
+    }
 }
 
 int Application::RunHeadless() {

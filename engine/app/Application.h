@@ -2,6 +2,7 @@
 // and the automation host. Game code registers its scenes and names the first one.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,12 +11,14 @@
 
 #include "engine/app/AppOptions.h"
 #include "engine/automation/AutomationHost.h"
+#include "engine/core/Event.h"
 
 namespace qv {
 
 class World;
 class RenderContext;
 class FingerprintRenderer;
+class ScreenCache;
 class Renderer;
 
 class Application : public AutomationHost {
@@ -32,6 +35,10 @@ public:
     void Shutdown();
 
     World& world() { return *world_; }
+    // Windowed: the last frame looked like the one on screen, so it was neither drawn nor presented.
+    bool lastFrameIdle() const { return idleFrame_; }
+    // Headless: draw every frame from now on (benchmarks that reach a screen cheaply first).
+    void SetDrawEveryFrame(bool draw) { options_.drawEveryFrame = draw; }
     const AppOptions& options() const { return options_; }
 
     // Called after every frame, for tools and tests.
@@ -59,6 +66,10 @@ private:
     void Draw(Renderer& renderer);
     void DrawFrame();
     int RunWindowed();
+    // Waits until `due`, or less when the window is asked to close (or, with `wakeOnEvent`, when
+    // any event arrives).
+    void WaitUntil(std::chrono::steady_clock::time_point due, bool wakeOnEvent);
+    void ReportFirstFrame();
     int RunHeadless();
 
     AppOptions options_;
@@ -67,9 +78,12 @@ private:
     std::vector<std::function<void()>> injected_;
     std::vector<std::function<void()>> shutdownHooks_;
     std::unique_ptr<FingerprintRenderer> fingerprint_;
+    std::unique_ptr<ScreenCache> underlay_;  // the frame under a window's dimmer
+    ScopedConnection sceneLoaded_;
     uint64_t shownFingerprint_ = 0;
     bool forceRedraw_ = true;  // the window needs its pixels again (first frame, expose, resize)
     bool idleFrame_ = false;   // the last frame looked like the one on screen and was not drawn
+    bool firstFramePresented_ = false;
     bool quit_ = false;
     bool sdlStarted_ = false;
 };

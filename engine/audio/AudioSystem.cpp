@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kTag = "audio";
 constexpr int kMixerChunkSize = 1024;
+constexpr int kSilentChunkSize = 256;
 
 struct AudioState {
     AudioSystem::Backend backend = AudioSystem::Backend::None;
@@ -111,7 +112,10 @@ bool AudioSystem::OpenMixer(const char* driver, std::string& error) {
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
         Log::Warning(kTag, "the mixer has no Ogg Vorbis support: {}", Mix_GetError());
     }
-    if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, kMixerChunkSize) != 0) {
+    // The silent driver's thread sleeps a buffer at a time and twice that when it closes, so a
+    // short buffer lets the program quit at once; nothing is heard, so nothing can crackle.
+    const bool silentDriver = driver && SDL_strcasecmp(driver, "dummy") == 0;
+    if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, silentDriver ? kSilentChunkSize : kMixerChunkSize) != 0) {
         error = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,5 +1,7 @@
-// FNV-1a over the draw calls of a frame.
+// An FNV-style hash over the draw calls of a frame.
 #include "engine/render/FingerprintRenderer.h"
+
+#include <cstring>
 
 #include "engine/render/Texture.h"
 
@@ -16,8 +18,17 @@ void FingerprintRenderer::Begin() {
 }
 
 void FingerprintRenderer::Mix(const void* data, size_t size) {
+    // Eight bytes a step: the pass runs every frame of an idle window, so it must cost little.
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        hash_ ^= word;
+        hash_ *= kPrime;
+        hash_ ^= hash_ >> 29;
+    }
+    for (; i < size; ++i) {
         hash_ ^= bytes[i];
         hash_ *= kPrime;
     }

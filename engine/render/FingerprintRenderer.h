@@ -26,6 +26,8 @@ public:
                                            std::string name) override {
         return target_.CreateTexture(rgba, width, height, std::move(name));
     }
+    Renderer& backend() override { return target_.backend(); }
+    bool drawsPixels() const override { return false; }
     void SetTextureFilter(const Texture& texture, TextureFilter filter) override {
         target_.SetTextureFilter(texture, filter);
     }

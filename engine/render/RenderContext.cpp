@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/detail/WindowManagerProbe.h"
@@ -12,11 +16,46 @@ namespace {
 constexpr const char* kTag = "render";
 }
 
+bool MachineMayHaveGpu() {
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced && *forced && std::string_view(forced) != "0") return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return false;
+}
+
+namespace {
+
+// The OpenGL renderer string of an accelerated SDL renderer, empty when it is not OpenGL.
+std::string OpenGlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name).find("opengl") != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+// OpenGL drawn by the CPU (Mesa's llvmpipe, softpipe, swrast): SDL's software renderer is then
+// faster and far lighter.
+bool IsSoftwareOpenGl(const std::string& name) {
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (name.find(word) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<RenderContext> CreateRenderContext(const std::string& title, int width, int height,
-                                                   bool headless, bool vsync) {
+                                                   bool headless, bool vsync, RendererChoice choice) {
     std::unique_ptr<RenderContext> ctx(new RenderContext());
     ctx->headless_ = headless;
-    if (headless) {
+    bool software = headless || choice == RendererChoice::Software ||
+                    (choice == RendererChoice::Auto && !MachineMayHaveGpu());
+    if (software) {
         // The software renderer draws into the window surface; without this hint SDL backs that
         // surface with an OpenGL texture, loading EGL and Mesa for nothing.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -36,17 +75,28 @@ std::unique_ptr<RenderContext> CreateRenderContext(const std::string& title, int
         return nullptr;  // the destructor quits video if we started it
     }
     ctx->window_ = window;
-    Uint32 rendererFlags = headless ? SDL_RENDERER_SOFTWARE
-                                    : (SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rendererFlags);
-    if (!renderer && !headless) {
-        Log::Warning(kTag, "no accelerated renderer ({}); falling back to software", SDL_GetError());
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = nullptr;
+    if (!software) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (!renderer) {
+            Log::Warning(kTag, "no accelerated renderer ({}); falling back to software", SDL_GetError());
+        } else if (choice == RendererChoice::Auto) {
+            const std::string gl = OpenGlRendererName(renderer);
+            if (IsSoftwareOpenGl(gl)) {
+                Log::Info(kTag, "OpenGL runs in software ({}); drawing with the software renderer", gl);
+                SDL_DestroyRenderer(renderer);
+                renderer = nullptr;
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            }
+        }
+        software = renderer == nullptr;
     }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         Log::Error(kTag, "cannot create a renderer: {}", SDL_GetError());
         return nullptr;
     }
+    ctx->software_ = software;
     ctx->renderer_ = renderer;
     ctx->backend_ = std::make_unique<SdlRenderer>(renderer);
     Renderer::SetCurrent(ctx->backend_.get());

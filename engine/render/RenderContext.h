@@ -15,6 +15,11 @@ namespace qv {
 class Renderer;
 class SdlRenderer;
 
+// Which SDL renderer draws a window: chosen by what the machine has (a hardware GPU gets the
+// accelerated renderer; software-only OpenGL, such as llvmpipe, or none gets SDL's software
+// renderer), or forced.
+enum class RendererChoice { Auto, Software, Accelerated };
+
 class RenderContext {
 public:
     ~RenderContext();
@@ -35,6 +40,8 @@ public:
     // Window size in screen coordinates, as input events report positions.
     Vec2 windowSize() const;
     bool headless() const { return headless_; }
+    // SDL's software renderer draws (always headless; in a window by choice or by the machine).
+    bool software() const { return software_; }
 
     bool fullscreen() const;
     // Fills the display (the window manager's fullscreen, or without one a borderless window over
@@ -46,13 +53,14 @@ public:
     SDL_Renderer* nativeRenderer() const { return renderer_; }
 
 private:
-    friend std::unique_ptr<RenderContext> CreateRenderContext(const std::string&, int, int, bool, bool);
+    friend std::unique_ptr<RenderContext> CreateRenderContext(const std::string&, int, int, bool, bool, RendererChoice);
     RenderContext() = default;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> backend_;
     bool headless_ = false;
+    bool software_ = false;
     bool initialisedVideo_ = false;
     // Fullscreen made by hand (a borderless window over the display) where no window manager
     // answers the request, and the window's place and size to go back to.
@@ -64,10 +72,16 @@ private:
 
 // Creates a window of `width` x `height` and its renderer. Headless: a hidden window (the caller
 // sets SDL_VIDEODRIVER=offscreen before SDL starts) with the software renderer, so that screenshots
-// are the same on every machine. Windowed: a resizable high-DPI window with an accelerated renderer,
-// synchronised to the display when `vsync`. Initialises SDL's video subsystem if nobody has.
-// Null with a logged error when SDL refuses.
+// are the same on every machine. Windowed: a resizable high-DPI window with the renderer `choice`
+// names (Auto: by what the machine has), synchronised to the display when `vsync`. The software
+// renderer draws into the window's own surface, without an OpenGL texture behind it. Initialises
+// SDL's video subsystem if nobody has. Null with a logged error when SDL refuses.
 std::unique_ptr<RenderContext> CreateRenderContext(const std::string& title, int width, int height,
-                                                   bool headless, bool vsync);
+                                                   bool headless, bool vsync,
+                                                   RendererChoice choice = RendererChoice::Auto);
+
+// Auto's answer before any OpenGL loads: false when the machine has no GPU render node or asks
+// for software OpenGL (LIBGL_ALWAYS_SOFTWARE), so the accelerated renderer would run on the CPU.
+bool MachineMayHaveGpu();
 
 }  // namespace qv

@@ -42,6 +42,22 @@ public:
     // Pixel texture from RGBA bytes (4 bytes a pixel, rows top to bottom).
     virtual std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height,
                                                    std::string name) = 0;
+    // The renderer that really draws: itself, or the backend a wrapper (a recorder, the idle
+    // check's hashing pass) passes texture creation to. Caches of textures compare it, so that a
+    // wrapper's pass reuses them, and draw their textures with it.
+    virtual Renderer& backend() { return *this; }
+    // False for a pass that only looks at the draws (the idle check's hash): caches then hand it
+    // the draws themselves, since a texture remade in place would look unchanged to it.
+    virtual bool drawsPixels() const { return true; }
+    const Renderer& backend() const { return const_cast<Renderer*>(this)->backend(); }
+
+    // A texture to draw into, transparent black at first; null when the backend has none.
+    virtual std::shared_ptr<Texture> CreateTargetTexture(int /*width*/, int /*height*/, std::string /*name*/) {
+        return nullptr;
+    }
+    // Directs drawing into `target` (a texture from CreateTargetTexture), or back to the screen
+    // with null; false when the backend refuses.
+    virtual bool SetTarget(const Texture* /*target*/) { return false; }
     // How `texture` is sampled from now on (textures start linear). Backends without filtering
     // ignore it.
     virtual void SetTextureFilter(const Texture& texture, TextureFilter filter) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprites.h"
@@ -22,6 +23,8 @@ constexpr const char* kTag = "render";
 SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer) : renderer_(sdlRenderer), lifetime_(std::make_shared<int>(0)) {
     SDL_assert(sdlRenderer && "SdlRenderer needs an SDL_Renderer");
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -72,6 +75,12 @@ void SdlRenderer::ApplyViewport() const {
 }
 
 void SdlRenderer::Clear(Color color) {
+    if (SDL_GetRenderTarget(renderer_)) {  // a texture: all of it, no bars, its own viewport
+        SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
+                               ColorByte(color.a));
+        SDL_RenderClear(renderer_);
+        return;
+    }
     const Rect area = gameArea();
     const Vec2 full = fullOutputSize();
     const bool bars = area.width < full.x || area.height < full.y;
@@ -100,18 +109,165 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
         if (!native) return;  // its renderer is gone
     }
     if (native && DrawAlignedQuad(native, vertices, indices)) return;
+    if (!native && FillAlignedQuad(vertices, indices)) return;
+    if (!native && software_ && FillOpaqueTriangles(vertices, indices)) return;
     vertexScratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
         vertexScratch_[i] = {v.position.x, v.position.y, ColorByte(v.color.r), ColorByte(v.color.g),
                              ColorByte(v.color.b), ColorByte(v.color.a), v.uv.x, v.uv.y};
     }
+    // Opaque plain triangles need no blending; the software renderer then fills them in place
+    // instead of blending a temporary surface the size of each triangle's bounds.
+    const bool opaque = !native && std::all_of(vertexScratch_.begin(), vertexScratch_.end(),
+                                               [](const NativeVertex& v) { return v.a == 255; });
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     ++drawCalls_;
     if (SDL_RenderGeometry(renderer_, native, reinterpret_cast<const SDL_Vertex*>(vertexScratch_.data()),
                            static_cast<int>(vertexScratch_.size()), indices.empty() ? nullptr : indices.data(),
                            static_cast<int>(indices.size())) != 0) {
         Log::Error(kTag, "SDL_RenderGeometry failed: {}", SDL_GetError());
     }
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+namespace {
+// The screen rectangle of an upright quad (corners in either order of axes), or nothing.
+std::optional<SDL_FRect> UprightRect(std::span<const Vertex> v, std::span<const int> indices) {
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad)) return {};
+    const bool rowsFirst = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+                           v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
+    const bool columnsFirst = v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
+                              v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y;
+    if (!rowsFirst && !columnsFirst) return {};
+    const float x0 = std::min(v[0].position.x, v[2].position.x), x1 = std::max(v[0].position.x, v[2].position.x);
+    const float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
+    return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+bool SdlRenderer::FillOpaqueTriangles(std::span<const Vertex> v, std::span<const int> indices) {
+    // Opaque single-colour triangles (background scenery) become row spans, each run of triangles
+    // of one colour merged into as few rectangles as its rows need. Anything else keeps the
+    // triangle path.
+    const size_t count = indices.empty() ? v.size() : indices.size();
+    if (count % 3 != 0) return false;
+    auto at = [&](size_t i) -> const Vertex& { return v[indices.empty() ? i : static_cast<size_t>(indices[i])]; };
+    for (size_t i = 0; i < count; ++i) {
+        const int index = indices.empty() ? static_cast<int>(i) : indices[i];
+        if (index < 0 || static_cast<size_t>(index) >= v.size()) return false;
+    }
+    for (size_t t = 0; t < count; t += 3) {
+        const Color c = at(t).color;
+        if (ColorByte(c.a) != 255 || !(at(t + 1).color == c) || !(at(t + 2).color == c)) return false;
+    }
+    int width = 0, height = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+        SDL_QueryTexture(target, nullptr, nullptr, &width, &height);
+    } else {
+        const Vec2 area = outputSize();  // the game area, which the viewport maps coordinates to
+        width = static_cast<int>(area.x);
+        height = static_cast<int>(area.y);
+    }
+    SpanFill& fill = SpanFillFor(v, indices, width, height);
+    SDL_Rect clip{0, 0, width, height};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = clip.x > 0 || clip.y > 0 || clip.w < width || clip.h < height;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    static_assert(sizeof(NativeRect) == sizeof(SDL_Rect));
+    for (const SpanFill::Run& run : fill.runs) {
+        std::span<const NativeRect> rects(fill.rects.data() + run.first, run.count);
+        if (clipped) {
+            rectScratch_.clear();
+            for (const NativeRect& r : rects) {
+                SDL_Rect visible;
+                const SDL_Rect whole{r.x, r.y, r.w, r.h};
+                if (SDL_IntersectRect(&whole, &clip, &visible)) rectScratch_.push_back({visible.x, visible.y, visible.w, visible.h});
+            }
+            rects = rectScratch_;
+        }
+        if (rects.empty()) continue;
+        SDL_SetRenderDrawColor(renderer_, run.r, run.g, run.b, 255);
+        ++drawCalls_;
+        if (SDL_RenderFillRects(renderer_, reinterpret_cast<const SDL_Rect*>(rects.data()),
+                                static_cast<int>(rects.size())) != 0)
+            Log::Error(kTag, "SDL_RenderFillRects failed: {}", SDL_GetError());
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+SdlRenderer::SpanFill& SdlRenderer::SpanFillFor(std::span<const Vertex> v, std::span<const int> indices, int width,
+                                                int height) {
+    // Scenery keeps its shapes from frame to frame: its spans are worked out once and kept for as
+    // long as the same triangles come (a few shapes are kept, the least recently used replaced).
+    ++spanFillClock_;
+    auto sameVertex = [](const Vertex& a, const Vertex& b) {
+        return a.position.x == b.position.x && a.position.y == b.position.y && a.color == b.color;
+    };
+    for (SpanFill& fill : spanFills_) {
+        if (fill.width != width || fill.height != height || fill.vertices.size() != v.size() ||
+            !std::equal(indices.begin(), indices.end(), fill.indices.begin(), fill.indices.end()) ||
+            !std::equal(v.begin(), v.end(), fill.vertices.begin(), sameVertex))
+            continue;
+        fill.lastUse = spanFillClock_;
+        return fill;
+    }
+    constexpr size_t kKeptShapes = 8;
+    SpanFill* slot = nullptr;
+    if (spanFills_.size() < kKeptShapes) {
+        slot = &spanFills_.emplace_back();
+    } else {
+        slot = &*std::min_element(spanFills_.begin(), spanFills_.end(),
+                                  [](const SpanFill& a, const SpanFill& b) { return a.lastUse < b.lastUse; });
+    }
+    SpanFill& fill = *slot;
+    fill.vertices.assign(v.begin(), v.end());
+    fill.indices.assign(indices.begin(), indices.end());
+    fill.width = width;
+    fill.height = height;
+    fill.lastUse = spanFillClock_;
+    fill.runs.clear();
+    fill.rects.clear();
+    const size_t count = indices.empty() ? v.size() : indices.size();
+    auto at = [&](size_t i) -> const Vertex& { return v[indices.empty() ? i : static_cast<size_t>(indices[i])]; };
+    for (size_t run = 0; run < count;) {
+        const Color c = at(run).color;
+        size_t end = run;
+        spanScratch_.clear();
+        for (; end < count && at(end).color == c; end += 3)
+            AddTriangleSpans(at(end).position, at(end + 1).position, at(end + 2).position, width, height, spanScratch_);
+        run = end;
+        MergeSpans(spanScratch_);
+        if (spanScratch_.empty()) continue;
+        fill.runs.push_back({fill.rects.size(), spanScratch_.size(), ColorByte(c.r), ColorByte(c.g), ColorByte(c.b)});
+        for (const PixelSpan& span : spanScratch_) fill.rects.push_back({span.x0, span.y, span.x1 - span.x0, 1});
+    }
+    return fill;
+}
+
+bool SdlRenderer::FillAlignedQuad(std::span<const Vertex> v, std::span<const int> indices) {
+    // An upright plain quad of one colour (a panel, a dimmer, a full-screen backdrop) is a
+    // rectangle fill, far cheaper than two triangles on the software renderer.
+    const auto rect = UprightRect(v, indices);
+    if (!rect) return false;
+    const Color c = v[0].color;
+    for (const Vertex& x : v)
+        if (!(x.color == c)) return false;
+    // Corners snap down to whole pixels, as SDL itself does when it meets a rectangle of triangles.
+    const int x0 = static_cast<int>(std::floor(rect->x)), y0 = static_cast<int>(std::floor(rect->y));
+    const int x1 = static_cast<int>(std::floor(rect->x + rect->w)), y1 = static_cast<int>(std::floor(rect->y + rect->h));
+    if (x1 <= x0 || y1 <= y0) return true;
+    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    const Uint8 alpha = ColorByte(c.a);
+    if (alpha == 0) return true;
+    SDL_SetRenderDrawColor(renderer_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), alpha);
+    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    ++drawCalls_;
+    if (SDL_RenderFillRect(renderer_, &r) != 0) Log::Error(kTag, "SDL_RenderFillRect failed: {}", SDL_GetError());
+    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 bool SdlRenderer::DrawAlignedQuad(SDL_Texture* texture, std::span<const Vertex> v, std::span<const int> indices) {
@@ -202,6 +358,32 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const unsigned char* rgba, i
     auto texture = std::make_shared<Texture>(t, width, height, std::move(name));
     texture->SetOwner(lifetime_);
     return texture;
+}
+
+std::shared_ptr<Texture> SdlRenderer::CreateTargetTexture(int width, int height, std::string name) {
+    SDL_assert(width > 0 && height > 0 && "CreateTargetTexture needs a positive size");
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+                                       height);
+    if (!t) {
+        Log::Error(kTag, "cannot create target texture '{}' ({}x{}): {}", name, width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    auto texture = std::make_shared<Texture>(t, width, height, std::move(name));
+    texture->SetOwner(lifetime_);
+    return texture;
+}
+
+bool SdlRenderer::SetTarget(const Texture* target) {
+    SDL_Texture* native = target ? target->native() : nullptr;
+    if (target && !native) return false;
+    if (SDL_SetRenderTarget(renderer_, native) != 0) {
+        Log::Error(kTag, "cannot draw into '{}': {}", target ? target->name() : "the screen", SDL_GetError());
+        return false;
+    }
+    if (!target) ApplyViewport();  // back on the window: its game area again
+    return true;
 }
 
 void SdlRenderer::SetTextureFilter(const Texture& texture, TextureFilter filter) {

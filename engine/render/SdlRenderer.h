@@ -1,10 +1,12 @@
 // The Renderer over an SDL_Renderer: triangles through SDL_RenderGeometry with alpha blending.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/TriangleSpans.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -30,6 +32,8 @@ public:
     void SetTextureFilter(const Texture& texture, TextureFilter filter) override;
     std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height,
                                            std::string name) override;
+    std::shared_ptr<Texture> CreateTargetTexture(int width, int height, std::string name) override;
+    bool SetTarget(const Texture* target) override;
     // Writes the frame drawn so far. The software renderer (headless) still holds the frame after
     // Present; accelerated renderers may not, so call it before Present there.
     bool SaveScreenshot(const std::string& pngPath) override;
@@ -54,6 +58,10 @@ private:
     // Draws an upright single-colour textured quad as a copy; false when the triangles are not one.
     bool DrawAlignedQuad(SDL_Texture* texture, std::span<const Vertex> vertices,
                          std::span<const int> indices);
+    // Fills an upright plain quad of one colour as a rectangle; false when the triangles are not one.
+    bool FillAlignedQuad(std::span<const Vertex> vertices, std::span<const int> indices);
+    // Software renderer: fills opaque single-colour triangles as row spans; false when they are not.
+    bool FillOpaqueTriangles(std::span<const Vertex> vertices, std::span<const int> indices);
     // Laid out as SDL_Vertex (checked in the source), so a frame converts into a reused array.
     struct NativeVertex {
         float x, y;
@@ -67,6 +75,29 @@ private:
     float minAspect_ = 0, maxAspect_ = 0;
     std::shared_ptr<int> lifetime_;  // textures made here watch this token
     std::vector<NativeVertex> vertexScratch_;
+    struct NativeRect {  // laid out as SDL_Rect
+        int x, y, w, h;
+    };
+    // The rectangles that fill one set of opaque triangles, by runs of one colour.
+    struct SpanFill {
+        struct Run {
+            size_t first, count;
+            unsigned char r, g, b;
+        };
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        int width = 0, height = 0;
+        std::vector<Run> runs;
+        std::vector<NativeRect> rects;
+        uint64_t lastUse = 0;
+    };
+    SpanFill& SpanFillFor(std::span<const Vertex> vertices, std::span<const int> indices, int width, int height);
+
+    std::vector<PixelSpan> spanScratch_;
+    std::vector<NativeRect> rectScratch_;
+    std::vector<SpanFill> spanFills_;
+    uint64_t spanFillClock_ = 0;
+    bool software_ = false;  // SDL's software renderer, where plain triangles are slow
     int drawCalls_ = 0;
 };
 

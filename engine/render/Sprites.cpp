@@ -171,6 +171,12 @@ std::shared_ptr<const Sprite> Sprites::SoftCircle() {
     return cache.softCircle;
 }
 
+void Sprites::TrimUnused() {
+    std::erase_if(TheCache().byPath, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+size_t Sprites::cachedCount() { return TheCache().byPath.size(); }
+
 void Sprites::ClearCache() {
     Cache& cache = TheCache();
     cache.byPath.clear();

@@ -48,6 +48,11 @@ public:
 
     // Drops every cached sprite and raster (call before the renderer goes away).
     static void ClearCache();
+    // Drops the loaded sprites nothing else holds any more (with their textures and rasters), as
+    // after a scene change; the next Load reads them again.
+    static void TrimUnused();
+    // Sprites loaded from files and kept for reuse.
+    static size_t cachedCount();
 };
 
 }  // namespace qv

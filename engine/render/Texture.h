@@ -25,6 +25,8 @@ public:
     const std::string& name() const { return name_; }
     // Unique for the whole run, unlike the address, which a later texture may reuse.
     uint64_t serial() const { return serial_; }
+    // The serial of the texture made last: textures made between two readings are their difference.
+    static uint64_t lastSerial() { return lastSerial_; }
     // The SDL texture; null once the renderer that made
     // it is gone, because the backend frees its textures with it.
     SDL_Texture* native() const { return alive() ? native_ : nullptr; }

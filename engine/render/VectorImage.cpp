@@ -1,9 +1,10 @@
-// SVG rasters by size bucket.
+// SVG rasters by size bucket, and at the exact size of a still picture.
 #include "engine/render/VectorImage.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/detail/SurfaceTexture_sdl.h"
@@ -33,15 +34,34 @@ int VectorImage::SizeBucket(int pixels) {
     return std::min(bucket, kMaxSide);
 }
 
+int VectorImage::RasterSize(int longSide) {
+    // A size asked for over several frames is a still picture: it gets a raster of exactly that
+    // size, which the renderer copies pixel for pixel instead of scaling it every frame. Sizes
+    // that keep changing (an animation) share the buckets' rasters.
+    const uint64_t frame = Time::frameCount();
+    if (longSide != requestedSize_) {
+        requestedSize_ = longSide;
+        requestedSince_ = frame;
+    }
+    const bool still = frame >= requestedSince_ + kStillFrames;
+    if (still && longSide > 0 && longSide <= kMaxExactSide) return longSide;
+    return SizeBucket(longSide);
+}
+
 const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
-    const int bucket = SizeBucket(longSide);
+    const int bucket = RasterSize(longSide);
+    const bool exact = bucket == longSide && bucket != SizeBucket(longSide);
     ++useClock_;
+    const uint64_t frame = Time::frameCount();
     for (Raster& r : rasters_) {
         if (r.bucket == bucket) {
             r.lastUse = useClock_;
+            r.lastFrame = frame;
             return r.texture.get();
         }
     }
+    // A still picture's exact raster replaces the rasters it no longer draws with.
+    if (exact) std::erase_if(rasters_, [&](const Raster& r) { return r.lastFrame < frame; });
     if (failed_) return nullptr;
     SDL_Surface* surface = RasteriseSvg(svgText_, bucket);
     if (!surface) {
@@ -54,12 +74,12 @@ const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
     if (!texture) return nullptr;
     ++rasterCount_;
     if (static_cast<int>(rasters_.size()) < kMaxRasters) {
-        rasters_.push_back({bucket, std::move(texture), useClock_});
+        rasters_.push_back({bucket, std::move(texture), useClock_, frame});
         return rasters_.back().texture.get();
     }
     auto oldest = std::min_element(rasters_.begin(), rasters_.end(),
                                    [](const Raster& a, const Raster& b) { return a.lastUse < b.lastUse; });
-    *oldest = {bucket, std::move(texture), useClock_};
+    *oldest = {bucket, std::move(texture), useClock_, frame};
     return oldest->texture.get();
 }
 

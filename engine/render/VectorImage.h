@@ -1,5 +1,6 @@
 // An SVG picture kept as text and rasterised on demand at size buckets, so a sprite drawn at any
-// size is sharp while a steady frame reuses the rasters it already has.
+// size is sharp while a steady frame reuses the rasters it already has; a picture that stays at
+// one size gets a raster of exactly that size.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,13 @@ public:
     // then of 256, at most kMaxSide.
     static int SizeBucket(int pixels);
 
-    // A raster whose longer side is SizeBucket(longSide); null (logged once) when it cannot be made.
+    // Frames a size must be asked for before it counts as still, and the largest exact raster.
+    static constexpr uint64_t kStillFrames = 3;
+    static constexpr int kMaxExactSide = 1024;
+
+    // A raster whose longer side is SizeBucket(longSide), or exactly longSide once that size has
+    // been asked for over kStillFrames frames (up to kMaxExactSide); null (logged once) when it
+    // cannot be made.
     const Texture* RasterFor(Renderer& renderer, int longSide);
 
     const std::string& svgText() const { return svgText_; }
@@ -34,10 +41,12 @@ public:
     int rasterCount() const { return rasterCount_; }
 
 private:
+    int RasterSize(int longSide);
     struct Raster {
         int bucket = 0;
         std::shared_ptr<Texture> texture;
         uint64_t lastUse = 0;
+        uint64_t lastFrame = 0;  // the frame it was last drawn in
     };
     std::string svgText_;
     std::string name_;
@@ -45,6 +54,8 @@ private:
     uint64_t useClock_ = 0;
     int rasterCount_ = 0;
     bool failed_ = false;
+    int requestedSize_ = -1;  // the size asked for last, and the frame since which it has been
+    uint64_t requestedSince_ = 0;
 };
 
 }  // namespace qv

@@ -29,6 +29,11 @@ public:
 
     // Submits the graphic; called by UiSystem::Draw with the clip already set.
     virtual void DrawGraphic(Renderer& renderer, const GraphicPlacement& placement) = 0;
+    // Whether this graphic, drawn with `placement`, paints every pixel of its rectangle with an
+    // opaque colour, so that nothing under it shows (a plain fill at full alpha).
+    virtual bool PaintsOpaquely(const GraphicPlacement&) const { return false; }
+    // Whether it paints its whole rectangle in one colour (opaque or not), as a dimmer does.
+    virtual bool PaintsPlainly(const GraphicPlacement&) const { return false; }
 
     void Dump(DumpFields& out) const override;
 

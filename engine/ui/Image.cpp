@@ -37,6 +37,12 @@ Rect Image::FitAspect(const Rect& rect, Vec2 spriteSize) {
     return r;
 }
 
+bool Image::PaintsOpaquely(const GraphicPlacement& placement) const {
+    return !sprite && color.a * placement.alpha >= 1.0f;
+}
+
+bool Image::PaintsPlainly(const GraphicPlacement& placement) const { return !sprite && color.a * placement.alpha > 0; }
+
 void Image::DrawGraphic(Renderer& renderer, const GraphicPlacement& placement) {
     Color tint = color;
     tint.a *= placement.alpha;

@@ -25,6 +25,8 @@ public:
     void Dump(DumpFields& out) const override;
 
     // The part of `rect` a sprite of `spriteSize` covers when its aspect is preserved.
+    bool PaintsOpaquely(const GraphicPlacement& placement) const override;
+    bool PaintsPlainly(const GraphicPlacement& placement) const override;
     static Rect FitAspect(const Rect& rect, Vec2 spriteSize);
 };
 

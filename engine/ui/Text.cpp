@@ -80,7 +80,7 @@ struct Text::Cache {
     // The raster.
     TextKey rasterKey;
     float rasterAlign = -1;
-    const Renderer* renderer = nullptr;
+    const Renderer* renderer = nullptr;  // the owner of the texture
     std::shared_ptr<Texture> texture;
     int width = 0, height = 0;
     bool rasterValid = false;
@@ -202,12 +202,13 @@ void Text::DrawGraphic(Renderer& renderer, const GraphicPlacement& placement) {
     const float align = HorizontalAlign(alignment);
 
     Cache& c = *cache_;
-    if (!c.rasterValid || c.renderer != &renderer || c.rasterAlign != align ||
+    const Renderer* owner = &renderer.backend();
+    if (!c.rasterValid || c.renderer != owner || (c.texture && !c.texture->alive()) || c.rasterAlign != align ||
         !SameKey(c.rasterKey, text_, px, fontStyle, wrapPx, lineSpacing)) {
         c.rasterValid = true;
         c.rasterKey = TextKey{text_, px, fontStyle, wrapPx, lineSpacing};
         c.rasterAlign = align;
-        c.renderer = &renderer;
+        c.renderer = owner;
         c.texture.reset();
         c.width = c.height = 0;
         const FontFace face = FontLibrary::ChooseFace(text_, fontStyle == FontStyle::Bold);

@@ -238,11 +238,55 @@ void UiSystem::ProcessInput() {
     }
 }
 
-void UiSystem::Draw(Renderer& renderer) {
+void UiSystem::Draw(Renderer& renderer) { DrawFrom(renderer, 0, 0); }
+
+namespace {
+// The last full-screen plain fill, opaque or (with `anyAlpha`) of any visible opacity.
+bool FindFullScreenFill(Vec2 screen, bool anyAlpha, size_t& batch, size_t& item) {
+    const UiLayout& layout = UiLayout::Instance();
+    for (size_t b = layout.batchCount(); b-- > 0;) {
+        const auto& items = layout.batch(b).items;
+        for (size_t i = items.size(); i-- > 0;) {
+            const UiDrawItem& d = items[i];
+            Graphic* g = d.handle.Get();
+            if (!g || g->IsDestroying() || !g->isActiveAndEnabled() || d.clip >= 0) continue;
+            if (!(anyAlpha ? g->PaintsPlainly(d.placement) : g->PaintsOpaquely(d.placement))) continue;
+            const Affine& m = d.placement.toScreen;
+            if (m.b != 0 || m.c != 0) continue;  // turned: not an upright fill
+            const Rect& r = d.placement.rect;
+            const Vec3 a = m.Apply({r.x, r.y, 0}), c = m.Apply({r.x + r.width, r.y + r.height, 0});
+            if (std::min(a.x, c.x) <= 0 && std::min(a.y, c.y) <= 0 && std::max(a.x, c.x) >= screen.x &&
+                std::max(a.y, c.y) >= screen.y) {
+                batch = b;
+                item = i;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+}  // namespace
+
+bool UiSystem::FindOpaqueCover(Vec2 screen, size_t& batch, size_t& item) {
+    return FindFullScreenFill(screen, false, batch, item);
+}
+
+bool UiSystem::FindBackdrop(Vec2 screen, size_t& batch, size_t& item) {
+    return FindFullScreenFill(screen, true, batch, item);
+}
+
+void UiSystem::DrawFrom(Renderer& renderer, size_t firstBatch, size_t firstItem) {
+    DrawRange(renderer, firstBatch, firstItem, UiLayout::Instance().batchCount(), 0);
+}
+
+void UiSystem::DrawRange(Renderer& renderer, size_t firstBatch, size_t firstItem, size_t endBatch, size_t endItem) {
     const UiLayout& layout = UiLayout::Instance();
     int clip = -1;
-    for (size_t b = 0; b < layout.batchCount(); ++b) {
-        for (const UiDrawItem& item : layout.batch(b).items) {
+    for (size_t b = firstBatch; b < layout.batchCount() && b <= endBatch; ++b) {
+        const auto& items = layout.batch(b).items;
+        const size_t end = b == endBatch ? std::min(endItem, items.size()) : items.size();
+        for (size_t i = b == firstBatch ? firstItem : 0; i < end; ++i) {
+            const UiDrawItem& item = items[i];
             Graphic* g = item.handle.Get();
             if (!g || g->IsDestroying() || !g->isActiveAndEnabled()) continue;
             if (item.clip != clip) {

@@ -26,6 +26,15 @@ public:
     // Draw hook, after the world: canvases by sortingOrder, each graphic with its CanvasGroup
     // alpha and its viewport clip.
     static void Draw(Renderer& renderer);
+    // Draws from the graphic at (batch, item) of the layout on, skipping those before it.
+    static void DrawFrom(Renderer& renderer, size_t batch, size_t item);
+    // Draws the graphics from (firstBatch, firstItem) up to, not including, (endBatch, endItem).
+    static void DrawRange(Renderer& renderer, size_t firstBatch, size_t firstItem, size_t endBatch, size_t endItem);
+    // The last graphic that hides the whole `screen` under an opaque plain fill (a fade at full
+    // black, say), whose position DrawFrom takes; false when nothing covers it all.
+    static bool FindOpaqueCover(Vec2 screen, size_t& batch, size_t& item);
+    // The last plain fill over the whole `screen` at any opacity (a window's dimmer), or false.
+    static bool FindBackdrop(Vec2 screen, size_t& batch, size_t& item);
 
     // The graphics hit at a screen pixel, topmost first: raycast targets that are active, inside
     // every clip above them and not under a CanvasGroup that lets raycasts through. Uses the

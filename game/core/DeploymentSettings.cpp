@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kTag = "settings";
 
-enum class Kind { ServerUrl, WebUrl, StoreUrl, Identifier };
+enum class Kind { ServerUrl, WebUrl, StoreUrl, Identifier, Renderer };
 
 struct Member {
     std::string_view name;
@@ -35,6 +35,7 @@ constexpr Member kMembers[] = {
     {"privacyPageUrl", &DeploymentSettings::privacyPageUrl, Kind::WebUrl},
     {"homePageUrl", &DeploymentSettings::homePageUrl, Kind::WebUrl},
     {"gdprInfoUrl", &DeploymentSettings::gdprInfoUrl, Kind::WebUrl},
+    {"renderer", &DeploymentSettings::renderer, Kind::Renderer},
 };
 
 bool HasWebScheme(std::string_view url) {
@@ -68,6 +69,9 @@ std::optional<std::string> Normalize(Kind kind, std::string_view value) {
             return std::nullopt;
         case Kind::WebUrl:
             if (OsServices::IsOpenableAddress(value) && HasWebScheme(value)) return std::string(value);
+            return std::nullopt;
+        case Kind::Renderer:
+            if (value == "auto" || value == "software" || value == "accelerated") return std::string(value);
             return std::nullopt;
         case Kind::ServerUrl:
             if (!OsServices::IsOpenableAddress(value) || !HasWebScheme(value)) return std::nullopt;

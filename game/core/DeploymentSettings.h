@@ -26,6 +26,8 @@ namespace qv {
 //   privacyPageUrl        privacy policy page (http/https)
 //   homePageUrl           the maker's home page (http/https)
 //   gdprInfoUrl           page explaining the consent choices (http/https)
+//   renderer              which renderer draws the window: auto, software or accelerated
+//                         (read before the window opens; --renderer wins over it)
 //
 // Identifiers are 1 to 200 printable ASCII characters without spaces.
 struct DeploymentSettings {
@@ -45,6 +47,7 @@ struct DeploymentSettings {
     std::string privacyPageUrl = "http://127.0.0.1:8765/gamesdata/orbelgames/pages/privacy/index.html";
     std::string homePageUrl = "http://127.0.0.1:8765/gamesdata/orbelgames/pages/home/index.html";
     std::string gdprInfoUrl = "http://127.0.0.1:8765/gamesdata/orbelgames/pages/privacy/index.html";
+    std::string renderer = "auto";
 
     // Defaults, then <configDir>/settings.json if it exists, then each "name=value" override.
     static DeploymentSettings Load(const std::filesystem::path& configDir,

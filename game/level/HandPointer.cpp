@@ -22,10 +22,11 @@ void HandPointer::Show(Vec3 pos) {
     if (Node* a = animation.Get()) {
         a->SetActive(true);
         if (!bob_.IsActive()) {
-            // The hand taps: a short dip towards the picture and back, over and over.
+            // The hand taps: a short dip towards the picture and back, over and over, on game
+            // time, so it rests while the game is paused or the level is solved.
             a->SetLocalPosition({0, 0, 0});
             a->SetLocalScale(1.0f);
-            bob_ = Tweens::Scale(a, 0.85f, 0.45f, Ease::InOutQuad).RealTime().SetLoops(-1, LoopType::Yoyo);
+            bob_ = Tweens::Scale(a, 0.85f, 0.45f, Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/catalogue/SkinInfo.h"
+#include "game/level/LayerStackRenderer.h"
 #include "game/level/TemplateCopy.h"
 #include "game/profile/Profile.h"
 
@@ -37,6 +38,7 @@ Routine LevelImage3D::BuildLayers() {
     Node* source = sourceLayer.Get();
     if (!target || !source) co_return;
     const int n = LayerCount(info);
+    std::vector<SpriteRenderer*> renderers;
     for (int k = 0; k < n; ++k) {
         Node* layer = CopyTemplate(source, sourceLayerPrefab, "Image" + std::to_string(k));
         if (!layer) co_return;
@@ -46,9 +48,12 @@ Routine LevelImage3D::BuildLayers() {
             r->sortingOrder = info.colorize ? 99 - k : 99;
             r->sprite = target->sprite;
             r->color = layersColor;
+            renderers.push_back(r);
         }
         layers.push_back(layer);
     }
+    // The layers share one look and move together, so they are drawn as one cached stack.
+    node()->AddComponent<LayerStackRenderer>()->SetLayers(renderers);
     inited = true;
 }
 

@@ -632,8 +632,62 @@ wait 0.5
 wait 2.5
 tap-if **/InterstitialCloseButton
 wait 0.5
+# level 70
+expect-scene Level
+solve
+wait 1.5
+tap **/TouchMask
+wait 0.5
+wait 2.5
+tap-if **/InterstitialCloseButton
+wait 0.5
+# level 71
+expect-scene Level
+solve
+wait 1.5
+tap **/TouchMask
+wait 0.5
+wait 2.5
+tap-if **/InterstitialCloseButton
+wait 0.5
+# level 72
+expect-scene Level
+solve
+wait 1.5
+tap **/TouchMask
+wait 0.5
+wait 2.5
+tap-if **/InterstitialCloseButton
+wait 0.5
+# level 73
+expect-scene Level
+solve
+wait 1.5
+tap **/TouchMask
+wait 0.5
+wait 2.5
+tap-if **/InterstitialCloseButton
+wait 0.5
+# level 74
+expect-scene Level
+solve
+wait 1.5
+tap **/TouchMask
+wait 0.5
+wait 2.5
+tap-if **/InterstitialCloseButton
+wait 0.5
+# level 75
+expect-scene Level
+solve
+wait 1.5
+tap **/TouchMask
+wait 0.5
+wait 2.5
+tap-if **/InterstitialCloseButton
+wait 0.5
 expect-scene LevelsList
 key escape
 wait 2
 expect-scene Lobby
-expect-text **/EasyCount 69/69
+expect-text **/EasyCount 75/75

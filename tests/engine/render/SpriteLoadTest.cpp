@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
 #include "engine/render/VectorImage.h"
@@ -69,6 +70,20 @@ TEST_F(SpriteLoadTest, LoadsByResourcePathPreferringSvgAndCaches) {
     ASSERT_NE(icon->vector, nullptr);
     EXPECT_EQ(icon->region, (Rect{0, 0, 24, 12}));
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SpriteLoadTest, TrimDropsOnlyTheSpritesNothingHolds) {
+    WritePng("kept.png", 4, 4);
+    WritePng("left.png", 4, 4);
+    auto kept = Sprites::Load("kept");
+    const Sprite* left = Sprites::Load("left").get();  // the caller lets it go at once
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(left, nullptr);
+    const size_t before = Sprites::cachedCount();
+    Sprites::TrimUnused();
+    EXPECT_EQ(Sprites::cachedCount(), before - 1);
+    EXPECT_EQ(Sprites::Load("kept"), kept);  // still the same picture
+    EXPECT_NE(Sprites::Load("left"), nullptr);  // read again when wanted again
 }
 
 TEST_F(SpriteLoadTest, MissingAndDamagedPicturesGiveNullAndNameThePath) {
@@ -174,6 +189,30 @@ TEST_F(SpriteLoadTest, SvgIsRasterisedPerSizeBucketAndReused) {
     auto white = Sprites::White();
     EXPECT_EQ(SpriteTexture(*white, 300, 300, &region), white->texture.get());
     EXPECT_EQ(region, (Rect{0, 0, 1, 1}));
+}
+
+TEST_F(SpriteLoadTest, SvgKeptAtOneSizeGetsAnExactRaster) {
+    auto icon = Sprites::FromBytes(std::string_view(kCircleSvg), "c");
+    ASSERT_NE(icon, nullptr);
+    // Growing every frame (an animation): the buckets' rasters.
+    for (int px = 80; px < 90; ++px) {
+        Time::BeginFrame(1.0f / 60);
+        EXPECT_EQ(SpriteTexture(*icon, px, px / 2, nullptr)->width(), 96) << px;
+    }
+    const int animated = icon->vector->rasterCount();
+    // Still at 100 pixels: the bucket first, then a raster of exactly that size, copied 1:1.
+    const Texture* exact = nullptr;
+    for (uint64_t frame = 0; frame <= VectorImage::kStillFrames; ++frame) {
+        Time::BeginFrame(1.0f / 60);
+        exact = SpriteTexture(*icon, 100, 50, nullptr);
+    }
+    ASSERT_NE(exact, nullptr);
+    EXPECT_EQ(exact->width(), 100);
+    EXPECT_EQ(exact->height(), 50);
+    EXPECT_EQ(icon->vector->rasterCount(), animated + 2);  // bucket 128, then exact 100
+    Time::BeginFrame(1.0f / 60);
+    EXPECT_EQ(SpriteTexture(*icon, 100, 50, nullptr), exact);
+    EXPECT_EQ(icon->vector->rasterCount(), animated + 2);
 }
 
 TEST_F(SpriteLoadTest, TexturesOutlivingTheirRendererAreInertAndSafe) {

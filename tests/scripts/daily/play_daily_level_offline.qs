@@ -8,9 +8,9 @@ expect-no-node **/DailyButtonContainer
 tap **/Modes/EasyButton
 wait 2
 expect-scene LevelsList
-expect-node **/DailyLevelsGroup/**/LevelItem91
+expect-node **/DailyLevelsGroup/**/LevelItem97
 wait-net
 wait 1
-expect-node **/DailyLevelsGroup/**/LevelItem92/**/SpriteImage
-expect-no-node **/DailyLevelsGroup/**/LevelItem92/LoadingIndicator
+expect-node **/DailyLevelsGroup/**/LevelItem98/**/SpriteImage
+expect-no-node **/DailyLevelsGroup/**/LevelItem98/LoadingIndicator
 quit

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# First picture in a window, against a peer game when one is installed: starts each program under
+# Xvfb a few times and reports the median time to its first mapped window, to the first frame in
+# it that is not one flat colour, and from a close request to the exit
+# (scripts/perf/first-picture.c, built here with the C compiler).
+# Usage: scripts/perf-first-picture.sh [path/to/quorvel] [runs]
+# Needs Xvfb and libx11-dev (skips, exit 0, without them); the peer is sgt-puzzles' mines
+# (/usr/games/sgt-mines), measured only when installed.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+game=${1:-"$root/build/release/main/quorvel"}
+runs=${2:-5}
+if ! command -v Xvfb >/dev/null 2>&1 || [ ! -f /usr/include/X11/Xlib.h ]; then
+  echo "perf-first-picture: Xvfb or the X11 headers are missing; skipping"; exit 0
+fi
+work=$(mktemp -d)
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1200x2000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+export DISPLAY=$display
+cc -O2 -o "$work/first-picture" "$root/scripts/perf/first-picture.c" -lX11
+sleep 1
+"$work/first-picture" /bin/true >/dev/null 2>&1 || true  # warm-up of the display
+
+# median NAME COMMAND...: runs the command `runs` times and prints the medians.
+median() {
+  local name=$1
+  shift
+  : > "$work/times"
+  for _ in $(seq "$runs"); do
+    rm -rf "$work/data"
+    "$work/first-picture" "$@" 2>/dev/null | awk '/^mapped/ {print $2, $4, $6}' >> "$work/times" || true
+  done
+  sort -n -k2 "$work/times" | awk -v n="$name" '{ m[NR] = $1; p[NR] = $2 } END {
+    if (NR == 0) { printf "%-10s no picture\n", n; exit }
+    i = int((NR + 1) / 2); printf "%-10s window mapped %6.1f ms, first picture %6.1f ms", n, m[i], p[i] }'
+  sort -n -k3 "$work/times" | awk '{ q[NR] = $3 } END { if (NR) printf ", exit %6.1f ms after the close request (medians of %d)\n", q[int((NR + 1) / 2)], NR }'
+}
+
+median quorvel "$game" --size 1080x1920 --silent --data-dir "$work/data"
+if [ -x /usr/games/sgt-mines ]; then
+  median sgt-mines /usr/games/sgt-mines
+else
+  echo "sgt-mines is not installed (apt-get install sgt-puzzles to compare)"
+fi

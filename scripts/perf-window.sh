@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Measures the game in a real window under Xvfb: idle CPU (percent of one core over a few seconds),
+# peak memory and how much the resident memory grew while measuring, on the static lobby, pause
+# window and solved level, at 1080x1920.
+# Usage: scripts/perf-window.sh [path/to/quorvel] [seconds]   (default: build/release/main/quorvel, 10)
+# Needs Xvfb and xdotool (skips, exit 0, when they are missing).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+game=${1:-"$root/build/release/main/quorvel"}
+seconds=${2:-10}
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then echo "perf-window: $tool is not installed; skipping"; exit 0; fi
+done
+work=$(mktemp -d)
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1200x2000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+size=1080x1920
+ticks=$(getconf CLK_TCK)
+
+# Headless preparation of a data folder: the first level solved (the game then opens on the lobby).
+prepare_solved() {
+  printf 'frames 150\nsolve\nwait 3\n' > "$work/solve.qs"
+  "$game" --headless --size "$size" --seed 1 --data-dir "$1" --script "$work/solve.qs" >/dev/null 2>&1
+}
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# measure NAME DATA-DIR SETUP-COMMAND...: starts the game, runs the set-up, then reports.
+measure() {
+  local name=$1 data=$2
+  shift 2
+  "$game" --size "$size" --seed 1 --silent --data-dir "$data" >/dev/null 2>&1 &
+  local pid=$!
+  local window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --pid "$pid" --onlyvisible 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  sleep 3  # the scene loads and its animations settle
+  "$@" "$window"
+  sleep 3
+  local before after rss0 rss1
+  before=$(cpu_ticks "$pid")
+  rss0=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
+  sleep "$seconds"
+  after=$(cpu_ticks "$pid")
+  rss1=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
+  local peak
+  peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  awk -v n="$name" -v d=$((after - before)) -v t="$ticks" -v s="$seconds" -v m="$peak" -v g=$((rss1 - rss0)) \
+    'BEGIN { printf "%-14s idle %5.2f %% of a core   peak memory %5.1f MB   grew %+d kB\n", n, 100 * d / t / s, m / 1024, g }'
+}
+
+nothing() { :; }
+press_escape() { xdotool key --window "$1" Escape; }
+solve_level() {
+  # The picture centres come from a headless dump of the same level at the same size and seed.
+  printf 'frames 150\ndump %s\n' "$work/level.json" > "$work/dump.qs"
+  "$game" --headless --size "$size" --seed 1 --data-dir "$work/dump-data" --script "$work/dump.qs" >/dev/null 2>&1
+  python3 - "$work/level.json" <<'PY' > "$work/picks"
+import json, sys
+nodes = {n["path"]: n for n in json.load(open(sys.argv[1]))["nodes"]}
+for i in range(7):
+    n = nodes.get(f"Level/Images/Image{i}")
+    if n and n.get("rect"):
+        x, y, w, h = n["rect"]
+        print(int(x + w / 2), int(y + h / 2))
+PY
+  while read -r x y; do
+    xdotool mousemove --window "$1" "$x" "$y" click 1
+    sleep 0.3
+  done < "$work/picks"
+}
+
+prepare_solved "$work/lobby-data"
+measure lobby "$work/lobby-data" nothing
+measure pause-window "$work/pause-data" press_escape
+measure solved-level "$work/solved-data" solve_level

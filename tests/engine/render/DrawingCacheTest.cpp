@@ -1,0 +1,92 @@
+// A cached group of draws: the same pixels as drawing it directly, remade only when its shape
+// changes, and moved by whole pixels without remaking it.
+#include <gtest/gtest.h>
+
+#include "engine/render/DrawingCache.h"
+#include "engine/render/FingerprintRenderer.h"
+#include "engine/render/Sprites.h"
+#include "engine/render/Texture.h"
+#include "tests/support/RenderTestSupport.h"
+
+namespace qv {
+namespace {
+
+class DrawingCacheTest : public test::RenderFixture {
+protected:
+    // Two overlapping turned squares of one tint (half transparent where they overlap the
+    // background), drawn into `out` at an offset.
+    void DrawGroup(Renderer& out, Vec2 offset, Color tint) {
+        const Texture* white = Sprites::White()->texture.get();
+        for (Vec2 centre : {Vec2{80, 90}, Vec2{105, 110}}) {
+            const Vec2 c = centre + offset;
+            const Vec2 corners[4] = {{c.x - 30, c.y + 18}, {c.x + 18, c.y + 30}, {c.x + 30, c.y - 18}, {c.x - 18, c.y - 30}};
+            out.DrawQuad(white, corners, Rect{0, 0, 1, 1}, tint);
+        }
+    }
+    void DrawCached(Vec2 offset, Color tint) {
+        renderer().Clear(Color(0.1f, 0.2f, 0.3f));
+        cache.Begin(renderer());
+        DrawGroup(cache, offset, tint);
+        cache.End();
+        Invalidate();
+    }
+    DrawingCache cache;
+};
+
+TEST_F(DrawingCacheTest, MatchesDirectDrawingAndIsRemadeOnlyWhenTheGroupChanges) {
+    const Color tint(0.9f, 0.6f, 0.2f, 0.7f);
+    renderer().Clear(Color(0.1f, 0.2f, 0.3f));
+    DrawGroup(renderer(), {}, tint);
+    Invalidate();
+    std::vector<Color> direct;
+    for (int y = 0; y < kHeight; y += 3)
+        for (int x = 0; x < kWidth; x += 3) direct.push_back(PixelAt(x, y));
+
+    for (int frame = 0; frame < 3; ++frame) {
+        DrawCached({}, tint);
+        size_t i = 0;
+        for (int y = 0; y < kHeight; y += 3)
+            for (int x = 0; x < kWidth; x += 3) ASSERT_TRUE(test::ColorNear(PixelAt(x, y), direct[i++])) << x << "," << y;
+    }
+    EXPECT_EQ(cache.rebuilds(), 1);
+
+    // Moved by whole pixels: the same texture, the picture shifted.
+    DrawCached({20, -10}, tint);
+    EXPECT_EQ(cache.rebuilds(), 1);
+    EXPECT_TRUE(test::ColorNear(PixelAt(100, 80), direct[static_cast<size_t>((90 / 3) * ((kWidth + 2) / 3) + 80 / 3)]));
+
+    // A new tint is a new look: remade.
+    DrawCached({20, -10}, Color(0.2f, 0.9f, 0.4f, 0.7f));
+    EXPECT_EQ(cache.rebuilds(), 2);
+}
+
+TEST_F(DrawingCacheTest, TheIdleCheckSeesAChangeThatKeepsTheTexturesPlace) {
+    // A new tint remakes the texture in place (same size, same spot): the hashing pass must still
+    // tell the frames apart, or the window would keep the old picture.
+    FingerprintRenderer fingerprint(renderer());
+    auto hashOf = [&](Color tint) {
+        fingerprint.Begin();
+        cache.Begin(fingerprint);
+        DrawGroup(cache, {}, tint);
+        cache.End();
+        return fingerprint.fingerprint();
+    };
+    DrawCached({}, Color(1, 1, 1, 1));
+    const uint64_t white = hashOf(Color(1, 1, 1, 1));
+    EXPECT_EQ(hashOf(Color(1, 1, 1, 1)), white);
+    EXPECT_NE(hashOf(Color(1, 0.5f, 0.5f, 1)), white);
+    EXPECT_EQ(cache.rebuilds(), 1);  // the hashing pass draws no texture of its own
+}
+
+TEST_F(DrawingCacheTest, GroupPartlyOffScreenIsRemadeWhenMoreOfItShows) {
+    const Color tint(1, 1, 1, 1);
+    DrawCached({-90, 0}, tint);
+    DrawCached({-90, 0}, tint);
+    EXPECT_EQ(cache.rebuilds(), 1);
+    DrawCached({-40, 0}, tint);  // the part that was cut off comes into view
+    EXPECT_EQ(cache.rebuilds(), 2);
+    EXPECT_TRUE(test::ColorNear(PixelAt(40, 90), tint));
+}
+
+}  // namespace
+}  // namespace qv

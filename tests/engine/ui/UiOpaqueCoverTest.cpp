@@ -1,0 +1,50 @@
+// The opaque cover: the last plain fill that hides the whole screen, from which drawing starts.
+#include <gtest/gtest.h>
+
+#include "engine/render/Sprites.h"
+#include "engine/ui/CanvasGroup.h"
+#include "tests/support/UiTestSupport.h"
+
+namespace qv::test {
+namespace {
+
+class UiOpaqueCoverTest : public UiFixture {};
+
+TEST_F(UiOpaqueCoverTest, OnlyAFullScreenOpaquePlainFillCovers) {
+    Node* canvas = MakeCanvas("Canvas");
+    AddImage(canvas, "Below", {}, {200, 200});
+    Image* fill = AddImage(canvas, "Fill", {}, {1080, 1920});
+    fill->color = Color::Black();
+    Image* logo = AddImage(canvas, "Logo", {}, {300, 300});  // drawn over the cover
+    size_t batch = 9, item = 9;
+    auto covered = [&] {
+        UiSystem::Layout();
+        return UiSystem::FindOpaqueCover({1080, 1920}, batch, item);
+    };
+    ASSERT_TRUE(covered());
+    // Drawing from the cover on draws the fill and what lies above it, nothing below.
+    renderer.draws.clear();
+    UiSystem::DrawFrom(renderer, batch, item);
+    ASSERT_EQ(renderer.draws.size(), 2u);
+    EXPECT_EQ(RecordingRenderer::Bounds(renderer.draws[0]), (Rect{0, 0, 1080, 1920}));
+    EXPECT_EQ(RecordingRenderer::Bounds(renderer.draws[1]), (Rect{390, 810, 300, 300}));
+
+    fill->color.a = 0.99f;  // the scene shows through
+    EXPECT_FALSE(covered());
+    fill->color.a = 1;
+    fill->node()->AddComponent<CanvasGroup>()->alpha = 0.5f;  // faded by its group
+    EXPECT_FALSE(covered());
+    fill->node()->GetComponent<CanvasGroup>()->alpha = 1;
+    EXPECT_TRUE(covered());
+    RectTransform::Of(fill->node())->sizeDelta = {1080, 1900};  // a strip of the screen uncovered
+    EXPECT_FALSE(covered());
+    RectTransform::Of(fill->node())->sizeDelta = {1080, 1920};
+    fill->sprite = Sprites::White();  // a picture may hold transparent pixels
+    EXPECT_FALSE(covered());
+    fill->sprite = nullptr;
+    logo->node()->SetActive(false);
+    EXPECT_TRUE(covered());
+}
+
+}  // namespace
+}  // namespace qv::test
