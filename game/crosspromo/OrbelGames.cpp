@@ -146,9 +146,14 @@ Routine OrbelGames::DownloadRoutine() {
     if (!crossPromoGameDescription_) co_return;
     if (ScenesManager::currentScene() == LOBBY_SCENE) {
         StartRoutine(CrossPromoRoutine());
-    } else if (!sceneLoad_.IsConnected()) {
-        sceneLoad_ = ScenesManager::OnLoadComplete.Connect([this] { OnSceneLoadComplete(); });
+    } else {
+        WaitForTheLobby();
     }
+}
+
+void OrbelGames::WaitForTheLobby() {
+    if (!sceneLoad_.IsConnected())
+        sceneLoad_ = ScenesManager::OnLoadComplete.Connect([this] { OnSceneLoadComplete(); });
 }
 
 bool OrbelGames::Parse(std::string_view text) {
@@ -213,8 +218,7 @@ Routine OrbelGames::CrossPromoRoutine() {
     };
     co_await Until(freeOrLeft);
     if (ScenesManager::currentScene() != LOBBY_SCENE) {
-        if (!sceneLoad_.IsConnected())
-            sceneLoad_ = ScenesManager::OnLoadComplete.Connect([this] { OnSceneLoadComplete(); });
+        WaitForTheLobby();
         co_return;
     }
     if (!crossPromoGameDescription_) co_return;

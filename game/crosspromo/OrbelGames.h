@@ -76,6 +76,8 @@ private:
     bool Parse(std::string_view text);
     Routine DownloadRoutine();
     Routine CrossPromoRoutine();
+    // Starts the cross-promotion at the next scene load that lands in the lobby.
+    void WaitForTheLobby();
     void OnSceneLoadComplete();
 
     static inline OrbelGames* instance_ = nullptr;

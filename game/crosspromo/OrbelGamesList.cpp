@@ -8,7 +8,6 @@
 #include "engine/core/World.h"
 #include "game/crosspromo/OrbelGameItem.h"
 #include "game/crosspromo/OrbelGames.h"
-#include "game/localization/Localizing.h"
 #include "game/ui/LocalLayout.h"
 #include "game/windows/WindowsHooks.h"
 
@@ -26,8 +25,7 @@ void OrbelGamesList::Start() {
         loadError_ = OrbelGames::OnLoadError.Connect([this] { OnLoadError(); });
         OrbelGames::Load();  // joins a download that is already running
     }
-    // Each entry follows language changes itself; the list keeps the subscription of its own.
-    languageChange_ = Localizing::OnLanguageChange.Connect([] {});
+    // Each entry follows language changes itself; the list has nothing to redo on a change.
 }
 
 void OrbelGamesList::OnLoadResult() {

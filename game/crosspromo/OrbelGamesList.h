@@ -39,7 +39,6 @@ private:
 
     ScopedConnection loadComplete_;
     ScopedConnection loadError_;
-    ScopedConnection languageChange_;
 };
 
 }  // namespace qv
