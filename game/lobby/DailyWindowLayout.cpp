@@ -63,7 +63,7 @@ void BuildDailyWindow(Node& root) {
     MessageDialog::LoadIcon(icon, MessageDialog::Kind::Daily);
     Text* title = AddText(content, "Title", {0, 360}, {760, 96}, 74, "DailyWindow_Title");
     title->fontStyle = FontStyle::Bold;
-    AddButton(content, "HelpButton", {430, 470}, "", [window] { window->OnHelpButtonClick(); }, {120, 120});
+    MakeSecondary(AddButton(content, "HelpButton", {430, 470}, "", [window] { window->OnHelpButtonClick(); }, {120, 120}));
     if (Node* help = content->Find("HelpButton"))
         if (Node* label = help->Find("Label"))
             if (auto* text = label->GetComponent<Text>()) {
@@ -79,6 +79,7 @@ void BuildDailyWindow(Node& root) {
                                 [window] { window->OnCloseButtonClick(); }, {480, 120});
     if (Node* label = close->node()->Find("Label"))
         if (auto* text = label->GetComponent<Text>()) text->fontSize = 48;
+    MakeSecondary(close);  // the play buttons are the window's actions
 }
 
 }  // namespace
