@@ -64,6 +64,13 @@ public:
         (void)texture;
         (void)filter;
     }
+    // Whether `texture` is drawn without blending (its pixels replace those under it, alpha and
+    // all), for textures known to be opaque everywhere; textures start blended. Backends without
+    // blending modes ignore it.
+    virtual void SetTextureOpaque(const Texture& texture, bool opaque) {
+        (void)texture;
+        (void)opaque;
+    }
     // Writes the current frame to a PNG file; false with a logged error when it fails.
     virtual bool SaveScreenshot(const std::string& pngPath) = 0;
 

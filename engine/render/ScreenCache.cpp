@@ -114,6 +114,10 @@ void ScreenCache::End() {
         }
         Replay(recording_, backend);
         backend.SetTarget(nullptr);
+        // A frame bottom that starts with an opaque clear is opaque everywhere: it is copied
+        // over the screen without blending.
+        const Op* first = recording_.ops.empty() ? nullptr : &recording_.ops.front();
+        backend.SetTextureOpaque(*texture_, first && first->kind == Kind::Clear && first->color.a >= 1.0f);
         std::swap(cached_, recording_);
         ++rebuilds_;
     }

@@ -108,7 +108,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
         native = texture->native();
         if (!native) return;  // its renderer is gone
     }
-    if (native && DrawAlignedQuad(native, vertices, indices)) return;
+    if (native && DrawAlignedQuad(*texture, native, vertices, indices)) return;
     if (!native && FillAlignedQuad(vertices, indices)) return;
     if (!native && software_ && FillOpaqueTriangles(vertices, indices)) return;
     vertexScratch_.resize(vertices.size());
@@ -270,7 +270,8 @@ bool SdlRenderer::FillAlignedQuad(std::span<const Vertex> v, std::span<const int
     return true;
 }
 
-bool SdlRenderer::DrawAlignedQuad(SDL_Texture* texture, std::span<const Vertex> v, std::span<const int> indices) {
+bool SdlRenderer::DrawAlignedQuad(const Texture& image, SDL_Texture* texture, std::span<const Vertex> v,
+                                  std::span<const int> indices) {
     // An upright textured quad of one colour is a plain copy: exact texel mapping, and it avoids
     // the software renderer's triangle filler, which can spill texels at a corner of a large quad.
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
@@ -310,6 +311,7 @@ bool SdlRenderer::DrawAlignedQuad(SDL_Texture* texture, std::span<const Vertex> 
     SDL_FRect dst{left->position.x, top->position.y, right->position.x - left->position.x,
                   bottom->position.y - top->position.y};
     const int flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
+    if (CopyAroundOpaqueInterior(image, texture, src, dst, flip, c)) return true;
     SDL_SetTextureColorMod(texture, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
     SDL_SetTextureAlphaMod(texture, ColorByte(c.a));
     ++drawCalls_;
@@ -318,6 +320,44 @@ bool SdlRenderer::DrawAlignedQuad(SDL_Texture* texture, std::span<const Vertex> 
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     if (result != 0) Log::Error(kTag, "SDL_RenderCopyExF failed: {}", SDL_GetError());
+    return true;
+}
+
+bool SdlRenderer::CopyAroundOpaqueInterior(const Texture& image, SDL_Texture* texture, const SDL_Rect& src,
+                                           const SDL_FRect& dst, int flip, Color c) {
+    // Blending an opaque white texel tinted with an opaque colour gives that colour exactly, so the
+    // middle is filled without blending and only the rim is blended: the same pixels, far fewer
+    // blended (most of a panel or a pill button is its middle).
+    constexpr int kMinInterior = 1024;  // pixels worth an extra fill
+    const PixelRect& inner = image.opaqueWhiteInterior();
+    if (inner.empty() || flip != 0 || ColorByte(c.a) != 255) return false;
+    if (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h) || dst.x != std::floor(dst.x) ||
+        dst.y != std::floor(dst.y))
+        return false;
+    const int x0 = std::max(inner.x, src.x), y0 = std::max(inner.y, src.y);
+    const int x1 = std::min(inner.x + inner.width, src.x + src.w), y1 = std::min(inner.y + inner.height, src.y + src.h);
+    if ((x1 - x0) * (y1 - y0) < kMinInterior || x1 <= x0 || y1 <= y0) return false;
+    const int dx = static_cast<int>(dst.x) - src.x, dy = static_cast<int>(dst.y) - src.y;  // texture to screen
+    SDL_SetTextureColorMod(texture, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
+    auto copy = [&](int left, int top, int right, int bottom) {
+        if (right <= left || bottom <= top) return;
+        const SDL_Rect from{left, top, right - left, bottom - top};
+        const SDL_Rect to{left + dx, top + dy, right - left, bottom - top};
+        ++drawCalls_;
+        if (SDL_RenderCopy(renderer_, texture, &from, &to) != 0) Log::Error(kTag, "SDL_RenderCopy failed: {}", SDL_GetError());
+    };
+    const int sx1 = src.x + src.w, sy1 = src.y + src.h;
+    copy(src.x, src.y, sx1, y0);  // above the middle
+    copy(src.x, y1, sx1, sy1);    // below
+    copy(src.x, y0, x0, y1);      // left of it
+    copy(x1, y0, sx1, y1);        // right of it
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetRenderDrawColor(renderer_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_Rect middle{x0 + dx, y0 + dy, x1 - x0, y1 - y0};
+    ++drawCalls_;
+    if (SDL_RenderFillRect(renderer_, &middle) != 0) Log::Error(kTag, "SDL_RenderFillRect failed: {}", SDL_GetError());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
 }
 
@@ -389,6 +429,12 @@ bool SdlRenderer::SetTarget(const Texture* target) {
 void SdlRenderer::SetTextureFilter(const Texture& texture, TextureFilter filter) {
     if (auto* native = texture.native())
         SDL_SetTextureScaleMode(native, filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
+void SdlRenderer::SetTextureOpaque(const Texture& texture, bool opaque) {
+    // A copy without blending is a plain row copy on the software renderer, several times
+    // cheaper than blending every pixel.
+    if (auto* native = texture.native()) SDL_SetTextureBlendMode(native, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 bool SdlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {

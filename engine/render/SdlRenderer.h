@@ -10,6 +10,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace qv {
 
@@ -30,6 +32,7 @@ public:
     void SetClip(std::optional<Rect> clip) override;
     void Present() override;
     void SetTextureFilter(const Texture& texture, TextureFilter filter) override;
+    void SetTextureOpaque(const Texture& texture, bool opaque) override;
     std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height,
                                            std::string name) override;
     std::shared_ptr<Texture> CreateTargetTexture(int width, int height, std::string name) override;
@@ -56,8 +59,13 @@ public:
 
 private:
     // Draws an upright single-colour textured quad as a copy; false when the triangles are not one.
-    bool DrawAlignedQuad(SDL_Texture* texture, std::span<const Vertex> vertices,
+    bool DrawAlignedQuad(const Texture& texture, SDL_Texture* native, std::span<const Vertex> vertices,
                          std::span<const int> indices);
+    // Draws a copy of a texture's opaque white middle as a plain fill and copies only the rim
+    // around it; false (nothing drawn) when the copy is scaled, turned, translucent or off the
+    // pixel grid.
+    bool CopyAroundOpaqueInterior(const Texture& texture, SDL_Texture* native, const SDL_Rect& src,
+                                  const SDL_FRect& dst, int flip, Color color);
     // Fills an upright plain quad of one colour as a rectangle; false when the triangles are not one.
     bool FillAlignedQuad(std::span<const Vertex> vertices, std::span<const int> indices);
     // Software renderer: fills opaque single-colour triangles as row spans; false when they are not.

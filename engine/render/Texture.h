@@ -12,6 +12,13 @@ namespace qv {
 // How a texture is sampled when drawn larger or smaller than its pixels.
 enum class TextureFilter { Linear, Nearest };
 
+// A rectangle of texture pixels; empty when its width or height is not positive.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
 class Texture {
 public:
     Texture(SDL_Texture* native, int width, int height, std::string name)
@@ -32,6 +39,11 @@ public:
     SDL_Texture* native() const { return alive() ? native_ : nullptr; }
     bool alive() const { return !hasOwner_ || !owner_.expired(); }
 
+    // The part of the texture whose pixels are all opaque white (empty when unknown): drawn
+    // unscaled with a colour, it shows that colour exactly, so renderers may fill it instead.
+    const PixelRect& opaqueWhiteInterior() const { return opaqueWhiteInterior_; }
+    void SetOpaqueWhiteInterior(PixelRect interior) { opaqueWhiteInterior_ = interior; }
+
     // Ties the texture to the lifetime token of the renderer that created it: once the token is
     // gone the native texture counts as freed and is neither drawn nor destroyed again.
     void SetOwner(std::weak_ptr<void> owner) {
@@ -46,6 +58,7 @@ private:
     std::string name_;
     std::weak_ptr<void> owner_;
     bool hasOwner_ = false;
+    PixelRect opaqueWhiteInterior_;
     uint64_t serial_;
     static inline uint64_t lastSerial_ = 0;
 };

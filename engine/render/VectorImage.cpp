@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/OpaqueInterior.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/detail/SurfaceTexture_sdl.h"
@@ -70,6 +71,9 @@ const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
         return nullptr;
     }
     std::shared_ptr<Texture> texture = TextureFromSurface(renderer, surface, name_);
+    if (texture && surface->format->BytesPerPixel == 4 && surface->format->Amask != 0 && !SDL_MUSTLOCK(surface))
+        texture->SetOpaqueWhiteInterior(OpaqueWhiteInterior(static_cast<const uint32_t*>(surface->pixels), surface->w,
+                                                            surface->h, surface->pitch / 4));
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     ++rasterCount_;
