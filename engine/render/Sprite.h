@@ -20,13 +20,13 @@ struct Sprite {
     std::string name;
     // Set for sprites made from SVG: the picture is rasterised again at the size it is drawn at
     // (see SpriteTexture in Sprites.h). `region` then holds the picture's own size in pixels and
-    // `texture` a raster at that size.
+    // `texture` is a raster at that size only when measuring the picture needed one.
     std::shared_ptr<VectorImage> vector;
 
     // Size in world units at scale 1.
     Vec2 worldSize() const { return {region.width / pixelsPerUnit, region.height / pixelsPerUnit}; }
     // Whether there is anything to draw.
-    bool valid() const { return texture != nullptr; }
+    bool valid() const { return texture != nullptr || vector != nullptr; }
 };
 
 }  // namespace qv

@@ -61,6 +61,22 @@ std::shared_ptr<const Sprite> Sprites::FromBytes(std::span<const unsigned char> 
     if (format == PictureFormat::Svg) {
         auto vector = std::make_shared<VectorImage>(
             std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
+        // A picture of a whole number of pixels each way is drawn at its own size unscaled: that
+        // is its region, and it is rasterised only at the sizes it is drawn at (a one-pixel raster
+        // checks that it can be read). Other pictures are measured by rasterising them.
+        if (const auto size = SvgPixelSize(vector->svgText(), VectorImage::kMaxSide)) {
+            SDL_Surface* probe = RasteriseSvg(vector->svgText(), 1, VectorImage::kMaxSide);
+            if (!probe) {
+                Log::Error(kTag, "cannot read SVG '{}': {}", name, SDL_GetError());
+                return nullptr;
+            }
+            SDL_FreeSurface(probe);
+            auto sprite = std::make_shared<Sprite>();
+            sprite->region = {0, 0, static_cast<float>(size->first), static_cast<float>(size->second)};
+            sprite->name = std::move(name);
+            sprite->vector = std::move(vector);
+            return sprite;
+        }
         SDL_Surface* surface = RasteriseSvg(vector->svgText(), 0, VectorImage::kMaxSide);
         if (!surface || surface->w <= 0 || surface->h <= 0) {
             Log::Error(kTag, "cannot read SVG '{}': {}", name, surface ? "it has no size" : SDL_GetError());

@@ -50,16 +50,22 @@ int VectorImage::RasterSize(int longSide) {
 }
 
 const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
-    const int bucket = RasterSize(longSide);
+    const int wanted = RasterSize(longSide);
+    // The first raster of a picture is made at the size it is first drawn at: most pictures never
+    // change size, and one that does moves on to the buckets.
+    const bool first = rasters_.empty() && longSide > 0 && longSide <= kMaxExactSide;
+    const int bucket = first ? longSide : wanted;
     const bool exact = bucket == longSide && bucket != SizeBucket(longSide);
     ++useClock_;
     const uint64_t frame = Time::frameCount();
-    for (Raster& r : rasters_) {
-        if (r.bucket == bucket) {
-            r.lastUse = useClock_;
-            r.lastFrame = frame;
-            return r.texture.get();
-        }
+    // A raster of exactly the size asked for is the best there is, whatever made it.
+    Raster* found = nullptr;
+    for (Raster& r : rasters_)
+        if (r.bucket == longSide || (r.bucket == bucket && !found)) found = &r;
+    if (found) {
+        found->lastUse = useClock_;
+        found->lastFrame = frame;
+        return found->texture.get();
     }
     // A still picture's exact raster replaces the rasters it no longer draws with.
     if (exact) std::erase_if(rasters_, [&](const Raster& r) { return r.lastFrame < frame; });

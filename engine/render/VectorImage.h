@@ -28,11 +28,11 @@ public:
 
     // Frames a size must be asked for before it counts as still, and the largest exact raster.
     static constexpr uint64_t kStillFrames = 3;
-    static constexpr int kMaxExactSide = 1024;
+    static constexpr int kMaxExactSide = 2048;
 
-    // A raster whose longer side is SizeBucket(longSide), or exactly longSide once that size has
-    // been asked for over kStillFrames frames (up to kMaxExactSide); null (logged once) when it
-    // cannot be made.
+    // A raster whose longer side is SizeBucket(longSide), or exactly longSide for the picture's
+    // first raster and once that size has been asked for over kStillFrames frames (up to
+    // kMaxExactSide); null (logged once) when it cannot be made.
     const Texture* RasterFor(Renderer& renderer, int longSide);
 
     const std::string& svgText() const { return svgText_; }

@@ -155,6 +155,13 @@ int BoxSide(double estimate, int maxSide) {
 
 }  // namespace
 
+std::optional<std::pair<int, int>> SvgPixelSize(std::string_view svgText, int maxSide) {
+    const NaturalSize natural = EstimateNaturalSize(svgText);
+    auto whole = [&](double side) { return side >= 1 && side <= maxSide && side == std::floor(side); };
+    if (!whole(natural.width) || !whole(natural.height)) return std::nullopt;
+    return std::pair{static_cast<int>(natural.width), static_cast<int>(natural.height)};
+}
+
 SDL_Surface* RasteriseSvg(const std::string& svgText, int longSide, int maxSide) {
     // The loader fits the picture into the box it is given, keeping the aspect ratio, so a box no
     // larger than maxSide bounds the raster whatever size the picture declares or how; a picture

@@ -5,8 +5,11 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace qv {
 
@@ -27,6 +30,9 @@ SDL_Surface* DecodeBitmap(std::span<const unsigned char> bytes, PictureFormat fo
 // viewBox) or so that its longer side is `longSide` pixels, keeping the aspect ratio. Neither side
 // of the raster ever exceeds `maxSide`: a larger picture is drawn smaller, and a raster that would
 // still be larger is refused. The caller frees the surface; null with SDL_image's error.
+// The size in pixels SVG text is rasterised at when no size is asked, when its width and height
+// (or its viewBox) are whole numbers of pixels no larger than `maxSide`; nothing otherwise.
+std::optional<std::pair<int, int>> SvgPixelSize(std::string_view svgText, int maxSide);
 SDL_Surface* RasteriseSvg(const std::string& svgText, int longSide, int maxSide = 4096);
 
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
 #include "engine/render/VectorImage.h"
+#include "engine/render/detail/SurfaceTexture_sdl.h"
 #include "engine/storage/AssetFiles.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/RenderTestSupport.h"
@@ -121,6 +122,7 @@ TEST_F(SpriteLoadTest, EverySvgSizeDeclarationIsHeldToTheRasterCap) {
         {R"(width = "8000" height= '4000' viewBox="0 0 2 1")", Rect{0, 0, kMax, kMax / 2}},  // spaces around =
         {R"(width="1in" height="0.5in" viewBox="0 0 2 1")", Rect{0, 0, 96, 48}},   // small: its own size
         {R"(width="24px" height="12px")", Rect{0, 0, 24, 12}},                      // in pixels, no viewBox
+        {R"(width="10.5" height="7.25")", Rect{0, 0, 12, 8}},                       // parts of pixels
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.root);
@@ -129,6 +131,11 @@ TEST_F(SpriteLoadTest, EverySvgSizeDeclarationIsHeldToTheRasterCap) {
         auto sprite = Sprites::FromBytes(std::string_view(svg), "bundle/big");
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->region, c.region);
+        // Measured without rasterising or not, the region is the size of the picture's own raster.
+        SDL_Surface* natural = RasteriseSvg(svg, 0, kMax);
+        ASSERT_NE(natural, nullptr);
+        EXPECT_EQ(sprite->region, (Rect{0, 0, static_cast<float>(natural->w), static_cast<float>(natural->h)}));
+        SDL_FreeSurface(natural);
     }
     // Without any size the loader would take the drawing's own extent: it is fitted into a small box.
     auto unsized = Sprites::FromBytes(
@@ -157,6 +164,10 @@ TEST_F(SpriteLoadTest, FromBytesSniffsTheFormat) {
     auto fromSvg = Sprites::FromBytes(std::string_view(kCircleSvg), "bundle/c");
     ASSERT_NE(fromSvg, nullptr);
     EXPECT_NE(fromSvg->vector, nullptr);
+    // Rasterised only when drawn: no texture at its own size is kept beside the drawn ones.
+    EXPECT_TRUE(fromSvg->valid());
+    EXPECT_EQ(fromSvg->texture, nullptr);
+    EXPECT_EQ(fromSvg->vector->rasterCount(), 0);
 }
 
 TEST(SpriteVectorImageTest, SizeBuckets) {
@@ -169,21 +180,26 @@ TEST_F(SpriteLoadTest, SvgIsRasterisedPerSizeBucketAndReused) {
     auto icon = Sprites::FromBytes(std::string_view(kCircleSvg), "c");
     ASSERT_NE(icon, nullptr);
     Rect region;
-    // 24x12 drawn at 100x50: the longer side needs 100 pixels, bucket 128, aspect kept.
+    // 24x12 drawn at 100x50: its first raster is made at exactly the size drawn.
     const Texture* t = SpriteTexture(*icon, 100, 50, &region);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->width(), 128);
-    EXPECT_EQ(t->height(), 64);
+    EXPECT_EQ(t->width(), 100);
+    EXPECT_EQ(t->height(), 50);
+    EXPECT_EQ(region, (Rect{0, 0, 100, 50}));
+    EXPECT_EQ(icon->vector->rasterCount(), 1);
+    // Other sizes use buckets: 110 pixels needs bucket 128, aspect kept, and a nearby size reuses it.
+    const Texture* bucket = SpriteTexture(*icon, 110, 55, &region);
+    ASSERT_NE(bucket, nullptr);
+    EXPECT_EQ(bucket->width(), 128);
+    EXPECT_EQ(bucket->height(), 64);
     EXPECT_EQ(region, (Rect{0, 0, 128, 64}));
-    EXPECT_EQ(icon->vector->rasterCount(), 1);
-    // A nearby size in the same bucket reuses the raster.
-    EXPECT_EQ(SpriteTexture(*icon, 110, 55, nullptr), t);
-    EXPECT_EQ(icon->vector->rasterCount(), 1);
+    EXPECT_EQ(SpriteTexture(*icon, 120, 60, nullptr), bucket);
+    EXPECT_EQ(icon->vector->rasterCount(), 2);
     const Texture* big = SpriteTexture(*icon, 480, 240, &region);
     EXPECT_EQ(big->width(), 512);
-    EXPECT_EQ(icon->vector->rasterCount(), 2);
+    EXPECT_EQ(icon->vector->rasterCount(), 3);
     EXPECT_EQ(SpriteTexture(*icon, 100, 50, nullptr), t);
-    EXPECT_EQ(icon->vector->rasterCount(), 2);
+    EXPECT_EQ(icon->vector->rasterCount(), 3);
 
     // Bitmaps come back as they are.
     auto white = Sprites::White();
@@ -194,10 +210,10 @@ TEST_F(SpriteLoadTest, SvgIsRasterisedPerSizeBucketAndReused) {
 TEST_F(SpriteLoadTest, SvgKeptAtOneSizeGetsAnExactRaster) {
     auto icon = Sprites::FromBytes(std::string_view(kCircleSvg), "c");
     ASSERT_NE(icon, nullptr);
-    // Growing every frame (an animation): the buckets' rasters.
+    // Growing every frame (an animation): its first size exactly, then the buckets' rasters.
     for (int px = 80; px < 90; ++px) {
         Time::BeginFrame(1.0f / 60);
-        EXPECT_EQ(SpriteTexture(*icon, px, px / 2, nullptr)->width(), 96) << px;
+        EXPECT_EQ(SpriteTexture(*icon, px, px / 2, nullptr)->width(), px == 80 ? 80 : 96) << px;
     }
     const int animated = icon->vector->rasterCount();
     // Still at 100 pixels: the bucket first, then a raster of exactly that size, copied 1:1.
