@@ -32,6 +32,11 @@ public:
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
 
+    // A tag a subsystem keeps on the component to recognise its kind without a cast each frame
+    // (the layout's role of it); 0 until set. A component's type never changes, so neither does it.
+    uint8_t cachedRole() const { return cachedRole_; }
+    void SetCachedRole(uint8_t role) const { cachedRole_ = role; }
+
     // Name shown by the automation dump; set by QV_COMPONENT.
     virtual std::string_view TypeName() const { return "Component"; }
     // Fields worth showing in the automation dump.
@@ -64,6 +69,7 @@ private:
     uint8_t skippedPhases_ = 0;   // phases its type does not override
     uint8_t phaseMember_ = 0;     // phases the world calls this component in
     uint8_t phaseListed_ = 0;     // phases whose list holds an entry for this component
+    mutable uint8_t cachedRole_ = 0;
 };
 
 }  // namespace qv

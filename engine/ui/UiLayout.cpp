@@ -37,48 +37,58 @@ struct NodeParts {
     bool mask = false;
 };
 
+// What a component is to the layout, found by casts once and then kept on the component.
+enum class Role : uint8_t { Unknown = 0, Other, Rect, Graphic, Group, Canvas, Grid, Fitter, Scroll, Mask };
+
+Role RoleOf(Component* c) {
+    if (const uint8_t cached = c->cachedRole()) return static_cast<Role>(cached);
+    Role role = Role::Other;
+    if (dynamic_cast<RectTransform*>(c)) role = Role::Rect;
+    else if (dynamic_cast<Graphic*>(c)) role = Role::Graphic;
+    else if (dynamic_cast<CanvasGroup*>(c)) role = Role::Group;
+    else if (dynamic_cast<Canvas*>(c)) role = Role::Canvas;
+    else if (dynamic_cast<GridLayoutGroup*>(c)) role = Role::Grid;
+    else if (dynamic_cast<ContentSizeFitter*>(c)) role = Role::Fitter;
+    else if (dynamic_cast<ScrollRect*>(c)) role = Role::Scroll;
+    else if (dynamic_cast<RectMask*>(c)) role = Role::Mask;
+    c->SetCachedRole(static_cast<uint8_t>(role));
+    return role;
+}
+
 NodeParts PartsOf(const Node* node) {
     NodeParts p;
     for (size_t i = 0; i < node->componentCount(); ++i) {
         Component* c = node->component(i);
         if (c->IsDestroying()) continue;
-        if (!p.rect)
-            if (auto* rt = dynamic_cast<RectTransform*>(c)) {
-                p.rect = rt;
-                continue;
-            }
+        const Role role = RoleOf(c);
+        if (role == Role::Other) continue;
+        if (role == Role::Rect) {
+            if (!p.rect) p.rect = static_cast<RectTransform*>(c);
+            continue;
+        }
         if (!c->enabled()) continue;
-        if (!p.graphic)
-            if (auto* g = dynamic_cast<Graphic*>(c)) {
-                p.graphic = g;
-                continue;
-            }
-        if (!p.group)
-            if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
-                p.group = g;
-                continue;
-            }
-        if (!p.canvas)
-            if (auto* cv = dynamic_cast<Canvas*>(c)) {
-                p.canvas = cv;
-                continue;
-            }
-        if (!p.grid)
-            if (auto* g = dynamic_cast<GridLayoutGroup*>(c)) {
-                p.grid = g;
-                continue;
-            }
-        if (!p.fitter)
-            if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) {
-                p.fitter = f;
-                continue;
-            }
-        if (!p.scroll)
-            if (auto* s = dynamic_cast<ScrollRect*>(c)) {
-                p.scroll = s;
-                continue;
-            }
-        if (dynamic_cast<RectMask*>(c)) p.mask = true;
+        switch (role) {
+            case Role::Graphic:
+                if (!p.graphic) p.graphic = static_cast<Graphic*>(c);
+                break;
+            case Role::Group:
+                if (!p.group) p.group = static_cast<CanvasGroup*>(c);
+                break;
+            case Role::Canvas:
+                if (!p.canvas) p.canvas = static_cast<Canvas*>(c);
+                break;
+            case Role::Grid:
+                if (!p.grid) p.grid = static_cast<GridLayoutGroup*>(c);
+                break;
+            case Role::Fitter:
+                if (!p.fitter) p.fitter = static_cast<ContentSizeFitter*>(c);
+                break;
+            case Role::Scroll:
+                if (!p.scroll) p.scroll = static_cast<ScrollRect*>(c);
+                break;
+            case Role::Mask: p.mask = true; break;
+            default: break;
+        }
     }
     return p;
 }
@@ -87,7 +97,7 @@ Canvas* EnabledCanvas(const Node* node) {
     for (size_t i = 0; i < node->componentCount(); ++i) {
         Component* c = node->component(i);
         if (c->IsDestroying() || !c->enabled()) continue;
-        if (auto* cv = dynamic_cast<Canvas*>(c)) return cv;
+        if (RoleOf(c) == Role::Canvas) return static_cast<Canvas*>(c);
     }
     return nullptr;
 }

@@ -200,11 +200,14 @@ void UiSystem::Layout() {
 }
 
 void UiSystem::ProcessInput() {
-    Layout();
     State& s = S();
+    const std::vector<Touch>& touches = Input::touches();
+    const bool arrowKeys = Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::Down);
+    // The raycasts below need this frame's rectangles. A frame with no pointer, wheel or arrow key
+    // to dispatch does without them, and the layout hook then lays it out once.
+    if (!touches.empty() || !s.pointers.empty() || Input::scrollDelta() != 0 || arrowKeys) Layout();
     std::erase_if(s.pointers, [](const Pointer& p) { return p.ended; });
 
-    const std::vector<Touch>& touches = Input::touches();
     // Index loop: handlers may open windows or change the scene, never the touch list.
     for (size_t i = 0; i < touches.size(); ++i) {
         const Touch t = touches[i];
