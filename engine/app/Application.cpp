@@ -268,6 +268,8 @@ void Application::PollEvents() {
 void Application::Frame(float dt) {
     Input::BeginFrame();
     PollEvents();
+    // A close request in a window ends the run now: the frame it would still draw is never seen.
+    if (quit_ && !options_.headless) return;
     std::vector<std::function<void()>> injected;
     injected.swap(injected_);
     for (auto& f : injected) f();
@@ -304,6 +306,9 @@ int Application::RunWindowed() {
         Frame(dt > kMaxFrame ? kMaxFrame : dt);
         idleFrames = idleFrame_ ? idleFrames + 1 : 0;
         const bool resting = idleFrames >= kRestAfterIdleFrames;
+        // The screen has just come to rest: a good moment to move the preferences' journal into
+        // their file, so that a close request finds little to write.
+        if (idleFrames == kRestAfterIdleFrames) Preferences::Instance().CheckpointIdle();
         // Paced by the clock, not by the display: the next frame is due a period after this one
         // was (a frame that ran late starts the count again rather than rushing to catch up).
         nextFrame = std::max(nextFrame + (resting ? 2 * kFramePeriod : kFramePeriod), Clock::now() - kFramePeriod);

@@ -82,6 +82,7 @@ struct Preferences::Impl {
     // the next write and read back in the meantime, so a failed save loses nothing in this run.
     std::map<std::string, std::optional<PreferenceValue>, std::less<>> pending;
     bool pendingDeleteAll = false;
+    bool uncheckpointed = false;  // commits since the last checkpoint
     Statement select, upsert, remove, removeAll, selectAll;
 
     ~Impl() { CloseDb(); }
@@ -381,6 +382,16 @@ bool Preferences::ApplyDeleteAll() {
     return sqlite3_step(stmt) == SQLITE_DONE;
 }
 
+void Preferences::CheckpointIdle() {
+    Impl& impl = *impl_;
+    if (!impl.db || !impl.uncheckpointed) return;
+    // Passive: it copies what no reader still needs and never blocks; what it leaves, the close
+    // (or the next idle moment) copies. The journal stays valid throughout, so nothing is lost.
+    int logFrames = 0, copied = 0;
+    const int result = sqlite3_wal_checkpoint_v2(impl.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    if (result == SQLITE_OK && copied == logFrames) impl.uncheckpointed = false;
+}
+
 bool Preferences::ApplyPending() {
     if (impl_->pendingDeleteAll && !ApplyDeleteAll()) return false;
     for (const auto& [key, value] : impl_->pending)
@@ -402,6 +413,7 @@ bool Preferences::Write(std::string_view key, std::optional<PreferenceValue> val
         if (!ok && !sqlite3_get_autocommit(impl.db)) impl.Exec("ROLLBACK");
     }
     if (ok) {
+        impl.uncheckpointed = true;
         if (retrying) Log::Info(kTag, "preferences saved again after an earlier failure");
         impl.pending.clear();
         impl.pendingDeleteAll = false;

@@ -59,6 +59,10 @@ public:
     // not read, unless an earlier unreadable value is kept there already. False when that write failed.
     bool KeepUnreadable(std::string_view key);
 
+    // Copies what the journal holds into the database file when there is anything new, without
+    // waiting for readers, so that closing has little left to do. Call it in idle moments.
+    void CheckpointIdle();
+
     // Every entry, ordered by key (used by the automation dump).
     std::map<std::string, PreferenceValue> AllEntries() const;
 

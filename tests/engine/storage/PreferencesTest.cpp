@@ -87,6 +87,35 @@ TEST(Preferences, ValuesSurviveReopeningAndKeepTheirType) {
     EXPECT_TRUE(prefs.AllEntries().empty());
 }
 
+TEST(Preferences, IdleCheckpointMovesCommitsIntoTheDatabaseFile) {
+    test::TempDir dir;
+    const std::filesystem::path file = dir.path() / Preferences::kFileName;
+    const std::filesystem::path copy = dir.path() / "copy.sqlite";
+    // What the database file alone holds, without its journal.
+    auto fileAloneHolds = [&](const char* key) {
+        std::filesystem::remove(copy);
+        std::filesystem::copy_file(file, copy);
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        bool found = sqlite3_prepare_v2(db, "SELECT 1 FROM prefs WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK &&
+                     sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW;
+        sqlite3_finalize(stmt);
+        sqlite3_close_v2(db);
+        return found;
+    };
+    Preferences prefs(dir.path());
+    ASSERT_TRUE(prefs.IsPersistent());
+    ASSERT_TRUE(prefs.SetString("first", "1"));
+    prefs.CheckpointIdle();  // the table and the first value move into the file
+    ASSERT_TRUE(prefs.SetString("second", "2"));
+    EXPECT_FALSE(fileAloneHolds("second")) << "a commit stays in the journal until a checkpoint";
+    prefs.CheckpointIdle();
+    EXPECT_TRUE(fileAloneHolds("first"));
+    EXPECT_TRUE(fileAloneHolds("second"));
+    EXPECT_EQ(prefs.GetString("second"), "2");
+}
+
 TEST(Preferences, KeysAndValuesAreBinarySafe) {
     test::TempDir dir;
     Preferences prefs(dir.path());
