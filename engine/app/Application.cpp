@@ -131,27 +131,34 @@ void Application::InstallHooks() {
 }
 
 void Application::Draw(Renderer& renderer) {
-    // Under an opaque full-screen fill (a scene change's fade at full black) nothing shows: the
-    // world and the interface below it are not drawn at all.
-    size_t batch = 0, item = 0;
+    // Under an opaque full-screen fill (a scene change's fade at full black, a screen's own
+    // background) nothing shows: the world and the interface below it are not drawn at all.
+    size_t coverBatch = 0, coverItem = 0, batch = 0, item = 0;
     const Vec2 screen = renderer.outputSize();
-    if (UiSystem::FindOpaqueCover(screen, batch, item)) {
-        underlay_->Release();
-        renderer.Clear(Color::Black());
-        UiSystem::DrawFrom(renderer, batch, item);
-        return;
-    }
-    if (UiSystem::FindBackdrop(screen, batch, item)) {
+    const bool covered = UiSystem::FindOpaqueCover(screen, coverBatch, coverItem);
+    const bool backdrop = UiSystem::FindBackdrop(screen, batch, item) &&
+                          (!covered || batch > coverBatch || (batch == coverBatch && item > coverItem));
+    if (backdrop) {
         // A window's dimmer over the whole screen: what lies under it, dimmer included, rarely
         // changes while the window is open, so it is kept as one picture and copied.
         underlay_->Begin(renderer);
-        WorldRenderer::Draw(*underlay_);
-        UiSystem::DrawRange(*underlay_, 0, 0, batch, item + 1);
+        if (covered) {
+            underlay_->Clear(Color::Black());
+            UiSystem::DrawRange(*underlay_, coverBatch, coverItem, batch, item + 1);
+        } else {
+            WorldRenderer::Draw(*underlay_);
+            UiSystem::DrawRange(*underlay_, 0, 0, batch, item + 1);
+        }
         underlay_->End();
         UiSystem::DrawFrom(renderer, batch, item + 1);
         return;
     }
     underlay_->Release();
+    if (covered) {
+        renderer.Clear(Color::Black());
+        UiSystem::DrawFrom(renderer, coverBatch, coverItem);
+        return;
+    }
     WorldRenderer::Draw(renderer);
     UiSystem::Draw(renderer);
 }
@@ -296,6 +303,9 @@ int Application::RunWindowed() {
     // and any event wakes it at once, so a still screen costs half while input is answered
     // sooner than a frame period.
     constexpr int kRestAfterIdleFrames = 30;
+    // Still for about two seconds more: a frame every fourth period. Input still wakes it at once;
+    // only something that starts by itself on a still screen may start up to a period later.
+    constexpr int kDeepRestAfterIdleFrames = kRestAfterIdleFrames + 45;
     auto last = Clock::now();
     auto nextFrame = last;
     int idleFrames = 0;
@@ -311,7 +321,8 @@ int Application::RunWindowed() {
         if (idleFrames == kRestAfterIdleFrames) Preferences::Instance().CheckpointIdle();
         // Paced by the clock, not by the display: the next frame is due a period after this one
         // was (a frame that ran late starts the count again rather than rushing to catch up).
-        nextFrame = std::max(nextFrame + (resting ? 2 * kFramePeriod : kFramePeriod), Clock::now() - kFramePeriod);
+        const int periods = idleFrames >= kDeepRestAfterIdleFrames ? 4 : resting ? 2 : 1;
+        nextFrame = std::max(nextFrame + periods * kFramePeriod, Clock::now() - kFramePeriod);
         WaitUntil(nextFrame, resting);
     }
     return OsServices::failureCode();

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kTag = "audio";
 constexpr int kMixerChunkSize = 1024;
-constexpr int kSilentChunkSize = 256;
+constexpr int kSilentChunkSize = 128;
 
 struct AudioState {
     AudioSystem::Backend backend = AudioSystem::Backend::None;

@@ -244,8 +244,9 @@ void UiSystem::ProcessInput() {
 void UiSystem::Draw(Renderer& renderer) { DrawFrom(renderer, 0, 0); }
 
 namespace {
-// The last full-screen plain fill, opaque or (with `anyAlpha`) of any visible opacity.
-bool FindFullScreenFill(Vec2 screen, bool anyAlpha, size_t& batch, size_t& item) {
+// The last plain fill covering at least `share` of the screen's area (1: the whole screen), opaque
+// or (with `anyAlpha`) of any visible opacity.
+bool FindScreenFill(Vec2 screen, bool anyAlpha, float share, size_t& batch, size_t& item) {
     const UiLayout& layout = UiLayout::Instance();
     for (size_t b = layout.batchCount(); b-- > 0;) {
         const auto& items = layout.batch(b).items;
@@ -258,8 +259,9 @@ bool FindFullScreenFill(Vec2 screen, bool anyAlpha, size_t& batch, size_t& item)
             if (m.b != 0 || m.c != 0) continue;  // turned: not an upright fill
             const Rect& r = d.placement.rect;
             const Vec3 a = m.Apply({r.x, r.y, 0}), c = m.Apply({r.x + r.width, r.y + r.height, 0});
-            if (std::min(a.x, c.x) <= 0 && std::min(a.y, c.y) <= 0 && std::max(a.x, c.x) >= screen.x &&
-                std::max(a.y, c.y) >= screen.y) {
+            const float covered = std::max(0.0f, std::min(std::max(a.x, c.x), screen.x) - std::max(std::min(a.x, c.x), 0.0f)) *
+                                  std::max(0.0f, std::min(std::max(a.y, c.y), screen.y) - std::max(std::min(a.y, c.y), 0.0f));
+            if (covered >= share * screen.x * screen.y) {
                 batch = b;
                 item = i;
                 return true;
@@ -271,11 +273,12 @@ bool FindFullScreenFill(Vec2 screen, bool anyAlpha, size_t& batch, size_t& item)
 }  // namespace
 
 bool UiSystem::FindOpaqueCover(Vec2 screen, size_t& batch, size_t& item) {
-    return FindFullScreenFill(screen, false, batch, item);
+    return FindScreenFill(screen, false, 1.0f, batch, item);
 }
 
 bool UiSystem::FindBackdrop(Vec2 screen, size_t& batch, size_t& item) {
-    return FindFullScreenFill(screen, true, batch, item);
+    // A dimmer may leave a banner below it uncovered; three quarters of the screen still mark a window.
+    return FindScreenFill(screen, true, 0.75f, batch, item);
 }
 
 void UiSystem::DrawFrom(Renderer& renderer, size_t firstBatch, size_t firstItem) {

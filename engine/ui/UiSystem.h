@@ -34,7 +34,8 @@ public:
     // The last graphic that hides the whole `screen` under an opaque plain fill (a fade at full
     // black, say), whose position DrawFrom takes; false when nothing covers it all.
     static bool FindOpaqueCover(Vec2 screen, size_t& batch, size_t& item);
-    // The last plain fill over the whole `screen` at any opacity (a window's dimmer), or false.
+    // The last plain fill over at least three quarters of `screen` at any opacity (a window's
+    // dimmer, which may leave a banner uncovered), or false.
     static bool FindBackdrop(Vec2 screen, size_t& batch, size_t& item);
 
     // The graphics hit at a screen pixel, topmost first: raycast targets that are active, inside

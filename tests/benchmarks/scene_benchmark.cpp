@@ -1,8 +1,9 @@
 // Cost of a whole frame of the real game (update, layout, drawing on the software renderer and
 // presenting) on its static screens at a phone's 1080x1920: the level, the solved level, the pause
-// window over the level and the lobby; and of an idle frame of the lobby and the pause window in a
-// window, which the idle check keeps from being drawn. Each benchmark first plays its way to the screen with the
-// automation commands, then times frames there.
+// window over the level, the lobby and the settings and store windows over it; and of an idle
+// frame of the lobby and the pause window in a window, which the idle check keeps from being
+// drawn. Each benchmark first plays its way to the screen with the automation commands, then
+// times frames there.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,6 +25,9 @@ constexpr const char* kPauseWindow = "frames 150\nkey escape\nwait 1\n";
 constexpr const char* kLobby =
     "frames 150\nkey escape\nwait 1\ntap WindowsManager/WindowsLayer/PauseWindow/Container/Content/ExitButton\n"
     "wait 2\nkey escape\nwait 2\nexpect-scene Lobby\n";
+// Windows opened from the lobby.
+const std::string kSettingsWindow = std::string(kLobby) + "tap **/SettingsButton\nwait 2\n";
+const std::string kStoreWindow = std::string(kLobby) + "tap **/StoreButton\nwait 2\n";
 
 // Kept out of line so that a profiler can count the instructions of measured frames alone
 // (callgrind --toggle-collect=MeasuredFrame*).
@@ -71,6 +75,8 @@ void BM_LevelFrame(benchmark::State& state) { SceneFrame(state, kLevel); }
 void BM_SolvedLevelFrame(benchmark::State& state) { SceneFrame(state, kSolvedLevel); }
 void BM_PauseWindowFrame(benchmark::State& state) { SceneFrame(state, kPauseWindow); }
 void BM_LobbyFrame(benchmark::State& state) { SceneFrame(state, kLobby); }
+void BM_SettingsWindowFrame(benchmark::State& state) { SceneFrame(state, kSettingsWindow.c_str()); }
+void BM_StoreWindowFrame(benchmark::State& state) { SceneFrame(state, kStoreWindow.c_str()); }
 void BM_IdleLobbyFrame(benchmark::State& state) { SceneFrame(state, kLobby, true); }
 void BM_IdlePauseWindowFrame(benchmark::State& state) { SceneFrame(state, kPauseWindow, true); }
 
@@ -78,6 +84,8 @@ BENCHMARK(BM_LevelFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolvedLevelFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PauseWindowFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LobbyFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsWindowFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreWindowFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 // A still screen in a window: the whole frame (updates and the idle check) without drawing.
 BENCHMARK(BM_IdleLobbyFrame)->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdlePauseWindowFrame)->Args({1080, 1920})->Unit(benchmark::kMicrosecond);

@@ -1,4 +1,5 @@
-// The opaque cover: the last plain fill that hides the whole screen, from which drawing starts.
+// The opaque cover (the last plain fill that hides the whole screen, from which drawing starts)
+// and the backdrop (the last plain fill over most of it, under which a frame is kept).
 #include <gtest/gtest.h>
 
 #include "engine/render/Sprites.h"
@@ -44,6 +45,31 @@ TEST_F(UiOpaqueCoverTest, OnlyAFullScreenOpaquePlainFillCovers) {
     fill->sprite = nullptr;
     logo->node()->SetActive(false);
     EXPECT_TRUE(covered());
+}
+
+TEST_F(UiOpaqueCoverTest, ABackdropDimsMostOfTheScreenAtAnyOpacity) {
+    Node* canvas = MakeCanvas("Canvas");
+    Image* background = AddImage(canvas, "Background", {}, {1080, 1920});
+    background->color = Color::Black();
+    Image* dimmer = AddImage(canvas, "Dimmer", {0, 77}, {1080, 1766});  // a banner below stays clear
+    dimmer->color = Color(0, 0, 0, 0.8f);
+    AddImage(canvas, "Panel", {}, {1080, 900});  // a window's panel: less than three quarters
+    size_t batch = 9, item = 9, coverBatch = 9, coverItem = 9;
+    UiSystem::Layout();
+    ASSERT_TRUE(UiSystem::FindBackdrop({1080, 1920}, batch, item));
+    ASSERT_TRUE(UiSystem::FindOpaqueCover({1080, 1920}, coverBatch, coverItem));
+    // The dimmer, not the panel over it nor the background under it.
+    renderer.draws.clear();
+    UiSystem::DrawRange(renderer, batch, item, batch, item + 1);
+    ASSERT_EQ(renderer.draws.size(), 1u);
+    EXPECT_EQ(RecordingRenderer::Bounds(renderer.draws[0]), (Rect{0, 0, 1080, 1766}));
+    EXPECT_EQ(coverBatch, batch);
+    EXPECT_LT(coverItem, item);
+
+    RectTransform::Of(dimmer->node())->sizeDelta = {1080, 1300};  // too little of the screen
+    UiSystem::Layout();
+    ASSERT_TRUE(UiSystem::FindBackdrop({1080, 1920}, batch, item));
+    EXPECT_EQ(item, coverItem) << "the background is then the last large fill";
 }
 
 }  // namespace
