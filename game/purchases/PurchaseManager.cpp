@@ -72,6 +72,10 @@ void PurchaseManager::OnDestroy() {
     if (platform::IPurchaseService* store = service()) store->Forget(*this);
     instance = nullptr;
     initInProgress_ = false;  // no answer can reach a listener that is gone
+    // The controller belongs to the service's answer to this manager; a later manager (another
+    // world in the same process) asks again instead of reading a controller that may be gone.
+    _storeController = nullptr;
+    _storeExtensionProvider = nullptr;
 }
 
 void PurchaseManager::OnInitialized(platform::IStoreController& controller, platform::IExtensionProvider& extensions) {

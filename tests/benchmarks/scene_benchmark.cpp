@@ -1,7 +1,7 @@
 // Cost of a whole frame of the real game (update, layout, drawing on the software renderer and
 // presenting) on its static screens at a phone's 1080x1920: the level, the solved level, the pause
 // window over the level, the lobby and the settings and store windows over it; and of an idle
-// frame of the lobby and the pause window in a window, which the idle check keeps from being
+// frame of the lobby and the windows in a window, which the idle check keeps from being
 // drawn. Each benchmark first plays its way to the screen with the automation commands, then
 // times frames there.
 #include <benchmark/benchmark.h>
@@ -79,6 +79,8 @@ void BM_SettingsWindowFrame(benchmark::State& state) { SceneFrame(state, kSettin
 void BM_StoreWindowFrame(benchmark::State& state) { SceneFrame(state, kStoreWindow.c_str()); }
 void BM_IdleLobbyFrame(benchmark::State& state) { SceneFrame(state, kLobby, true); }
 void BM_IdlePauseWindowFrame(benchmark::State& state) { SceneFrame(state, kPauseWindow, true); }
+void BM_IdleSettingsWindowFrame(benchmark::State& state) { SceneFrame(state, kSettingsWindow.c_str(), true); }
+void BM_IdleStoreWindowFrame(benchmark::State& state) { SceneFrame(state, kStoreWindow.c_str(), true); }
 
 BENCHMARK(BM_LevelFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolvedLevelFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
@@ -89,5 +91,7 @@ BENCHMARK(BM_StoreWindowFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond
 // A still screen in a window: the whole frame (updates and the idle check) without drawing.
 BENCHMARK(BM_IdleLobbyFrame)->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdlePauseWindowFrame)->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleSettingsWindowFrame)->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleStoreWindowFrame)->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
