@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the game in a real window under Xvfb: idle CPU (percent of one core over a few seconds),
 # peak memory and how much the resident memory grew while measuring, on the static lobby, pause
-# window and solved level, at 1080x1920.
+# window and solved level, and on the settings and store windows, the levels list, the games list
+# and the about screen opened from the lobby, at 1080x1920.
 # Usage: scripts/perf-window.sh [path/to/quorvel] [seconds]   (default: build/release/main/quorvel, 10)
 # Needs Xvfb and xdotool (skips, exit 0, when they are missing).
 set -euo pipefail
@@ -80,7 +81,34 @@ PY
   done < "$work/picks"
 }
 
+# tap_in_lobby NAME WINDOW: clicks the lobby node whose path ends in /NAME, found in a headless
+# dump of the same lobby (the prepared data folder, copied) at the same size and seed.
+tap_in_lobby() {
+  local name=$1 window=$2
+  rm -rf "$work/dump-lobby" && cp -r "$work/lobby-data" "$work/dump-lobby"
+  printf 'frames 150\ndump %s\n' "$work/lobby.json" > "$work/dump-lobby.qs"
+  "$game" --headless --size "$size" --seed 1 --data-dir "$work/dump-lobby" --script "$work/dump-lobby.qs" >/dev/null 2>&1
+  local at
+  at=$(python3 - "$work/lobby.json" "$name" <<'PY'
+import json, sys
+for n in json.load(open(sys.argv[1]))["nodes"]:
+    if n["path"].endswith("/" + sys.argv[2]) and n.get("rect"):
+        x, y, w, h = n["rect"]
+        print(int(x + w / 2), int(y + h / 2))
+        break
+PY
+)
+  [ -n "$at" ] || { echo "perf-window: no $name in the lobby" >&2; return; }
+  xdotool mousemove --window "$window" ${at% *} ${at#* } click 1
+}
+
 prepare_solved "$work/lobby-data"
 measure lobby "$work/lobby-data" nothing
 measure pause-window "$work/pause-data" press_escape
 measure solved-level "$work/solved-data" solve_level
+# The other still screens, each opened from the lobby of a copy of the prepared data.
+for screen in SettingsButton:settings-window StoreButton:store-window EasyButton:levels-list \
+              OurGamesButton:games-list AboutButton:about; do
+  rm -rf "$work/screen-data" && cp -r "$work/lobby-data" "$work/screen-data"
+  measure "${screen#*:}" "$work/screen-data" tap_in_lobby "${screen%%:*}"
+done

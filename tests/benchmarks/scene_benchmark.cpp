@@ -28,6 +28,7 @@ constexpr const char* kLobby =
 // Windows opened from the lobby.
 const std::string kSettingsWindow = std::string(kLobby) + "tap **/SettingsButton\nwait 2\n";
 const std::string kStoreWindow = std::string(kLobby) + "tap **/StoreButton\nwait 2\n";
+const std::string kLevelsList = std::string(kLobby) + "tap **/EasyButton\nwait 3\n";
 
 // Kept out of line so that a profiler can count the instructions of measured frames alone
 // (callgrind --toggle-collect=MeasuredFrame*).
@@ -81,6 +82,7 @@ void BM_IdleLobbyFrame(benchmark::State& state) { SceneFrame(state, kLobby, true
 void BM_IdlePauseWindowFrame(benchmark::State& state) { SceneFrame(state, kPauseWindow, true); }
 void BM_IdleSettingsWindowFrame(benchmark::State& state) { SceneFrame(state, kSettingsWindow.c_str(), true); }
 void BM_IdleStoreWindowFrame(benchmark::State& state) { SceneFrame(state, kStoreWindow.c_str(), true); }
+void BM_IdleLevelsListFrame(benchmark::State& state) { SceneFrame(state, kLevelsList.c_str(), true); }
 
 BENCHMARK(BM_LevelFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolvedLevelFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
@@ -93,5 +95,6 @@ BENCHMARK(BM_IdleLobbyFrame)->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdlePauseWindowFrame)->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleSettingsWindowFrame)->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleStoreWindowFrame)->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleLevelsListFrame)->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
