@@ -8,9 +8,9 @@ expect-no-node **/DailyButtonContainer
 tap **/Modes/EasyButton
 wait 2
 expect-scene LevelsList
-expect-node **/DailyLevelsGroup/**/LevelItem97
+expect-node **/DailyLevelsGroup/**/LevelItem122
 wait-net
 wait 1
-expect-node **/DailyLevelsGroup/**/LevelItem98/**/SpriteImage
-expect-no-node **/DailyLevelsGroup/**/LevelItem98/LoadingIndicator
+expect-node **/DailyLevelsGroup/**/LevelItem123/**/SpriteImage
+expect-no-node **/DailyLevelsGroup/**/LevelItem123/LoadingIndicator
 quit
