@@ -40,6 +40,11 @@ float ScrollRect::normalizedPosition() const {
     return 1 - offset_ / scrollable_;
 }
 
+float ScrollRect::nextOffset() const {
+    if (pendingNormalized_) return (1 - *pendingNormalized_) * scrollable_;
+    return targetOffset_.value_or(offset_);
+}
+
 void ScrollRect::SetNormalizedPosition(float value) {
     pendingNormalized_ = Mathf::Clamp01(value);
     targetOffset_.reset();

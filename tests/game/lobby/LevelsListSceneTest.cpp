@@ -44,7 +44,7 @@ TEST_F(LevelsListSceneTest, EachLevelGetsTheLookOfItsState) {
     SetState(2, LevelState::Skipped);
     Open("LevelsList");
     ASSERT_NE(list(), nullptr);
-    EXPECT_EQ(list()->levelItems.size(), Info::episodes[0].levels.size());
+    EXPECT_EQ(list()->itemCount(), static_cast<int>(Info::episodes[0].levels.size()));
     EXPECT_NE(Item<CompletedLevelItem>(0), nullptr);
     EXPECT_NE(Item<UncompletedLevelItem>(1), nullptr);
     EXPECT_NE(Item<UncompletedLevelItem>(2), nullptr) << "skipped shows uncompleted even after an uncompleted level";
@@ -101,7 +101,7 @@ TEST_F(LevelsListSceneTest, ThemeModeReturnsToThemesAndNumbersByEpisode) {
     Open("LevelsList");
     EXPECT_EQ(list()->backButton->scene, "ThemesList");
     EXPECT_EQ(TextAt("LevelsList/SafeArea/Content/Header/Title"), theme->info->title.ToString()) << "not upper-cased";
-    EXPECT_EQ(list()->levelItems.size(), theme->levels.size());
+    EXPECT_EQ(list()->itemCount(), static_cast<int>(theme->levels.size()));
     for (size_t i = 0; i < theme->levels.size(); ++i)
         EXPECT_EQ(TextAt(std::string(kPreset) + "LevelItem" + std::to_string(i) + "/Title"),
                   std::to_string(Info::GetLevelIndexInEpisode(theme->levels[i]->id()) + 1));
