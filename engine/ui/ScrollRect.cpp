@@ -90,6 +90,11 @@ void ScrollRect::Scroll(float wheelSteps) {
     velocity_ = 0;
 }
 
+void ScrollRect::ScrollPages(float pages) {
+    if (pages == 0 || viewHeight_ <= 0) return;
+    Scroll(pages * viewHeight_ / std::max(1.0f, scrollSensitivity));
+}
+
 void ScrollRect::LateUpdate() {
     const float dt = Time::unscaledDeltaTime();
     if (!known_ || dt <= 0 || pendingNormalized_) return;

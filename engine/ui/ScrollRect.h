@@ -56,6 +56,8 @@ public:
     void Drag(float pointerScreenY);
     void EndDrag();
     void Scroll(float wheelSteps);
+    // Moves by `pages` view heights (positive shows what is above), as the page keys do.
+    void ScrollPages(float pages);
 
     RectTransform* viewRect() const;
     void Dump(DumpFields& out) const override;
