@@ -73,7 +73,7 @@ void LevelsList::Start() {
         }
     } else if (Profile::gameMode == GameMode::Theme) {
         if (backButton) backButton->scene = "ThemesList";
-        if (title) title->fontSize = THEME_TITLE_FONT_SIZE;
+        if (title) title->fontSize = kThemeTitleFontSize;
         if (Profile::currentTheme) {
             int i = 0;
             for (const auto& level : Profile::currentTheme->levels) AddEntry(i++, level, presetLevelsGroup);
@@ -214,7 +214,7 @@ LevelItem* LevelsList::MakeItem(ItemKind kind, GridLayoutGroup* parent) {
 void LevelsList::HideDailySection() {
     if (dailyTitle) dailyTitle->node()->SetActive(false);
     if (dailyLevelsGroup) dailyLevelsGroup->node()->SetActive(false);
-    if (presetLevelsGroup) presetLevelsGroup->padding.bottom = NO_DAILY_BOTTOM_PADDING;
+    if (presetLevelsGroup) presetLevelsGroup->padding.bottom = kNoDailyBottomPadding;
 }
 
 void LevelsList::UpdateTitle() {
