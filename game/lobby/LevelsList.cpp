@@ -132,7 +132,7 @@ void LevelsList::ShowItemsInView() {
     for (size_t s = 0; s < sections_.size(); ++s) {
         const Section& section = sections_[s];
         if (!section.group || !section.group->node()->activeSelf()) continue;
-        const float margin = MARGIN_ROWS * (section.group->cellSize.y + section.group->spacing.y);
+        const float margin = kMarginRows * (section.group->cellSize.y + section.group->spacing.y);
         wanted[s] = section.group->CellsWithin(top - margin - section.top, top + height + margin - section.top);
         changed = changed || wanted[s].first != section.shown.first || wanted[s].end != section.shown.end;
     }

@@ -53,7 +53,7 @@ public:
     std::string sourceLockedLevelItemPrefab;
 
     // Rows kept beyond each edge of the view, so that scrolling shows ready items.
-    static constexpr int MARGIN_ROWS = 1;
+    static constexpr int kMarginRows = 1;
 
     // ---- run-time
     const EpisodeInfo* episodeInfo = nullptr;

@@ -67,18 +67,18 @@ TEST_F(GridLayoutGroupTest, PreferredHeightFollowsTheActiveRowsAndSizesTheConten
 }
 
 TEST_F(GridLayoutGroupTest, ASizedGridPlacesChildrenInTheirCells) {
-    grid->cellCount = 3000;
+    grid_->cellCount = 3000;
     // 1000 rows of 50 with 5 between them, under the 30 of top padding and over the 40 below.
-    EXPECT_FLOAT_EQ(grid->PreferredHeightFor(400), 30 + 40 + 1000 * 50 + 999 * 5);
-    cells[0]->node()->AddComponent<GridCell>()->index = 2999;
-    cells[1]->node()->AddComponent<GridCell>()->index = 4;
+    EXPECT_FLOAT_EQ(grid_->PreferredHeightFor(400), 30 + 40 + 1000 * 50 + 999 * 5);
+    cells_[0]->node()->AddComponent<GridCell>()->index = 2999;
+    cells_[1]->node()->AddComponent<GridCell>()->index = 4;
     UiSystem::Layout();
-    EXPECT_TRUE(RectNear(cells[0]->ScreenRect(), {50 + 2 * 110, 30 + 999 * 55, 100, 50}));
-    EXPECT_TRUE(RectNear(cells[1]->ScreenRect(), {50 + 110, 30 + 55, 100, 50}));
+    EXPECT_TRUE(RectNear(cells_[0]->ScreenRect(), {50 + 2 * 110, 30 + 999 * 55, 100, 50}));
+    EXPECT_TRUE(RectNear(cells_[1]->ScreenRect(), {50 + 110, 30 + 55, 100, 50}));
 }
 
 TEST_F(GridLayoutGroupTest, CellsWithinABand) {
-    grid->cellCount = 20;  // 7 rows, the last with 2 cells; row r spans 30 + 55 r to 80 + 55 r
+    grid_->cellCount = 20;  // 7 rows, the last with 2 cells; row r spans 30 + 55 r to 80 + 55 r
     struct Case {
         float top, bottom;
         int first, end;
@@ -93,12 +93,12 @@ TEST_F(GridLayoutGroupTest, CellsWithinABand) {
                           Case{420, 900, 0, 0},     // the bottom padding and beyond
                           Case{200, 100, 0, 0}}) {  // an empty band
         SCOPED_TRACE(c.top);
-        const GridLayoutGroup::CellRange r = grid->CellsWithin(c.top, c.bottom);
+        const GridLayoutGroup::CellRange r = grid_->CellsWithin(c.top, c.bottom);
         EXPECT_EQ(r.end - r.first == 0 ? 0 : r.first, c.first);
         EXPECT_EQ(r.end - r.first == 0 ? 0 : r.end, c.end);
     }
-    grid->cellCount = 0;
-    EXPECT_EQ(grid->CellsWithin(-100, 100).end, 0);
+    grid_->cellCount = 0;
+    EXPECT_EQ(grid_->CellsWithin(-100, 100).end, 0);
 }
 
 }  // namespace

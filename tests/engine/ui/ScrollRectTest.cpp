@@ -195,7 +195,7 @@ TEST_F(ScrollRectTest, PageKeysMoveAViewHeightAndHomeAndEndGoToTheEnds) {
         Input::PressKey(c.key);
         Frame();
         Idle();
-        EXPECT_NEAR(scroll->normalizedPosition(), c.expected, 1e-4f);
+        EXPECT_NEAR(scroll_->normalizedPosition(), c.expected, 1e-4f);
     }
 }
 

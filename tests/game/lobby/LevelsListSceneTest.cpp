@@ -128,7 +128,7 @@ TEST_F(LevelsListSceneTest, TenThousandDailyLevelsKeepOnlyTheItemsInView) {
     EXPECT_GT(scroll->scrollableHeight(), (count / grid->columnCount - 1) * pitch - view.height);
     // The rows in view and a margin row either side, of each of the three looks at most.
     const int rowsInView = static_cast<int>(view.height / pitch) + 2;
-    const int bound = 3 * grid->columnCount * (rowsInView + 2 * LevelsList::MARGIN_ROWS);
+    const int bound = 3 * grid->columnCount * (rowsInView + 2 * LevelsList::kMarginRows);
     EXPECT_LE(list()->createdItemCount(), bound);
     EXPECT_LE(static_cast<int>(list()->levelItems.size()), bound);
 
