@@ -5,6 +5,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/storage/Preferences.h"
@@ -131,6 +132,11 @@ TEST_F(LevelsListSceneTest, TenThousandDailyLevelsKeepOnlyTheItemsInView) {
     const int bound = 3 * grid->columnCount * (rowsInView + 2 * LevelsList::kMarginRows);
     EXPECT_LE(list()->createdItemCount(), bound);
     EXPECT_LE(static_cast<int>(list()->levelItems.size()), bound);
+
+    // The items draw their buttons from shared shape pictures, not one set of rasters per item.
+    const Image* firstFill = list()->levelItems.front()->node()->Find("Fill")->GetComponent<Image>();
+    for (const Handle<LevelItem>& handle : list()->levelItems)
+        EXPECT_EQ(handle->node()->Find("Fill")->GetComponent<Image>()->sprite, firstFill->sprite);
 
     // Each item that exists is drawn at its level's cell: to the end and back the items follow.
     auto expectItemsMatchTheirLevels = [&] {
