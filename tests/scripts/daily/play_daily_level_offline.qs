@@ -8,6 +8,9 @@ expect-no-node **/DailyButtonContainer
 tap **/Modes/EasyButton
 wait 2
 expect-scene LevelsList
+# The list keeps only the items in view: the daily levels come at its end.
+key end
+wait 0.5
 expect-node **/DailyLevelsGroup/**/LevelItem122
 wait-net
 wait 1
