@@ -3,8 +3,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TriangleSpans.h"
 
@@ -50,14 +53,36 @@ public:
     // SDL refuses.
     bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const;
 
+    // Limits the drawing on the screen (not into textures) to `regions`: disjoint rectangles of
+    // game-area pixels, each draw made once per region it meets, under the clip the caller sets.
+    // Empty: the whole screen again.
+    void SetRegions(std::span<const PixelRect> regions);
+    // Shows only `regions` of the window's surface (the software renderer draws into it, so the
+    // rest keeps the last frame's pixels); false when the window cannot, and the caller then
+    // presents in full.
+    bool PresentRegions(std::span<const PixelRect> regions);
+    bool software() const { return software_; }
+
     SDL_Renderer* native() const { return renderer_; }
     // Triangles submitted since the last Present (for benchmarks and diagnostics).
     int drawCallsThisFrame() const { return drawCalls_; }
 
 private:
+    struct NativeRect {  // laid out as SDL_Rect
+        int x, y, w, h;
+    };
+    // Draws the triangles under the clip SDL holds now.
+    void DrawTrianglesNow(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
     // Draws an upright single-colour textured quad as a copy; false when the triangles are not one.
-    bool DrawAlignedQuad(SDL_Texture* texture, std::span<const Vertex> vertices,
+    bool DrawAlignedQuad(const Texture& texture, std::span<const Vertex> vertices,
                          std::span<const int> indices);
+    // Software renderer: draws the textured triangles quad by quad as copies when every quad is
+    // an upright one (particles); false, drawing nothing, when one is not.
+    bool DrawAlignedQuads(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    // Software renderer: `src` of `texture` scaled (and flipped) to `w` x `h`, kept while it is used, so
+    // that the copy to the screen is unscaled. SDL's scaled copies sample differently once a clip
+    // cuts them; unscaled ones clip exactly, so a frame drawn in regions equals one drawn whole.
+    SDL_Texture* Prescaled(const Texture& texture, const NativeRect& src, int w, int h, int flip);
     // Fills an upright plain quad of one colour as a rectangle; false when the triangles are not one.
     bool FillAlignedQuad(std::span<const Vertex> vertices, std::span<const int> indices);
     // Software renderer: fills opaque single-colour triangles as row spans; false when they are not.
@@ -75,9 +100,6 @@ private:
     float minAspect_ = 0, maxAspect_ = 0;
     std::shared_ptr<int> lifetime_;  // textures made here watch this token
     std::vector<NativeVertex> vertexScratch_;
-    struct NativeRect {  // laid out as SDL_Rect
-        int x, y, w, h;
-    };
     // The rectangles that fill one set of opaque triangles, by runs of one colour.
     struct SpanFill {
         struct Run {
@@ -93,6 +115,18 @@ private:
     };
     SpanFill& SpanFillFor(std::span<const Vertex> vertices, std::span<const int> indices, int width, int height);
 
+    struct PrescaledCopy {
+        uint64_t serial = 0;
+        NativeRect src{};
+        int w = 0, h = 0, flip = 0;
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUse = 0;
+    };
+    std::vector<PrescaledCopy> prescaled_;
+    uint64_t frameClock_ = 0;
+    std::vector<PixelRect> regions_;
+    std::optional<NativeRect> userClip_;  // the clip the caller set, in game-area pixels
+    std::vector<NativeRect> presentScratch_;
     std::vector<PixelSpan> spanScratch_;
     std::vector<NativeRect> rectScratch_;
     std::vector<SpanFill> spanFills_;
