@@ -354,15 +354,8 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
             p.lastUse = frameClock_;
             return p.texture;
         }
-    // Kept for a second of frames after their last use, and a few hundred at most (a particle
-    // takes a size for each whole pixel it shrinks through).
-    constexpr uint64_t kKeptFrames = 60;
+    // A few hundred at most (a particle takes a size for each whole pixel it shrinks through).
     constexpr size_t kMaxKept = 256;
-    std::erase_if(prescaled_, [&](const PrescaledCopy& p) {
-        if (frameClock_ - p.lastUse <= kKeptFrames) return false;
-        SDL_DestroyTexture(p.texture);
-        return true;
-    });
     if (prescaled_.size() >= kMaxKept) {
         auto oldest = std::min_element(prescaled_.begin(), prescaled_.end(),
                                        [](const PrescaledCopy& a, const PrescaledCopy& b) { return a.lastUse < b.lastUse; });
@@ -488,7 +481,19 @@ void SdlRenderer::SetClip(std::optional<Rect> clip) {
 void SdlRenderer::Present() {
     SDL_RenderPresent(renderer_);
     drawCalls_ = 0;
+    EndFrame();
+}
+
+void SdlRenderer::EndFrame() {
+    // Scaled copies not drawn for a few frames go (those of a picture growing through its sizes
+    // are each drawn once), so only what stays on screen keeps its pixels.
+    constexpr uint64_t kKeptFrames = 10;
     ++frameClock_;
+    std::erase_if(prescaled_, [&](const PrescaledCopy& p) {
+        if (frameClock_ - p.lastUse <= kKeptFrames) return false;
+        SDL_DestroyTexture(p.texture);
+        return true;
+    });
 }
 
 bool SdlRenderer::PresentRegions(std::span<const PixelRect> regions) {
@@ -497,7 +502,7 @@ bool SdlRenderer::PresentRegions(std::span<const PixelRect> regions) {
     SDL_RenderFlush(renderer_);  // the queued draws reach the window's surface
     const Rect area = gameArea();
     const int dx = static_cast<int>(area.x), dy = static_cast<int>(area.y);
-    ++frameClock_;
+    EndFrame();
     presentScratch_.clear();
     for (const PixelRect& r : regions) presentScratch_.push_back({r.x0 + dx, r.y0 + dy, r.x1 - r.x0, r.y1 - r.y0});
     drawCalls_ = 0;

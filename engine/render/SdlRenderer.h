@@ -71,6 +71,8 @@ private:
     struct NativeRect {  // laid out as SDL_Rect
         int x, y, w, h;
     };
+    // After each shown frame: the clock of the kept scaled copies, and those unused go.
+    void EndFrame();
     // Draws the triangles under the clip SDL holds now.
     void DrawTrianglesNow(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
     // Draws an upright single-colour textured quad as a copy; false when the triangles are not one.
