@@ -11,6 +11,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "game/app/GameSetup.h"
 #include "tests/support/PartialFrameCheck.h"
+#include "tests/support/TestServers.h"
 #include "tests/support/TestTempDir.h"
 
 namespace qv {
@@ -31,7 +32,9 @@ TEST(SolvedLevelPartialFrameTest, ParticlesPromptAndHandDrawnInPartsEqualWholeFr
     options.seed = 1;
     Application app(options);
     ASSERT_TRUE(app.Init());
-    ASSERT_TRUE(StartGame(app, GameSetupOptions{}));
+    GameSetupOptions setup;
+    setup.server = "http://127.0.0.1:" + std::to_string(test::UnusedPort());  // no catalogue, no windows over the level
+    ASSERT_TRUE(StartGame(app, setup));
     std::ostringstream errors;
     ScriptRunner runner(app.world(), app, errors);
     // Solved, then past the moment the prompt fades in and the hand shows.
