@@ -37,9 +37,9 @@ float Evaluate(Ease ease, float t) {
             float u = t - 1;
             return u * u * ((s + 1) * u + s) + 1;
         }
-        case Ease::InSine: return 1 - std::cos(t * Mathf::PI * 0.5f);
-        case Ease::OutSine: return std::sin(t * Mathf::PI * 0.5f);
-        case Ease::InOutSine: return -0.5f * (std::cos(Mathf::PI * t) - 1);
+        case Ease::InSine: return 1 - std::cos(t * Mathf::kPi * 0.5f);
+        case Ease::OutSine: return std::sin(t * Mathf::kPi * 0.5f);
+        case Ease::InOutSine: return -0.5f * (std::cos(Mathf::kPi * t) - 1);
     }
     return t;
 }

@@ -6,8 +6,8 @@
 
 namespace qv::Mathf {
 
-inline constexpr float PI = 3.14159265358979f;
-inline constexpr float Deg2Rad = PI / 180.0f;
+inline constexpr float kPi = 3.14159265358979f;
+inline constexpr float Deg2Rad = kPi / 180.0f;
 
 constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }

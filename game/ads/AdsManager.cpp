@@ -331,7 +331,7 @@ Routine AdsManager::RemoteConfigRoutine() {
         else
             Log::Warning("ads", "the cached interstitial intervals do not parse; the intervals stay as they are");
     }
-    std::shared_ptr<HttpRequest> request = http().Get(Settings::remoteConfigUrl() + REMOTE_CONFIG_NAME);
+    std::shared_ptr<HttpRequest> request = http().Get(Settings::remoteConfigUrl() + kRemoteConfigName);
     HttpRequest* pending = request.get();
     auto received = [pending] { return pending->isDone(); };
     co_await Until(received);
@@ -416,8 +416,8 @@ void AdsManager::ResetForTests() {
     _isBannerLoaded = _isBannerShown = hasPurchases_ = interstitialShown_ = false;
     started_ = inited_ = configLoaded_ = euCountry_ = accessGdpr_ = false;
     countryCode_.clear();
-    interstitialFirstInterval_ = interstitialStartInterval_ = interstitialRegularInterval_ = DEFAULT_INTERVAL;
-    interstitialInterval_ = DEFAULT_INTERVAL;
+    interstitialFirstInterval_ = interstitialStartInterval_ = interstitialRegularInterval_ = kDefaultInterval;
+    interstitialInterval_ = kDefaultInterval;
     lastInterstitialTime_ = 0;
     needToSetInterstitialStartInterval_ = false;
     bannerPixelHeight_.reset();

@@ -39,8 +39,8 @@ public:
     static constexpr const char* prefsKey = "HasPurchases";
     static constexpr const char* gdprKey = "GDPR";
     static constexpr const char* interstitialIntervalsKey = "InterstitialIntervals";
-    static constexpr const char* REMOTE_CONFIG_NAME = "android.json";
-    static constexpr int DEFAULT_INTERVAL = 180;
+    static constexpr const char* kRemoteConfigName = "android.json";
+    static constexpr int kDefaultInterval = 180;
 
     // ---- events
     static inline Event<> OnBannerShow;
@@ -150,10 +150,10 @@ private:
     static inline bool euCountry_ = false;
     static inline bool accessGdpr_ = false;
     static inline std::string countryCode_;
-    static inline int interstitialFirstInterval_ = DEFAULT_INTERVAL;
-    static inline int interstitialStartInterval_ = DEFAULT_INTERVAL;
-    static inline int interstitialRegularInterval_ = DEFAULT_INTERVAL;
-    static inline int interstitialInterval_ = DEFAULT_INTERVAL;
+    static inline int interstitialFirstInterval_ = kDefaultInterval;
+    static inline int interstitialStartInterval_ = kDefaultInterval;
+    static inline int interstitialRegularInterval_ = kDefaultInterval;
+    static inline int interstitialInterval_ = kDefaultInterval;
     static inline double lastInterstitialTime_ = 0;
     static inline bool needToSetInterstitialStartInterval_ = false;
     static inline std::optional<float> bannerPixelHeight_;  // a view reported without a network

@@ -86,13 +86,13 @@ std::string App::OpenFirstScene() {
     const std::shared_ptr<LevelProfile> first = Profile::levelsList->levels.front();  // Info refuses an empty episode
     if (first->state() != LevelState::Uncompleted) {
         if (setInterstitialStartInterval) setInterstitialStartInterval();
-        LoadScene(LOBBY_SCENE, true);
-        return LOBBY_SCENE;
+        LoadScene(kLobbyScene, true);
+        return kLobbyScene;
     }
     Profile::currentLevel = first;
     Profile::levelsList->LoadLevelInfo(first->id());
-    LoadScene(LEVEL_SCENE, true);
-    return LEVEL_SCENE;
+    LoadScene(kLevelScene, true);
+    return kLevelScene;
 }
 
 void App::ResetForTests() {

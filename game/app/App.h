@@ -14,8 +14,8 @@ class App : public Component {
     QV_COMPONENT(App)
 
 public:
-    static constexpr const char* LOBBY_SCENE = "Lobby";
-    static constexpr const char* LEVEL_SCENE = "Level";
+    static constexpr const char* kLobbyScene = "Lobby";
+    static constexpr const char* kLevelScene = "Level";
 
     static App* instance() { return instance_; }
 

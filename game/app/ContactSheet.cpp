@@ -66,7 +66,7 @@ public:
 
     // Sheet pixels ((0, 0) top left) to world units around the camera at the origin.
     Vec3 ToWorld(float x, float y) const {
-        return {(x - ContactSheet::SHEET_WIDTH * 0.5f) / kPixelsPerUnit,
+        return {(x - ContactSheet::kSheetWidth * 0.5f) / kPixelsPerUnit,
                 (height_ * 0.5f - y) / kPixelsPerUnit, 0};
     }
 
@@ -79,7 +79,7 @@ public:
         camera->backgroundColor = kSheetColor;
         canvasRoot_ = world.CreateRoot("ContactSheetCanvas");
         auto* canvas = canvasRoot_->AddComponent<Canvas>();
-        canvas->referenceResolution = {static_cast<float>(ContactSheet::SHEET_WIDTH), height_};
+        canvas->referenceResolution = {static_cast<float>(ContactSheet::kSheetWidth), height_};
         canvasRoot_->AddComponent<RectTransform>();
     }
 
@@ -215,9 +215,9 @@ std::vector<SheetLevel> DailyLevelsOf(const std::filesystem::path& site, std::os
         if (auto bytes = ReadFile(file)) {
             // Opened as the game opens a downloaded bundle: without its level it is refused.
             auto bundle = std::make_shared<BundleArchive>(BundleArchive::Open(
-                {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, {LevelInfo::BUNDLE_ENTRY}));
+                {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, {LevelInfo::kBundleEntry}));
             if (bundle->ok()) {
-                block.text = bundle->Text(LevelInfo::BUNDLE_ENTRY);
+                block.text = bundle->Text(LevelInfo::kBundleEntry);
                 block.level = std::make_shared<LevelProfile>(name, LevelSource::Web);
                 block.level->assetBundle = bundle;
             } else {
@@ -244,9 +244,9 @@ int ContactSheet::Main(AppOptions options, const std::filesystem::path& outDir, 
         err << "contact sheets: cannot create the folder " << outDir.string() << "\n";
         return 1;
     }
-    const float height = static_cast<float>(LEVELS_PER_SHEET) * BLOCK_HEIGHT;
+    const float height = static_cast<float>(kLevelsPerSheet) * kBlockHeight;
     options.headless = true;
-    options.width = SHEET_WIDTH;
+    options.width = kSheetWidth;
     options.height = static_cast<int>(height);
     options.script.reset();
     TemporaryDataDir dataDir;
@@ -264,18 +264,18 @@ int ContactSheet::Main(AppOptions options, const std::filesystem::path& outDir, 
     }
 
     int sheets = 0, levels = 0;
-    // Draws the blocks on sheets of LEVELS_PER_SHEET, named after `sheetId`.
+    // Draws the blocks on sheets of kLevelsPerSheet, named after `sheetId`.
     auto drawSheets = [&](const std::string& sheetId, const std::vector<SheetLevel>& blocks) {
         const int count = static_cast<int>(blocks.size());
-        for (int first = 0; first < count; first += LEVELS_PER_SHEET) {
-            const int last = std::min(first + LEVELS_PER_SHEET, count) - 1;
+        for (int first = 0; first < count; first += kLevelsPerSheet) {
+            const int last = std::min(first + kLevelsPerSheet, count) - 1;
             SheetBuilder sheet(height);
             sheet.Begin();
             for (int i = first; i <= last; ++i) {
                 const SheetLevel& block = blocks[static_cast<size_t>(i)];
                 const SkinInfo& skin = Info::skins[static_cast<size_t>(i) % Info::skins.size()];
-                const float top = static_cast<float>(i - first) * BLOCK_HEIGHT;
-                sheet.Rectangle(0, top, SHEET_WIDTH, BLOCK_HEIGHT - kGap, skin.backgroundColor, 0);
+                const float top = static_cast<float>(i - first) * kBlockHeight;
+                sheet.Rectangle(0, top, kSheetWidth, kBlockHeight - kGap, skin.backgroundColor, 0);
                 ReadError error;
                 std::optional<LevelInfo> info = block.text ? LevelInfo::Parse(*block.text, error) : std::nullopt;
                 if (!block.text) error = {"", "missing"};
@@ -289,7 +289,7 @@ int ContactSheet::Main(AppOptions options, const std::filesystem::path& outDir, 
                 if (info)
                     for (const ImageInfo& image : info->images) solvedRow |= image.finishScale != image.scale;
                 if (solvedRow) caption += "   (below: sizes when solved)";
-                sheet.Caption(caption, kMargin, top + 6, SHEET_WIDTH - 2 * kMargin, kCaptionHeight - 12, 34,
+                sheet.Caption(caption, kMargin, top + 6, kSheetWidth - 2 * kMargin, kCaptionHeight - 12, 34,
                               skin.imagesColor);
                 if (!info) continue;
                 // A daily level's pictures come from its bundle, as in the level scene.

@@ -15,9 +15,9 @@ class ContactSheet {
 public:
     ContactSheet() = delete;
 
-    static constexpr int LEVELS_PER_SHEET = 6;
-    static constexpr int SHEET_WIDTH = 1800;  // pixels; 100 pixels per world unit, as on a 1080-wide phone
-    static constexpr int BLOCK_HEIGHT = 560;  // one level: caption, pictures in play, pictures solved
+    static constexpr int kLevelsPerSheet = 6;
+    static constexpr int kSheetWidth = 1800;  // pixels; 100 pixels per world unit, as on a 1080-wide phone
+    static constexpr int kBlockHeight = 560;  // one level: caption, pictures in play, pictures solved
 
     // The sheet file of levels [first, last] (1-based positions) of an episode: "easy-01-06.png".
     static std::string SheetName(const std::string& episodeId, int first, int last, int levelsInEpisode);

@@ -217,8 +217,8 @@ private:
     // ---- strings
 
     void CheckStrings() {
-        const std::string file = FileOf(Strings::STRINGS_RESOURCE);
-        if (auto doc = LoadObject(Strings::STRINGS_RESOURCE, file)) {
+        const std::string file = FileOf(Strings::kStringsResource);
+        if (auto doc = LoadObject(Strings::kStringsResource, file)) {
             JsonValue list = (*doc)["languages"];
             if (!list.IsArray() || list.Size() == 0) {
                 Add(file, "languages", "expected a non-empty array of language codes");
@@ -239,8 +239,8 @@ private:
             }
             CheckStringList(*doc, file);
         }
-        const std::string gdprFile = FileOf(Strings::GDPR_STRINGS_RESOURCE);
-        if (auto doc = LoadObject(Strings::GDPR_STRINGS_RESOURCE, gdprFile)) CheckStringList(*doc, gdprFile);
+        const std::string gdprFile = FileOf(Strings::kGdprStringsResource);
+        if (auto doc = LoadObject(Strings::kGdprStringsResource, gdprFile)) CheckStringList(*doc, gdprFile);
     }
 
     void CheckStringList(const JsonDocument& doc, const std::string& file) {
@@ -275,10 +275,10 @@ private:
     // ---- skins and backgrounds
 
     void CheckSkins() {
-        const std::string file = FileOf(Info::SKINS_RESOURCE);
-        auto doc = LoadObject(Info::SKINS_RESOURCE, file);
+        const std::string file = FileOf(Info::kSkinsResource);
+        auto doc = LoadObject(Info::kSkinsResource, file);
         if (!doc) return;
-        CheckSkinList(*doc, file, "specialSkins", Info::MIN_SPECIAL_SKINS, false);
+        CheckSkinList(*doc, file, "specialSkins", Info::kMinSpecialSkins, false);
         CheckSkinList(*doc, file, "skins", 1, true);
     }
 
@@ -380,8 +380,8 @@ private:
     // ---- catalogue and levels
 
     void CheckCatalogue() {
-        const std::string file = FileOf(Info::LEVELS_RESOURCE);
-        auto doc = LoadObject(Info::LEVELS_RESOURCE, file);
+        const std::string file = FileOf(Info::kLevelsResource);
+        auto doc = LoadObject(Info::kLevelsResource, file);
         if (!doc) return;
         // Themes first: the levels name them.
         std::set<std::string> themeIds;
@@ -489,8 +489,8 @@ private:
             Add(file, "ims", "expected an array of pictures");
             return;
         }
-        if (images.Size() < static_cast<size_t>(LevelInfo::MIN_IMAGES) ||
-            images.Size() > static_cast<size_t>(LevelInfo::MAX_IMAGES))
+        if (images.Size() < static_cast<size_t>(LevelInfo::kMinImages) ||
+            images.Size() > static_cast<size_t>(LevelInfo::kMaxImages))
             Add(file, "ims", fmt::format("has {} pictures; a level has 5, 6 or 7", images.Size()));
         std::vector<SilhouetteCheck::Picture> sprites;
         for (size_t i = 0; i < images.Size(); ++i) {

@@ -70,7 +70,7 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     application->AddComponent<SaveTroubleNotice>()->canShow = [] {
         const ScenesManager* scenes = ScenesManager::instance();
         const std::string& scene = ScenesManager::currentScene();
-        return scenes && !scene.empty() && scene != ScenesManager::EMPTY_SCENE &&
+        return scenes && !scene.empty() && scene != ScenesManager::kEmptyScene &&
                !(scenes->fade && scenes->fade->shown());
     };
     RegisterConsumablesWindows();

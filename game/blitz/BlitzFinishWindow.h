@@ -17,7 +17,7 @@ class BlitzFinishWindow : public WindowWithTop {
     QV_COMPONENT(BlitzFinishWindow)
 
 public:
-    static constexpr const char* NAME = "BlitzFinishWindow";
+    static constexpr const char* kName = "BlitzFinishWindow";
 
     Image* icon = nullptr;
     Text* message = nullptr;

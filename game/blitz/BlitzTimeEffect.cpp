@@ -30,7 +30,7 @@ void BlitzTimeEffect::Show(int val, Vec2 destPos) {
     destPosition = destPos;
     if (Text* t = label.Get()) t->SetText(std::to_string(val));
     const Vec2 from = position();
-    const Vec2 middle{(from.x + destPos.x) / 2, (from.y + destPos.y) / 2 + ARC_HEIGHT};
+    const Vec2 middle{(from.x + destPos.x) / 2, (from.y + destPos.y) / 2 + kArcHeight};
     x_ =
         Tween::To([this] { return position().x; }, [this](float x) { SetX(x); }, middle.x, 0.5f, Ease::InQuad)
             .SetTarget(this)

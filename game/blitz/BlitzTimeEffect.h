@@ -17,7 +17,7 @@ class BlitzTimeEffect : public Component {
 
 public:
     // Canvas units of one world unit: the height of the arc above the straight path.
-    static constexpr float ARC_HEIGHT = 100;
+    static constexpr float kArcHeight = 100;
 
     Event<BlitzTimeEffect*> OnComplete;
     Handle<Text> label;

@@ -20,7 +20,7 @@ class BlitzWindow : public WideWindow {
     QV_COMPONENT(BlitzWindow)
 
 public:
-    static constexpr const char* NAME = "BlitzWindow";
+    static constexpr const char* kName = "BlitzWindow";
 
     Handle<Text> easyRecord, easyDescription, hardRecord, hardDescription;
 

@@ -83,13 +83,13 @@ void BuildBlitzFinishWindow(Node& root) {
 }  // namespace
 
 std::vector<std::string> BlitzWindowNames() {
-    return {BlitzWindow::NAME, BlitzFinishWindow::NAME};
+    return {BlitzWindow::kName, BlitzFinishWindow::kName};
 }
 
 void RegisterBlitzWindows() {
-    const std::string prefix = WindowsManager::RESOURCE_PREFIX;
-    Prefabs::Register(prefix + BlitzWindow::NAME, BuildBlitzWindow);
-    Prefabs::Register(prefix + BlitzFinishWindow::NAME, BuildBlitzFinishWindow);
+    const std::string prefix = WindowsManager::kResourcePrefix;
+    Prefabs::Register(prefix + BlitzWindow::kName, BuildBlitzWindow);
+    Prefabs::Register(prefix + BlitzFinishWindow::kName, BuildBlitzFinishWindow);
 }
 
 }  // namespace qv

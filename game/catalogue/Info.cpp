@@ -29,14 +29,14 @@ JsonValue RequiredArray(const JsonDocument& doc, const char* resource, const cha
 }
 
 std::vector<SkinInfo> ReadSkinList(const JsonDocument& doc, const char* name) {
-    JsonValue list = RequiredArray(doc, Info::SKINS_RESOURCE, name);
+    JsonValue list = RequiredArray(doc, Info::kSkinsResource, name);
     std::vector<SkinInfo> result;
     for (size_t i = 0; i < list.Size(); ++i) {
         ReadError error;
         std::optional<SkinInfo> skin = SkinInfo::FromJson(list[i], error);
         if (!skin) {
             ReadError at = error.Within(fmt::format("{}[{}]", name, i));
-            throw ResourceError(Info::SKINS_RESOURCE, at.member, at.problem);
+            throw ResourceError(Info::kSkinsResource, at.member, at.problem);
         }
         result.push_back(std::move(*skin));
     }
@@ -60,27 +60,27 @@ void Info::Reset() {
 }
 
 void Info::ReadSkins() {
-    JsonDocument doc = LoadObject(SKINS_RESOURCE);
+    JsonDocument doc = LoadObject(kSkinsResource);
     std::vector<SkinInfo> special = ReadSkinList(doc, "specialSkins");
-    if (special.size() < MIN_SPECIAL_SKINS)
-        throw ResourceError(SKINS_RESOURCE, "specialSkins",
-                            fmt::format("needs {} skins, has {}", MIN_SPECIAL_SKINS, special.size()));
+    if (special.size() < kMinSpecialSkins)
+        throw ResourceError(kSkinsResource, "specialSkins",
+                            fmt::format("needs {} skins, has {}", kMinSpecialSkins, special.size()));
     std::vector<SkinInfo> level = ReadSkinList(doc, "skins");
-    if (level.empty()) throw ResourceError(SKINS_RESOURCE, "skins", "needs at least one level skin");
+    if (level.empty()) throw ResourceError(kSkinsResource, "skins", "needs at least one level skin");
     specialSkins = std::move(special);
     skins = std::move(level);
 }
 
 void Info::ReadLevels() {
-    JsonDocument doc = LoadObject(LEVELS_RESOURCE);
-    JsonValue eps = RequiredArray(doc, LEVELS_RESOURCE, "eps");
-    JsonValue ths = RequiredArray(doc, LEVELS_RESOURCE, "ths");
+    JsonDocument doc = LoadObject(kLevelsResource);
+    JsonValue eps = RequiredArray(doc, kLevelsResource, "eps");
+    JsonValue ths = RequiredArray(doc, kLevelsResource, "ths");
     if (eps.Size() < 2)
-        throw ResourceError(LEVELS_RESOURCE, "eps", "needs the easy and the hard episode");
+        throw ResourceError(kLevelsResource, "eps", "needs the easy and the hard episode");
 
     auto fail = [](const std::string& prefix, const ReadError& error) {
         ReadError at = error.Within(prefix);
-        throw ResourceError(LEVELS_RESOURCE, at.member, at.problem);
+        throw ResourceError(kLevelsResource, at.member, at.problem);
     };
     std::vector<EpisodeInfo> read;
     std::unordered_set<std::string> ids;

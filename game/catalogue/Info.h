@@ -19,9 +19,9 @@ class Info {
 public:
     Info() = delete;
 
-    static constexpr const char* SKINS_RESOURCE = "skins";
-    static constexpr const char* LEVELS_RESOURCE = "Levels/levels";
-    static constexpr size_t MIN_SPECIAL_SKINS = 5;
+    static constexpr const char* kSkinsResource = "skins";
+    static constexpr const char* kLevelsResource = "Levels/levels";
+    static constexpr size_t kMinSpecialSkins = 5;
 
     static inline std::vector<SkinInfo> specialSkins;  // in SpecialSkinIndex order
     static inline std::vector<SkinInfo> skins;         // the level skin cycle

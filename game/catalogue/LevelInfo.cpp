@@ -18,7 +18,7 @@ std::optional<LevelInfo> LevelInfo::Parse(std::string_view text, ReadError& erro
         error = {"ims", "expected an array of pictures"};
         return std::nullopt;
     }
-    if (images.Size() < MIN_IMAGES || images.Size() > MAX_IMAGES) {
+    if (images.Size() < kMinImages || images.Size() > kMaxImages) {
         error = {"ims", fmt::format("a level has 5, 6 or 7 pictures, not {}", images.Size())};
         return std::nullopt;
     }

@@ -11,10 +11,10 @@
 namespace qv {
 
 struct LevelInfo {
-    static constexpr int MIN_IMAGES = 5;
-    static constexpr int MAX_IMAGES = 7;
+    static constexpr int kMinImages = 5;
+    static constexpr int kMaxImages = 7;
     // The entry of a daily level's bundle that holds this description; a bundle without it is invalid.
-    static constexpr const char* BUNDLE_ENTRY = "level";
+    static constexpr const char* kBundleEntry = "level";
 
     // The first picture of the chain first; 5, 6 or 7 of them.
     std::vector<ImageInfo> images;

@@ -221,7 +221,7 @@ std::vector<std::string> ConsumablesWindowNames() {
 }
 
 void RegisterConsumablesWindows() {
-    const std::string prefix = WindowsManager::RESOURCE_PREFIX;
+    const std::string prefix = WindowsManager::kResourcePrefix;
     Prefabs::Register(prefix + "HintWindow", BuildHintWindow);
     Prefabs::Register(prefix + "SkipWindow", BuildSkipWindow);
     Prefabs::Register(prefix + "TimeWindow", BuildTimeWindow);

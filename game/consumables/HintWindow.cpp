@@ -14,7 +14,7 @@ const ConsumableWindow::Product& HintWindow::HintProduct() {
     return product;
 }
 
-HintWindow::HintWindow() : ConsumableWindow(HintProduct(), PurchaseManager::HINTS_INDEX) {}
+HintWindow::HintWindow() : ConsumableWindow(HintProduct(), PurchaseManager::kHintsIndex) {}
 
 void HintWindow::PrepareMessage() {
     requiredCount = 1;

@@ -20,7 +20,7 @@ const ConsumableWindow::Product& SkipWindow::SkipProduct() {
     return product;
 }
 
-SkipWindow::SkipWindow() : ConsumableWindow(SkipProduct(), PurchaseManager::SKIPS_INDEX) {}
+SkipWindow::SkipWindow() : ConsumableWindow(SkipProduct(), PurchaseManager::kSkipsIndex) {}
 
 void SkipWindow::PrepareMessage() {
     const int page = Profile::levelsList ? Profile::levelsList->pageIndex : -1;

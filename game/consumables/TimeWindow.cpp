@@ -14,7 +14,7 @@ const ConsumableWindow::Product& TimeWindow::TimeProduct() {
     return product;
 }
 
-TimeWindow::TimeWindow() : ConsumableWindow(TimeProduct(), PurchaseManager::TIMES_INDEX) {}
+TimeWindow::TimeWindow() : ConsumableWindow(TimeProduct(), PurchaseManager::kTimesIndex) {}
 
 void TimeWindow::PrepareMessage() {
     requiredCount = 1;

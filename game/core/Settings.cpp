@@ -6,9 +6,9 @@
 namespace qv {
 
 // The deployment settings keep serverUrl with its final "/".
-std::string Settings::remoteConfigUrl() { return DeploymentSettings::Current().serverUrl + REMOTE_CONFIG_PATH; }
+std::string Settings::remoteConfigUrl() { return DeploymentSettings::Current().serverUrl + kRemoteConfigPath; }
 
-std::string Settings::dailyLevelsUrl() { return DeploymentSettings::Current().serverUrl + DAILY_LEVELS_PATH; }
+std::string Settings::dailyLevelsUrl() { return DeploymentSettings::Current().serverUrl + kDailyLevelsPath; }
 
 std::string Settings::rateUsURL() { return DeploymentSettings::Current().storePageUrl; }
 

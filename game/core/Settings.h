@@ -17,8 +17,8 @@ public:
     // The game's page in the application store, opened by the rate-us prompt.
     static std::string rateUsURL();
 
-    static constexpr const char* REMOTE_CONFIG_PATH = "gamesdata/quorvel/config/";
-    static constexpr const char* DAILY_LEVELS_PATH = "gamesdata/quorvel/levels/";
+    static constexpr const char* kRemoteConfigPath = "gamesdata/quorvel/config/";
+    static constexpr const char* kDailyLevelsPath = "gamesdata/quorvel/levels/";
 
     // ---- rate-us prompt: completed levels at the first, second and third offer
     static constexpr int firstLevelsCountToRateUs = 20;

@@ -92,7 +92,7 @@ void BuildCrossPromoWindow(Node& root) {
 }  // namespace
 
 void RegisterCrossPromoWindow() {
-    Prefabs::Register(std::string(WindowsManager::RESOURCE_PREFIX) + "CrossPromoWindow", BuildCrossPromoWindow);
+    Prefabs::Register(std::string(WindowsManager::kResourcePrefix) + "CrossPromoWindow", BuildCrossPromoWindow);
 }
 
 }  // namespace qv

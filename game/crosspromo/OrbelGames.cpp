@@ -54,7 +54,7 @@ std::vector<std::string> SplitAtCommas(std::string_view text) {
 
 HttpClient& OrbelGames::http() { return httpOverride ? *httpOverride : HttpClient::Instance(); }
 
-std::string OrbelGames::ORBELGAMES_URL() { return DeploymentSettings::Current().serverUrl + ORBELGAMES_PATH; }
+std::string OrbelGames::ORBELGAMES_URL() { return DeploymentSettings::Current().serverUrl + kOrbelgamesPath; }
 
 void OrbelGames::Awake() {
     if (instance_ && instance_ != this) {
@@ -144,7 +144,7 @@ Routine OrbelGames::DownloadRoutine() {
     isLoaded_ = true;
     OnLoadComplete.Raise();
     if (!crossPromoGameDescription_) co_return;
-    if (ScenesManager::currentScene() == LOBBY_SCENE) {
+    if (ScenesManager::currentScene() == kLobbyScene) {
         StartRoutine(CrossPromoRoutine());
     } else {
         WaitForTheLobby();
@@ -204,7 +204,7 @@ const GameDescription* OrbelGames::GetGameDescription(std::string_view id) const
 }
 
 void OrbelGames::OnSceneLoadComplete() {
-    if (ScenesManager::currentScene() != LOBBY_SCENE) return;
+    if (ScenesManager::currentScene() != kLobbyScene) return;
     sceneLoad_.Disconnect();
     StartRoutine(CrossPromoRoutine());
 }
@@ -214,18 +214,18 @@ Routine OrbelGames::CrossPromoRoutine() {
     // A window the lobby opened by itself (the daily levels and their description) is answered
     // first: the promotion never stacks on top of it.
     auto freeOrLeft = [] {
-        return WindowsManager::isAllWindowsClosed() || ScenesManager::currentScene() != LOBBY_SCENE;
+        return WindowsManager::isAllWindowsClosed() || ScenesManager::currentScene() != kLobbyScene;
     };
     co_await Until(freeOrLeft);
-    if (ScenesManager::currentScene() != LOBBY_SCENE) {
+    if (ScenesManager::currentScene() != kLobbyScene) {
         WaitForTheLobby();
         co_return;
     }
     if (!crossPromoGameDescription_) co_return;
     const std::string& id = crossPromoGameDescription_->id;
     if (std::find(visitedCrossPromo.begin(), visitedCrossPromo.end(), id) != visitedCrossPromo.end()) co_return;
-    if (!WindowsManager::ShowDialog(CROSS_PROMO_WINDOW, false))
-        Log::Error(kTag, "the window {} could not be opened", CROSS_PROMO_WINDOW);
+    if (!WindowsManager::ShowDialog(kCrossPromoWindow, false))
+        Log::Error(kTag, "the window {} could not be opened", kCrossPromoWindow);
 }
 
 void OrbelGames::VisitCrossPromo() {

@@ -21,12 +21,12 @@ class OrbelGames : public Component {
     QV_COMPONENT(OrbelGames)
 
 public:
-    static constexpr const char* ORBELGAMES_PATH = "gamesdata/orbelgames/orbelgamesandroid.json";
+    static constexpr const char* kOrbelgamesPath = "gamesdata/orbelgames/orbelgamesandroid.json";
     static constexpr const char* ORBELGAMES_PREFS_KEY = "OrbelGames";
-    static constexpr const char* CROSS_PROMO_WINDOW = "CrossPromoWindow";
-    static constexpr const char* LOBBY_SCENE = "Lobby";
+    static constexpr const char* kCrossPromoWindow = "CrossPromoWindow";
+    static constexpr const char* kLobbyScene = "Lobby";
     // This game's id in the catalogue.
-    static constexpr const char* GAME_ID = "quorvel";
+    static constexpr const char* kGameId = "quorvel";
 
     // The catalogue's address: the maker's server (a deployment setting) and the fixed path.
     static std::string ORBELGAMES_URL();
@@ -42,7 +42,7 @@ public:
     static const std::optional<GameDescription>& crossPromoGameDescription() { return crossPromoGameDescription_; }
 
     // ---- instance fields
-    std::string gameId = GAME_ID;
+    std::string gameId = kGameId;
     bool loadStarted = false;
     int storedRevision = 0;
     std::vector<std::string> visitedCrossPromo;

@@ -16,7 +16,7 @@ class OrbelGamesList : public Component {
     QV_COMPONENT(OrbelGamesList)
 
 public:
-    static constexpr const char* SCENE = "OrbelGames";
+    static constexpr const char* kScene = "OrbelGames";
 
     // ---- set by the scene
     Node* loadingIndicator = nullptr;

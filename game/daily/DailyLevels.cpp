@@ -23,7 +23,7 @@ constexpr const char* kTag = "daily";
 
 std::string DailyLevels::CheckBundle(const BundleArchive& bundle) {
     try {
-        const std::optional<std::string> text = bundle.Text(LevelInfo::BUNDLE_ENTRY);
+        const std::optional<std::string> text = bundle.Text(LevelInfo::kBundleEntry);
         if (!text) return "it has no level";
         ReadError error;
         const std::optional<LevelInfo> info = LevelInfo::Parse(*text, error);
@@ -100,14 +100,14 @@ void DailyLevels::DeliverLater(DailyLevelsCallback callback, DailyLevelsResult r
 void DailyLevels::LoadLevels(DailyLevelsCallback successCallback, DailyLevelsCallback errorCallback) {
     if (!instance_) {
         Log::Error(kTag, "the daily index was asked for before the downloader exists");
-        DeliverLater(std::move(errorCallback), {DailyLevelsResult::ERROR, std::string("daily levels are not ready")});
+        DeliverLater(std::move(errorCallback), {DailyLevelsResult::kError, std::string("daily levels are not ready")});
         return;
     }
     instance_->StartRoutine(instance_->IndexRoutine(std::move(successCallback), std::move(errorCallback)));
 }
 
 Routine DailyLevels::IndexRoutine(DailyLevelsCallback successCallback, DailyLevelsCallback errorCallback) {
-    std::shared_ptr<HttpRequest> request = http().Get(Settings::dailyLevelsUrl() + INDEX_NAME);
+    std::shared_ptr<HttpRequest> request = http().Get(Settings::dailyLevelsUrl() + kIndexName);
     // The predicate holds no ownership: a temporary in a co_await expression must not own anything
     // (GCC 12 may destroy such a temporary twice).
     HttpRequest* pending = request.get();
@@ -115,10 +115,10 @@ Routine DailyLevels::IndexRoutine(DailyLevelsCallback successCallback, DailyLeve
     co_await Until(received);
     if (!request->error().empty()) {
         Log::Warning(kTag, "daily index download failed: {}", request->error());
-        DailyLevelsResult failure(DailyLevelsResult::ERROR, std::string(request->error()));
+        DailyLevelsResult failure(DailyLevelsResult::kError, std::string(request->error()));
         Deliver(errorCallback, failure);
     } else {
-        DailyLevelsResult success(DailyLevelsResult::SUCCESS, UnwrapIndex(request->text()));
+        DailyLevelsResult success(DailyLevelsResult::kSuccess, UnwrapIndex(request->text()));
         Deliver(successCallback, success);
     }
     request.reset();
@@ -154,7 +154,7 @@ Routine DailyLevels::BundleRoutine(BundleQueueInfo entry) {
     if (cached != assetBundles_.end()) {
         std::shared_ptr<const BundleArchive> bundle = cached->second;
         co_await NextFrame();
-        DailyLevelsResult success(DailyLevelsResult::SUCCESS, bundle);
+        DailyLevelsResult success(DailyLevelsResult::kSuccess, bundle);
         Deliver(entry.successCallback, success);
     } else {
         // The device cache is ready as soon as the program runs: no wait is needed for it.
@@ -168,18 +168,18 @@ Routine DailyLevels::BundleRoutine(BundleQueueInfo entry) {
             done = true;
         };
         std::shared_ptr<BundleFetch> fetch =
-            cache.Fetch(Settings::dailyLevelsUrl() + BUNDLES_FOLDER + entry.url, entry.url, BUNDLE_VERSION,
-                        {LevelInfo::BUNDLE_ENTRY}, received, {}, &DailyLevels::CheckBundle);
+            cache.Fetch(Settings::dailyLevelsUrl() + kBundlesFolder + entry.url, entry.url, kBundleVersion,
+                        {LevelInfo::kBundleEntry}, received, {}, &DailyLevels::CheckBundle);
         auto finished = [&done] { return done; };
         co_await Until(finished);
         if (!bundle) {
             Log::Warning(kTag, "bundle {} failed: {}", entry.url, error);
-            DailyLevelsResult failure(fetch->contentRefused() ? DailyLevelsResult::BROKEN : DailyLevelsResult::ERROR,
+            DailyLevelsResult failure(fetch->contentRefused() ? DailyLevelsResult::kBroken : DailyLevelsResult::kError,
                                       error.empty() ? std::string("bundle failed") : error);
             Deliver(entry.errorCallback, failure);
         } else {
             assetBundles_[entry.url] = bundle;
-            DailyLevelsResult success(DailyLevelsResult::SUCCESS, bundle);
+            DailyLevelsResult success(DailyLevelsResult::kSuccess, bundle);
             Deliver(entry.successCallback, success);
         }
         fetch.reset();

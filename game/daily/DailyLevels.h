@@ -26,9 +26,9 @@ class DailyLevels : public Component {
     QV_COMPONENT(DailyLevels)
 
 public:
-    static constexpr const char* INDEX_NAME = "levels.json";
-    static constexpr const char* BUNDLES_FOLDER = "android/";
-    static constexpr int BUNDLE_VERSION = 0;
+    static constexpr const char* kIndexName = "levels.json";
+    static constexpr const char* kBundlesFolder = "android/";
+    static constexpr int kBundleVersion = 0;
 
     struct BundleQueueInfo {
         std::string url;  // the bundle name

@@ -10,18 +10,18 @@ namespace qv {
 class BundleArchive;
 
 struct DailyLevelsResult {
-    static constexpr const char* SUCCESS = "success";
-    static constexpr const char* ERROR = "error";
+    static constexpr const char* kSuccess = "success";
+    static constexpr const char* kError = "error";
     // The bundle arrived but cannot be played: the connection is not to blame.
-    static constexpr const char* BROKEN = "broken";
+    static constexpr const char* kBroken = "broken";
 
     DailyLevelsResult(std::string answerText, std::shared_ptr<const BundleArchive> bundle)
         : answer(std::move(answerText)), assetBundle(std::move(bundle)) {}
     DailyLevelsResult(std::string answerText, std::string messageText)
         : answer(std::move(answerText)), message(std::move(messageText)) {}
 
-    bool isSuccess() const { return answer == SUCCESS; }
-    bool isBroken() const { return answer == BROKEN; }
+    bool isSuccess() const { return answer == kSuccess; }
+    bool isBroken() const { return answer == kBroken; }
 
     std::string answer;
     std::string message;  // the index text on success of an index fetch, the error text on failure

@@ -116,11 +116,11 @@ void LevelImage::FlashWrong() {
         Node* haloNode = halo->node();
         haloNode->SetActive(true);
         haloNode->SetLocalScale(1.0f);
-        halo->color = WRONG_COLOR;
+        halo->color = kWrongColor;
         Handle<SpriteRenderer> h = halo;
-        selectionScaleTween_ = Tweens::Scale(haloNode, 1.6f, WRONG_DURATION, Ease::OutQuad).RealTime();
+        selectionScaleTween_ = Tweens::Scale(haloNode, 1.6f, kWrongDuration, Ease::OutQuad).RealTime();
         selectionAlphaTween_ = Tweens::Fade(halo, [h] { return h ? h->color.a : 0.0f; },
-                                            [h](float a) { if (h) h->color.a = a; }, 0.0f, WRONG_DURATION,
+                                            [h](float a) { if (h) h->color.a = a; }, 0.0f, kWrongDuration,
                                             Ease::InQuad)
                                    .RealTime()
                                    .OnComplete([h] { if (h) h->node()->SetActive(false); });
@@ -128,14 +128,14 @@ void LevelImage::FlashWrong() {
     if (picture) {
         wrongTween_.Kill();
         const Color rest = currentState ? selectedDrawColor() : unselectedColor();
-        picture->color = WRONG_COLOR;
+        picture->color = kWrongColor;
         Handle<SpriteRenderer> h = picture;
         float t0 = 0;
         wrongTween_ = Tween::To([t0] { return t0; },
                                 [h, rest](float t) {
-                                    if (h) h->color = Color::Lerp(WRONG_COLOR, rest, t);
+                                    if (h) h->color = Color::Lerp(kWrongColor, rest, t);
                                 },
-                                1.0f, WRONG_DURATION, Ease::InQuad)
+                                1.0f, kWrongDuration, Ease::InQuad)
                           .SetTarget(this)
                           .RealTime();
     }

@@ -49,10 +49,10 @@ public:
     // Places the picture at slot `posIndex` (local position `pos`).
     void SetPosition(int posIndex, Vec3 pos, bool animated, bool isFinish);
     void SetSelected(bool selected);
-    // The pick that broke the chain: the picture flashes WRONG_COLOR and its halo bursts in it.
+    // The pick that broke the chain: the picture flashes kWrongColor and its halo bursts in it.
     void FlashWrong();
-    static constexpr float WRONG_DURATION = 0.5f;
-    static inline const Color WRONG_COLOR{1.0f, 0.32f, 0.28f, 1.0f};
+    static constexpr float kWrongDuration = 0.5f;
+    static inline const Color kWrongColor{1.0f, 0.32f, 0.28f, 1.0f};
     void ShowParticles(bool show);
 
     Color unselectedColor() const;

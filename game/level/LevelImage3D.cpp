@@ -19,7 +19,7 @@ namespace qv {
 void LevelImage3D::LayerPlacement(Vec3 p, float rotationDegrees, int k, int n, Vec3& position, float& scaleFactor) {
     const Vec3 v = kVanishingPoint;
     const float d = Vec3::Distance(v, p);
-    const float a = std::atan2(p.y - v.y, p.x - v.x) - rotationDegrees * Mathf::PI / 180.0f;
+    const float a = std::atan2(p.y - v.y, p.x - v.x) - rotationDegrees * Mathf::kPi / 180.0f;
     const float m = std::min(d / 30.0f, 20.0f);
     const float l = -(m / static_cast<float>(n)) * static_cast<float>(k);
     position = {l * std::cos(a), l * std::sin(a), 0};

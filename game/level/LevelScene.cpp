@@ -60,7 +60,7 @@ constexpr const char* kMessagePrefab = "Level/RecordMessage";
 
 // An icon of the packed window icons ("Windows/Icons/<name>").
 std::shared_ptr<const Sprite> IconSprite(const char* name) {
-    return Sprites::Load(std::string(LobbyIcons::ICONS_FOLDER) + name);
+    return Sprites::Load(std::string(LobbyIcons::kIconsFolder) + name);
 }
 
 using UiBuilder::AddRect;
@@ -187,21 +187,21 @@ std::function<void(const LevelSceneParts&)>& Extension() {
 // Sizes and places of the scene's parts, in canvas units of the 1080 x 1920 reference (offsets
 // from the anchors named beside them) and, for the hand, in world units.
 namespace Layout {
-constexpr float CORNER_BUTTON_INSET = 115;       // pause and hint buttons: centre from their top corner
-constexpr float TITLE_TOP = -115;                // title: centre below the top edge
-constexpr Vec2 TITLE_SIZE{-440, 200};            // full width less the two corner buttons
-constexpr float TITLE_FONT = 60, TITLE_MIN_FONT = 34;
-constexpr float RECORD_MESSAGE_Y = -700;         // praise and record messages: below the middle
-constexpr float TOUCH_MESSAGE_BOTTOM = 130;      // the prompt after a solve: above the bottom (and banner)
-constexpr Vec2 TOUCH_MESSAGE_SIZE{-120, 90};
-constexpr float TOUCH_MESSAGE_FONT = 48, TOUCH_MESSAGE_MIN_FONT = 30;
-constexpr Vec2 TUTORIAL_PANEL_SIZE{-80, 360};    // the tutorial's message panel, on the bottom edge
-constexpr float TUTORIAL_PANEL_LIFT = 40;        // its card stands this far above the panel's bottom
-constexpr Vec2 TUTORIAL_TEXT_MARGINS{-90, -60};
-constexpr float TUTORIAL_FONT = 50, TUTORIAL_MIN_FONT = 30;
-constexpr float TUTORIAL_PANEL_ALPHA = 0.94f;
-constexpr float HAND_SIZE = 1.9f;                // world units across the hand picture
-constexpr int HAND_SORTING_ORDER = 300;          // above every picture and line
+constexpr float kCornerButtonInset = 115;       // pause and hint buttons: centre from their top corner
+constexpr float kTitleTop = -115;                // title: centre below the top edge
+constexpr Vec2 kTitleSize{-440, 200};            // full width less the two corner buttons
+constexpr float kTitleFont = 60, kTitleMinFont = 34;
+constexpr float kRecordMessageY = -700;         // praise and record messages: below the middle
+constexpr float kTouchMessageBottom = 130;      // the prompt after a solve: above the bottom (and banner)
+constexpr Vec2 kTouchMessageSize{-120, 90};
+constexpr float kTouchMessageFont = 48, kTouchMessageMinFont = 30;
+constexpr Vec2 kTutorialPanelSize{-80, 360};    // the tutorial's message panel, on the bottom edge
+constexpr float kTutorialPanelLift = 40;        // its card stands this far above the panel's bottom
+constexpr Vec2 kTutorialTextMargins{-90, -60};
+constexpr float kTutorialFont = 50, kTutorialMinFont = 30;
+constexpr float kTutorialPanelAlpha = 0.94f;
+constexpr float kHandSize = 1.9f;                // world units across the hand picture
+constexpr int kHandSortingOrder = 300;          // above every picture and line
 }  // namespace Layout
 
 // The camera and its sizing to the screen.
@@ -235,11 +235,11 @@ HandPointer* BuildHandPointer(Node* levelRoot, Level* level) {
     Node* animation = handNode->AddChild("Animation");
     Node* handSprite = animation->AddChild("Hand");
     auto* handRenderer = handSprite->AddComponent<SpriteRenderer>();
-    handRenderer->sprite = Sized(IconSprite("hand_icon"), Layout::HAND_SIZE);
-    handRenderer->sortingOrder = Layout::HAND_SORTING_ORDER;
+    handRenderer->sprite = Sized(IconSprite("hand_icon"), Layout::kHandSize);
+    handRenderer->sortingOrder = Layout::kHandSortingOrder;
     handRenderer->color = Color::White();
     // The fingertip of the picture (at 11, 9 of its 24-unit box) rests on the pointed place.
-    constexpr float size = Layout::HAND_SIZE;
+    constexpr float size = Layout::kHandSize;
     handSprite->SetLocalPosition({size * (12 - 11) / 24.0f + 0.15f, -size * (12 - 9) / 24.0f - 0.35f, 0});
     hand->animation = animation;
     animation->SetActive(false);
@@ -266,7 +266,7 @@ void BuildCornerButtons(Node* safe, Level* level) {
     RectTransform* buttons = AddRect(safe, "Buttons", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     level->buttonsCanvasGroup = buttons->node()->AddComponent<CanvasGroup>();
     Handle<Level> lh = level;
-    constexpr float inset = Layout::CORNER_BUTTON_INSET;
+    constexpr float inset = Layout::kCornerButtonInset;
     Bind(AddIconButton(buttons->node(), "PauseButton", {0, 1}, {inset, -inset}, "pause_icon"),
          [lh] { if (lh) lh->OnPauseButtonClick(); });
     Bind(AddIconButton(buttons->node(), "HintButton", {1, 1}, {-inset, -inset}, "levelhint_icon"),
@@ -275,10 +275,10 @@ void BuildCornerButtons(Node* safe, Level* level) {
 
 // The level's title between the corner buttons, shown once it is solved or hinted.
 void BuildTitle(Node* safe, Level* level) {
-    RectTransform* titleRect = AddRect(safe, "Title", {0, 1}, {1, 1}, {0, Layout::TITLE_TOP}, Layout::TITLE_SIZE);
-    Text* title = AddText(titleRect->node(), Layout::TITLE_FONT, TextAnchor::MiddleCenter, FontStyle::Bold);
+    RectTransform* titleRect = AddRect(safe, "Title", {0, 1}, {1, 1}, {0, Layout::kTitleTop}, Layout::kTitleSize);
+    Text* title = AddText(titleRect->node(), Layout::kTitleFont, TextAnchor::MiddleCenter, FontStyle::Bold);
     title->bestFit = true;
-    title->minFontSize = Layout::TITLE_MIN_FONT;
+    title->minFontSize = Layout::kTitleMinFont;
     titleRect->node()->AddComponent<SkinText>()->color = SkinColor::Images;
     level->title = title;
     level->titleCanvasGroup = titleRect->node()->AddComponent<CanvasGroup>();
@@ -290,7 +290,7 @@ RecordMessages* BuildRecordMessages(Node* safe, Level* level) {
     auto* messages = messagesRect->node()->AddComponent<RecordMessages>();
     Node* messageTemplate = Prefabs::Instantiate(kMessagePrefab, messagesRect->node());
     messageTemplate->SetName("SourceMessage");
-    RectTransform::Of(messageTemplate)->anchoredPosition = {0, Layout::RECORD_MESSAGE_Y};
+    RectTransform::Of(messageTemplate)->anchoredPosition = {0, Layout::kRecordMessageY};
     messages->sourceMessage = messageTemplate;
     messages->sourceMessagePrefab = kMessagePrefab;
     level->recordMessages = messages;
@@ -302,14 +302,14 @@ void BuildTouchMessage(Node* safe, Level* level) {
     RectTransform* touchArea = AddRect(safe, "TouchMessageArea", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     touchArea->node()->AddComponent<RectTransformAdjuster>();
     RectTransform* rect = AddRect(touchArea->node(), "TouchMessage", {0, 0}, {1, 0},
-                                  {0, Layout::TOUCH_MESSAGE_BOTTOM}, Layout::TOUCH_MESSAGE_SIZE);
+                                  {0, Layout::kTouchMessageBottom}, Layout::kTouchMessageSize);
     auto* touchMessage = rect->node()->AddComponent<TouchMessage>();
     auto* touchGroup = rect->node()->AddComponent<CanvasGroup>();
     touchGroup->blocksRaycasts = false;
     touchMessage->content = touchGroup;
-    Text* label = AddText(rect->node(), Layout::TOUCH_MESSAGE_FONT, TextAnchor::MiddleCenter);
+    Text* label = AddText(rect->node(), Layout::kTouchMessageFont, TextAnchor::MiddleCenter);
     label->bestFit = true;
-    label->minFontSize = Layout::TOUCH_MESSAGE_MIN_FONT;
+    label->minFontSize = Layout::kTouchMessageMinFont;
     rect->node()->AddComponent<SkinText>()->color = SkinColor::Images;
     rect->node()->AddComponent<LocalizedText>()->key = "Level_TouchToContinue";
     touchMessage->label = label;
@@ -323,19 +323,19 @@ void BuildTutorial(Node* safe, HandPointer* hand) {
     auto* tutorial = tutorialRect->node()->AddComponent<Tutorial>();
     tutorial->handPointer = hand;
     RectTransform* panel = AddRect(tutorialRect->node(), "TutorialMessage", {0, 0}, {1, 0}, {0, 0},
-                                   Layout::TUTORIAL_PANEL_SIZE, {0.5f, 0});
+                                   Layout::kTutorialPanelSize, {0.5f, 0});
     auto* tutorialMessage = panel->node()->AddComponent<TutorialMessage>();
-    RectTransform* panelBack = AddRect(panel->node(), "Panel", {0, 0}, {1, 1}, {0, Layout::TUTORIAL_PANEL_LIFT},
-                                       {0, -Layout::TUTORIAL_PANEL_LIFT});
+    RectTransform* panelBack = AddRect(panel->node(), "Panel", {0, 0}, {1, 1}, {0, Layout::kTutorialPanelLift},
+                                       {0, -Layout::kTutorialPanelLift});
     auto* back = panelBack->node()->AddComponent<Image>();
-    back->color = Color::White().WithAlpha(Layout::TUTORIAL_PANEL_ALPHA);
+    back->color = Color::White().WithAlpha(Layout::kTutorialPanelAlpha);
     back->raycastTarget = false;
     panelBack->node()->AddComponent<SkinImage>()->color = SkinColor::WindowsBackground;
     RectTransform* messageRect =
-        AddRect(panelBack->node(), "Message", {0, 0}, {1, 1}, {0, 0}, Layout::TUTORIAL_TEXT_MARGINS);
-    Text* message = AddText(messageRect->node(), Layout::TUTORIAL_FONT, TextAnchor::MiddleCenter);
+        AddRect(panelBack->node(), "Message", {0, 0}, {1, 1}, {0, 0}, Layout::kTutorialTextMargins);
+    Text* message = AddText(messageRect->node(), Layout::kTutorialFont, TextAnchor::MiddleCenter);
     message->bestFit = true;
-    message->minFontSize = Layout::TUTORIAL_MIN_FONT;
+    message->minFontSize = Layout::kTutorialMinFont;
     messageRect->node()->AddComponent<SkinText>()->color = SkinColor::WindowsText;
     tutorialMessage->message = message;
     tutorial->tutorialMessage = tutorialMessage;

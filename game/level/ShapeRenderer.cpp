@@ -72,7 +72,7 @@ void ShapeRenderer::AddCircle(Vec2 center, float radius, Color color, int segmen
     points_.push_back(center);
     colors_.push_back(color);
     for (int i = 0; i < segments; ++i) {
-        const float a = 2 * Mathf::PI * static_cast<float>(i) / static_cast<float>(segments);
+        const float a = 2 * Mathf::kPi * static_cast<float>(i) / static_cast<float>(segments);
         points_.push_back({center.x + radius * std::cos(a), center.y + radius * std::sin(a)});
         colors_.push_back(color);
     }

@@ -21,14 +21,14 @@ void About::Start() {
         if (source) source->SetActive(false);
     Node* parent = sourceRoleItem ? sourceRoleItem->parent() : nullptr;
     if (!parent) return;
-    std::optional<std::string> text = Resources::LoadText(RESOURCE);
+    std::optional<std::string> text = Resources::LoadText(kResource);
     if (!text) {
-        Log::Error(kTag, "the credits resource \"{}\" is missing", RESOURCE);
+        Log::Error(kTag, "the credits resource \"{}\" is missing", kResource);
         return;
     }
     JsonDocument doc = JsonDocument::Parse(*text);
     if (!doc.ok() || !doc.Root().IsObject() || !doc.Root().Has("strings") || !doc.Root()["strings"].IsArray()) {
-        Log::Error(kTag, "the credits resource \"{}\" has no \"strings\" array", RESOURCE);
+        Log::Error(kTag, "the credits resource \"{}\" has no \"strings\" array", kResource);
         return;
     }
     const JsonValue lines = doc.Root()["strings"];

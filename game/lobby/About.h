@@ -14,8 +14,8 @@ class About : public Component {
     QV_COMPONENT(About)
 
 public:
-    static constexpr const char* SCENE = "About";
-    static constexpr const char* RESOURCE = "about";
+    static constexpr const char* kScene = "About";
+    static constexpr const char* kResource = "about";
 
     // ---- set by the scene: three inactive templates sharing one parent, and their prefabs
     Node* sourceRoleItem = nullptr;

@@ -78,7 +78,7 @@ Routine DailyWindow::ShowDescription() {
     co_await EndOfFrame();
     if (MessageDialog* dialog =
             MessageDialog::Show(MessageDialog::Kind::Daily, Strings::Get("DailyDescription_Message").ToString()))
-        if (dialog->message) dialog->message->fontSize = DESCRIPTION_FONT_SIZE;
+        if (dialog->message) dialog->message->fontSize = kDescriptionFontSize;
 }
 
 void DailyWindow::OnHelpButtonClick() {

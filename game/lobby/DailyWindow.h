@@ -21,8 +21,8 @@ class DailyWindow : public WideWindow {
     QV_COMPONENT(DailyWindow)
 
 public:
-    static constexpr const char* NAME = "DailyWindow";
-    static constexpr float DESCRIPTION_FONT_SIZE = 48;
+    static constexpr const char* kName = "DailyWindow";
+    static constexpr float kDescriptionFontSize = 48;
 
     // ---- set by the window layout: inactive level item templates, with the prefab each copies
     Node* sourceCompletedEasyLevelItem = nullptr;

@@ -38,9 +38,9 @@ void AddColumn(Node* content, DailyWindow& window, bool hard) {
     label->fontStyle = FontStyle::Bold;
     RectTransform* slot = AddRect(content, std::string(word) + "Level", {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 20},
                                   {300, 300});
-    Node* completed = AddTemplate(COMPLETED_LEVEL_ITEM_PREFAB, slot->node(),
+    Node* completed = AddTemplate(kCompletedLevelItemPrefab, slot->node(),
                                   hard ? "SourceCompletedHardLevelItem" : "SourceCompletedEasyLevelItem");
-    Node* uncompleted = AddTemplate(UNCOMPLETED_LEVEL_ITEM_PREFAB, slot->node(),
+    Node* uncompleted = AddTemplate(kUncompletedLevelItemPrefab, slot->node(),
                                     hard ? "SourceUncompletedHardLevelItem" : "SourceUncompletedEasyLevelItem");
     (hard ? window.sourceCompletedHardLevelItem : window.sourceCompletedEasyLevelItem) = completed;
     (hard ? window.sourceUncompletedHardLevelItem : window.sourceUncompletedEasyLevelItem) = uncompleted;
@@ -54,8 +54,8 @@ void AddColumn(Node* content, DailyWindow& window, bool hard) {
 
 void BuildDailyWindow(Node& root) {
     auto* window = root.AddComponent<DailyWindow>();
-    window->sourceCompletedLevelItemPrefab = COMPLETED_LEVEL_ITEM_PREFAB;
-    window->sourceUncompletedLevelItemPrefab = UNCOMPLETED_LEVEL_ITEM_PREFAB;
+    window->sourceCompletedLevelItemPrefab = kCompletedLevelItemPrefab;
+    window->sourceUncompletedLevelItemPrefab = kUncompletedLevelItemPrefab;
     Node* content = BuildWideFrame(root, *window, kPanelHeight);
     window->content = RectTransform::Of(content);
 
@@ -85,7 +85,7 @@ void BuildDailyWindow(Node& root) {
 }  // namespace
 
 void RegisterDailyWindow() {
-    Prefabs::Register(std::string(WindowsManager::RESOURCE_PREFIX) + DailyWindow::NAME, BuildDailyWindow);
+    Prefabs::Register(std::string(WindowsManager::kResourcePrefix) + DailyWindow::kName, BuildDailyWindow);
 }
 
 }  // namespace qv

@@ -36,7 +36,7 @@ std::shared_ptr<const Sprite> LoadSprite(const LevelProfile& level, const std::s
     if (!loaded || !loaded->valid()) return nullptr;
     auto sized = std::make_shared<Sprite>(*loaded);
     const float side = std::max(loaded->region.width, loaded->region.height);
-    if (side > 0) sized->pixelsPerUnit = side * 100.0f / NATIVE_SIDE;
+    if (side > 0) sized->pixelsPerUnit = side * 100.0f / kNativeSide;
     return sized;
 }
 
@@ -73,7 +73,7 @@ bool Show(const LevelProfile& level, bool fromBundle, Image* spriteImage, Image*
         shown = spriteImage;
     }
     shown->node()->SetActive(true);
-    shown->node()->SetLocalScale(LIST_SCALE * image.scale);
+    shown->node()->SetLocalScale(kListScale * image.scale);
     return true;
 }
 

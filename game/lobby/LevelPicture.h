@@ -11,8 +11,8 @@ namespace LevelPicture {
 
 // Sprites are shown at a native size whose larger side is this many units, whatever the
 // picture's own pixel size, so packed and downloaded pictures look alike.
-inline constexpr float NATIVE_SIDE = 512;
-inline constexpr float LIST_SCALE = 0.6f;
+inline constexpr float kNativeSide = 512;
+inline constexpr float kListScale = 0.6f;
 
 // Shows the level's second image: a Color image shows `colorImage` tinted with its colour; a
 // Sprite image shows `spriteImage` with the sprite (from the bundle when `fromBundle`), tinted

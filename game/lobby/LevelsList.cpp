@@ -69,7 +69,7 @@ void LevelsList::Start() {
         }
     } else if (Profile::gameMode == GameMode::Theme) {
         if (backButton) backButton->scene = "ThemesList";
-        if (title) title->fontSize = THEME_TITLE_FONT_SIZE;
+        if (title) title->fontSize = kThemeTitleFontSize;
         if (Profile::currentTheme) {
             int i = 0;
             for (const auto& level : Profile::currentTheme->levels) AddLevelItem(i++, level, presetLevelsGroup);
@@ -119,7 +119,7 @@ LevelItem* LevelsList::AddLevelItem(int index, const std::shared_ptr<LevelProfil
 void LevelsList::HideDailySection() {
     if (dailyTitle) dailyTitle->node()->SetActive(false);
     if (dailyLevelsGroup) dailyLevelsGroup->node()->SetActive(false);
-    if (presetLevelsGroup) presetLevelsGroup->padding.bottom = NO_DAILY_BOTTOM_PADDING;
+    if (presetLevelsGroup) presetLevelsGroup->padding.bottom = kNoDailyBottomPadding;
 }
 
 void LevelsList::UpdateTitle() {

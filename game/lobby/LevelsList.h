@@ -29,9 +29,9 @@ class LevelsList : public Component {
     QV_COMPONENT(LevelsList)
 
 public:
-    static constexpr const char* SCENE = "LevelsList";
-    static constexpr float THEME_TITLE_FONT_SIZE = 56;
-    static constexpr float NO_DAILY_BOTTOM_PADDING = 100;
+    static constexpr const char* kScene = "LevelsList";
+    static constexpr float kThemeTitleFontSize = 56;
+    static constexpr float kNoDailyBottomPadding = 100;
 
     // ---- set by the scene
     BackButton* backButton = nullptr;

@@ -18,7 +18,7 @@ class Lobby : public Component {
     QV_COMPONENT(Lobby)
 
 public:
-    static constexpr const char* SCENE = "Lobby";
+    static constexpr const char* kScene = "Lobby";
 
     // ---- set by the scene
     Image* logo = nullptr;

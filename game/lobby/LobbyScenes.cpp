@@ -59,8 +59,8 @@ namespace {
 using LobbyIcons::Icon;
 using WindowParts::AddRect;
 
-constexpr const char* kCompletedItemPrefab = COMPLETED_LEVEL_ITEM_PREFAB;
-constexpr const char* kUncompletedItemPrefab = UNCOMPLETED_LEVEL_ITEM_PREFAB;
+constexpr const char* kCompletedItemPrefab = kCompletedLevelItemPrefab;
+constexpr const char* kUncompletedItemPrefab = kUncompletedLevelItemPrefab;
 constexpr const char* kLockedItemPrefab = "Lobby/LockedLevelItem";
 constexpr const char* kThemeItemPrefab = "Lobby/ThemeItem";
 constexpr const char* kRoleItemPrefab = "Lobby/AboutRoleItem";
@@ -369,37 +369,37 @@ Node* AddTemplate(const char* prefab, Node* parent, const char* name) {
 
 // The lobby's sizes and places, in canvas units below the anchors named beside them.
 namespace LobbyLayout {
-constexpr float HEAD_HEIGHT = 580;              // logo, title and subtitle, from the top of the safe area
-constexpr float LOGO_Y = -215, LOGO_SIDE = 270;
-constexpr float TITLE_Y = -414, TITLE_FONT = 118;
-constexpr Vec2 TITLE_SIZE{900, 130};
-constexpr float SUBTITLE_Y = -518, SUBTITLE_FONT = 44;
-constexpr Vec2 SUBTITLE_SIZE{900, 70};
-constexpr float MODES_Y = -150;                 // the mode buttons' block, a little below the middle
-constexpr Vec2 MODES_SIZE{900, 980};
-constexpr float MODE_STEP = 190;                // from one mode button to the next
-constexpr Vec2 COUNT_SIZE{200, 80};             // the solved counts on the episode buttons
-constexpr float COUNT_FONT = 46, COUNT_INSET = 130;
-constexpr float HARD_COUNT_X = 280;             // the hard episode's count, beside its two buttons
-constexpr Vec2 DAILY_SIZE{900, 170};
-constexpr float BAR_HEIGHT = 260;               // the bar of small buttons along the bottom
-constexpr float BAR_STEP = 200;                 // from one bar button's centre to the next
-constexpr float DEVELOP_INSET = 100, DEVELOP_SIDE = 110;
+constexpr float kHeadHeight = 580;              // logo, title and subtitle, from the top of the safe area
+constexpr float kLogoY = -215, kLogoSide = 270;
+constexpr float kTitleY = -414, kTitleFont = 118;
+constexpr Vec2 kTitleSize{900, 130};
+constexpr float kSubtitleY = -518, kSubtitleFont = 44;
+constexpr Vec2 kSubtitleSize{900, 70};
+constexpr float kModesY = -150;                 // the mode buttons' block, a little below the middle
+constexpr Vec2 kModesSize{900, 980};
+constexpr float kModeStep = 190;                // from one mode button to the next
+constexpr Vec2 kCountSize{200, 80};             // the solved counts on the episode buttons
+constexpr float kCountFont = 46, kCountInset = 130;
+constexpr float kHardCountX = 280;             // the hard episode's count, beside its two buttons
+constexpr Vec2 kDailySize{900, 170};
+constexpr float kBarHeight = 260;               // the bar of small buttons along the bottom
+constexpr float kBarStep = 200;                 // from one bar button's centre to the next
+constexpr float kDevelopInset = 100, kDevelopSide = 110;
 }  // namespace LobbyLayout
 
 // The logo, the game's name and its subtitle.
 void BuildLobbyHead(Node* safe, Lobby* lobby) {
     using namespace LobbyLayout;
-    RectTransform* head = AddRect(safe, "Head", {0, 1}, {1, 1}, {0, 0}, {0, HEAD_HEIGHT}, {0.5f, 1});
-    RectTransform* logo = AddRect(head->node(), "Logo", {0.5f, 1}, {0.5f, 1}, {0, LOGO_Y}, {LOGO_SIDE, LOGO_SIDE});
+    RectTransform* head = AddRect(safe, "Head", {0, 1}, {1, 1}, {0, 0}, {0, kHeadHeight}, {0.5f, 1});
+    RectTransform* logo = AddRect(head->node(), "Logo", {0.5f, 1}, {0.5f, 1}, {0, kLogoY}, {kLogoSide, kLogoSide});
     lobby->logo = logo->node()->AddComponent<Image>();
     lobby->logo->sprite = WindowIcon("logo");
     lobby->logo->preserveAspect = true;
     lobby->logo->raycastTarget = false;
-    lobby->titleLabel = AddLabel(head->node(), "TitleLabel", {0.5f, 1}, {0, TITLE_Y}, TITLE_SIZE, TITLE_FONT,
+    lobby->titleLabel = AddLabel(head->node(), "TitleLabel", {0.5f, 1}, {0, kTitleY}, kTitleSize, kTitleFont,
                                  SkinColor::Images, {}, FontStyle::Bold);
     lobby->titleLabel->SetText("QUORVEL");
-    lobby->nameLabel = AddLabel(head->node(), "NameLabel", {0.5f, 1}, {0, SUBTITLE_Y}, SUBTITLE_SIZE, SUBTITLE_FONT,
+    lobby->nameLabel = AddLabel(head->node(), "NameLabel", {0.5f, 1}, {0, kSubtitleY}, kSubtitleSize, kSubtitleFont,
                                 SkinColor::Images, "Lobby_Subtitle");
 }
 
@@ -424,21 +424,21 @@ UIButton* AddLobbyMode(Node* parent, Lobby* lobby, const LobbyMode& mode, float 
     if (mode.button) lobby->*mode.button = open->node();
     if (mode.lockedButton) lobby->*mode.lockedButton = locked->node();
     if (mode.count)
-        lobby->*mode.count = AddLabel(parent, mode.countName, {0.5f, 0.5f}, {LobbyLayout::HARD_COUNT_X, y},
-                                      LobbyLayout::COUNT_SIZE, LobbyLayout::COUNT_FONT, SkinColor::ListImages);
+        lobby->*mode.count = AddLabel(parent, mode.countName, {0.5f, 0.5f}, {LobbyLayout::kHardCountX, y},
+                                      LobbyLayout::kCountSize, LobbyLayout::kCountFont, SkinColor::ListImages);
     return open;
 }
 
 // The episodes, Blitz, themes and the daily levels, top to bottom; the easy episode is never locked.
 void BuildLobbyModes(Node* safe, Lobby* lobby) {
     using namespace LobbyLayout;
-    RectTransform* modes = AddRect(safe, "Modes", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, MODES_Y}, MODES_SIZE);
+    RectTransform* modes = AddRect(safe, "Modes", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kModesY}, kModesSize);
     Node* m = modes->node();
-    const float top = 2 * MODE_STEP;
+    const float top = 2 * kModeStep;
     UIButton* easy = AddModeButton(m, "EasyButton", top, "Lobby_Easy", LobbyIcons::Get(Icon::Star), false,
                                    Call(lobby, &Lobby::OnEasyButtonClick));
     lobby->easyCount =
-        AddLabel(easy->node(), "EasyCount", {1, 0.5f}, {-COUNT_INSET, 0}, COUNT_SIZE, COUNT_FONT, SkinColor::ListImages);
+        AddLabel(easy->node(), "EasyCount", {1, 0.5f}, {-kCountInset, 0}, kCountSize, kCountFont, SkinColor::ListImages);
     const LobbyMode rows[] = {
         {"HardButton", "Lobby_Hard", [] { return WindowIcon("blitzhard_icon"); }, &Lobby::OnHardButtonClick,
          &Lobby::OnLockedHardButtonClick, &Lobby::hardButton, &Lobby::lockedHardButton, &Lobby::hardCount,
@@ -449,9 +449,9 @@ void BuildLobbyModes(Node* safe, Lobby* lobby) {
          &Lobby::OnLockedThemesButtonClick, &Lobby::themesButton, &Lobby::lockedThemesButton},
     };
     float y = top;
-    for (const LobbyMode& row : rows) AddLobbyMode(m, lobby, row, y -= MODE_STEP);
+    for (const LobbyMode& row : rows) AddLobbyMode(m, lobby, row, y -= kModeStep);
     RectTransform* daily =
-        AddRect(m, "DailyButtonContainer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, top - 4 * MODE_STEP}, DAILY_SIZE);
+        AddRect(m, "DailyButtonContainer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, top - 4 * kModeStep}, kDailySize);
     lobby->dailyButtonContainer = daily->node();
     AddLobbyMode(daily->node(), lobby,
                  {"DailyButton", "Lobby_Daily", [] { return LobbyIcons::Get(Icon::Daily); }, &Lobby::OnDailyButtonClick,
@@ -462,22 +462,22 @@ void BuildLobbyModes(Node* safe, Lobby* lobby) {
 // The bar of small buttons along the bottom, and the developer button that hides itself.
 void BuildLobbyBar(Node* safe, Lobby* lobby) {
     using namespace LobbyLayout;
-    RectTransform* bar = AddRect(safe, "Bar", {0, 0}, {1, 0}, {0, 0}, {0, BAR_HEIGHT}, {0.5f, 0});
+    RectTransform* bar = AddRect(safe, "Bar", {0, 0}, {1, 0}, {0, 0}, {0, kBarHeight}, {0.5f, 0});
     const std::tuple<const char*, Icon, void (Lobby::*)()> buttons[] = {
         {"StoreButton", Icon::Store, &Lobby::OnStoreButtonClick},
         {"LeaderboardsButton", Icon::Leaderboards, &Lobby::OnLeaderboardsButtonClick},
         {"AboutButton", Icon::About, &Lobby::OnAboutButtonClick},
         {"OurGamesButton", Icon::OurGames, &Lobby::OnOurGamesButtonClick},
     };
-    float x = -2 * BAR_STEP;
+    float x = -2 * kBarStep;
     for (const auto& [name, icon, handler] : buttons) {
         AddIconButton(bar->node(), name, {0.5f, 0.5f}, {x, 0}, icon, Call(lobby, handler));
-        x += BAR_STEP;
+        x += kBarStep;
     }
     UIButton* settings = AddIconButton(bar->node(), "SettingsButton", {0.5f, 0.5f}, {x, 0}, Icon::Settings, nullptr);
     settings->node()->AddComponent<SettingsButton>();
-    UIButton* develop = AddIconButton(safe, "DevelopButton", {0, 1}, {DEVELOP_INSET, -DEVELOP_INSET}, Icon::Settings,
-                                      nullptr, DEVELOP_SIDE);
+    UIButton* develop = AddIconButton(safe, "DevelopButton", {0, 1}, {kDevelopInset, -kDevelopInset}, Icon::Settings,
+                                      nullptr, kDevelopSide);
     develop->node()->AddComponent<DevelopButton>();
 }
 
@@ -485,7 +485,7 @@ void BuildLobbyScene() {
     World& world = World::Current();
     world.BeginActivationBatch();
     Node* root = nullptr;
-    Node* safe = BuildScreen(Lobby::SCENE, &root);
+    Node* safe = BuildScreen(Lobby::kScene, &root);
     auto* lobby = root->AddComponent<Lobby>();
     BuildLobbyHead(safe, lobby);
     BuildLobbyModes(safe, lobby);
@@ -497,9 +497,9 @@ void BuildLevelsListScene() {
     World& world = World::Current();
     world.BeginActivationBatch();
     Node* root = nullptr;
-    Node* safe = BuildScreen(LevelsList::SCENE, &root);
+    Node* safe = BuildScreen(LevelsList::kScene, &root);
     auto* list = root->AddComponent<LevelsList>();
-    list->title = BuildHeader(safe, Lobby::SCENE, {}, &list->backButton);
+    list->title = BuildHeader(safe, Lobby::kScene, {}, &list->backButton);
     RectTransform* content = BuildScrollView(safe, &list->scrollRect);
     list->scrollContent = content;
 
@@ -523,9 +523,9 @@ void BuildThemesListScene() {
     World& world = World::Current();
     world.BeginActivationBatch();
     Node* root = nullptr;
-    Node* safe = BuildScreen(ThemesList::SCENE, &root);
+    Node* safe = BuildScreen(ThemesList::kScene, &root);
     auto* themes = root->AddComponent<ThemesList>();
-    BuildHeader(safe, Lobby::SCENE, "ThemesList_Title", nullptr);
+    BuildHeader(safe, Lobby::kScene, "ThemesList_Title", nullptr);
     AddIconButton(safe->Find("Header"), "HelpButton", {1, 0.5f}, {-120, 0}, Icon::Help,
                   Call(themes, &ThemesList::OnHelpButtonClick), 140);
     RectTransform* content = BuildScrollView(safe, nullptr);
@@ -544,9 +544,9 @@ void BuildAboutScene() {
     World& world = World::Current();
     world.BeginActivationBatch();
     Node* root = nullptr;
-    Node* safe = BuildScreen(About::SCENE, &root);
+    Node* safe = BuildScreen(About::kScene, &root);
     auto* about = root->AddComponent<About>();
-    BuildHeader(safe, Lobby::SCENE, "About_Title", nullptr);
+    BuildHeader(safe, Lobby::kScene, "About_Title", nullptr);
     RectTransform* content = BuildScrollView(safe, nullptr);
     RectTransform* logo = AddRect(content->node(), "Logo", {0.5f, 1}, {0.5f, 1}, {0, -130}, {200, 200});
     auto* logoImage = logo->node()->AddComponent<Image>();
@@ -572,9 +572,9 @@ void BuildOrbelGamesScene() {
     World& world = World::Current();
     world.BeginActivationBatch();
     Node* root = nullptr;
-    Node* safe = BuildScreen(OrbelGamesList::SCENE, &root);
+    Node* safe = BuildScreen(OrbelGamesList::kScene, &root);
     auto* list = root->AddComponent<OrbelGamesList>();
-    BuildHeader(safe, Lobby::SCENE, "OrbelGames_Title", nullptr);
+    BuildHeader(safe, Lobby::kScene, "OrbelGames_Title", nullptr);
     RectTransform* content = BuildScrollView(safe, nullptr);
     RectTransform* games = AddRect(content->node(), "Games", {0, 1}, {1, 1}, {0, -30}, {0, 0}, {0.5f, 1});
     AddGrid(games->node(), kGameCell, {0, 30}, 1, 0, 120);
@@ -602,7 +602,7 @@ void BuildOrbelGamesScene() {
 }  // namespace
 
 std::vector<std::string> LobbySceneNames() {
-    return {Lobby::SCENE, LevelsList::SCENE, ThemesList::SCENE, About::SCENE, OrbelGamesList::SCENE};
+    return {Lobby::kScene, LevelsList::kScene, ThemesList::kScene, About::kScene, OrbelGamesList::kScene};
 }
 
 void RegisterLobbyScenes() {
@@ -615,11 +615,11 @@ void RegisterLobbyScenes() {
     Prefabs::Register(kCopyItemPrefab, BuildCopyItem);
     Prefabs::Register(kOrbelGameItemPrefab, BuildOrbelGameItem);
     RegisterDailyWindow();
-    SceneManager::Register(Lobby::SCENE, BuildLobbyScene);
-    SceneManager::Register(LevelsList::SCENE, BuildLevelsListScene);
-    SceneManager::Register(ThemesList::SCENE, BuildThemesListScene);
-    SceneManager::Register(About::SCENE, BuildAboutScene);
-    SceneManager::Register(OrbelGamesList::SCENE, BuildOrbelGamesScene);
+    SceneManager::Register(Lobby::kScene, BuildLobbyScene);
+    SceneManager::Register(LevelsList::kScene, BuildLevelsListScene);
+    SceneManager::Register(ThemesList::kScene, BuildThemesListScene);
+    SceneManager::Register(About::kScene, BuildAboutScene);
+    SceneManager::Register(OrbelGamesList::kScene, BuildOrbelGamesScene);
 }
 
 }  // namespace qv

@@ -8,8 +8,8 @@
 namespace qv {
 
 // The level item prefabs, copied by the levels list and the daily window.
-inline constexpr const char* COMPLETED_LEVEL_ITEM_PREFAB = "Lobby/CompletedLevelItem";
-inline constexpr const char* UNCOMPLETED_LEVEL_ITEM_PREFAB = "Lobby/UncompletedLevelItem";
+inline constexpr const char* kCompletedLevelItemPrefab = "Lobby/CompletedLevelItem";
+inline constexpr const char* kUncompletedLevelItemPrefab = "Lobby/UncompletedLevelItem";
 
 // Registers the four scenes and their prefabs (again is harmless).
 void RegisterLobbyScenes();

@@ -23,7 +23,7 @@ float LockedLevelItem::AlphaFor(const LevelProfile& level) {
     const int page = Profile::levelsList ? Profile::levelsList->pageIndex : 0;
     const std::shared_ptr<LevelProfile> first = Profile::GetLastLevelInEpisode(page);
     const int reach = (first ? Info::GetLevelIndexInEpisode(first->id()) : 0) + Profile::skipsCount();
-    return reach < Info::GetLevelIndexInEpisode(level.id()) ? DIMMED_ALPHA : 1.0f;
+    return reach < Info::GetLevelIndexInEpisode(level.id()) ? kDimmedAlpha : 1.0f;
 }
 
 void LockedLevelItem::UpdateAlpha() {

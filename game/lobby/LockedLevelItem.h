@@ -12,7 +12,7 @@ class LockedLevelItem : public LevelItem {
     QV_COMPONENT(LockedLevelItem)
 
 public:
-    static constexpr float DIMMED_ALPHA = 0.5f;
+    static constexpr float kDimmedAlpha = 0.5f;
 
     CanvasGroup* canvasGroup = nullptr;
 

@@ -66,7 +66,7 @@ Routine ThemesList::ShowDescription() {
     if (!dialog) co_return;
     dialog->kind = MessageDialog::Kind::Themes;
     if (dialog->message) {
-        dialog->message->fontSize = DESCRIPTION_FONT_SIZE;
+        dialog->message->fontSize = kDescriptionFontSize;
         dialog->message->SetText(Strings::Get("ThemesDescription_Message").ToString());
     }
 }

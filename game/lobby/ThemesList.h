@@ -19,8 +19,8 @@ class ThemesList : public Component {
     QV_COMPONENT(ThemesList)
 
 public:
-    static constexpr const char* SCENE = "ThemesList";
-    static constexpr float DESCRIPTION_FONT_SIZE = 48;
+    static constexpr const char* kScene = "ThemesList";
+    static constexpr float kDescriptionFontSize = 48;
 
     // ---- set by the scene
     Node* sourceThemeItem = nullptr;

@@ -51,7 +51,7 @@ std::string MoveShortI(const std::string& text) {
         size_t end = start;
         while (end < units.size() && units[end].code != U' ') ++end;
         for (size_t j = start; j + 1 < end; ++j)
-            if (units[j + 1].code == HindiCorrector::SHORT_I) std::swap(units[j], units[j + 1]);
+            if (units[j + 1].code == HindiCorrector::kShortI) std::swap(units[j], units[j + 1]);
         start = end + 1;
     }
     std::string out;

@@ -20,7 +20,7 @@ class HindiCorrector {
 public:
     HindiCorrector() = delete;
 
-    static constexpr char32_t SHORT_I = U'\u093F';
+    static constexpr char32_t kShortI = U'\u093F';
 
     // Applies every rule in table order (each to the output of the ones before, ordinal,
     // non-overlapping, left to right), then, when enabled, moves each remaining short-i sign one

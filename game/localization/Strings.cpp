@@ -12,8 +12,8 @@ namespace qv {
 
 void Strings::Init() {
     strings.clear();
-    Load(STRINGS_RESOURCE, true);
-    Load(GDPR_STRINGS_RESOURCE, false);
+    Load(kStringsResource, true);
+    Load(kGdprStringsResource, false);
 }
 
 void Strings::Load(const char* resource, bool readLanguages) {

@@ -13,8 +13,8 @@ class Strings {
 public:
     Strings() = delete;
 
-    static constexpr const char* STRINGS_RESOURCE = "strings";
-    static constexpr const char* GDPR_STRINGS_RESOURCE = "strings-gdpr";
+    static constexpr const char* kStringsResource = "strings";
+    static constexpr const char* kGdprStringsResource = "strings-gdpr";
 
     // Key → text; keys are unique across both resources.
     static inline std::unordered_map<std::string, LocalizedString> strings;

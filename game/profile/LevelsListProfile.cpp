@@ -187,7 +187,7 @@ void LevelsListProfile::LoadLevelBundle(std::string_view id, DailyLevelsCallback
     const LevelIdInfo* entry = Info::GetLevel(id);
     if (!level || !entry) {
         std::string message = fmt::format("level '{}' is not in the catalogue", id);
-        DailyLevels::DeliverLater(errorCallback, {DailyLevelsResult::ERROR, message});
+        DailyLevels::DeliverLater(errorCallback, {DailyLevelsResult::kError, message});
         return;
     }
     const std::string name = entry->path;
@@ -195,7 +195,7 @@ void LevelsListProfile::LoadLevelBundle(std::string_view id, DailyLevelsCallback
         name,
         [level, name, successCallback, errorCallback](const DailyLevelsResult& result) {
             std::optional<std::string> text =
-                result.assetBundle ? result.assetBundle->Text(LevelInfo::BUNDLE_ENTRY) : std::nullopt;
+                result.assetBundle ? result.assetBundle->Text(LevelInfo::kBundleEntry) : std::nullopt;
             ReadError error;
             std::optional<LevelInfo> info = text ? LevelInfo::Parse(*text, error) : std::nullopt;
             if (!info) {
@@ -203,7 +203,7 @@ void LevelsListProfile::LoadLevelBundle(std::string_view id, DailyLevelsCallback
                 std::string message = text ? fmt::format("bundle '{}': level {}", name, error.ToString())
                                            : fmt::format("bundle '{}' has no level", name);
                 Log::Error(kTag, "{}", message);
-                if (errorCallback) errorCallback({DailyLevelsResult::BROKEN, message});
+                if (errorCallback) errorCallback({DailyLevelsResult::kBroken, message});
                 return;
             }
             level->info = std::make_shared<const LevelInfo>(std::move(*info));

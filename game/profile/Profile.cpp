@@ -29,53 +29,53 @@ void Profile::SetHintsCount(int value) {
 }
 
 void Profile::SetSkipsCount(int value) {
-    if (!Change(_skipsCount, value)) return;
+    if (!Change(skipsCount_, value)) return;
     Save();
     OnSkipsCountChange.Raise();
 }
 
 void Profile::SetTimesCount(int value) {
-    if (!Change(_timesCount, value)) return;
+    if (!Change(timesCount_, value)) return;
     Save();
     OnTimesCountChange.Raise();
 }
 
 void Profile::SetRateUsNeverShowAgain(bool value) {
-    if (Change(_rateUsNeverShowAgain, value)) Save();
+    if (Change(rateUsNeverShowAgain_, value)) Save();
 }
 void Profile::SetRateUsShowedForLevel(int value) {
-    if (Change(_rateUsShowedForLevel, value)) Save();
+    if (Change(rateUsShowedForLevel_, value)) Save();
 }
 void Profile::SetBlitzDescriptionShown(bool value) {
-    if (Change(_blitzDescriptionShown, value)) Save();
+    if (Change(blitzDescriptionShown_, value)) Save();
 }
 void Profile::SetDailyDescriptionShown(bool value) {
-    if (Change(_dailyDescriptionShown, value)) Save();
+    if (Change(dailyDescriptionShown_, value)) Save();
 }
 void Profile::SetThemesDescriptionShown(bool value) {
-    if (Change(_themesDescriptionShown, value)) Save();
+    if (Change(themesDescriptionShown_, value)) Save();
 }
 
 void Profile::SetBlitzEasyRecord(int value) {
-    if (value <= _blitzEasyRecord) return;
-    _blitzEasyRecord = value;
+    if (value <= blitzEasyRecord_) return;
+    blitzEasyRecord_ = value;
     if (reportEasyRecord) reportEasyRecord();
     Save();
 }
 
 void Profile::SetBlitzHardRecord(int value) {
-    if (value <= _blitzHardRecord) return;
-    _blitzHardRecord = value;
+    if (value <= blitzHardRecord_) return;
+    blitzHardRecord_ = value;
     if (reportHardRecord) reportHardRecord();
     Save();
 }
 
 void Profile::SetCurrentSkin(const SkinInfo* skin) {
-    if (!Change(_currentSkin, skin)) return;
+    if (!Change(currentSkin_, skin)) return;
     OnSkinChange.Raise();
 }
 
-const SkinInfo* Profile::nextSkin() { return Info::GetNextSkin(_currentSkin); }
+const SkinInfo* Profile::nextSkin() { return Info::GetNextSkin(currentSkin_); }
 
 std::shared_ptr<LevelProfile> Profile::nextLevel() {
     if (!currentLevel || !levelsList) return nullptr;
@@ -84,15 +84,15 @@ std::shared_ptr<LevelProfile> Profile::nextLevel() {
 }
 
 void Profile::Init() {
-    _currentSkin = Info::specialSkins.empty() ? nullptr : &Info::specialSkins.front();
+    currentSkin_ = Info::specialSkins.empty() ? nullptr : &Info::specialSkins.front();
     levelsList = std::make_unique<LevelsListProfile>();
     levelsList->pageIndex = 0;
     themes.clear();
     for (const ThemeInfo& theme : Info::themes) themes.emplace_back(&theme);
     _hintsCount = 3;
-    _skipsCount = 3;
-    _rateUsNeverShowAgain = false;
-    _rateUsShowedForLevel = 0;
+    skipsCount_ = 3;
+    rateUsNeverShowAgain_ = false;
+    rateUsShowedForLevel_ = 0;
     ReadStored();
 }
 
@@ -119,33 +119,33 @@ void Profile::ReadStored() {
     auto flag = [](bool& field) { return [&field](int v) { field = v == 1; }; };
     auto count = [](int& field) { return [&field](int v) { field = v; }; };
     read("hc", count(_hintsCount));
-    read("sc", count(_skipsCount));
-    read("tc", count(_timesCount));
-    read("rn", flag(_rateUsNeverShowAgain));
-    read("rl", count(_rateUsShowedForLevel));
-    read("be", count(_blitzEasyRecord));
-    read("bh", count(_blitzHardRecord));
-    read("bs", flag(_blitzDescriptionShown));
-    read("ds", flag(_dailyDescriptionShown));
-    read("ts", flag(_themesDescriptionShown));
+    read("sc", count(skipsCount_));
+    read("tc", count(timesCount_));
+    read("rn", flag(rateUsNeverShowAgain_));
+    read("rl", count(rateUsShowedForLevel_));
+    read("be", count(blitzEasyRecord_));
+    read("bh", count(blitzHardRecord_));
+    read("bs", flag(blitzDescriptionShown_));
+    read("ds", flag(dailyDescriptionShown_));
+    read("ts", flag(themesDescriptionShown_));
 }
 
 std::string Profile::StoredText() {
     auto b = [](bool v) { return v ? 1 : 0; };
     return fmt::format(R"({{"hc":{},"sc":{},"tc":{},"rn":{},"rl":{},"be":{},"bh":{},"bs":{},"ds":{},"ts":{}}})",
-                       _hintsCount, _skipsCount, _timesCount, b(_rateUsNeverShowAgain), _rateUsShowedForLevel,
-                       _blitzEasyRecord, _blitzHardRecord, b(_blitzDescriptionShown), b(_dailyDescriptionShown),
-                       b(_themesDescriptionShown));
+                       _hintsCount, skipsCount_, timesCount_, b(rateUsNeverShowAgain_), rateUsShowedForLevel_,
+                       blitzEasyRecord_, blitzHardRecord_, b(blitzDescriptionShown_), b(dailyDescriptionShown_),
+                       b(themesDescriptionShown_));
 }
 
 void Profile::Save() { Preferences::Instance().SetString(InfoKey(), StoredText()); }
 
 void Profile::Reset() {
-    _hintsCount = _skipsCount = _timesCount = 3;
-    _rateUsNeverShowAgain = false;
-    _rateUsShowedForLevel = 0;
-    _blitzEasyRecord = _blitzHardRecord = 0;
-    _blitzDescriptionShown = _dailyDescriptionShown = _themesDescriptionShown = false;
+    _hintsCount = skipsCount_ = timesCount_ = 3;
+    rateUsNeverShowAgain_ = false;
+    rateUsShowedForLevel_ = 0;
+    blitzEasyRecord_ = blitzHardRecord_ = 0;
+    blitzDescriptionShown_ = dailyDescriptionShown_ = themesDescriptionShown_ = false;
     if (levelsList) {
         levelsList->Reset();
         levelsList->pageIndex = 0;
@@ -200,12 +200,12 @@ void Profile::UpdateThemes() {
 }
 
 void Profile::ResetForTests() {
-    _hintsCount = _skipsCount = _timesCount = 3;
-    _rateUsNeverShowAgain = false;
-    _rateUsShowedForLevel = 0;
-    _blitzEasyRecord = _blitzHardRecord = 0;
-    _blitzDescriptionShown = _dailyDescriptionShown = _themesDescriptionShown = false;
-    _currentSkin = nullptr;
+    _hintsCount = skipsCount_ = timesCount_ = 3;
+    rateUsNeverShowAgain_ = false;
+    rateUsShowedForLevel_ = 0;
+    blitzEasyRecord_ = blitzHardRecord_ = 0;
+    blitzDescriptionShown_ = dailyDescriptionShown_ = themesDescriptionShown_ = false;
+    currentSkin_ = nullptr;
     currentLevel.reset();
     levelsList.reset();
     gameMode = GameMode::Normal;

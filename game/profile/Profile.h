@@ -29,18 +29,18 @@ public:
 
     // ---- stored members: setting a different value saves at once
     static int hintsCount() { return _hintsCount; }
-    static int skipsCount() { return _skipsCount; }
-    static int timesCount() { return _timesCount; }
+    static int skipsCount() { return skipsCount_; }
+    static int timesCount() { return timesCount_; }
     // Save, then raise the matching event.
     static void SetHintsCount(int value);
     static void SetSkipsCount(int value);
     static void SetTimesCount(int value);
 
-    static bool rateUsNeverShowAgain() { return _rateUsNeverShowAgain; }
-    static int rateUsShowedForLevel() { return _rateUsShowedForLevel; }
-    static bool blitzDescriptionShown() { return _blitzDescriptionShown; }
-    static bool dailyDescriptionShown() { return _dailyDescriptionShown; }
-    static bool themesDescriptionShown() { return _themesDescriptionShown; }
+    static bool rateUsNeverShowAgain() { return rateUsNeverShowAgain_; }
+    static int rateUsShowedForLevel() { return rateUsShowedForLevel_; }
+    static bool blitzDescriptionShown() { return blitzDescriptionShown_; }
+    static bool dailyDescriptionShown() { return dailyDescriptionShown_; }
+    static bool themesDescriptionShown() { return themesDescriptionShown_; }
     static void SetRateUsNeverShowAgain(bool value);
     static void SetRateUsShowedForLevel(int value);
     static void SetBlitzDescriptionShown(bool value);
@@ -48,8 +48,8 @@ public:
     static void SetThemesDescriptionShown(bool value);
 
     // Records only grow: a higher value is stored, reported to the leaderboard, then saved.
-    static int blitzEasyRecord() { return _blitzEasyRecord; }
-    static int blitzHardRecord() { return _blitzHardRecord; }
+    static int blitzEasyRecord() { return blitzEasyRecord_; }
+    static int blitzHardRecord() { return blitzHardRecord_; }
     static void SetBlitzEasyRecord(int value);
     static void SetBlitzHardRecord(int value);
     // Where new records are reported (the game-services manager connects itself here).
@@ -62,7 +62,7 @@ public:
     static inline Event<> OnSkinChange;
 
     // ---- run-time members (never stored)
-    static const SkinInfo* currentSkin() { return _currentSkin; }
+    static const SkinInfo* currentSkin() { return currentSkin_; }
     // A different skin is taken and OnSkinChange raised.
     static void SetCurrentSkin(const SkinInfo* skin);
     static const SkinInfo* nextSkin();
@@ -109,16 +109,16 @@ private:
     static void ReadStored();
 
     static inline int _hintsCount = 3;
-    static inline int _skipsCount = 3;
-    static inline int _timesCount = 3;
-    static inline bool _rateUsNeverShowAgain = false;
-    static inline int _rateUsShowedForLevel = 0;
-    static inline int _blitzEasyRecord = 0;
-    static inline int _blitzHardRecord = 0;
-    static inline bool _blitzDescriptionShown = false;
-    static inline bool _dailyDescriptionShown = false;
-    static inline bool _themesDescriptionShown = false;
-    static inline const SkinInfo* _currentSkin = nullptr;
+    static inline int skipsCount_ = 3;
+    static inline int timesCount_ = 3;
+    static inline bool rateUsNeverShowAgain_ = false;
+    static inline int rateUsShowedForLevel_ = 0;
+    static inline int blitzEasyRecord_ = 0;
+    static inline int blitzHardRecord_ = 0;
+    static inline bool blitzDescriptionShown_ = false;
+    static inline bool dailyDescriptionShown_ = false;
+    static inline bool themesDescriptionShown_ = false;
+    static inline const SkinInfo* currentSkin_ = nullptr;
 };
 
 }  // namespace qv

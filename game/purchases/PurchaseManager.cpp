@@ -93,11 +93,11 @@ platform::PurchaseProcessingResult PurchaseManager::ProcessPurchase(const platfo
     const ProductReward* reward = GetReward(id);
     if (!reward) return platform::PurchaseProcessingResult::Complete;
     const auto& rewards = consumableRewards();
-    if (id == rewards[SKIPS_INDEX].id)
+    if (id == rewards[kSkipsIndex].id)
         Profile::SetSkipsCount(Mathf::AddSaturated(Profile::skipsCount(), reward->value));
-    else if (id == rewards[HINTS_INDEX].id)
+    else if (id == rewards[kHintsIndex].id)
         Profile::SetHintsCount(Mathf::AddSaturated(Profile::hintsCount(), reward->value));
-    else if (id == rewards[TIMES_INDEX].id)
+    else if (id == rewards[kTimesIndex].id)
         Profile::SetTimesCount(Mathf::AddSaturated(Profile::timesCount(), reward->value));
     OnPurchase.Raise(product);
     return platform::PurchaseProcessingResult::Complete;

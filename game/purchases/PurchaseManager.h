@@ -21,9 +21,9 @@ class PurchaseManager : public Component, public platform::IStoreListener {
 
 public:
     // Indexes of the packs, here and in the service's product list.
-    static constexpr int SKIPS_INDEX = 0;
-    static constexpr int HINTS_INDEX = 1;
-    static constexpr int TIMES_INDEX = 2;
+    static constexpr int kSkipsIndex = 0;
+    static constexpr int kHintsIndex = 1;
+    static constexpr int kTimesIndex = 2;
 
     static inline Event<> OnInit;
     static inline Event<> OnInitFail;

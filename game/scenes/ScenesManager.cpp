@@ -110,7 +110,7 @@ const SkinInfo* ScenesManager::ChooseSkin(const std::string& scene, const std::s
 
 Routine ScenesManager::LoadingRoutine() {
     World& world = World::Current();
-    world.scenes().Load(EMPTY_SCENE);
+    world.scenes().Load(kEmptyScene);
     // Resources no longer referenced go with their last user (shared ownership), so the empty
     // scene is all it takes to let the old scene's memory go before the next one loads.
     if (const SkinInfo* skin = ChooseSkin(currentScene_, previousScene_)) Profile::SetCurrentSkin(skin);

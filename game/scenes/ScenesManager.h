@@ -19,7 +19,7 @@ class ScenesManager : public Component {
     QV_COMPONENT(ScenesManager)
 
 public:
-    static constexpr const char* EMPTY_SCENE = "Empty";
+    static constexpr const char* kEmptyScene = "Empty";
 
     static ScenesManager* instance() { return instance_; }
     static const std::string& currentScene() { return currentScene_; }

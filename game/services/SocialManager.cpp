@@ -32,10 +32,10 @@ void SocialManager::Init() {
 }
 
 void SocialManager::OnSignIn(bool success) {
-    if (_isAuthenticated || !success) return;
+    if (isAuthenticated_ || !success) return;
     platform::IGameServices* services = client();
     if (!services || !services->IsAuthenticated()) return;
-    _isAuthenticated = true;
+    isAuthenticated_ = true;
     ReportEasyRecord();
     ReportHardRecord();
     OnAuthenticate.Raise();
@@ -45,7 +45,7 @@ void SocialManager::ReportEasyRecord() { Report(Profile::blitzEasyRecord(), gpsE
 void SocialManager::ReportHardRecord() { Report(Profile::blitzHardRecord(), gpsHardRecordId(), "ReportHardRecord = "); }
 
 void SocialManager::Report(int record, const std::string& leaderboardId, const char* label) {
-    if (!_isAuthenticated || record <= 0) return;
+    if (!isAuthenticated_ || record <= 0) return;
     platform::IGameServices* services = client();
     if (!services) return;
     services->ReportScore(static_cast<std::int64_t>(record), leaderboardId, [label](bool ok) {
@@ -60,7 +60,7 @@ void SocialManager::ShowLeaderboardUI() {
 void SocialManager::DebugLog(std::string_view) {}
 
 void SocialManager::ResetForTests() {
-    _isAuthenticated = false;
+    isAuthenticated_ = false;
     clientOverride_ = nullptr;
     OnAuthenticate.DisconnectAll();
     Profile::reportEasyRecord = nullptr;

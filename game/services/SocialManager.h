@@ -26,7 +26,7 @@ public:
 
     // Raised once, after the first successful sign-in of the run.
     static inline Event<> OnAuthenticate;
-    static bool isAuthenticated() { return _isAuthenticated; }
+    static bool isAuthenticated() { return isAuthenticated_; }
 
     // Starts the client and asks for sign-in; connects the profile's record reports here.
     static void Init();
@@ -48,7 +48,7 @@ private:
     static void OnSignIn(bool success);
     static void Report(int record, const std::string& leaderboardId, const char* label);
 
-    static inline bool _isAuthenticated = false;
+    static inline bool isAuthenticated_ = false;
     static inline platform::IGameServices* clientOverride_ = nullptr;
 };
 

@@ -62,10 +62,10 @@ void SoundManager::FixedUpdate() {
 }
 
 void SoundManager::Init() {
-    std::optional<std::string> text = Resources::LoadText(MUSIC_RESOURCE);
-    if (!text) throw ResourceError(MUSIC_RESOURCE, "", "missing or unreadable");
-    musicInfos = MusicInfo::ReadList(*text, MUSIC_RESOURCE);
-    if (musicInfos.empty()) Log::Warning(kTag, "the playlist \"{}\" has no tracks", MUSIC_RESOURCE);
+    std::optional<std::string> text = Resources::LoadText(kMusicResource);
+    if (!text) throw ResourceError(kMusicResource, "", "missing or unreadable");
+    musicInfos = MusicInfo::ReadList(*text, kMusicResource);
+    if (musicInfos.empty()) Log::Warning(kTag, "the playlist \"{}\" has no tracks", kMusicResource);
     if (_currentMusicIndex >= static_cast<int>(musicInfos.size())) _currentMusicIndex = 0;
     if (!instance_) {
         Log::Error(kTag, "Init before a SoundManager exists: no music");
@@ -184,7 +184,7 @@ void SoundManager::FadeMusicTo(float target, std::function<void()> onEnd) {
                                  volume_ = v;
                                  musicAudioSource_->SetVolume(v);
                              },
-                             target, MUSIC_FADE_DURATION, Ease::Linear)
+                             target, kMusicFadeDuration, Ease::Linear)
                        .SetTarget(this)
                        .RealTime()
                        .OnComplete([this, onEnd = std::move(onEnd)] {
@@ -207,7 +207,7 @@ void SoundManager::UnloadMusic() {
 
 Routine SoundManager::MusicLoadingRoutine() {
     loading_ = true;
-    auto request = Resources::LoadAudioAsync(MUSIC_FOLDER + currentMusicInfo().name, true);
+    auto request = Resources::LoadAudioAsync(kMusicFolder + currentMusicInfo().name, true);
     while (!request->isDone()) co_await NextFrame();
     musicClip_ = request->clip();
     musicAudioSource_->SetClip(musicClip_);
@@ -243,7 +243,7 @@ void SoundManager::DoPlaySoundFX(const SoundFXParms& parms) {
 }
 
 Routine SoundManager::SoundLoadingRoutine(SoundFXParms parms) {
-    auto request = Resources::LoadAudioAsync(SOUND_FOLDER + parms.name, false);
+    auto request = Resources::LoadAudioAsync(kSoundFolder + parms.name, false);
     while (!request->isDone()) co_await NextFrame();
     // Another request for the same name may have finished first; its clip stays. A name without
     // a resource is cached as null, so it is looked for only once.

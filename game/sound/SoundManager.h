@@ -33,10 +33,10 @@ class SoundManager : public Component {
 public:
     static constexpr const char* MUSIC_VAR_NAME = "Music";
     static constexpr const char* SOUND_VAR_NAME = "Sound";
-    static constexpr const char* MUSIC_RESOURCE = "music";
-    static constexpr const char* MUSIC_FOLDER = "Music/";
-    static constexpr const char* SOUND_FOLDER = "Sound/";
-    static constexpr float MUSIC_FADE_DURATION = 0.3f;
+    static constexpr const char* kMusicResource = "music";
+    static constexpr const char* kMusicFolder = "Music/";
+    static constexpr const char* kSoundFolder = "Sound/";
+    static constexpr float kMusicFadeDuration = 0.3f;
 
     SoundManager();
     ~SoundManager() override;

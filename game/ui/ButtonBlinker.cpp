@@ -46,13 +46,13 @@ void ButtonBlinker::Flash() {
     flash->SetLocalScale(1.0f);
     image->color = image->color.WithAlpha(1);
     Handle<Image> target = blinkImage;
-    scaleTween = Tweens::Scale(flash, scale, FLASH_DURATION, Ease::OutCubic).SetTarget(this).RealTime();
+    scaleTween = Tweens::Scale(flash, scale, kFlashDuration, Ease::OutCubic).SetTarget(this).RealTime();
     fadeTween = Tweens::Fade(
                     this, [target] { return target ? target->color.a : 0.0f; },
                     [target](float a) {
                         if (target) target->color = target->color.WithAlpha(a);
                     },
-                    0.0f, FLASH_DURATION, Ease::OutCubic)
+                    0.0f, kFlashDuration, Ease::OutCubic)
                     .RealTime()
                     .OnComplete([this] { FlashDone(); });
 }
@@ -65,7 +65,7 @@ void ButtonBlinker::FlashDone() {
 }
 
 void ButtonBlinker::StartWaiting() {
-    delayTween = Wait(POLL_INTERVAL).OnComplete([this] {
+    delayTween = Wait(kPollInterval).OnComplete([this] {
         if (isActive)
             Blink();
         else if (blinkImage)

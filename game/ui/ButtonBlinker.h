@@ -14,8 +14,8 @@ class ButtonBlinker : public Component {
     QV_COMPONENT(ButtonBlinker)
 
 public:
-    static constexpr float FLASH_DURATION = 0.5f;
-    static constexpr float POLL_INTERVAL = 0.1f;
+    static constexpr float kFlashDuration = 0.5f;
+    static constexpr float kPollInterval = 0.1f;
 
     bool isActive = false;
     Handle<Image> blinkImage;

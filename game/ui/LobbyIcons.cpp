@@ -21,7 +21,7 @@ constexpr std::array<const char*, 18> kNames{{
 std::shared_ptr<const Sprite> Get(Icon icon) {
     const auto i = static_cast<size_t>(icon);
     if (i >= kNames.size()) return nullptr;
-    return Sprites::Load(std::string(ICONS_FOLDER) + kNames[i]);
+    return Sprites::Load(std::string(kIconsFolder) + kNames[i]);
 }
 
 }  // namespace qv::LobbyIcons

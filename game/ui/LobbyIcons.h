@@ -14,7 +14,7 @@ enum class Icon {
     Settings, Store, Leaderboards, About, OurGames, Back, Help, Lock, SoundOn, SoundOff, Language, Gdpr, Privacy, Close, Daily, Blitz, Themes, Star,
 };
 
-inline constexpr const char* ICONS_FOLDER = "Windows/Icons/";
+inline constexpr const char* kIconsFolder = "Windows/Icons/";
 
 // The icon's sprite (loaded once, then shared); null with a logged error when it is not packed.
 std::shared_ptr<const Sprite> Get(Icon icon);

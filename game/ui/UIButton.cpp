@@ -24,35 +24,35 @@ Routine UIButton::Measure() {
     if (!back) co_return;
     const Rect r = RectTransform::Of(back->node())->rect();
     if (r.width > 0 && r.height > 0)
-        scale = {(r.width + RELEASE_GROWTH) / r.width, (r.height + RELEASE_GROWTH) / r.height, 0};
+        scale = {(r.width + kReleaseGrowth) / r.width, (r.height + kReleaseGrowth) / r.height, 0};
 }
 
 void UIButton::OnPressed() {
-    mPressed = true;
+    pressed_ = true;
     if (!back) return;
     CanvasGroup* group = back;
     scaleTween.Kill();
     group->node()->SetLocalScale(0.0f);
-    scaleTween = Tweens::Scale(group->node(), 1.0f, PRESS_DURATION, Ease::OutQuad).SetTarget(this).RealTime();
+    scaleTween = Tweens::Scale(group->node(), 1.0f, kPressDuration, Ease::OutQuad).SetTarget(this).RealTime();
     alphaTween.Kill();
     group->alpha = 0;
     alphaTween = Tweens::Fade(this, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 1.0f,
-                              PRESS_DURATION, Ease::OutQuad)
+                              kPressDuration, Ease::OutQuad)
                      .RealTime();
 }
 
 void UIButton::OnReleased() {
-    mPressed = false;
+    pressed_ = false;
     if (!back) return;
     CanvasGroup* group = back;
     scaleTween.Kill();
-    scaleTween = Tweens::Scale(group->node(), scaleUpWhenReleased ? scale : Vec3{1, 1, 1}, RELEASE_DURATION,
+    scaleTween = Tweens::Scale(group->node(), scaleUpWhenReleased ? scale : Vec3{1, 1, 1}, kReleaseDuration,
                                Ease::OutQuad)
                      .SetTarget(this)
                      .RealTime();
     alphaTween.Kill();
     alphaTween = Tweens::Fade(this, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.0f,
-                              RELEASE_DURATION, Ease::OutQuad)
+                              kReleaseDuration, Ease::OutQuad)
                      .RealTime();
 }
 

@@ -16,9 +16,9 @@ class UIButton : public Button {
     QV_COMPONENT(UIButton)
 
 public:
-    static constexpr float PRESS_DURATION = 0.15f;
-    static constexpr float RELEASE_DURATION = 0.3f;
-    static constexpr float RELEASE_GROWTH = 80;  // canvas units added to the width and the height
+    static constexpr float kPressDuration = 0.15f;
+    static constexpr float kReleaseDuration = 0.3f;
+    static constexpr float kReleaseGrowth = 80;  // canvas units added to the width and the height
 
     CanvasGroup* back = nullptr;  // optional highlight, with its own rectangle
     bool scaleUpWhenReleased = true;
@@ -26,7 +26,7 @@ public:
     Tween scaleTween;
     Vec3 scale{1, 1, 1};  // the highlight's scale at the end of a release, measured after start
 
-    bool isPressed() const { return mPressed; }
+    bool isPressed() const { return pressed_; }
 
     void Dump(DumpFields& out) const override;
 
@@ -40,7 +40,7 @@ private:
     void OnPressed();
     void OnReleased();
 
-    bool mPressed = false;
+    bool pressed_ = false;
     ScopedConnection down_;
     ScopedConnection up_;
 };

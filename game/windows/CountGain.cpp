@@ -40,11 +40,11 @@ void CountGain::Show(Text* countText, int gain) {
     Tween::To([progress] { return progress; },
               [rising, label, start](float t) {
                   if (RectTransform* r = rising ? RectTransform::Of(rising.Get()) : nullptr)
-                      r->anchoredPosition = start + Vec2{0, RISE * t};
+                      r->anchoredPosition = start + Vec2{0, kRise * t};
                   // Full strength for the first half, then it fades out.
                   if (Text* l = label.Get()) l->color = l->color.WithAlpha(t < 0.5f ? 1.0f : 2 * (1 - t));
               },
-              1.0f, DURATION, Ease::OutCubic)
+              1.0f, kDuration, Ease::OutCubic)
         .RealTime()
         .OnComplete([rising] {
             if (Node* n = rising.Get()) Destroy(n);

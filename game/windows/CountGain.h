@@ -11,8 +11,8 @@ class CountGain {
 public:
     CountGain() = delete;
 
-    static constexpr float RISE = 140;        // canvas units the "+N" climbs
-    static constexpr float DURATION = 1.0f;   // seconds of real time until it has gone
+    static constexpr float kRise = 140;        // canvas units the "+N" climbs
+    static constexpr float kDuration = 1.0f;   // seconds of real time until it has gone
 
     // Plays the feedback for `gain` (> 0) on `countText`; nothing for a missing text or no gain.
     static void Show(Text* countText, int gain);

@@ -13,6 +13,6 @@ void DevelopButton::Awake() {
 
 void DevelopButton::Start() { node()->SetActive(false); }
 
-void DevelopButton::OnClick() { WindowsManager::ShowWindow(WINDOW, false); }
+void DevelopButton::OnClick() { WindowsManager::ShowWindow(kWindow, false); }
 
 }  // namespace qv

@@ -11,7 +11,7 @@ class DevelopButton : public Component {
     QV_COMPONENT(DevelopButton)
 
 public:
-    static constexpr const char* WINDOW = "DevelopWindow";
+    static constexpr const char* kWindow = "DevelopWindow";
 
     void OnClick();
 

@@ -124,7 +124,7 @@ void BuildDevelopWindow(Node& root) {
 }  // namespace
 
 void RegisterDevelopWindow() {
-    Prefabs::Register(std::string(WindowsManager::RESOURCE_PREFIX) + "DevelopWindow", BuildDevelopWindow);
+    Prefabs::Register(std::string(WindowsManager::kResourcePrefix) + "DevelopWindow", BuildDevelopWindow);
 }
 
 }  // namespace qv

@@ -146,7 +146,7 @@ void BuildGDPRWindow(Node& root) {
 
 void RegisterConsentWindow() {
     AdsManager::SetConsentPrompt(&consentPrompt);
-    Prefabs::Register(std::string(WindowsManager::RESOURCE_PREFIX) + "GDPRWindow", BuildGDPRWindow);
+    Prefabs::Register(std::string(WindowsManager::kResourcePrefix) + "GDPRWindow", BuildGDPRWindow);
 }
 
 }  // namespace qv

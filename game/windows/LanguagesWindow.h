@@ -16,7 +16,7 @@ class LanguagesWindow : public WideWindow {
     QV_COMPONENT(LanguagesWindow)
 
 public:
-    static constexpr const char* NAME = "LanguagesWindow";
+    static constexpr const char* kName = "LanguagesWindow";
 
     Node* sourceButton = nullptr;
     // The prefab the template was made from.

@@ -14,7 +14,7 @@
 namespace qv {
 namespace {
 
-constexpr std::array<std::string_view, MessageDialog::KIND_COUNT> kKindNames = {
+constexpr std::array<std::string_view, MessageDialog::kKindCount> kKindNames = {
     "Default", "Question", "Lock", "NoInternet", "NoAds", "GDPR", "Hint",
     "Skip", "Time", "BlitzEasy", "BlitzHard", "Themes", "Daily", "Rate"};
 

@@ -35,7 +35,7 @@ public:
         Daily = 12,
         Rate = 13,
     };
-    static constexpr int KIND_COUNT = 14;
+    static constexpr int kKindCount = 14;
     static std::string_view KindName(Kind kind);
     // "Windows/Icons/nointernet_icon" for NoInternet.
     static std::string IconPath(Kind kind);

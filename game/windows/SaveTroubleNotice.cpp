@@ -12,7 +12,7 @@ namespace qv {
 void SaveTroubleNotice::Update() {
     if (told_ || !Preferences::Instance().SavingFails()) return;
     if (canShow && !canShow()) return;
-    if (MessageDialog::Show(MessageDialog::Kind::Default, Strings::Get(MESSAGE_KEY).ToString())) told_ = true;
+    if (MessageDialog::Show(MessageDialog::Kind::Default, Strings::Get(kMessageKey).ToString())) told_ = true;
 }
 
 void SaveTroubleNotice::Dump(DumpFields& out) const {

@@ -11,7 +11,7 @@ class SaveTroubleNotice : public Component {
     QV_COMPONENT(SaveTroubleNotice)
 
 public:
-    static constexpr const char* MESSAGE_KEY = "Progress_CannotSave";
+    static constexpr const char* kMessageKey = "Progress_CannotSave";
 
     // Whether a dialog can be seen now (no scene change covering the screen); unset: always.
     std::function<bool()> canShow;

@@ -14,7 +14,7 @@ void SettingsButton::Awake() {
 
 void SettingsButton::OnButtonClick() {
     WindowsHooks::PlaySound("tap");
-    WindowsManager::ShowWindow(WINDOW, false);
+    WindowsManager::ShowWindow(kWindow, false);
 }
 
 void SettingsButton::OnDestroy() { click_.Disconnect(); }

@@ -10,7 +10,7 @@ class SettingsButton : public Component {
     QV_COMPONENT(SettingsButton)
 
 public:
-    static constexpr const char* WINDOW = "SettingsWindow";
+    static constexpr const char* kWindow = "SettingsWindow";
 
     void OnButtonClick();
 

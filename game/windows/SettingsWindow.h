@@ -16,7 +16,7 @@ class SettingsWindow : public WideWindow {
     QV_COMPONENT(SettingsWindow)
 
 public:
-    static constexpr const char* NAME = "SettingsWindow";
+    static constexpr const char* kName = "SettingsWindow";
 
     Text* languageLabel = nullptr;
     Node* soundOnIcon = nullptr;

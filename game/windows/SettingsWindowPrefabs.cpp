@@ -22,7 +22,7 @@ using namespace WindowParts;
 using LobbyIcons::Icon;
 
 constexpr const char* kLanguageButtonPrefab = "LanguagesWindow/Button";
-constexpr Vec2 kRowButton{820, BUTTON_HEIGHT};
+constexpr Vec2 kRowButton{820, kButtonHeight};
 constexpr float kRowStep = 180;
 
 Image* AddButtonIcon(Node* button, const std::string& name, float x, Icon icon) {
@@ -113,13 +113,13 @@ void BuildLanguagesWindow(Node& root) {
 
 }  // namespace
 
-std::vector<std::string> SettingsWindowNames() { return {SettingsWindow::NAME, LanguagesWindow::NAME}; }
+std::vector<std::string> SettingsWindowNames() { return {SettingsWindow::kName, LanguagesWindow::kName}; }
 
 void RegisterSettingsWindows() {
-    const std::string prefix = WindowsManager::RESOURCE_PREFIX;
+    const std::string prefix = WindowsManager::kResourcePrefix;
     Prefabs::Register(kLanguageButtonPrefab, BuildLanguageButton);
-    Prefabs::Register(prefix + SettingsWindow::NAME, BuildSettingsWindow);
-    Prefabs::Register(prefix + LanguagesWindow::NAME, BuildLanguagesWindow);
+    Prefabs::Register(prefix + SettingsWindow::kName, BuildSettingsWindow);
+    Prefabs::Register(prefix + LanguagesWindow::kName, BuildLanguagesWindow);
 }
 
 }  // namespace qv

@@ -37,7 +37,7 @@ void BuildConfirmDialog(Node& root) {
     Node* content = BuildTopFrame(root, *dialog, kDialogHeight, &dialog->icon);
     dialog->content = RectTransform::Of(content);
     dialog->message = AddText(content, "Message", {0, kMessageY}, kMessageSize, 56);
-    const Vec2 answer{420, BUTTON_HEIGHT};
+    const Vec2 answer{420, kButtonHeight};
     AddButton(content, "YesButton", {-235, kAnswerY}, "ConfirmDialog_Yes", [dialog] { dialog->OnYesButtonClick(); },
               answer);
     MakeSecondary(AddButton(content, "NoButton", {235, kAnswerY}, "ConfirmDialog_No",
@@ -74,7 +74,7 @@ std::vector<std::string> StandardWindowNames() {
 }
 
 void RegisterStandardWindows() {
-    const std::string prefix = WindowsManager::RESOURCE_PREFIX;
+    const std::string prefix = WindowsManager::kResourcePrefix;
     Prefabs::Register(prefix + "MessageDialog", BuildMessageDialog);
     Prefabs::Register(prefix + "ConfirmDialog", BuildConfirmDialog);
     Prefabs::Register(prefix + "WaitingWindow", BuildWaitingWindow);

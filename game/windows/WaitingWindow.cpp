@@ -13,7 +13,7 @@ namespace qv {
 void WaitingWindow::Start() {
     if (background)
         if (auto* image = background->node()->GetComponent<Image>())
-            image->color = image->color.WithAlpha(BACKGROUND_ALPHA);
+            image->color = image->color.WithAlpha(kBackgroundAlpha);
 }
 
 WaitingWindow* WaitingWindow::Show(const std::string& text, bool closable) {

@@ -14,7 +14,7 @@ class WaitingWindow : public CenterWindow {
     QV_COMPONENT(WaitingWindow)
 
 public:
-    static constexpr float BACKGROUND_ALPHA = 0.8f;
+    static constexpr float kBackgroundAlpha = 0.8f;
 
     Text* message = nullptr;
 

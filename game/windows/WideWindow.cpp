@@ -25,7 +25,7 @@ void WideWindow::SetBackgroundAlpha(float alpha) {
 void WideWindow::Awake() {
     if (background) {
         if (auto* image = background->node()->GetComponent<Image>(); image && image->color.a > 0)
-            image->color = image->color.WithAlpha(BACKGROUND_ALPHA);
+            image->color = image->color.WithAlpha(kBackgroundAlpha);
         background->node()->SetActive(false);
         background->alpha = 0;
     }
@@ -61,10 +61,10 @@ Routine WideWindow::_ShowWindow(bool immediate) {
         co_return;
     }
     AddShowTween(Tweens::Fade(this, [this] { return BackgroundAlpha(); }, [this](float a) { SetBackgroundAlpha(a); },
-                              1.0f, SHOW_DURATION, Ease::OutQuad)
+                              1.0f, kShowDuration, Ease::OutQuad)
                      .RealTime());
     AddShowTween(Tween::To([this] { return containerHeight; }, [this](float h) { containerHeight = h; },
-                           initContainerHeight, SHOW_DURATION, Ease::OutQuad)
+                           initContainerHeight, kShowDuration, Ease::OutQuad)
                      .SetTarget(this)
                      .RealTime()
                      .OnUpdate([this] { ShowWindowUpdate(); })
@@ -95,9 +95,9 @@ void WideWindow::HideWideWindow(bool immediate) {
         return;
     }
     Tweens::Fade(this, [this] { return BackgroundAlpha(); }, [this](float a) { SetBackgroundAlpha(a); }, 0.0f,
-                 HIDE_DURATION, Ease::OutQuad)
+                 kHideDuration, Ease::OutQuad)
         .RealTime();
-    Tween::To([this] { return containerHeight; }, [this](float h) { containerHeight = h; }, 0.0f, HIDE_DURATION,
+    Tween::To([this] { return containerHeight; }, [this](float h) { containerHeight = h; }, 0.0f, kHideDuration,
               Ease::OutQuad)
         .SetTarget(this)
         .RealTime()

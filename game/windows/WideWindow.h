@@ -19,9 +19,9 @@ class WideWindow : public Window {
     QV_COMPONENT(WideWindow)
 
 public:
-    static constexpr float SHOW_DURATION = 0.25f;
-    static constexpr float HIDE_DURATION = 0.25f;
-    static constexpr float BACKGROUND_ALPHA = 0.8f;
+    static constexpr float kShowDuration = 0.25f;
+    static constexpr float kHideDuration = 0.25f;
+    static constexpr float kBackgroundAlpha = 0.8f;
 
     CanvasGroup* background = nullptr;  // the dimmed backdrop, carrying an image
     RectTransform* shadows = nullptr;   // optional strip that follows the panel's height

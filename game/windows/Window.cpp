@@ -29,7 +29,7 @@ void Window::SetCovered(bool covered) {
     CanvasGroup* group = coverGroup_;
     coverTween_.Kill();
     coverTween_ = Tween::To([group] { return group->alpha; }, [group](float a) { group->alpha = a; },
-                            covered ? 0.0f : 1.0f, COVER_DURATION, Ease::OutQuad)
+                            covered ? 0.0f : 1.0f, kCoverDuration, Ease::OutQuad)
                       .SetTarget(this)
                       .RealTime();
 }
@@ -44,7 +44,7 @@ void Window::Show(bool immediate, bool deferred) {
     delayFactor = 0;
     showWindowImmediate = immediate;
     delayTween = Tween::To([this] { return delayFactor; }, [this](float v) { delayFactor = v; }, 1.0f,
-                           DEFERRED_SHOW_DELAY, Ease::Linear)
+                           kDeferredShowDelay, Ease::Linear)
                      .SetTarget(this)
                      .RealTime()
                      .OnComplete([this] { DefferedShowWindow(); });

@@ -17,7 +17,7 @@ class Window : public Component {
 
 public:
     // Seconds a deferred show waits before it starts.
-    static constexpr float DEFERRED_SHOW_DELAY = 0.4f;
+    static constexpr float kDeferredShowDelay = 0.4f;
 
     WindowCallback<Window*> OnCancel;
     WindowCallback<Window*> OnShowStart;
@@ -50,9 +50,9 @@ public:
     // is the top window again (the manager decides).
     void SetCovered(bool covered);
     bool covered() const { return covered_; }
-    static constexpr float COVER_DURATION = 0.2f;
+    static constexpr float kCoverDuration = 0.2f;
 
-    // Starts showing unless already shown; `deferred` waits DEFERRED_SHOW_DELAY seconds first.
+    // Starts showing unless already shown; `deferred` waits kDeferredShowDelay seconds first.
     void Show(bool immediate, bool deferred);
     // Starts hiding unless not shown; a pending deferred show is dropped.
     void Hide(bool immediate);

@@ -19,9 +19,9 @@
 namespace qv::WindowParts {
 namespace {
 
-// Rounded shapes have a transparent margin of SHAPE_MARGIN units on every side, so that rounding
+// Rounded shapes have a transparent margin of kShapeMargin units on every side, so that rounding
 // of the raster's size never cuts the shape's edge.
-constexpr float SHAPE_MARGIN = 4;
+constexpr float kShapeMargin = 4;
 
 }  // namespace
 
@@ -44,8 +44,8 @@ Image* AddShape(Node* parent, const std::string& name, Vec2 position, Vec2 size,
     auto* image = rect->node()->AddComponent<Image>();
     image->color = Color::White().WithAlpha(alpha);
     if (radius > 0) {
-        image->sprite = UiBuilder::RoundedRectPicture(size, radius, SHAPE_MARGIN);
-        rect->sizeDelta = {size.x + 2 * SHAPE_MARGIN, size.y + 2 * SHAPE_MARGIN};
+        image->sprite = UiBuilder::RoundedRectPicture(size, radius, kShapeMargin);
+        rect->sizeDelta = {size.x + 2 * kShapeMargin, size.y + 2 * kShapeMargin};
     }
     Tint(rect->node(), role);
     return image;
@@ -76,8 +76,8 @@ UIButton* AddButton(Node* parent, const std::string& name, Vec2 position, const 
     button->back->blocksRaycasts = false;
 
     AddShape(node, "Frame", {0, 0}, size, SkinColor::WindowsButtonsFrame, 1, radius);
-    Image* fill = AddShape(node, "Fill", {0, 0}, {size.x - 2 * FRAME_WIDTH, size.y - 2 * FRAME_WIDTH},
-                           SkinColor::WindowsButtonsFill, 1, radius - FRAME_WIDTH);
+    Image* fill = AddShape(node, "Fill", {0, 0}, {size.x - 2 * kFrameWidth, size.y - 2 * kFrameWidth},
+                           SkinColor::WindowsButtonsFill, 1, radius - kFrameWidth);
     fill->raycastTarget = false;
     Text* label = AddText(node, "Label", {0, 0}, {size.x - 2 * radius, size.y - 30}, 58, labelKey,
                           SkinColor::WindowsButtons);
@@ -170,7 +170,7 @@ Node* BuildWideFrame(Node& root, WideWindow& window, float panelHeight) {
     for (const bool upper : {true, false}) {
         const float y = upper ? 1.0f : 0.0f;
         RectTransform* line = AddRect(container->node(), upper ? "FrameTop" : "FrameBottom", {0, y}, {1, y}, {0, 0},
-                                      {0, FRAME_WIDTH}, {0.5f, y});
+                                      {0, kFrameWidth}, {0.5f, y});
         line->node()->AddComponent<Image>()->raycastTarget = false;
         Tint(line->node(), SkinColor::WindowsFrame);
     }
@@ -201,9 +201,9 @@ Node* BuildCenterFrame(Node& root, CenterWindow& window, Vec2 boxSize) {
     window.background = AddBackdrop(root, window);
     RectTransform* box = AddRect(&root, "Container", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, boxSize);
     window.container = box->node()->AddComponent<CanvasGroup>();
-    AddShape(box->node(), "Frame", {0, 0}, boxSize, SkinColor::WindowsFrame, 1, CORNER_RADIUS);
-    AddShape(box->node(), "Fill", {0, 0}, {boxSize.x - 2 * FRAME_WIDTH, boxSize.y - 2 * FRAME_WIDTH},
-             SkinColor::WindowsBackground, 1, CORNER_RADIUS - FRAME_WIDTH);
+    AddShape(box->node(), "Frame", {0, 0}, boxSize, SkinColor::WindowsFrame, 1, kCornerRadius);
+    AddShape(box->node(), "Fill", {0, 0}, {boxSize.x - 2 * kFrameWidth, boxSize.y - 2 * kFrameWidth},
+             SkinColor::WindowsBackground, 1, kCornerRadius - kFrameWidth);
     return box->node();
 }
 

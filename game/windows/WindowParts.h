@@ -26,10 +26,10 @@ class WindowWithTop;
 namespace WindowParts {
 
 // Design sizes in canvas units.
-inline constexpr float BUTTON_WIDTH = 640;
-inline constexpr float BUTTON_HEIGHT = 150;
-inline constexpr float CORNER_RADIUS = 36;
-inline constexpr float FRAME_WIDTH = 6;
+inline constexpr float kButtonWidth = 640;
+inline constexpr float kButtonHeight = 150;
+inline constexpr float kCornerRadius = 36;
+inline constexpr float kFrameWidth = 6;
 
 // A rectangle under `parent`, placed by anchors, position and size.
 using UiBuilder::AddRect;
@@ -46,7 +46,7 @@ Text* AddText(Node* parent, const std::string& name, Vec2 position, Vec2 size, f
 // A rounded button with a frame, a fill, a label and the press highlight, named after its handler
 // ("OkButton"); `onClick` runs on a click.
 UIButton* AddButton(Node* parent, const std::string& name, Vec2 position, const std::string& labelKey,
-                    std::function<void()> onClick, Vec2 size = {BUTTON_WIDTH, BUTTON_HEIGHT});
+                    std::function<void()> onClick, Vec2 size = {kButtonWidth, kButtonHeight});
 // Restyles a button as a secondary action: the window's own background inside a frame, with label
 // and texts in the buttons' fill colour, so that the one solid button of a window (its primary
 // action) stands out. Call it while building, before the button starts.

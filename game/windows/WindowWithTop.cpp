@@ -23,7 +23,7 @@ Tween WindowWithTop::SlideTopContent(float y, float duration) {
 void WindowWithTop::Awake() {
     WideWindow::Awake();
     RectHeights::SetHeight(top, containerHeight);
-    SetTopContentY(-TOP_OFFSET);
+    SetTopContentY(-kTopOffset);
 }
 
 void WindowWithTop::ShowRoutineEnded(bool immediate) {
@@ -32,7 +32,7 @@ void WindowWithTop::ShowRoutineEnded(bool immediate) {
         SetTopContentY(0);
         return;
     }
-    slideTween_ = SlideTopContent(0, SHOW_DURATION);
+    slideTween_ = SlideTopContent(0, kShowDuration);
 }
 
 void WindowWithTop::ShowWindowUpdate() {
@@ -47,7 +47,7 @@ void WindowWithTop::StopShow() {
 
 void WindowWithTop::HideWindow(bool immediate) {
     HideWideWindow(false);
-    if (!immediate) slideTween_ = SlideTopContent(-TOP_OFFSET, HIDE_DURATION);
+    if (!immediate) slideTween_ = SlideTopContent(-kTopOffset, kHideDuration);
 }
 
 void WindowWithTop::Dump(DumpFields& out) const {

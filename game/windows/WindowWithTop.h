@@ -14,7 +14,7 @@ class WindowWithTop : public WideWindow {
     QV_COMPONENT(WindowWithTop)
 
 public:
-    static constexpr float TOP_OFFSET = 60;
+    static constexpr float kTopOffset = 60;
 
     RectTransform* top = nullptr;         // the header strip
     RectTransform* topContent = nullptr;  // the header's content, slid by its local y

@@ -48,11 +48,11 @@ WindowsManager* WindowsManager::CreatePersistent() {
     Node* root = world.CreateRoot("WindowsManager");
     RectTransform::Of(root);
     auto* canvas = root->AddComponent<Canvas>();
-    canvas->sortingOrder = WINDOWS_SORTING_ORDER;
+    canvas->sortingOrder = kWindowsSortingOrder;
     auto* manager = root->AddComponent<WindowsManager>();
     manager->windowsCanvas = canvas;
-    manager->windowsLayer = AddLayer(root, "WindowsLayer", WINDOWS_SORTING_ORDER);
-    manager->dialogsLayer = AddLayer(root, "DialogsLayer", DIALOGS_SORTING_ORDER);
+    manager->windowsLayer = AddLayer(root, "WindowsLayer", kWindowsSortingOrder);
+    manager->dialogsLayer = AddLayer(root, "DialogsLayer", kDialogsSortingOrder);
     world.DontDestroyOnLoad(root);
     world.EndActivationBatch();
     // The scene manager closes every window at once when its fade covers the screen.
@@ -150,7 +150,7 @@ const std::vector<Window*>& WindowsManager::GetOpenedWindows() {
 int WindowsManager::openedWindowsCount() { return static_cast<int>(GetOpenedWindows().size()); }
 
 bool WindowsManager::isAllWindowsClosed() {
-    return !instance || (instance->windows.empty() && instance->retiredWindows.empty());
+    return !instance || (instance->windows.empty() && instance->retiredWindows_.empty());
 }
 
 bool WindowsManager::isBackKeyFree() {
@@ -166,9 +166,9 @@ Window* WindowsManager::_CreateWindow(const std::string& type, WindowKind kind) 
 
     Node* parent = kind == WindowKind::Dialog ? dialogsLayer : windowsLayer;
     if (!parent) parent = node();
-    Node* root = Prefabs::Instantiate(RESOURCE_PREFIX + type, parent);
+    Node* root = Prefabs::Instantiate(kResourcePrefix + type, parent);
     if (!root) {
-        Log::Error("windows", "cannot show \"{}\": there is no window resource \"{}{}\"", type, RESOURCE_PREFIX, type);
+        Log::Error("windows", "cannot show \"{}\": there is no window resource \"{}{}\"", type, kResourcePrefix, type);
         return nullptr;
     }
     root->SetName(type);
@@ -191,7 +191,7 @@ Window* WindowsManager::_ShowWindow(const std::string& type, WindowKind kind, bo
             windows.erase(it);
         } else if (!existing->shown()) {
             // Hiding: let it finish on its own and open a fresh instance in its place.
-            retiredWindows.emplace_back(existing);
+            retiredWindows_.emplace_back(existing);
             RemoveListed(existing);
             windows.erase(it);
         }
@@ -241,7 +241,7 @@ void WindowsManager::Forget(Window* window) {
     UpdateCovers();
     auto it = windows.find(window->type);
     if (it != windows.end() && (it->second.Get() == window || !it->second)) windows.erase(it);
-    std::erase_if(retiredWindows, [window](const Handle<Window>& h) { return !h || h.Get() == window; });
+    std::erase_if(retiredWindows_, [window](const Handle<Window>& h) { return !h || h.Get() == window; });
 }
 
 void WindowsManager::Dump(DumpFields& out) const {
@@ -252,8 +252,8 @@ void WindowsManager::Dump(DumpFields& out) const {
     }
     opened += "]";
     out.AddRaw("openedWindows", opened);
-    out.Add("windowsCount", static_cast<int>(windows.size() + retiredWindows.size()));
-    out.Add("isAllWindowsClosed", windows.empty() && retiredWindows.empty());
+    out.Add("windowsCount", static_cast<int>(windows.size() + retiredWindows_.size()));
+    out.Add("isAllWindowsClosed", windows.empty() && retiredWindows_.empty());
 }
 
 }  // namespace qv

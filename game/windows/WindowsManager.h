@@ -34,10 +34,10 @@ class WindowsManager : public Component {
     QV_COMPONENT(WindowsManager)
 
 public:
-    static constexpr const char* RESOURCE_PREFIX = "Windows/";
+    static constexpr const char* kResourcePrefix = "Windows/";
     // Canvas orders of the two layers; the scene fade is expected above both.
-    static constexpr int WINDOWS_SORTING_ORDER = 100;
-    static constexpr int DIALOGS_SORTING_ORDER = 200;
+    static constexpr int kWindowsSortingOrder = 100;
+    static constexpr int kDialogsSortingOrder = 200;
 
     static inline Event<Window*, bool> OnWindowShow;
     static inline Event<Window*, bool> OnWindowHide;
@@ -96,7 +96,7 @@ private:
     // Name -> the current instance of that name, open or hiding.
     std::map<std::string, Handle<Window>, std::less<>> windows;
     // Instances replaced by a fresh one while they were hiding; each goes when its hide ends.
-    std::vector<Handle<Window>> retiredWindows;
+    std::vector<Handle<Window>> retiredWindows_;
     std::vector<Window*> openedWindows;
     uint64_t backKeyTakenFrame_ = UINT64_MAX;
 };

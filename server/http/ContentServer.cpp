@@ -104,14 +104,14 @@ void ContentServer::Handle(const httplib::Request& req, httplib::Response& res) 
     }
     if (req.path.size() > kMaxPathLength) return SetText(res, 414, "the path is too long");
     if (!IsSafePath(req.path)) return SetText(res, 400, "the path leaves the site");
-    if (req.path == HEALTH_PATH) {
+    if (req.path == kHealthPath) {
         res.set_header("Cache-Control", "no-store");
         res.set_content(fmt::format("{{\"status\":\"ok\",\"date\":\"{}\",\"files\":{},\"levels\":{}}}\n",
                                     UtcDate::Format(Today()), site_->fileCount(), site_->schedule().levels.size()),
                         "application/json");
         return;
     }
-    if (req.path == COUNTRY_PATH || req.path == std::string(COUNTRY_PATH) + "/json") {
+    if (req.path == kCountryPath || req.path == std::string(kCountryPath) + "/json") {
         res.set_header("Cache-Control", "no-store");
         res.set_content(fmt::format("{{\"countryCode\":\"{}\"}}\n", options_.countries.Lookup(req.remote_addr)),
                         "application/json");

@@ -37,8 +37,8 @@ class ContentServer {
 public:
     // Longest request path accepted; a longer one is answered 414.
     static constexpr std::size_t kMaxPathLength = 1024;
-    static constexpr const char* COUNTRY_PATH = "/ipcountry";
-    static constexpr const char* HEALTH_PATH = "/health";
+    static constexpr const char* kCountryPath = "/ipcountry";
+    static constexpr const char* kHealthPath = "/health";
     static constexpr int kListenBacklog = 4096;
 
     ContentServer(std::unique_ptr<SiteStore> site, ServerOptions options);

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kServedRoot = "gamesdata/";
 
 std::string CacheControlOf(std::string_view path) {
-    if (path == SiteBuilder::INDEX_PATH) return "public, max-age=300";
-    if (path.starts_with(SiteBuilder::BUNDLES_PATH) || path.starts_with(SiteBuilder::GAMES_PICTURES_PATH))
+    if (path == SiteBuilder::kIndexPath) return "public, max-age=300";
+    if (path.starts_with(SiteBuilder::kBundlesPath) || path.starts_with(SiteBuilder::kGamesPicturesPath))
         return "public, max-age=86400";
     return "public, max-age=3600";
 }
@@ -46,16 +46,16 @@ std::string SiteStore::ContentTypeOf(std::string_view path) {
     if (path.ends_with(".jpg") || path.ends_with(".jpeg")) return "image/jpeg";
     if (path.ends_with(".svg")) return "image/svg+xml";
     if (path.ends_with(".html")) return "text/html; charset=utf-8";
-    if (path.starts_with(SiteBuilder::BUNDLES_PATH)) return "application/zip";
+    if (path.starts_with(SiteBuilder::kBundlesPath)) return "application/zip";
     return "application/octet-stream";
 }
 
 std::unique_ptr<SiteStore> SiteStore::Load(const fs::path& root, std::string& error) {
     auto store = std::unique_ptr<SiteStore>(new SiteStore());
-    std::ifstream scheduleFile(root / DailySchedule::FILE_NAME, std::ios::binary);
+    std::ifstream scheduleFile(root / DailySchedule::kFileName, std::ios::binary);
     if (!scheduleFile) {
         error = fmt::format("{} has no {}: publish the site with quorvel-publish first", root.string(),
-                            DailySchedule::FILE_NAME);
+                            DailySchedule::kFileName);
         return nullptr;
     }
     std::ostringstream scheduleText;
@@ -63,7 +63,7 @@ std::unique_ptr<SiteStore> SiteStore::Load(const fs::path& root, std::string& er
     std::string scheduleError;
     auto schedule = DailySchedule::FromJson(scheduleText.str(), scheduleError);
     if (!schedule) {
-        error = fmt::format("{}: {}", (root / DailySchedule::FILE_NAME).string(), scheduleError);
+        error = fmt::format("{}: {}", (root / DailySchedule::kFileName).string(), scheduleError);
         return nullptr;
     }
     store->schedule_ = std::move(*schedule);
@@ -100,16 +100,16 @@ std::unique_ptr<SiteStore> SiteStore::Load(const fs::path& root, std::string& er
 std::shared_ptr<const StoredFile> SiteStore::IndexFor(std::chrono::year_month_day date) const {
     std::lock_guard lock(indexMutex_);
     if (!index_ || indexDate_ != date) {
-        index_ = MakeFile(SiteBuilder::INDEX_PATH, schedule_.IndexFor(date));
+        index_ = MakeFile(SiteBuilder::kIndexPath, schedule_.IndexFor(date));
         indexDate_ = date;
     }
     return index_;
 }
 
 std::shared_ptr<const StoredFile> SiteStore::Find(std::string_view path, std::chrono::year_month_day date) const {
-    if (path == SiteBuilder::INDEX_PATH) return IndexFor(date);
-    if (path.starts_with(SiteBuilder::BUNDLES_PATH) &&
-        !schedule_.IsPublished(path.substr(std::string_view(SiteBuilder::BUNDLES_PATH).size()), date))
+    if (path == SiteBuilder::kIndexPath) return IndexFor(date);
+    if (path.starts_with(SiteBuilder::kBundlesPath) &&
+        !schedule_.IsPublished(path.substr(std::string_view(SiteBuilder::kBundlesPath).size()), date))
         return nullptr;
     auto it = files_.find(path);
     return it == files_.end() ? nullptr : it->second;

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::size_t bundles = 0;
-    for (const auto& [path, bytes] : files) bundles += path.starts_with(SiteBuilder::BUNDLES_PATH) ? 1 : 0;
+    for (const auto& [path, bytes] : files) bundles += path.starts_with(SiteBuilder::kBundlesPath) ? 1 : 0;
     if (check) {
         fmt::print("Checked: {} daily levels, {} files.\n", bundles, files.size());
         return 0;

@@ -26,7 +26,7 @@ struct ScheduledLevel {
 
 class DailySchedule {
 public:
-    static constexpr const char* FILE_NAME = "schedule.json";
+    static constexpr const char* kFileName = "schedule.json";
 
     int episodeCount = 2;
     std::vector<ScheduledTheme> themes;

@@ -171,13 +171,13 @@ DailyContent DailySources::Read(const fs::path& contentDir, SourceProblems& prob
             problems.Add(file, imageError.member, imageError.problem);
             continue;
         }
-        level.contents.entries.emplace_back(std::string(LevelInfo::BUNDLE_ENTRY), *description);
+        level.contents.entries.emplace_back(std::string(LevelInfo::kBundleEntry), *description);
         std::set<std::string, std::less<>> added;
         for (std::size_t j = 0; j < pictures->images.size(); ++j) {
             const ImageInfo& image = pictures->images[j];
             if (image.kind != ImageInfo::Kind::Sprite) continue;
             const std::string member = fmt::format("ims[{}].p", j);
-            if (!BundleCache::IsValidName(image.path) || image.path == LevelInfo::BUNDLE_ENTRY) {
+            if (!BundleCache::IsValidName(image.path) || image.path == LevelInfo::kBundleEntry) {
                 problems.Add(file, member, "is not a picture name (letters, digits, '_', '-', '.')");
                 continue;
             }

@@ -59,7 +59,7 @@ void GamesPages(const SiteOptions& options, std::map<std::string, std::string>& 
             continue;
         }
         if (auto bytes = SourceFiles::Read(it->path()))
-            files[std::string(SiteBuilder::GAMES_FOLDER) + "pages/" + relative.generic_string()] = std::move(*bytes);
+            files[std::string(SiteBuilder::kGamesFolder) + "pages/" + relative.generic_string()] = std::move(*bytes);
     }
 }
 
@@ -77,7 +77,7 @@ bool GamesCatalogue(const SiteOptions& options, std::map<std::string, std::strin
     if (!(*doc)["revision"].IsNumber()) fault("revision", "must be an integer");
     const JsonValue games = (*doc)["games"];
     if (!games.IsArray() || games.Size() == 0) fault("games", "must be a non-empty list");
-    const std::string base = options.publicUrl + SiteBuilder::GAMES_PICTURES_PATH;
+    const std::string base = options.publicUrl + SiteBuilder::kGamesPicturesPath;
     JsonWriter out;
     out.BeginObject().Key("revision").Int((*doc)["revision"].AsInt64()).Key("games").BeginArray();
     for (std::size_t i = 0; i < games.Size(); ++i) {
@@ -95,9 +95,9 @@ bool GamesCatalogue(const SiteOptions& options, std::map<std::string, std::strin
                 for (const JsonMember& link : member.value.Members()) {
                     const std::string target = link.value.AsString();
                     const bool full = target.starts_with("http://") || target.starts_with("https://");
-                    if (!full && !files.count(std::string(SiteBuilder::GAMES_FOLDER) + target))
+                    if (!full && !files.count(std::string(SiteBuilder::kGamesFolder) + target))
                         fault(fmt::format("{}.link.{}", key, link.key), fmt::format("no page \"{}\" in {}", target, kGamesPages));
-                    out.Key(link.key).String(full ? target : options.publicUrl + SiteBuilder::GAMES_FOLDER + target);
+                    out.Key(link.key).String(full ? target : options.publicUrl + SiteBuilder::kGamesFolder + target);
                 }
                 out.EndObject();
                 continue;
@@ -127,13 +127,13 @@ bool GamesCatalogue(const SiteOptions& options, std::map<std::string, std::strin
     }
     out.EndArray().EndObject();
     if (!ok) return false;
-    files[SiteBuilder::GAMES_PATH] = out.Take() + "\n";
+    files[SiteBuilder::kGamesPath] = out.Take() + "\n";
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(options.contentDir / kGamesPictures, error)) {
         if (!entry.is_regular_file()) continue;
         const std::string name = entry.path().filename().string();
         if (!BundleCache::IsValidName(name)) continue;
-        if (auto bytes = SourceFiles::Read(entry.path())) files[SiteBuilder::GAMES_PICTURES_PATH + name] = std::move(*bytes);
+        if (auto bytes = SourceFiles::Read(entry.path())) files[SiteBuilder::kGamesPicturesPath + name] = std::move(*bytes);
     }
     return true;
 }
@@ -144,16 +144,16 @@ std::map<std::string, std::string> SiteBuilder::Build(const SiteOptions& options
     std::map<std::string, std::string> files;
     DailyContent daily = DailySources::Read(options.contentDir, problems);
     if (problems.empty()) {
-        files[INDEX_PATH] = daily.schedule.IndexFor(options.date);
-        files[DailySchedule::FILE_NAME] = daily.schedule.ToJson();
+        files[kIndexPath] = daily.schedule.IndexFor(options.date);
+        files[DailySchedule::kFileName] = daily.schedule.ToJson();
         for (const DailyBundle& bundle : daily.bundles) {
             std::string error;
             auto bytes = BundleWriter::Write(bundle.entries, error);
             if (!bytes) problems.Add("daily/levels.json", bundle.name, "cannot build the bundle: " + error);
-            else files[BUNDLES_PATH + bundle.name] = std::move(*bytes);
+            else files[kBundlesPath + bundle.name] = std::move(*bytes);
         }
     }
-    if (auto config = RemoteConfig(options.contentDir, problems)) files[CONFIG_PATH] = std::move(*config);
+    if (auto config = RemoteConfig(options.contentDir, problems)) files[kConfigPath] = std::move(*config);
     GamesCatalogue(options, files, problems);
     if (!problems.empty()) files.clear();
     return files;
@@ -165,7 +165,7 @@ std::string SiteBuilder::Write(const std::map<std::string, std::string>& files, 
     if (error) return "cannot resolve " + out.string() + ": " + error.message();
     if (fs::exists(target, error)) {
         if (!fs::is_directory(target, error)) return target.string() + " exists and is not a folder";
-        const bool earlierSite = fs::exists(target / DailySchedule::FILE_NAME, error);
+        const bool earlierSite = fs::exists(target / DailySchedule::kFileName, error);
         if (!earlierSite && !fs::is_empty(target, error))
             return target.string() + " is neither empty nor a published site; not replacing it";
     }

@@ -20,13 +20,13 @@ struct SiteOptions {
 
 class SiteBuilder {
 public:
-    static constexpr const char* INDEX_PATH = "gamesdata/quorvel/levels/levels.json";
-    static constexpr const char* BUNDLES_PATH = "gamesdata/quorvel/levels/android/";
-    static constexpr const char* CONFIG_PATH = "gamesdata/quorvel/config/android.json";
-    static constexpr const char* GAMES_PATH = "gamesdata/orbelgames/orbelgamesandroid.json";
-    static constexpr const char* GAMES_PICTURES_PATH = "gamesdata/orbelgames/pictures/";
+    static constexpr const char* kIndexPath = "gamesdata/quorvel/levels/levels.json";
+    static constexpr const char* kBundlesPath = "gamesdata/quorvel/levels/android/";
+    static constexpr const char* kConfigPath = "gamesdata/quorvel/config/android.json";
+    static constexpr const char* kGamesPath = "gamesdata/orbelgames/orbelgamesandroid.json";
+    static constexpr const char* kGamesPicturesPath = "gamesdata/orbelgames/pictures/";
     // The catalogue's folder: its pictures and pages lie below it.
-    static constexpr const char* GAMES_FOLDER = "gamesdata/orbelgames/";
+    static constexpr const char* kGamesFolder = "gamesdata/orbelgames/";
 
     // Relative path → bytes; empty when a source has a problem (all of them are in `problems`).
     static std::map<std::string, std::string> Build(const SiteOptions& options, SourceProblems& problems);

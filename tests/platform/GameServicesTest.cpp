@@ -18,27 +18,27 @@ namespace {
 class GameServicesTest : public test::PlatformFixture {
 protected:
     void TearDown() override {
-        services.reset();
+        services_.reset();
         Preferences::Instance().DeleteKey("GameServices.Scores");
         PlatformFixture::TearDown();
     }
     LocalGameServices& SignedIn(GameServicesSettings s = {}) {
-        services = std::make_unique<LocalGameServices>(std::move(s));
+        services_ = std::make_unique<LocalGameServices>(std::move(s));
         std::optional<bool> result;
-        services->Authenticate([&](bool ok) { result = ok; });
-        RunFor(services->settings().signInDelay + 1.0 / 60);
+        services_->Authenticate([&](bool ok) { result = ok; });
+        RunFor(services_->settings().signInDelay + 1.0 / 60);
         EXPECT_EQ(result, true);
-        return *services;
+        return *services_;
     }
     // Submits and runs until the completion; its success.
     std::optional<bool> Submit(std::int64_t score, const std::string& board) {
         std::optional<bool> result;
-        services->ReportScore(score, board, [&](bool ok) { result = ok; });
-        RunFor(services->settings().submitDelay + 1.0 / 60);
+        services_->ReportScore(score, board, [&](bool ok) { result = ok; });
+        RunFor(services_->settings().submitDelay + 1.0 / 60);
         return result;
     }
 
-    std::unique_ptr<LocalGameServices> services;
+    std::unique_ptr<LocalGameServices> services_;
 };
 
 TEST_F(GameServicesTest, SignInAnswersAfterItsDelayWithTheSetResult) {
@@ -46,16 +46,16 @@ TEST_F(GameServicesTest, SignInAnswersAfterItsDelayWithTheSetResult) {
         GameServicesSettings s;
         s.signIn = setting;
         s.signInDelay = 0.5f;
-        services = std::make_unique<LocalGameServices>(s);
+        services_ = std::make_unique<LocalGameServices>(s);
         std::vector<bool> answers;
-        services->Authenticate([&](bool ok) { answers.push_back(ok); });
-        services->Authenticate([&](bool ok) { answers.push_back(ok); });  // joins the running sign-in
+        services_->Authenticate([&](bool ok) { answers.push_back(ok); });
+        services_->Authenticate([&](bool ok) { answers.push_back(ok); });  // joins the running sign-in
         RunFor(0.4);
         EXPECT_TRUE(answers.empty());
         RunFor(0.2);
         const bool ok = setting == SignInResult::Ok;
         EXPECT_EQ(answers, (std::vector<bool>{ok, ok}));
-        EXPECT_EQ(services->IsAuthenticated(), ok);
+        EXPECT_EQ(services_->IsAuthenticated(), ok);
     }
 }
 
@@ -65,21 +65,21 @@ TEST_F(GameServicesTest, SubmissionsKeepTheBestScoreOfEachBoard) {
     EXPECT_EQ(Submit(80, "easy"), true);  // accepted, but not a new best
     EXPECT_EQ(Submit(300, "hard"), true);
     EXPECT_EQ(Submit(9'000'000'000LL, "hard"), true);
-    EXPECT_EQ(services->BestScore("easy"), 120);
-    EXPECT_EQ(services->BestScore("hard"), 9'000'000'000LL);
-    EXPECT_EQ(services->BestScore("other"), std::nullopt);
+    EXPECT_EQ(services_->BestScore("easy"), 120);
+    EXPECT_EQ(services_->BestScore("hard"), 9'000'000'000LL);
+    EXPECT_EQ(services_->BestScore("other"), std::nullopt);
 }
 
 TEST_F(GameServicesTest, RefusedSubmissionsKeepNothing) {
-    services = std::make_unique<LocalGameServices>();
+    services_ = std::make_unique<LocalGameServices>();
     EXPECT_EQ(Submit(50, "easy"), false) << "signed out";
-    EXPECT_EQ(services->BestScore("easy"), std::nullopt);
+    EXPECT_EQ(services_->BestScore("easy"), std::nullopt);
 
     SignedIn();
     EXPECT_EQ(Submit(50, ""), false) << "no board";
-    services->settings().submitFails = true;
+    services_->settings().submitFails = true;
     EXPECT_EQ(Submit(50, "easy"), false) << "refused by the service";
-    EXPECT_EQ(services->BestScore("easy"), std::nullopt);
+    EXPECT_EQ(services_->BestScore("easy"), std::nullopt);
 }
 
 TEST_F(GameServicesTest, LeaderboardScreenListsEachBoardWithItsBest) {
@@ -89,7 +89,7 @@ TEST_F(GameServicesTest, LeaderboardScreenListsEachBoardWithItsBest) {
     SignedIn(s);
     Submit(420, "easy");
     Submit(7, "extra");
-    services->ShowLeaderboardUI();
+    services_->ShowLeaderboardUI();
     Node* screen = test::FindInWorld(world, "LeaderboardScreen");
     ASSERT_NE(screen, nullptr);
     Node* list = screen->Find("List");
@@ -126,7 +126,7 @@ TEST_F(GameServicesTest, LeaderboardScreenAsksForItsTextsEachTimeAndTheBackKeyCl
     for (const char* lang : {"en", "ru"}) {
         SCOPED_TRACE(lang);
         language = lang;
-        services->ShowLeaderboardUI();
+        services_->ShowLeaderboardUI();
         Node* screen = test::FindInWorld(world, "LeaderboardScreen");
         ASSERT_NE(screen, nullptr);
         Node* list = screen->Find("List");
@@ -151,10 +151,10 @@ TEST_F(GameServicesTest, LeaderboardScreenAsksForItsTextsEachTimeAndTheBackKeyCl
 TEST_F(GameServicesTest, LeaderboardScreenNeedsASignedInPlayer) {
     GameServicesSettings s;
     s.signIn = SignInResult::Fail;
-    services = std::make_unique<LocalGameServices>(s);
-    services->Authenticate({});
+    services_ = std::make_unique<LocalGameServices>(s);
+    services_->Authenticate({});
     RunFor(1.0);
-    services->ShowLeaderboardUI();
+    services_->ShowLeaderboardUI();
     EXPECT_EQ(test::FindInWorld(world, "LeaderboardScreen"), nullptr);
 }
 
@@ -166,13 +166,13 @@ TEST_F(GameServicesTest, PersistedScoresComeBackInTheNextRun) {
     Submit(44, "hard");
     EXPECT_EQ(Preferences::Instance().GetString("GameServices.Scores"), R"({"easy":33,"hard":44})");
 
-    services = std::make_unique<LocalGameServices>(s);
-    EXPECT_EQ(services->BestScore("easy"), 33);
-    EXPECT_EQ(services->BestScore("hard"), 44);
+    services_ = std::make_unique<LocalGameServices>(s);
+    EXPECT_EQ(services_->BestScore("easy"), 33);
+    EXPECT_EQ(services_->BestScore("hard"), 44);
 
     Preferences::Instance().SetString("GameServices.Scores", "[1, 2");
-    services = std::make_unique<LocalGameServices>(s);
-    EXPECT_EQ(services->BestScore("easy"), std::nullopt) << "damaged stored scores are dropped";
+    services_ = std::make_unique<LocalGameServices>(s);
+    EXPECT_EQ(services_->BestScore("easy"), std::nullopt) << "damaged stored scores are dropped";
 }
 
 }  // namespace

@@ -48,17 +48,17 @@ protected:
     // A service initialised with the three packs.
     LocalPurchaseService& Store(PurchaseServiceSettings s = {}) {
         s.initDelay = 0.2f;
-        store = std::make_unique<LocalPurchaseService>(std::move(s));
-        store->Initialize(listener, Products());
+        store_ = std::make_unique<LocalPurchaseService>(std::move(s));
+        store_->Initialize(listener_, Products());
         RunFor(0.25);
-        EXPECT_EQ(listener.calls, std::vector<std::string>{"initialized"});
-        listener.calls.clear();
-        return *store;
+        EXPECT_EQ(listener_.calls, std::vector<std::string>{"initialized"});
+        listener_.calls.clear();
+        return *store_;
     }
     Node* Sheet() { return test::FindInWorld(world, "PurchaseSheet"); }
 
-    RecordingListener listener;
-    std::unique_ptr<LocalPurchaseService> store;
+    RecordingListener listener_;
+    std::unique_ptr<LocalPurchaseService> store_;
 };
 
 TEST_F(PurchaseServiceTest, InitialisationListsProductsInOrderWithTheirPrices) {
@@ -67,16 +67,16 @@ TEST_F(PurchaseServiceTest, InitialisationListsProductsInOrderWithTheirPrices) {
     s.prices["quorvel_10hints"] = {Decimal{149, 2}, "EUR"};
     s.titles["quorvel_10hints"] = "10 Hints";
     s.unavailable = {"quorvel_10times"};
-    store = std::make_unique<LocalPurchaseService>(s);
-    store->Initialize(listener, Products());
+    store_ = std::make_unique<LocalPurchaseService>(s);
+    store_->Initialize(listener_, Products());
     RunFor(0.4);
-    EXPECT_TRUE(listener.calls.empty()) << "answers after its delay";
-    EXPECT_EQ(store->controller(), nullptr);
+    EXPECT_TRUE(listener_.calls.empty()) << "answers after its delay";
+    EXPECT_EQ(store_->controller(), nullptr);
     RunFor(0.2);
-    ASSERT_EQ(listener.calls, std::vector<std::string>{"initialized"});
-    ASSERT_EQ(listener.controller, store->controller());
+    ASSERT_EQ(listener_.calls, std::vector<std::string>{"initialized"});
+    ASSERT_EQ(listener_.controller, store_->controller());
 
-    const std::vector<Product>& all = listener.controller->products().all();
+    const std::vector<Product>& all = listener_.controller->products().all();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].definition.id, "quorvel_10skips");
     EXPECT_EQ(all[0].definition.storeSpecificId, "quorvel_10skips");
@@ -90,46 +90,46 @@ TEST_F(PurchaseServiceTest, InitialisationListsProductsInOrderWithTheirPrices) {
     EXPECT_EQ(all[1].metadata.localizedTitle, "10 Hints");
     EXPECT_EQ(all[2].definition.id, "quorvel_10times");
     EXPECT_FALSE(all[2].availableToPurchase);
-    EXPECT_EQ(listener.controller->products().WithId("quorvel_10hints"), &all[1]);
-    EXPECT_EQ(listener.controller->products().WithId("Quorvel_10hints"), nullptr) << "ids compare exactly";
+    EXPECT_EQ(listener_.controller->products().WithId("quorvel_10hints"), &all[1]);
+    EXPECT_EQ(listener_.controller->products().WithId("Quorvel_10hints"), nullptr) << "ids compare exactly";
 
     // The game switches to German: the prices are written again in its form.
     PurchaseLabels german;
     german.language = "de";
-    store->SetLabels(german);
-    EXPECT_EQ(listener.controller->products().all()[1].metadata.localizedPriceString, "1,49 \u20AC");
-    EXPECT_EQ(listener.controller->products().all()[0].metadata.localizedPriceString, "0,99 US$");
+    store_->SetLabels(german);
+    EXPECT_EQ(listener_.controller->products().all()[1].metadata.localizedPriceString, "1,49 \u20AC");
+    EXPECT_EQ(listener_.controller->products().all()[0].metadata.localizedPriceString, "0,99 US$");
 }
 
 TEST_F(PurchaseServiceTest, InitialisationFailures) {
     PurchaseServiceSettings s;
     s.initDelay = 0.1f;
     s.init = StoreInit::Fail;
-    store = std::make_unique<LocalPurchaseService>(s);
-    store->Initialize(listener, Products());
+    store_ = std::make_unique<LocalPurchaseService>(s);
+    store_->Initialize(listener_, Products());
     RunFor(0.2);
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"init failed: PurchasingUnavailable"});
-    EXPECT_FALSE(store->isInitialized());
+    EXPECT_EQ(listener_.calls, std::vector<std::string>{"init failed: PurchasingUnavailable"});
+    EXPECT_FALSE(store_->isInitialized());
 
     // A later try may succeed; an empty configuration never does.
-    store->settings().init = StoreInit::Ok;
-    listener.calls.clear();
-    store->Initialize(listener, ConfigurationBuilder());
+    store_->settings().init = StoreInit::Ok;
+    listener_.calls.clear();
+    store_->Initialize(listener_, ConfigurationBuilder());
     RunFor(0.2);
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"init failed: NoProductsAvailable"});
-    listener.calls.clear();
-    store->Initialize(listener, Products());
+    EXPECT_EQ(listener_.calls, std::vector<std::string>{"init failed: NoProductsAvailable"});
+    listener_.calls.clear();
+    store_->Initialize(listener_, Products());
     RunFor(0.2);
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"initialized"});
+    EXPECT_EQ(listener_.calls, std::vector<std::string>{"initialized"});
 }
 
 TEST_F(PurchaseServiceTest, SecondInitializeWhileOneRunsIsAnsweredOnce) {
-    store = std::make_unique<LocalPurchaseService>();
-    store->Initialize(listener, Products());
-    store->Initialize(listener, Products());
+    store_ = std::make_unique<LocalPurchaseService>();
+    store_->Initialize(listener_, Products());
+    store_->Initialize(listener_, Products());
     RunFor(1.0);
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"initialized"});
-    EXPECT_EQ(store->initializeCount(), 2);
+    EXPECT_EQ(listener_.calls, std::vector<std::string>{"initialized"});
+    EXPECT_EQ(store_->initializeCount(), 2);
 }
 
 TEST_F(PurchaseServiceTest, SheetShowsTitleAndPriceAndBuyTapProcessesThePurchase) {
@@ -137,28 +137,28 @@ TEST_F(PurchaseServiceTest, SheetShowsTitleAndPriceAndBuyTapProcessesThePurchase
     s.titles["quorvel_10hints"] = "10 Hints";
     s.prices["quorvel_10hints"] = {Decimal{7900, 2}, "INR"};
     Store(s);
-    listener.controller->InitiatePurchase("quorvel_10hints");
+    listener_.controller->InitiatePurchase("quorvel_10hints");
     Node* sheet = Sheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(TextIn(test::FindNamed(sheet, "ProductTitle")), "10 Hints");
     EXPECT_EQ(TextIn(test::FindNamed(sheet, "ProductPrice")), "\u20B979.00");
     RunFor(3);
-    EXPECT_TRUE(listener.calls.empty()) << "the sheet waits for the player";
+    EXPECT_TRUE(listener_.calls.empty()) << "the sheet waits for the player";
 
     TapNode(test::FindNamed(sheet, "PurchaseBuyButton"));
     RunFor(0.1);
-    EXPECT_TRUE(listener.calls.empty()) << "the store is still processing";
+    EXPECT_TRUE(listener_.calls.empty()) << "the store is still processing";
     TapNode(test::FindNamed(sheet, "PurchaseCancelButton"));  // too late to cancel
     RunFor(0.3);
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"processed: quorvel_10hints"});
+    EXPECT_EQ(listener_.calls, std::vector<std::string>{"processed: quorvel_10hints"});
     EXPECT_EQ(Sheet(), nullptr);
-    EXPECT_EQ(listener.controller->products().WithId("quorvel_10hints")->transactionId, "LOCAL-1");
+    EXPECT_EQ(listener_.controller->products().WithId("quorvel_10hints")->transactionId, "LOCAL-1");
 }
 
 TEST_F(PurchaseServiceTest, CancelTapOrTapOutsideTheSheetIsAUserCancelledFailure) {
     Store();
     for (const char* target : {"PurchaseCancelButton", "Scrim"}) {
-        listener.controller->InitiatePurchase("quorvel_10skips");
+        listener_.controller->InitiatePurchase("quorvel_10skips");
         Node* sheet = Sheet();
         ASSERT_NE(sheet, nullptr);
         if (std::string(target) == "Scrim") {
@@ -166,11 +166,11 @@ TEST_F(PurchaseServiceTest, CancelTapOrTapOutsideTheSheetIsAUserCancelledFailure
         } else {
             TapNode(test::FindNamed(sheet, target));
         }
-        EXPECT_EQ(listener.calls, std::vector<std::string>{"failed: quorvel_10skips UserCancelled"})
+        EXPECT_EQ(listener_.calls, std::vector<std::string>{"failed: quorvel_10skips UserCancelled"})
             << target;
         RunFor(1.0 / 60);
         EXPECT_EQ(Sheet(), nullptr);
-        listener.calls.clear();
+        listener_.calls.clear();
     }
 }
 
@@ -184,13 +184,13 @@ TEST_F(PurchaseServiceTest, AnswerSettingAnswersTheSheetWithoutATap) {
         PurchaseServiceSettings s;
         s.answer = c.answer;
         Store(s);
-        listener.controller->InitiatePurchase("quorvel_10times");
+        listener_.controller->InitiatePurchase("quorvel_10times");
         EXPECT_NE(Sheet(), nullptr) << "the sheet is shown while it answers itself";
         RunFor(1.0);
-        EXPECT_EQ(listener.calls, std::vector<std::string>{c.expected});
+        EXPECT_EQ(listener_.calls, std::vector<std::string>{c.expected});
         EXPECT_EQ(Sheet(), nullptr);
-        listener.calls.clear();
-        store.reset();
+        listener_.calls.clear();
+        store_.reset();
         RunFor(1.0 / 60);
     }
 }
@@ -203,14 +203,14 @@ TEST_F(PurchaseServiceTest, PurchasesThatCannotStartFailWithTheirReason) {
         std::string id;
         std::string expected;
     };
-    listener.controller->InitiatePurchase("quorvel_10hints");  // keeps the sheet open
+    listener_.controller->InitiatePurchase("quorvel_10hints");  // keeps the sheet open
     for (const Case& c : {Case{"quorvel_unknown", "failed: quorvel_unknown ProductUnavailable"},
                           Case{"quorvel_10times", "failed: quorvel_10times ProductUnavailable"},
                           Case{"quorvel_10skips", "failed: quorvel_10skips ExistingPurchasePending"}}) {
-        listener.controller->InitiatePurchase(c.id);
+        listener_.controller->InitiatePurchase(c.id);
         RunFor(1.0 / 60);
-        EXPECT_EQ(listener.calls, std::vector<std::string>{c.expected});
-        listener.calls.clear();
+        EXPECT_EQ(listener_.calls, std::vector<std::string>{c.expected});
+        listener_.calls.clear();
     }
     EXPECT_NE(Sheet(), nullptr) << "the first purchase's sheet stays";
 }
@@ -218,13 +218,13 @@ TEST_F(PurchaseServiceTest, PurchasesThatCannotStartFailWithTheirReason) {
 TEST_F(PurchaseServiceTest, PurchaseBeforeInitialisationIsUnavailable) {
     PurchaseServiceSettings s;
     s.init = StoreInit::Fail;
-    store = std::make_unique<LocalPurchaseService>(s);
-    store->Initialize(listener, Products());
+    store_ = std::make_unique<LocalPurchaseService>(s);
+    store_->Initialize(listener_, Products());
     RunFor(1.0);
-    listener.calls.clear();
-    store->InitiatePurchase("quorvel_10hints");
+    listener_.calls.clear();
+    store_->InitiatePurchase("quorvel_10hints");
     RunFor(1.0 / 60);
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"failed: quorvel_10hints PurchasingUnavailable"});
+    EXPECT_EQ(listener_.calls, std::vector<std::string>{"failed: quorvel_10hints PurchasingUnavailable"});
     EXPECT_EQ(Sheet(), nullptr);
 }
 
@@ -232,32 +232,32 @@ TEST_F(PurchaseServiceTest, PendingPurchaseComesAgainAtTheNextInitialisationUnti
     PurchaseServiceSettings s;
     s.answer = StoreAnswer::Buy;
     Store(s);
-    listener.result = PurchaseProcessingResult::Pending;
-    listener.controller->InitiatePurchase("quorvel_10hints");
+    listener_.result = PurchaseProcessingResult::Pending;
+    listener_.controller->InitiatePurchase("quorvel_10hints");
     RunFor(1.0);
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"processed: quorvel_10hints"});
-    EXPECT_EQ(store->pendingPurchases(), std::vector<std::string>{"quorvel_10hints"});
+    EXPECT_EQ(listener_.calls, std::vector<std::string>{"processed: quorvel_10hints"});
+    EXPECT_EQ(store_->pendingPurchases(), std::vector<std::string>{"quorvel_10hints"});
 
-    listener.calls.clear();
-    store->Initialize(listener, Products());
+    listener_.calls.clear();
+    store_->Initialize(listener_, Products());
     RunFor(1.0);
-    EXPECT_EQ(listener.calls, (std::vector<std::string>{"initialized", "processed: quorvel_10hints"}));
+    EXPECT_EQ(listener_.calls, (std::vector<std::string>{"initialized", "processed: quorvel_10hints"}));
 
-    listener.controller->ConfirmPendingPurchase(*listener.controller->products().WithId("quorvel_10hints"));
-    listener.calls.clear();
-    store->Initialize(listener, Products());
+    listener_.controller->ConfirmPendingPurchase(*listener_.controller->products().WithId("quorvel_10hints"));
+    listener_.calls.clear();
+    store_->Initialize(listener_, Products());
     RunFor(1.0);
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"initialized"});
+    EXPECT_EQ(listener_.calls, std::vector<std::string>{"initialized"});
 }
 
 TEST_F(PurchaseServiceTest, ForgottenListenerHearsNothingMore) {
     PurchaseServiceSettings s;
     s.answer = StoreAnswer::Buy;
     Store(s);
-    listener.controller->InitiatePurchase("quorvel_10hints");
-    store->Forget(listener);
+    listener_.controller->InitiatePurchase("quorvel_10hints");
+    store_->Forget(listener_);
     RunFor(1.0);
-    EXPECT_TRUE(listener.calls.empty());
+    EXPECT_TRUE(listener_.calls.empty());
     EXPECT_EQ(Sheet(), nullptr);
 }
 

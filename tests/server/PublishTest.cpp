@@ -40,7 +40,7 @@ TEST(PublishTest, ACleanSourceGivesTheWholeSiteInTheGamesFormats) {
     SourceProblems problems;
     auto files = Build(fixture, "2026-12-01", problems);
     ASSERT_TRUE(problems.empty()) << problems.Format();
-    for (const char* path : {SiteBuilder::INDEX_PATH, SiteBuilder::CONFIG_PATH, SiteBuilder::GAMES_PATH, "schedule.json",
+    for (const char* path : {SiteBuilder::kIndexPath, SiteBuilder::kConfigPath, SiteBuilder::kGamesPath, "schedule.json",
                              "gamesdata/quorvel/levels/android/b1", "gamesdata/quorvel/levels/android/b3",
                              "gamesdata/orbelgames/pictures/icon.png"})
         EXPECT_TRUE(files.contains(path)) << path;
@@ -48,10 +48,10 @@ TEST(PublishTest, ACleanSourceGivesTheWholeSiteInTheGamesFormats) {
     // Every bundle opens with the game's reader: the level text and each sprite by its picture name.
     const std::string& b1 = files.at("gamesdata/quorvel/levels/android/b1");
     BundleArchive bundle =
-        BundleArchive::Open({reinterpret_cast<const std::uint8_t*>(b1.data()), b1.size()}, {LevelInfo::BUNDLE_ENTRY});
+        BundleArchive::Open({reinterpret_cast<const std::uint8_t*>(b1.data()), b1.size()}, {LevelInfo::kBundleEntry});
     ASSERT_TRUE(bundle.ok()) << bundle.error();
     ReadError error;
-    auto level = LevelInfo::Parse(bundle.Text(LevelInfo::BUNDLE_ENTRY).value_or(""), error);
+    auto level = LevelInfo::Parse(bundle.Text(LevelInfo::kBundleEntry).value_or(""), error);
     ASSERT_TRUE(level) << error.ToString();
     for (const ImageInfo& image : level->images) EXPECT_TRUE(bundle.FindSprite(image.path)) << image.path;
     EXPECT_EQ(bundle.EntryNames().size(), 6u) << "level and five sprites";
@@ -61,7 +61,7 @@ TEST(PublishTest, ACleanSourceGivesTheWholeSiteInTheGamesFormats) {
         << "colour pictures need no sprite";
 
     // The games catalogue names its pictures by full address on the public site.
-    JsonDocument games = JsonDocument::Parse(files.at(SiteBuilder::GAMES_PATH));
+    JsonDocument games = JsonDocument::Parse(files.at(SiteBuilder::kGamesPath));
     EXPECT_EQ(games["games"][0]["icon"]["url"]["en"].AsString(), "http://cdn.test/gamesdata/orbelgames/pictures/icon.png");
     EXPECT_EQ(games["revision"].AsInt(), 3);
     // Its links to pages of the site become full addresses too; a full address stays as it is.
@@ -85,7 +85,7 @@ TEST(PublishTest, TheIndexListsWhatIsPublishedByTheDateAsAPlainObject) {
         SourceProblems problems;
         auto files = Build(fixture, c.date, problems);
         ASSERT_TRUE(problems.empty()) << problems.Format();
-        const std::string text = files.at(SiteBuilder::INDEX_PATH);
+        const std::string text = files.at(SiteBuilder::kIndexPath);
         EXPECT_EQ(text.front(), '{') << c.date << ": a plain object, not a JSON string";
         EXPECT_EQ(text.find("\\n"), std::string::npos) << "nothing the game's un-escaping would change";
         JsonDocument index = JsonDocument::Parse(text);
@@ -172,7 +172,7 @@ TEST(PublishTest, WritingReplacesOnlyAnEarlierSite) {
     auto later = Build(fixture, "2026-12-02", problems);
     ASSERT_EQ(SiteBuilder::Write(later, out), "");
     EXPECT_FALSE(std::filesystem::exists(out / "gamesdata" / "stale.json"));
-    EXPECT_EQ(ReadAll(out / SiteBuilder::INDEX_PATH), later.at(SiteBuilder::INDEX_PATH));
+    EXPECT_EQ(ReadAll(out / SiteBuilder::kIndexPath), later.at(SiteBuilder::kIndexPath));
     for (const auto& entry : std::filesystem::directory_iterator(fixture.scratch()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary folder left";
 
@@ -192,7 +192,7 @@ TEST(PublishTest, TheStoredScheduleReadsBackToTheSameIndexes) {
     std::string error;
     auto schedule = site::DailySchedule::FromJson(files.at("schedule.json"), error);
     ASSERT_TRUE(schedule) << error;
-    EXPECT_EQ(schedule->IndexFor(Day("2026-12-01")), files.at(SiteBuilder::INDEX_PATH));
+    EXPECT_EQ(schedule->IndexFor(Day("2026-12-01")), files.at(SiteBuilder::kIndexPath));
     EXPECT_TRUE(schedule->IsPublished("b3", Day("2026-12-02")));
     EXPECT_FALSE(schedule->IsPublished("b3", Day("2026-12-01")));
     EXPECT_FALSE(site::DailySchedule::FromJson(R"({"episodes":2,"ths":[],"lvs":[{"date":"x"}]})", error));

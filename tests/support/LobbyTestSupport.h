@@ -43,12 +43,12 @@ protected:
         SocialManager::ResetForTests();
         saved_ = DeploymentSettings::Current();
         DeploymentSettings deployment;
-        deployment.serverUrl = server.BaseUrl();
+        deployment.serverUrl = server_.BaseUrl();
         DeploymentSettings::SetCurrent(deployment);
-        server.SetIndex(404, "");  // no daily levels unless a test publishes some
-        DailyLevels::SetHttpClient(&http);
+        server_.SetIndex(404, "");  // no daily levels unless a test publishes some
+        DailyLevels::SetHttpClient(&http_);
         DailyLevels::SetBundleCache(&cache);
-        world.AddHook(FrameHook::Early, [this] { http.Poll(); });
+        world.AddHook(FrameHook::Early, [this] { http_.Poll(); });
         Node* app = world.CreateRoot("App");
         app->AddComponent<DailyLevels>();
         world.DontDestroyOnLoad(app);
@@ -128,10 +128,10 @@ protected:
     }
     static std::string Localized(const char* key) { return Strings::Get(key).ToString(); }
 
-    DailyServer server;
-    TempDir cacheDir;
-    HttpClient http;
-    BundleCache cache{cacheDir.path(), http};
+    DailyServer server_;
+    TempDir cacheDir_;
+    HttpClient http_;
+    BundleCache cache{cacheDir_.path(), http_};
     ScopedAssetsRoot assets{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
 
 private:

@@ -31,11 +31,11 @@ protected:
     }
 
     // Records notifications by name, in the order they arrive.
-    std::vector<std::string> log;
-    std::vector<ScopedConnection> connections;
+    std::vector<std::string> log_;
+    std::vector<ScopedConnection> connections_;
     template <typename... Args>
     void Record(Event<Args...>& event, std::string name) {
-        connections.emplace_back(event.Connect([this, name](Args...) { log.push_back(name); }));
+        connections_.emplace_back(event.Connect([this, name](Args...) { log_.push_back(name); }));
     }
 };
 

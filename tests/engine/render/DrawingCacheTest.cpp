@@ -25,12 +25,12 @@ protected:
     }
     void DrawCached(Vec2 offset, Color tint) {
         renderer().Clear(Color(0.1f, 0.2f, 0.3f));
-        cache.Begin(renderer());
-        DrawGroup(cache, offset, tint);
-        cache.End();
+        cache_.Begin(renderer());
+        DrawGroup(cache_, offset, tint);
+        cache_.End();
         Invalidate();
     }
-    DrawingCache cache;
+    DrawingCache cache_;
 };
 
 TEST_F(DrawingCacheTest, MatchesDirectDrawingAndIsRemadeOnlyWhenTheGroupChanges) {
@@ -48,16 +48,16 @@ TEST_F(DrawingCacheTest, MatchesDirectDrawingAndIsRemadeOnlyWhenTheGroupChanges)
         for (int y = 0; y < kHeight; y += 3)
             for (int x = 0; x < kWidth; x += 3) ASSERT_TRUE(test::ColorNear(PixelAt(x, y), direct[i++])) << x << "," << y;
     }
-    EXPECT_EQ(cache.rebuilds(), 1);
+    EXPECT_EQ(cache_.rebuilds(), 1);
 
     // Moved by whole pixels: the same texture, the picture shifted.
     DrawCached({20, -10}, tint);
-    EXPECT_EQ(cache.rebuilds(), 1);
+    EXPECT_EQ(cache_.rebuilds(), 1);
     EXPECT_TRUE(test::ColorNear(PixelAt(100, 80), direct[static_cast<size_t>((90 / 3) * ((kWidth + 2) / 3) + 80 / 3)]));
 
     // A new tint is a new look: remade.
     DrawCached({20, -10}, Color(0.2f, 0.9f, 0.4f, 0.7f));
-    EXPECT_EQ(cache.rebuilds(), 2);
+    EXPECT_EQ(cache_.rebuilds(), 2);
 }
 
 TEST_F(DrawingCacheTest, TheIdleCheckSeesAChangeThatKeepsTheTexturesPlace) {
@@ -66,25 +66,25 @@ TEST_F(DrawingCacheTest, TheIdleCheckSeesAChangeThatKeepsTheTexturesPlace) {
     FingerprintRenderer fingerprint(renderer());
     auto hashOf = [&](Color tint) {
         fingerprint.Begin();
-        cache.Begin(fingerprint);
-        DrawGroup(cache, {}, tint);
-        cache.End();
+        cache_.Begin(fingerprint);
+        DrawGroup(cache_, {}, tint);
+        cache_.End();
         return fingerprint.fingerprint();
     };
     DrawCached({}, Color(1, 1, 1, 1));
     const uint64_t white = hashOf(Color(1, 1, 1, 1));
     EXPECT_EQ(hashOf(Color(1, 1, 1, 1)), white);
     EXPECT_NE(hashOf(Color(1, 0.5f, 0.5f, 1)), white);
-    EXPECT_EQ(cache.rebuilds(), 1);  // the hashing pass draws no texture of its own
+    EXPECT_EQ(cache_.rebuilds(), 1);  // the hashing pass draws no texture of its own
 }
 
 TEST_F(DrawingCacheTest, GroupPartlyOffScreenIsRemadeWhenMoreOfItShows) {
     const Color tint(1, 1, 1, 1);
     DrawCached({-90, 0}, tint);
     DrawCached({-90, 0}, tint);
-    EXPECT_EQ(cache.rebuilds(), 1);
+    EXPECT_EQ(cache_.rebuilds(), 1);
     DrawCached({-40, 0}, tint);  // the part that was cut off comes into view
-    EXPECT_EQ(cache.rebuilds(), 2);
+    EXPECT_EQ(cache_.rebuilds(), 2);
     EXPECT_TRUE(test::ColorNear(PixelAt(40, 90), tint));
 }
 

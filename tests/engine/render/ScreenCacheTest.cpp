@@ -24,12 +24,12 @@ protected:
         out.DrawQuad(nullptr, all, Rect{0, 0, 1, 1}, Color(0, 0, 0, 0.5f));
     }
     void DrawKept(Color square) {
-        cache.Begin(renderer());
-        DrawBottom(cache, square);
-        cache.End();
+        cache_.Begin(renderer());
+        DrawBottom(cache_, square);
+        cache_.End();
         Invalidate();
     }
-    ScreenCache cache;
+    ScreenCache cache_;
 };
 
 TEST_F(ScreenCacheTest, KeepsThePictureUntilItsDrawsChange) {
@@ -43,14 +43,14 @@ TEST_F(ScreenCacheTest, KeepsThePictureUntilItsDrawsChange) {
         EXPECT_TRUE(test::ColorNear(PixelAt(50, 50), inside));
         EXPECT_TRUE(test::ColorNear(PixelAt(10, 50), outside));  // the clip held inside the texture
         EXPECT_TRUE(test::ColorNear(PixelAt(150, 150), corner));
-        EXPECT_EQ(cache.rebuilds(), frame == 0 ? 0 : 1);
+        EXPECT_EQ(cache_.rebuilds(), frame == 0 ? 0 : 1);
     }
     // A change is drawn directly; once it holds for a second frame the texture is remade.
     DrawKept(Color(0, 1, 0));
-    EXPECT_EQ(cache.rebuilds(), 1);
+    EXPECT_EQ(cache_.rebuilds(), 1);
     EXPECT_TRUE(test::ColorNear(PixelAt(50, 50), Color(0, 0.5f, 0)));
     DrawKept(Color(0, 1, 0));
-    EXPECT_EQ(cache.rebuilds(), 2);
+    EXPECT_EQ(cache_.rebuilds(), 2);
     EXPECT_TRUE(test::ColorNear(PixelAt(50, 50), Color(0, 0.5f, 0)));
 }
 
@@ -60,15 +60,15 @@ TEST_F(ScreenCacheTest, TheHashingPassSeesTheDrawsNotTheTexture) {
     FingerprintRenderer fingerprint(renderer());
     auto hashOf = [&](Color square) {
         fingerprint.Begin();
-        cache.Begin(fingerprint);
-        DrawBottom(cache, square);
-        cache.End();
+        cache_.Begin(fingerprint);
+        DrawBottom(cache_, square);
+        cache_.End();
         return fingerprint.fingerprint();
     };
     const uint64_t red = hashOf(Color(1, 0, 0));
     EXPECT_EQ(hashOf(Color(1, 0, 0)), red);
     EXPECT_NE(hashOf(Color(0, 1, 0)), red);
-    EXPECT_EQ(cache.rebuilds(), 1);
+    EXPECT_EQ(cache_.rebuilds(), 1);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
         savedRoot_ = AssetFiles::Root();
         AssetFiles::SetRoot(assets_.path());
         previousSink_ = Log::SetSink([this](LogLevel level, std::string_view, std::string_view message) {
-            if (level == LogLevel::Error) errors.emplace_back(message);
+            if (level == LogLevel::Error) errors_.emplace_back(message);
         });
     }
     void TearDown() override {
@@ -50,7 +50,7 @@ protected:
     test::TempDir assets_;
     std::filesystem::path savedRoot_;
     Log::Sink previousSink_;
-    std::vector<std::string> errors;
+    std::vector<std::string> errors_;
 };
 
 TEST_F(SpriteLoadTest, LoadsByResourcePathPreferringSvgAndCaches) {
@@ -69,7 +69,7 @@ TEST_F(SpriteLoadTest, LoadsByResourcePathPreferringSvgAndCaches) {
     ASSERT_NE(icon, nullptr);
     ASSERT_NE(icon->vector, nullptr);
     EXPECT_EQ(icon->region, (Rect{0, 0, 24, 12}));
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(SpriteLoadTest, TrimDropsOnlyTheSpritesNothingHolds) {
@@ -88,15 +88,15 @@ TEST_F(SpriteLoadTest, TrimDropsOnlyTheSpritesNothingHolds) {
 
 TEST_F(SpriteLoadTest, MissingAndDamagedPicturesGiveNullAndNameThePath) {
     EXPECT_EQ(Sprites::Load("Windows/Icons/nothing"), nullptr);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Windows/Icons/nothing"), std::string::npos);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("Windows/Icons/nothing"), std::string::npos);
 
     std::ofstream(assets_ / "broken.png") << "\x89PNG\r\n\x1a\n but not really";
     EXPECT_EQ(Sprites::Load("broken"), nullptr);
-    EXPECT_NE(errors.back().find("broken.png"), std::string::npos);
+    EXPECT_NE(errors_.back().find("broken.png"), std::string::npos);
 
     EXPECT_EQ(Sprites::FromBytes(std::string_view("GIF89a..."), "bundle/pic"), nullptr);
-    EXPECT_NE(errors.back().find("bundle/pic"), std::string::npos);
+    EXPECT_NE(errors_.back().find("bundle/pic"), std::string::npos);
     EXPECT_EQ(Sprites::FromBytes(std::string_view("<svg xmlns='http://www.w3.org/2000/svg'></svg>"), "empty"),
               nullptr);
 

@@ -19,11 +19,11 @@ namespace {
 class TweenTest : public test::TweenFixture {
 protected:
     Tween FloatTo(float target, float duration, Ease ease = Ease::Linear) {
-        return Tween::To([this] { return value; }, [this](float v) { value = v, ++writes; }, target, duration,
+        return Tween::To([this] { return value_; }, [this](float v) { value_ = v, ++writes_; }, target, duration,
                          ease);
     }
-    float value = 0;
-    int writes = 0;
+    float value_ = 0;
+    int writes_ = 0;
 };
 
 TEST_F(TweenTest, ValueFollowsItsEaseAndLandsExactlyOnTheTarget) {
@@ -39,15 +39,15 @@ TEST_F(TweenTest, ValueFollowsItsEaseAndLandsExactlyOnTheTarget) {
                           {Ease::OutCubic, 0.578125f, 0.875f, 0.984375f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));
-        value = 2;  // tween 2 -> 6 over one second
+        value_ = 2;  // tween 2 -> 6 over one second
         Tween t = FloatTo(6, 1, c.ease);
         const float expected[] = {c.at025, c.at05, c.at075};
         for (float e : expected) {
             manager.Advance(0.25f, 0.25f);
-            EXPECT_NEAR(value, 2 + 4 * e, 1e-5f);
+            EXPECT_NEAR(value_, 2 + 4 * e, 1e-5f);
         }
         manager.Advance(0.25f, 0.25f);
-        EXPECT_EQ(value, 6.0f);
+        EXPECT_EQ(value_, 6.0f);
         EXPECT_FALSE(t.IsActive());
     }
 }
@@ -66,15 +66,15 @@ TEST_F(TweenTest, VectorAndColourChannelsInterpolateTogether) {
 }
 
 TEST_F(TweenTest, OvershootingFrameLandsOnTargetAndCompletesOnce) {
-    value = 0.7f;  // 0.7 + (0.1 - 0.7) * 1 is not 0.1 in floats: the end must be written as is
+    value_ = 0.7f;  // 0.7 + (0.1 - 0.7) * 1 is not 0.1 in floats: the end must be written as is
     int completions = 0, updates = 0;
     Tween t = FloatTo(0.1f, 1).OnUpdate([&] { ++updates; }).OnComplete([&] {
         ++completions;
-        EXPECT_EQ(value, 0.1f);  // the end value is set before OnComplete
+        EXPECT_EQ(value_, 0.1f);  // the end value is set before OnComplete
     });
     manager.Advance(0.75f, 0.75f);
     manager.Advance(0.75f, 0.75f);  // passes the end by half a second
-    EXPECT_EQ(value, 0.1f);
+    EXPECT_EQ(value_, 0.1f);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(updates, 2);
     EXPECT_FALSE(t.IsActive());
@@ -84,24 +84,24 @@ TEST_F(TweenTest, OvershootingFrameLandsOnTargetAndCompletesOnce) {
 }
 
 TEST_F(TweenTest, DelayWaitsThenReadsTheFromValueAndCarriesItsOvershoot) {
-    value = 0;
+    value_ = 0;
     FloatTo(10, 1).SetDelay(0.5f);
     manager.Advance(0.25f, 0.25f);
-    EXPECT_EQ(writes, 0);         // still waiting: nothing written
-    value = 4;                    // changed during the delay: the tween starts from here
+    EXPECT_EQ(writes_, 0);         // still waiting: nothing written
+    value_ = 4;                    // changed during the delay: the tween starts from here
     manager.Advance(0.5f, 0.5f);  // 0.25 s past the delay
-    EXPECT_FLOAT_EQ(value, 4 + 6 * 0.25f);
+    EXPECT_FLOAT_EQ(value_, 4 + 6 * 0.25f);
     manager.Advance(0.75f, 0.75f);
-    EXPECT_EQ(value, 10.0f);
+    EXPECT_EQ(value_, 10.0f);
 }
 
 TEST_F(TweenTest, ZeroOrInvalidDurationCompletesOnTheFirstFrame) {
     for (float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
-        value = 0;
+        value_ = 0;
         int completions = 0;
         FloatTo(3, duration).OnComplete([&] { ++completions; });
         manager.Advance(0.01f, 0.01f);
-        EXPECT_EQ(value, 3.0f);
+        EXPECT_EQ(value_, 3.0f);
         EXPECT_EQ(completions, 1);
     }
     EXPECT_EQ(logged.size(), 2u);  // the negative and the NaN duration were reported
@@ -123,12 +123,12 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.loops);
         manager.Clear();
-        value = 0;
+        value_ = 0;
         int completions = 0;
         Tween t = FloatTo(1, 1).SetLoops(c.loops, c.type).OnComplete([&] { ++completions; });
         for (float expected : c.values) {
             manager.Advance(0.5f, 0.5f);
-            EXPECT_FLOAT_EQ(value, expected);
+            EXPECT_FLOAT_EQ(value_, expected);
         }
         EXPECT_EQ(t.IsActive(), c.activeAfter);
         EXPECT_EQ(completions, c.activeAfter ? 0 : 1);
@@ -137,19 +137,19 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
 
 TEST_F(TweenTest, KillStopsWhereItIsAndKillCompletingJumpsToTheEnd) {
     int completions = 0;
-    value = 0;
+    value_ = 0;
     Tween plain = FloatTo(8, 1).OnComplete([&] { ++completions; });
     manager.Advance(0.25f, 0.25f);
     plain.Kill();
     manager.Advance(1, 1);
-    EXPECT_FLOAT_EQ(value, 2);
+    EXPECT_FLOAT_EQ(value_, 2);
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(plain.IsActive());
 
     Tween completing = FloatTo(-4, 1).OnComplete([&] { ++completions; });
     manager.Advance(0.25f, 0.25f);
     completing.Kill(true);
-    EXPECT_EQ(value, -4.0f);
+    EXPECT_EQ(value_, -4.0f);
     EXPECT_EQ(completions, 1);
     completing.Kill(true);  // a second kill on a dead handle does nothing
     manager.Advance(1, 1);
@@ -157,37 +157,37 @@ TEST_F(TweenTest, KillStopsWhereItIsAndKillCompletingJumpsToTheEnd) {
 }
 
 TEST_F(TweenTest, CompleteDuringDelayAndOnEndlessLoops) {
-    value = 5;
+    value_ = 5;
     Tween delayed = FloatTo(1, 1).SetDelay(3);
     delayed.Complete();
-    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(value_, 1.0f);
 
     // An endless yoyo finishes the cycle it is in: the second cycle runs back to the from-value.
-    value = 0;
+    value_ = 0;
     int completions = 0;
     Tween endless = FloatTo(1, 1).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completions; });
     manager.Advance(1.5f, 1.5f);
-    EXPECT_FLOAT_EQ(value, 0.5f);
+    EXPECT_FLOAT_EQ(value_, 0.5f);
     endless.Complete();
-    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(value_, 0.0f);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(endless.IsActive());
 }
 
 TEST_F(TweenTest, PausedTweenHoldsUntilPlayed) {
-    value = 0;
+    value_ = 0;
     Tween t = FloatTo(1, 1);
     manager.Advance(0.25f, 0.25f);
     t.Pause();
     EXPECT_TRUE(t.IsActive());
     EXPECT_FALSE(t.IsPlaying());
     manager.Advance(0.5f, 0.5f);
-    EXPECT_FLOAT_EQ(value, 0.25f);
+    EXPECT_FLOAT_EQ(value_, 0.25f);
     EXPECT_FLOAT_EQ(t.Elapsed(), 0.25f);
     t.Play();
     EXPECT_TRUE(t.IsPlaying());
     manager.Advance(0.5f, 0.5f);
-    EXPECT_FLOAT_EQ(value, 0.75f);
+    EXPECT_FLOAT_EQ(value_, 0.75f);
     EXPECT_FLOAT_EQ(t.Elapsed(), 0.75f);
 }
 
@@ -215,7 +215,7 @@ TEST_F(TweenTest, DestroyedTargetStopsTheTweenWithoutTouchingIt) {
     Tween move = Tweens::Move(moved, {4, 0, 0}, 1).OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; });
     Tween scale = Tweens::Scale(scaled, 2.0f, 1).OnUpdate([&] { ++calls; });
     // A tween linked to a component whose setter writes into it.
-    Tween onProbe = Tween::To([&] { return value; }, [probe](float v) { probe->SetEnabled(v < 100); }, 1, 1)
+    Tween onProbe = Tween::To([&] { return value_; }, [probe](float v) { probe->SetEnabled(v < 100); }, 1, 1)
                         .SetTarget(probe)
                         .OnUpdate([&] { ++calls; });
     world.Frame(0.25f);

@@ -19,12 +19,12 @@ protected:
     Button* MakeButton(Node* parent, const std::string& name, Vec2 pos, Vec2 size, Counts& counts) {
         Image* image = AddImage(parent, name, pos, size);
         auto* button = image->node()->AddComponent<Button>();
-        connections.emplace_back(button->onPointerDown.Connect([&counts] { ++counts.down; }));
-        connections.emplace_back(button->onPointerUp.Connect([&counts] { ++counts.up; }));
-        connections.emplace_back(button->onClick.Connect([&counts] { ++counts.clicks; }));
+        connections_.emplace_back(button->onPointerDown.Connect([&counts] { ++counts.down; }));
+        connections_.emplace_back(button->onPointerUp.Connect([&counts] { ++counts.up; }));
+        connections_.emplace_back(button->onClick.Connect([&counts] { ++counts.clicks; }));
         return button;
     }
-    std::vector<ScopedConnection> connections;
+    std::vector<ScopedConnection> connections_;
 };
 
 constexpr Vec2 kCentre{540, 960};

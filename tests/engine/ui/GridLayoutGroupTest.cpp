@@ -13,20 +13,20 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         Node* root = MakeCanvas("Canvas");
-        gridRect = AddRect(root, "Grid", {0, 1}, {0, 1}, {0, 0}, {400, 600}, {0, 1});
-        grid = gridRect->node()->AddComponent<GridLayoutGroup>();
-        grid->cellSize = {100, 50};
-        grid->spacing = {10, 5};
-        grid->columnCount = 3;
-        grid->padding = {20, 0, 30, 40};
+        gridRect_ = AddRect(root, "Grid", {0, 1}, {0, 1}, {0, 0}, {400, 600}, {0, 1});
+        grid_ = gridRect_->node()->AddComponent<GridLayoutGroup>();
+        grid_->cellSize = {100, 50};
+        grid_->spacing = {10, 5};
+        grid_->columnCount = 3;
+        grid_->padding = {20, 0, 30, 40};
         for (int i = 0; i < 7; ++i)
-            cells.push_back(AddRect(gridRect->node(), "Cell" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {1, 1}));
-        cells[2]->node()->SetActive(false);
-        cells[4]->pivot = {0, 0};  // placement does not depend on the child's pivot
+            cells_.push_back(AddRect(gridRect_->node(), "Cell" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {1, 1}));
+        cells_[2]->node()->SetActive(false);
+        cells_[4]->pivot = {0, 0};  // placement does not depend on the child's pivot
     }
-    RectTransform* gridRect = nullptr;
-    GridLayoutGroup* grid = nullptr;
-    std::vector<RectTransform*> cells;
+    RectTransform* gridRect_ = nullptr;
+    GridLayoutGroup* grid_ = nullptr;
+    std::vector<RectTransform*> cells_;
 };
 
 TEST_F(GridLayoutGroupTest, PlacesActiveChildrenInRowsFromTheTop) {
@@ -37,12 +37,12 @@ TEST_F(GridLayoutGroupTest, PlacesActiveChildrenInRowsFromTheTop) {
     for (Case c : {Case{GridLayoutGroup::Alignment::UpperLeft, 20}, Case{GridLayoutGroup::Alignment::UpperCenter, 50},
                    Case{GridLayoutGroup::Alignment::UpperRight, 80}}) {
         SCOPED_TRACE(c.startX);
-        grid->childAlignment = c.alignment;
+        grid_->childAlignment = c.alignment;
         UiSystem::Layout();
         const int order[] = {0, 1, 3, 4, 5, 6};  // Cell2 is inactive and takes no cell
         for (int k = 0; k < 6; ++k) {
             const int column = k % 3, row = k / 3;
-            EXPECT_TRUE(RectNear(cells[static_cast<size_t>(order[k])]->ScreenRect(),
+            EXPECT_TRUE(RectNear(cells_[static_cast<size_t>(order[k])]->ScreenRect(),
                                  {c.startX + column * 110.0f, 30 + row * 55.0f, 100, 50}))
                 << "cell " << order[k];
         }
@@ -50,18 +50,18 @@ TEST_F(GridLayoutGroupTest, PlacesActiveChildrenInRowsFromTheTop) {
 }
 
 TEST_F(GridLayoutGroupTest, PreferredHeightFollowsTheActiveRowsAndSizesTheContent) {
-    EXPECT_FLOAT_EQ(grid->PreferredHeightFor(400), 30 + 40 + 2 * 50 + 5);
-    EXPECT_FLOAT_EQ(grid->PreferredWidth(), 20 + 3 * 100 + 2 * 10);
-    gridRect->node()->AddComponent<ContentSizeFitter>();
+    EXPECT_FLOAT_EQ(grid_->PreferredHeightFor(400), 30 + 40 + 2 * 50 + 5);
+    EXPECT_FLOAT_EQ(grid_->PreferredWidth(), 20 + 3 * 100 + 2 * 10);
+    gridRect_->node()->AddComponent<ContentSizeFitter>();
     UiSystem::Layout();
-    EXPECT_FLOAT_EQ(gridRect->rect().height, 175);
-    cells[2]->node()->SetActive(true);
+    EXPECT_FLOAT_EQ(gridRect_->rect().height, 175);
+    cells_[2]->node()->SetActive(true);
     UiSystem::Layout();
-    EXPECT_FLOAT_EQ(gridRect->rect().height, 30 + 40 + 3 * 50 + 2 * 5);
-    EXPECT_TRUE(RectNear(cells[6]->ScreenRect(), {50, 30 + 2 * 55, 100, 50}));  // upper centre by default
+    EXPECT_FLOAT_EQ(gridRect_->rect().height, 30 + 40 + 3 * 50 + 2 * 5);
+    EXPECT_TRUE(RectNear(cells_[6]->ScreenRect(), {50, 30 + 2 * 55, 100, 50}));  // upper centre by default
 
-    for (auto* c : cells) c->node()->SetActive(false);
-    EXPECT_FLOAT_EQ(grid->PreferredHeightFor(400), 70);  // padding only
+    for (auto* c : cells_) c->node()->SetActive(false);
+    EXPECT_FLOAT_EQ(grid_->PreferredHeightFor(400), 70);  // padding only
 }
 
 }  // namespace

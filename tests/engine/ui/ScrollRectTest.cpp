@@ -19,88 +19,88 @@ protected:
         UiFixture::SetUp();
         Node* root = MakeCanvas("Canvas");
         Image* view = AddImage(root, "Scroll", {}, {600, 800}, Color(0.2f, 0.2f, 0.2f));
-        scroll = view->node()->AddComponent<ScrollRect>();
-        content = AddRect(view->node(), "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
-        auto* grid = content->node()->AddComponent<GridLayoutGroup>();
+        scroll_ = view->node()->AddComponent<ScrollRect>();
+        content_ = AddRect(view->node(), "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+        auto* grid = content_->node()->AddComponent<GridLayoutGroup>();
         grid->cellSize = {600, 200};
         grid->columnCount = 1;
-        content->node()->AddComponent<ContentSizeFitter>();
-        scroll->content = content;
+        content_->node()->AddComponent<ContentSizeFitter>();
+        scroll_->content = content_;
         for (int i = 0; i < 10; ++i) {
-            Image* item = AddImage(content->node(), "Item" + std::to_string(i), {}, {10, 10});
-            items.push_back(item->node()->AddComponent<Button>()->node()->GetComponent<RectTransform>());
+            Image* item = AddImage(content_->node(), "Item" + std::to_string(i), {}, {10, 10});
+            items_.push_back(item->node()->AddComponent<Button>()->node()->GetComponent<RectTransform>());
             auto* button = item->node()->GetComponent<Button>();
-            connections.emplace_back(button->onClick.Connect([this, i] { clicked.push_back(i); }));
+            connections_.emplace_back(button->onClick.Connect([this, i] { clicked_.push_back(i); }));
         }
-        connections.emplace_back(scroll->onValueChanged.Connect([this](float v) { changes.push_back(v); }));
+        connections_.emplace_back(scroll_->onValueChanged.Connect([this](float v) { changes_.push_back(v); }));
         Idle();
     }
-    float ItemTop(int i) const { return items[static_cast<size_t>(i)]->ScreenRect().y; }
+    float ItemTop(int i) const { return items_[static_cast<size_t>(i)]->ScreenRect().y; }
 
-    ScrollRect* scroll = nullptr;
-    RectTransform* content = nullptr;
-    std::vector<RectTransform*> items;
-    std::vector<int> clicked;
-    std::vector<float> changes;
-    std::vector<ScopedConnection> connections;
+    ScrollRect* scroll_ = nullptr;
+    RectTransform* content_ = nullptr;
+    std::vector<RectTransform*> items_;
+    std::vector<int> clicked_;
+    std::vector<float> changes_;
+    std::vector<ScopedConnection> connections_;
 };
 
 TEST_F(ScrollRectTest, StartsAtTheTopAndNormalizedPositionPlacesTheContent) {
-    EXPECT_FLOAT_EQ(content->rect().height, 2000);
-    EXPECT_FLOAT_EQ(scroll->scrollableHeight(), 1200);
-    EXPECT_FLOAT_EQ(scroll->normalizedPosition(), 1);
-    EXPECT_TRUE(RectNear(items[0]->ScreenRect(), {240, 560, 600, 200}));
-    EXPECT_TRUE(changes.empty());  // the first placement is not a change
+    EXPECT_FLOAT_EQ(content_->rect().height, 2000);
+    EXPECT_FLOAT_EQ(scroll_->scrollableHeight(), 1200);
+    EXPECT_FLOAT_EQ(scroll_->normalizedPosition(), 1);
+    EXPECT_TRUE(RectNear(items_[0]->ScreenRect(), {240, 560, 600, 200}));
+    EXPECT_TRUE(changes_.empty());  // the first placement is not a change
 
-    scroll->SetNormalizedPosition(0);
-    EXPECT_FLOAT_EQ(scroll->normalizedPosition(), 0);  // answered before the layout applies it
+    scroll_->SetNormalizedPosition(0);
+    EXPECT_FLOAT_EQ(scroll_->normalizedPosition(), 0);  // answered before the layout applies it
     Idle();
-    EXPECT_TRUE(RectNear(items[9]->ScreenRect(), {240, 1160, 600, 200}));
-    EXPECT_FLOAT_EQ(scroll->normalizedPosition(), 0);
+    EXPECT_TRUE(RectNear(items_[9]->ScreenRect(), {240, 1160, 600, 200}));
+    EXPECT_FLOAT_EQ(scroll_->normalizedPosition(), 0);
 
-    scroll->SetNormalizedPosition(0.5f);
+    scroll_->SetNormalizedPosition(0.5f);
     Idle();
     EXPECT_NEAR(ItemTop(0), 560 - 600, 0.01f);
-    EXPECT_NEAR(scroll->normalizedPosition(), 0.5f, 1e-5f);
-    EXPECT_EQ(changes, (std::vector<float>{0, 0.5f}));
+    EXPECT_NEAR(scroll_->normalizedPosition(), 0.5f, 1e-5f);
+    EXPECT_EQ(changes_, (std::vector<float>{0, 0.5f}));
 }
 
 TEST_F(ScrollRectTest, DragPastTheThresholdScrollsWithoutClicking) {
     int ups = 0;
-    auto* item1 = items[1]->node()->GetComponent<Button>();
+    auto* item1 = items_[1]->node()->GetComponent<Button>();
     ScopedConnection up = item1->onPointerUp.Connect([&] { ++ups; });
     Press({540, 860});  // on Item1
     MoveTo({540, 852});  // within the threshold: nothing moves yet
-    EXPECT_FALSE(scroll->dragging());
+    EXPECT_FALSE(scroll_->dragging());
     EXPECT_FLOAT_EQ(ItemTop(0), 560);
     MoveTo({540, 700});  // the drag starts here
-    EXPECT_TRUE(scroll->dragging());
+    EXPECT_TRUE(scroll_->dragging());
     EXPECT_EQ(ups, 1);  // the button lets go as the drag takes over
     MoveTo({540, 560});
     EXPECT_NEAR(ItemTop(0), 560 - 140, 0.01f);
-    EXPECT_NEAR(scroll->normalizedPosition(), 1 - 140.0f / 1200, 1e-5f);
+    EXPECT_NEAR(scroll_->normalizedPosition(), 1 - 140.0f / 1200, 1e-5f);
     Release({540, 560});
-    EXPECT_TRUE(clicked.empty());
+    EXPECT_TRUE(clicked_.empty());
     EXPECT_EQ(ups, 1);
 
     // Inertia carries it further, slows down and stops inside the bounds.
-    const float released = scroll->normalizedPosition();
-    EXPECT_GT(scroll->velocity(), 0);
+    const float released = scroll_->normalizedPosition();
+    EXPECT_GT(scroll_->velocity(), 0);
     Idle(10);
-    EXPECT_LT(scroll->normalizedPosition(), released);
+    EXPECT_LT(scroll_->normalizedPosition(), released);
     Idle(600);
-    EXPECT_EQ(scroll->velocity(), 0);
-    const float rest = scroll->normalizedPosition();
+    EXPECT_EQ(scroll_->velocity(), 0);
+    const float rest = scroll_->normalizedPosition();
     EXPECT_GE(rest, 0);
     Idle(5);
-    EXPECT_EQ(scroll->normalizedPosition(), rest);
+    EXPECT_EQ(scroll_->normalizedPosition(), rest);
 }
 
 TEST_F(ScrollRectTest, SmallWobbleStillClicksTheButtonUnderTheFinger) {
     Press({540, 860});
     MoveTo({545, 866});
     Release({545, 866});
-    EXPECT_EQ(clicked, (std::vector<int>{1}));
+    EXPECT_EQ(clicked_, (std::vector<int>{1}));
     EXPECT_FLOAT_EQ(ItemTop(0), 560);
 }
 
@@ -111,20 +111,20 @@ TEST_F(ScrollRectTest, ElasticEdgeStretchesLessThanTheFingerAndSpringsBack) {
     const float pulled = ItemTop(0) - 560;
     EXPECT_GT(pulled, 50);
     EXPECT_LT(pulled, 300);
-    EXPECT_GT(scroll->normalizedPosition(), 1);
+    EXPECT_GT(scroll_->normalizedPosition(), 1);
     Release({540, 1020});
     Idle(120);
-    EXPECT_NEAR(scroll->normalizedPosition(), 1, 1e-4f);
+    EXPECT_NEAR(scroll_->normalizedPosition(), 1, 1e-4f);
     EXPECT_NEAR(ItemTop(0), 560, 0.05f);
 }
 
 TEST_F(ScrollRectTest, ClampedEdgeDoesNotMovePastTheEnds) {
-    scroll->movementType = ScrollRect::MovementType::Clamped;
+    scroll_->movementType = ScrollRect::MovementType::Clamped;
     Press({540, 700});
     MoveTo({540, 720});
     MoveTo({540, 1020});
     EXPECT_FLOAT_EQ(ItemTop(0), 560);
-    EXPECT_FLOAT_EQ(scroll->normalizedPosition(), 1);
+    EXPECT_FLOAT_EQ(scroll_->normalizedPosition(), 1);
     Release({540, 1020});
 }
 
@@ -132,16 +132,16 @@ TEST_F(ScrollRectTest, WheelStepsScrollTheViewUnderThePointerWithinBounds) {
     Input::BeginFrame();
     Input::AddScroll(-1, {540, 960});  // towards the user: further down the list
     Frame();
-    EXPECT_NEAR(scroll->normalizedPosition(), 0.9f, 1e-5f);
-    EXPECT_EQ(changes.size(), 1u);
+    EXPECT_NEAR(scroll_->normalizedPosition(), 0.9f, 1e-5f);
+    EXPECT_EQ(changes_.size(), 1u);
     Input::BeginFrame();
     Input::AddScroll(5, {540, 960});
     Frame();
-    EXPECT_FLOAT_EQ(scroll->normalizedPosition(), 1);
+    EXPECT_FLOAT_EQ(scroll_->normalizedPosition(), 1);
     Input::BeginFrame();
     Input::AddScroll(-1, {50, 50});  // not over the view
     Frame();
-    EXPECT_FLOAT_EQ(scroll->normalizedPosition(), 1);
+    EXPECT_FLOAT_EQ(scroll_->normalizedPosition(), 1);
 }
 
 // A credits-like view: nothing in it takes clicks, yet the wheel over it and the arrow keys scroll
@@ -183,11 +183,11 @@ TEST_F(ScrollRectTest, WheelAndArrowKeysScrollAViewWhoseLinesTakeNoClicks) {
 }
 
 TEST_F(ScrollRectTest, ContentOutsideTheViewportIsClippedForDrawsAndHits) {
-    scroll->SetNormalizedPosition(0.5f);
+    scroll_->SetNormalizedPosition(0.5f);
     Idle();
     // Item0 now lies above the viewport, at pixels -40..160.
     EXPECT_EQ(UiSystem::RaycastTop({540, 100}), nullptr);
-    EXPECT_EQ(UiSystem::ButtonAt({540, 700}), items[3]->node()->GetComponent<Button>());
+    EXPECT_EQ(UiSystem::ButtonAt({540, 700}), items_[3]->node()->GetComponent<Button>());
     ASSERT_EQ(renderer.draws.size(), 11u);
     for (const auto& d : renderer.draws) {
         ASSERT_TRUE(d.clip.has_value());
@@ -197,14 +197,14 @@ TEST_F(ScrollRectTest, ContentOutsideTheViewportIsClippedForDrawsAndHits) {
 }
 
 TEST_F(ScrollRectTest, ContentShorterThanTheViewStaysAtTheTop) {
-    for (size_t i = 4; i < items.size(); ++i) items[i]->node()->SetActive(false);
+    for (size_t i = 4; i < items_.size(); ++i) items_[i]->node()->SetActive(false);
     Idle();
-    EXPECT_FLOAT_EQ(content->rect().height, 800);
-    EXPECT_FLOAT_EQ(scroll->scrollableHeight(), 0);
-    scroll->SetNormalizedPosition(0);
+    EXPECT_FLOAT_EQ(content_->rect().height, 800);
+    EXPECT_FLOAT_EQ(scroll_->scrollableHeight(), 0);
+    scroll_->SetNormalizedPosition(0);
     Idle();
     EXPECT_FLOAT_EQ(ItemTop(0), 560);
-    EXPECT_FLOAT_EQ(scroll->normalizedPosition(), 1);
+    EXPECT_FLOAT_EQ(scroll_->normalizedPosition(), 1);
 }
 
 }  // namespace

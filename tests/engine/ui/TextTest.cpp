@@ -18,11 +18,11 @@ class TextTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        root = MakeCanvas("Canvas");
+        root_ = MakeCanvas("Canvas");
     }
     // A text in a 600x300 rectangle centred on the screen (pixels 240..840 by 810..1110).
     Text* MakeText(const std::string& s, float fontSize = 48, Vec2 size = {600, 300}) {
-        RectTransform* rt = AddRect(root, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, size);
+        RectTransform* rt = AddRect(root_, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, size);
         auto* t = rt->node()->AddComponent<Text>();
         t->SetText(s);
         t->fontSize = fontSize;
@@ -38,7 +38,7 @@ protected:
         EXPECT_NE(d, nullptr);
         return renderer.pixels[d->texture];
     }
-    Node* root = nullptr;
+    Node* root_ = nullptr;
 };
 
 TEST_F(TextTest, EachScriptGetsItsFontAndRastersGlyphs) {
@@ -62,7 +62,7 @@ TEST_F(TextTest, EachScriptGetsItsFontAndRastersGlyphs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         world.Clear();
-        root = MakeCanvas("Canvas");
+        root_ = MakeCanvas("Canvas");
         Text* t = MakeText(c.text);
         t->fontStyle = c.style;
         Idle();

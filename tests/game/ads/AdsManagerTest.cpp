@@ -45,14 +45,14 @@ protected:
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
         RegisterConsentWindow();
-        world.AddHook(FrameHook::Early, [this] { http.Poll(); });
+        world.AddHook(FrameHook::Early, [this] { http_.Poll(); });
         Fresh();
     }
     // A new run: no manager, no windows, empty preferences, a new network, the default answers.
     void Fresh(bool keepPreferences = false) {
         AdsManager::ResetForTests();  // the ads go while their network exists
-        if (adsNode) world.Destroy(adsNode);
-        adsNode = nullptr;
+        if (adsNode_) world.Destroy(adsNode_);
+        adsNode_ = nullptr;
         WindowsManager::HideAllWindows(true);
         Frame();
         if (!keepPreferences) FreshPreferences();
@@ -61,16 +61,16 @@ protected:
         platform::AdNetworkSettings s;
         s.latency = 0.25f;
         s.initDelay = 0.1f;
-        network = std::make_unique<platform::HouseAdNetwork>(s);
-        server.SetCountry(200, R"({"countryCode": "US"})");
-        server.SetConfig(200, kConfig);
-        UseServer(server.BaseUrl() + "json");
+        network_ = std::make_unique<platform::HouseAdNetwork>(s);
+        server_.SetCountry(200, R"({"countryCode": "US"})");
+        server_.SetConfig(200, kConfig);
+        UseServer(server_.BaseUrl() + "json");
         events.clear();
-        watched.clear();
+        watched_.clear();
     }
     void TearDown() override {
         AdsManager::ResetForTests();
-        network.reset();
+        network_.reset();
         WindowsFixture::TearDown();
         PurchaseManager::ResetForTests();
         ScenesManager::OnLoadComplete.DisconnectAll();
@@ -80,24 +80,24 @@ protected:
     }
     void UseServer(const std::string& countryUrl) {
         DeploymentSettings settings;
-        settings.serverUrl = server.BaseUrl();
+        settings.serverUrl = server_.BaseUrl();
         settings.ipCountryUrl = countryUrl;
         DeploymentSettings::SetCurrent(settings);
     }
     // Starts the manager's component and waits for both start-up requests.
     void StartManager() {
-        AdsManager::networkOverride = network.get();
-        AdsManager::httpOverride = &http;
-        adsNode = world.CreateRoot("Ads");
-        adsNode->AddComponent<AdsManager>();
+        AdsManager::networkOverride = network_.get();
+        AdsManager::httpOverride = &http_;
+        adsNode_ = world.CreateRoot("Ads");
+        adsNode_->AddComponent<AdsManager>();
         RunUntil([] { return AdsManager::configLoaded(); });
     }
     // Frames (with a little wall time for the loopback server) until `done` holds.
     template <typename Pred>
     void RunUntil(Pred done) {
-        for (int i = 0; i < 3000 && (!done() || http.PendingCount() > 0); ++i) {
+        for (int i = 0; i < 3000 && (!done() || http_.PendingCount() > 0); ++i) {
             Frame();
-            if (http.PendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (http_.PendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(done());
     }
@@ -107,7 +107,7 @@ protected:
     }
     void LoadScene() { ScenesManager::OnLoadComplete.Raise(); }
     void Watch(Event<>& event, const std::string& name) {
-        watched.emplace_back(event.Connect([this, name] { events.push_back(name); }));
+        watched_.emplace_back(event.Connect([this, name] { events.push_back(name); }));
     }
     void TapNamed(const std::string& name) {
         Node* node = nullptr;
@@ -119,11 +119,11 @@ protected:
         Tap(RectTransform::Of(node)->ScreenRect().center());
     }
 
-    AdsServer server;
-    HttpClient http;
-    std::unique_ptr<platform::HouseAdNetwork> network;
-    std::vector<ScopedConnection> watched;
-    Node* adsNode = nullptr;
+    AdsServer server_;
+    HttpClient http_;
+    std::unique_ptr<platform::HouseAdNetwork> network_;
+    std::vector<ScopedConnection> watched_;
+    Node* adsNode_ = nullptr;
     ScopedAssetsRoot assets{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
 };
 
@@ -217,7 +217,7 @@ TEST_F(AdsManagerTest, PurchaseEndsBannerAndInterstitialsForGoodAlsoAfterARestar
     LoadScene();
     EXPECT_FALSE(AdsManager::isBannerLoaded());
     EXPECT_FALSE(AdsManager::hasInterstitial());
-    EXPECT_EQ(network->requestCount(), 0) << "no ad was requested";
+    EXPECT_EQ(network_->requestCount(), 0) << "no ad was requested";
 }
 
 TEST_F(AdsManagerTest, RequestsAskForNonPersonalisedAdsExactlyWhenConsentIsRefused) {
@@ -229,14 +229,14 @@ TEST_F(AdsManagerTest, RequestsAskForNonPersonalisedAdsExactlyWhenConsentIsRefus
     for (const Case& c : {Case{"US", std::nullopt, false}, Case{"DE", 1, false}, Case{"DE", 0, true}}) {
         SCOPED_TRACE(std::string(c.country) + (c.stored ? " stored " + std::to_string(*c.stored) : ""));
         Fresh();
-        server.SetCountry(200, std::string(R"({"countryCode": ")") + c.country + "\"}");
+        server_.SetCountry(200, std::string(R"({"countryCode": ")") + c.country + "\"}");
         if (c.stored) Preferences::Instance().SetInt("GDPR", *c.stored);
         StartManager();
         ASSERT_TRUE(AdsManager::inited());
         RunTo(Time::unscaledTime() + 0.5);  // the banner request
-        const auto banner = network->lastRequestExtras();
+        const auto banner = network_->lastRequestExtras();
         AdsManager::ShowRewarded();
-        const auto rewarded = network->lastRequestExtras();
+        const auto rewarded = network_->lastRequestExtras();
         const std::map<std::string, std::string> expected =
             c.npa ? std::map<std::string, std::string>{{"npa", "1"}} : std::map<std::string, std::string>{};
         EXPECT_EQ(banner, expected);
@@ -267,7 +267,7 @@ TEST_F(AdsManagerTest, ConsentFollowsTheCountryAnswerAndTheStoredAnswer) {
         SCOPED_TRACE(c.name);
         Fresh();
         if (c.body)
-            server.SetCountry(c.status, c.body);
+            server_.SetCountry(c.status, c.body);
         else
             UseServer("http://127.0.0.1:1/json");
         if (c.stored) Preferences::Instance().SetInt("GDPR", *c.stored);
@@ -282,7 +282,7 @@ TEST_F(AdsManagerTest, ConsentFollowsTheCountryAnswerAndTheStoredAnswer) {
 }
 
 TEST_F(AdsManagerTest, FirstStartConsentWindowCanOnlyBeLeftByAnswering) {
-    server.SetCountry(200, R"({"countryCode": "DE"})");
+    server_.SetCountry(200, R"({"countryCode": "DE"})");
     std::vector<std::string> debug;
     AdsManager::debugSink = [&](std::string_view line) { debug.emplace_back(line); };
     StartManager();
@@ -332,7 +332,7 @@ TEST_F(AdsManagerTest, FromTheSettingsTheWindowClosesFreelyAndAnAnswerRecreatesT
     dynamic_cast<GDPRWindow*>(AdsManager::gdprWindow())->OnNoButtonClick();
     EXPECT_FALSE(AdsManager::accessGdpr());
     EXPECT_EQ(Preferences::Instance().GetInt("GDPR", -1), 0);
-    EXPECT_EQ(network->lastRequestExtras().count("npa"), 1u) << "the banner reloads at once without personalisation";
+    EXPECT_EQ(network_->lastRequestExtras().count("npa"), 1u) << "the banner reloads at once without personalisation";
     Settle();
     auto* answer = dynamic_cast<MessageDialog*>(WindowsManager::GetOpenedWindow("MessageDialog"));
     ASSERT_NE(answer, nullptr);
@@ -358,7 +358,7 @@ TEST_F(AdsManagerTest, RemoteConfigurationPlainEscapedOrMalformed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
-        server.SetConfig(200, c.body);
+        server_.SetConfig(200, c.body);
         StartManager();
         EXPECT_EQ(AdsManager::interstitialFirstInterval(), c.first);
         EXPECT_EQ(AdsManager::interstitialStartInterval(), c.start);
@@ -370,7 +370,7 @@ TEST_F(AdsManagerTest, RemoteConfigurationPlainEscapedOrMalformed) {
 
 TEST_F(AdsManagerTest, CachedConfigurationServesWhenTheServerFails) {
     Preferences::Instance().SetString("InterstitialIntervals", kConfig);
-    server.SetConfig(404, "missing");
+    server_.SetConfig(404, "missing");
     AdsManager::SetInterstitialStartInterval();
     StartManager();
     EXPECT_EQ(AdsManager::interstitialFirstInterval(), 30);

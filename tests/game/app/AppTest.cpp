@@ -28,33 +28,33 @@ protected:
         Localizing::Reset();
         Localizing::SetDeviceLanguageSource([] { return std::string("ru"); });
         App::loadScene = [this](const std::string& scene, bool first) {
-            scenes.push_back(scene);
-            firstFlags.push_back(first);
+            scenes_.push_back(scene);
+            firstFlags_.push_back(first);
         };
-        App::setInterstitialStartInterval = [this] { ++interstitialSwitches; };
-        App::socialManagerInit = [this] { order.push_back("social:" + std::to_string(Profile::levelsList != nullptr)); };
-        App::soundManagerInit = [this] { order.push_back("sound"); };
+        App::setInterstitialStartInterval = [this] { ++interstitialSwitches_; };
+        App::socialManagerInit = [this] { order_.push_back("social:" + std::to_string(Profile::levelsList != nullptr)); };
+        App::soundManagerInit = [this] { order_.push_back("sound"); };
     }
     void TearDown() override {
-        world.Clear();
+        world_.Clear();
         App::ResetForTests();
         Localizing::SetDeviceLanguageSource({});
         Localizing::Reset();
         ProfileFixture::TearDown();
     }
     App* StartApp() {
-        Node* node = world.CreateRoot("App");
+        Node* node = world_.CreateRoot("App");
         node->AddComponent<DailyLevels>();
         App* app = node->AddComponent<App>();
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
         return app;
     }
 
-    World world;
-    std::vector<std::string> scenes;
-    std::vector<bool> firstFlags;
-    std::vector<std::string> order;
-    int interstitialSwitches = 0;
+    World world_;
+    std::vector<std::string> scenes_;
+    std::vector<bool> firstFlags_;
+    std::vector<std::string> order_;
+    int interstitialSwitches_ = 0;
 };
 
 TEST_F(AppTest, FreshInstallationOpensTheFirstEasyLevel) {
@@ -64,10 +64,10 @@ TEST_F(AppTest, FreshInstallationOpensTheFirstEasyLevel) {
     EXPECT_FALSE(Input::multiTouchEnabled()) << "one finger at a time";
     EXPECT_EQ(Localizing::currentLanguage(), "ru");      // localization first
     EXPECT_EQ(Info::episodes.size(), 2u);                 // then the catalogue
-    EXPECT_EQ(order, (std::vector<std::string>{"social:1", "sound"}));  // after the profile
-    EXPECT_EQ(scenes, std::vector<std::string>{"Level"});
-    EXPECT_EQ(firstFlags, std::vector<bool>{true});
-    EXPECT_EQ(interstitialSwitches, 0);
+    EXPECT_EQ(order_, (std::vector<std::string>{"social:1", "sound"}));  // after the profile
+    EXPECT_EQ(scenes_, std::vector<std::string>{"Level"});
+    EXPECT_EQ(firstFlags_, std::vector<bool>{true});
+    EXPECT_EQ(interstitialSwitches_, 0);
     ASSERT_TRUE(Profile::currentLevel);
     EXPECT_EQ(Profile::currentLevel->id(), "1");
     ASSERT_TRUE(Profile::currentLevel->info);  // its description is read before the scene opens
@@ -75,38 +75,38 @@ TEST_F(AppTest, FreshInstallationOpensTheFirstEasyLevel) {
     EXPECT_EQ(Profile::gameMode, GameMode::Normal);
     EXPECT_EQ(Profile::levelsList->pageIndex, 0);
     // The application node survives scene changes.
-    ASSERT_EQ(world.persistentRoots().size(), 1u);
-    EXPECT_EQ(world.persistentRoots()[0]->name(), "App");
+    ASSERT_EQ(world_.persistentRoots().size(), 1u);
+    EXPECT_EQ(world_.persistentRoots()[0]->name(), "App");
 }
 
 TEST_F(AppTest, AReturningPlayerLandsInTheLobby) {
     for (int state : {1, 2}) {  // Completed, and Skipped, both count as done
         SCOPED_TRACE(state);
-        world.Clear();
+        world_.Clear();
         App::ResetForTests();
         SetUp();
-        scenes.clear();
-        firstFlags.clear();
-        interstitialSwitches = 0;
+        scenes_.clear();
+        firstFlags_.clear();
+        interstitialSwitches_ = 0;
         prefs->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":)" + std::to_string(state) + ",}]}");
         StartApp();
-        EXPECT_EQ(scenes, std::vector<std::string>{"Lobby"});
-        EXPECT_EQ(firstFlags, std::vector<bool>{true});
-        EXPECT_EQ(interstitialSwitches, 1);
+        EXPECT_EQ(scenes_, std::vector<std::string>{"Lobby"});
+        EXPECT_EQ(firstFlags_, std::vector<bool>{true});
+        EXPECT_EQ(interstitialSwitches_, 1);
         EXPECT_FALSE(Profile::currentLevel);
     }
 }
 
 TEST_F(AppTest, ASecondStartUpComponentRemovesItselfAndChangesNothing) {
     App* first = StartApp();
-    Node* again = world.CreateRoot("App");
+    Node* again = world_.CreateRoot("App");
     App* duplicate = again->AddComponent<App>();
     (void)duplicate;
-    world.Frame(1.0f / 60);
+    world_.Frame(1.0f / 60);
     EXPECT_EQ(App::instance(), first);
-    EXPECT_EQ(scenes.size(), 1u);
-    EXPECT_EQ(order.size(), 2u);
-    EXPECT_EQ(world.sceneRoots().size(), 0u);  // the duplicate's node is gone
+    EXPECT_EQ(scenes_.size(), 1u);
+    EXPECT_EQ(order_.size(), 2u);
+    EXPECT_EQ(world_.sceneRoots().size(), 0u);  // the duplicate's node is gone
 }
 
 TEST_F(AppTest, APackagingFaultStopsTheStartUpWithItsReason) {
@@ -114,8 +114,8 @@ TEST_F(AppTest, APackagingFaultStopsTheStartUpWithItsReason) {
     StartApp();
     EXPECT_NE(App::startupError().find("Levels/levels"), std::string::npos);
     EXPECT_NE(App::startupError().find("eps"), std::string::npos);
-    EXPECT_TRUE(scenes.empty());
-    EXPECT_TRUE(order.empty());
+    EXPECT_TRUE(scenes_.empty());
+    EXPECT_TRUE(order_.empty());
     EXPECT_FALSE(Profile::levelsList);
 }
 

@@ -33,7 +33,7 @@ protected:
         RegisterConsumablesWindows();
         LinkBlitz();
         BlitzControl::playSoundFX = [this](const std::string& name) { sounds.push_back(name); };
-        WindowsHooks::loadScene = [this](const std::string& name) { scenes.push_back(name); };
+        WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
         sandbox.Write("strings", R"({"languages": ["en"], "strings": [
             {"key": "Level_RecordMessage", "en": "New record!"},
             {"key": "BlitzControl_ScoreTitle", "en": "Score"},
@@ -99,7 +99,7 @@ protected:
         world.Frame(1.0f / 60);
     }
 
-    std::vector<std::string> scenes;
+    std::vector<std::string> scenes_;
 };
 
 TEST_F(BlitzControlTest, ASolveScoresTheSecondsLeftAndCountsThemUpWithEffects) {

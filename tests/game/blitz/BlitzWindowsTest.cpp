@@ -21,7 +21,7 @@ protected:
         LevelFixture::SetUp();
         WindowsManager::CreatePersistent();
         RegisterBlitzWindows();
-        WindowsHooks::loadScene = [this](const std::string& name) { scenes.push_back(name); };
+        WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
         WindowsHooks::playSound = [this](std::string_view name) { sounds.emplace_back(name); };
         sandbox.Write("strings", R"({"languages": ["en"], "strings": [
             {"key": "BlitzDescription_Message", "en": "Race the clock"},
@@ -58,7 +58,7 @@ protected:
         Seconds(1);
         return w;
     }
-    std::vector<std::string> scenes;
+    std::vector<std::string> scenes_;
 };
 
 TEST_F(BlitzWindowsTest, TheDescriptionOpensByItselfOnlyTheFirstTimeAndThenThroughHelp) {
@@ -99,7 +99,7 @@ TEST_F(BlitzWindowsTest, AStartButtonSetsTheRunUpWithItsPoolAndOpensTheLevel) {
     BlitzWindow* w = OpenBlitzWindow();
     ASSERT_NE(w, nullptr);
     w->OnHardButtonClick();
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Level"}));
+    EXPECT_EQ(scenes_, (std::vector<std::string>{"Level"}));
     EXPECT_EQ(Profile::gameMode, GameMode::Blitz);
     EXPECT_EQ(Profile::blitzMode, BlitzMode::Hard);
     EXPECT_EQ(Profile::blitzLevelsCount, 0);
@@ -159,9 +159,9 @@ TEST_F(BlitzWindowsTest, OnlyTheOkButtonLeavesTheFinishWindowToTheLobby) {
     world.Frame(1.0f / 60);
     Seconds(1);
     EXPECT_TRUE(WindowsManager::IsWindowOpened("BlitzFinishWindow"));
-    EXPECT_TRUE(scenes.empty());
+    EXPECT_TRUE(scenes_.empty());
     w->OnOkButtonClick();
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Lobby"}));
+    EXPECT_EQ(scenes_, (std::vector<std::string>{"Lobby"}));
     EXPECT_EQ(sounds.back(), "tap");
 }
 

@@ -69,20 +69,20 @@ protected:
         platform::AdNetworkSettings ads;
         ads.latency = 0.2f;
         ads.initDelay = 0;
-        network = std::make_unique<platform::HouseAdNetwork>(ads);
-        network->Initialize("test-app");
-        AdsManager::networkOverride = network.get();
+        network_ = std::make_unique<platform::HouseAdNetwork>(ads);
+        network_->Initialize("test-app");
+        AdsManager::networkOverride = network_.get();
         errors.clear();  // the levels list's own note about the daily downloader
     }
     void TearDown() override {
         WindowsManager::HideAllWindows(true);
         Frame();
-        if (purchaseNode) world.Destroy(purchaseNode);
+        if (purchaseNode_) world.Destroy(purchaseNode_);
         Frame();
         AdsManager::ResetForTests();
         PurchaseManager::ResetForTests();
-        network.reset();
-        store.reset();
+        network_.reset();
+        store_.reset();
         WindowsFixture::TearDown();
         Profile::ResetForTests();
         DailyLevels::ResetForTests();
@@ -95,10 +95,10 @@ protected:
         s.initDelay = 0.1f;
         s.answerDelay = 0.1f;
         s.processingDelay = 0.1f;
-        store = std::make_unique<platform::LocalPurchaseService>(s);
-        PurchaseManager::serviceOverride = store.get();
-        purchaseNode = world.CreateRoot("Purchases");
-        purchaseNode->AddComponent<PurchaseManager>();
+        store_ = std::make_unique<platform::LocalPurchaseService>(s);
+        PurchaseManager::serviceOverride = store_.get();
+        purchaseNode_ = world.CreateRoot("Purchases");
+        purchaseNode_->AddComponent<PurchaseManager>();
         Frame();
         if (wait) Seconds(0.3f);
     }
@@ -122,9 +122,9 @@ protected:
         return ConsumableTexts::FormatKey(key, args);
     }
 
-    std::unique_ptr<platform::HouseAdNetwork> network;
-    std::unique_ptr<platform::LocalPurchaseService> store;
-    Node* purchaseNode = nullptr;
+    std::unique_ptr<platform::HouseAdNetwork> network_;
+    std::unique_ptr<platform::LocalPurchaseService> store_;
+    Node* purchaseNode_ = nullptr;
     ScopedAssetsRoot assets{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
 };
 
@@ -143,8 +143,8 @@ TEST_F(ConsumablesTest, WordFormsFollowTheThreeFormRule) {
 TEST_F(ConsumablesTest, TwoInitCallsStartOneInitialisationAndAFailureAllowsARetry) {
     CountingStore counting;
     PurchaseManager::serviceOverride = &counting;
-    purchaseNode = world.CreateRoot("Purchases");
-    purchaseNode->AddComponent<PurchaseManager>();
+    purchaseNode_ = world.CreateRoot("Purchases");
+    purchaseNode_->AddComponent<PurchaseManager>();
     Frame();  // its start calls Init
     PurchaseManager::Init();
     PurchaseManager::Init();
@@ -157,8 +157,8 @@ TEST_F(ConsumablesTest, TwoInitCallsStartOneInitialisationAndAFailureAllowsARetr
     EXPECT_EQ(fails, 1);
     PurchaseManager::Init();
     EXPECT_EQ(counting.calls, 2) << "a later Init tries again";
-    world.Destroy(purchaseNode);
-    purchaseNode = nullptr;
+    world.Destroy(purchaseNode_);
+    purchaseNode_ = nullptr;
     Frame();
     EXPECT_EQ(counting.listener, nullptr) << "the manager leaves the store when it goes";
 }
@@ -268,8 +268,8 @@ TEST_F(ConsumablesTest, VideoFailuresAndEarlyClosesShowTheirMessagesAndCreditNot
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        network->settings().fill.mode = c.fill ? platform::AdFillMode::Always : platform::AdFillMode::Never;
-        network->settings().rewardedOutcome =
+        network_->settings().fill.mode = c.fill ? platform::AdFillMode::Always : platform::AdFillMode::Never;
+        network_->settings().rewardedOutcome =
             c.closeEarly ? platform::RewardedOutcome::CloseEarly : platform::RewardedOutcome::Complete;
         const int skips = Profile::skipsCount();
         auto* w = Open<SkipWindow>("SkipWindow");
@@ -287,7 +287,7 @@ TEST_F(ConsumablesTest, VideoFailuresAndEarlyClosesShowTheirMessagesAndCreditNot
 TEST_F(ConsumablesTest, ThePlayerClosesASlowWaitAndTheVideoIsForgotten) {
     StartStore();
     Profile::SetHintsCount(0);
-    network->settings().latency = 20;
+    network_->settings().latency = 20;
     auto* w = Open<HintWindow>("HintWindow");
     Settle();
     int shows = 0;
@@ -305,7 +305,7 @@ TEST_F(ConsumablesTest, ThePlayerClosesASlowWaitAndTheVideoIsForgotten) {
     EXPECT_EQ(Messages(), Strings_{});
     EXPECT_EQ(Profile::hintsCount(), 0);
 
-    network->settings().latency = 0.2f;  // asked again, the video comes and pays
+    network_->settings().latency = 0.2f;  // asked again, the video comes and pays
     w->OnAdsButtonClick();
     Seconds(8);
     EXPECT_EQ(shows, 1);
@@ -427,7 +427,7 @@ TEST_F(ConsumablesTest, StorePanelsHearOnlyTheirOwnRequests) {
     WindowsManager::GetOpenedWindow("MessageDialog")->Close();
     Settle();
 
-    network->settings().fill.mode = platform::AdFillMode::Never;
+    network_->settings().fill.mode = platform::AdFillMode::Never;
     hints->OnAdsButtonClick();
     Seconds(1);
     EXPECT_EQ(Messages(), (Strings_{"NoInternet: " + Strings::Get("HintWindow_ErrorLoadingAds").ToString()}));

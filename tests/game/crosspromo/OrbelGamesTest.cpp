@@ -75,7 +75,7 @@ protected:
         DeploymentSettings deployment = DeploymentSettings::Current();
         deployment.serverUrl = site.BaseUrl();
         DeploymentSettings::SetCurrent(deployment);
-        OrbelGames::httpOverride = &http;
+        OrbelGames::httpOverride = &http_;
         RegisterCrossPromoWindow();
         RegisterDevelopWindow();
         previousLauncher = OsServices::SetLauncher([this](const std::vector<std::string>& argv) {

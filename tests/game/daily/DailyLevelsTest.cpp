@@ -45,41 +45,41 @@ class DailyLevelsTest : public test::ProfileFixture {
 protected:
     void SetUp() override {
         ProfileFixture::SetUp();
-        saved = DeploymentSettings::Current();
+        saved_ = DeploymentSettings::Current();
         DeploymentSettings deployment;
-        deployment.serverUrl = server.BaseUrl();
+        deployment.serverUrl = server_.BaseUrl();
         DeploymentSettings::SetCurrent(deployment);
-        DailyLevels::SetHttpClient(&http);
+        DailyLevels::SetHttpClient(&http_);
         DailyLevels::SetBundleCache(&cache);
-        world.AddHook(FrameHook::Early, [this] { http.Poll(); });
-        host = world.CreateRoot("App");
-        host->AddComponent<DailyLevels>();
+        world_.AddHook(FrameHook::Early, [this] { http_.Poll(); });
+        host_ = world_.CreateRoot("App");
+        host_->AddComponent<DailyLevels>();
     }
     void TearDown() override {
-        world.Clear();
+        world_.Clear();
         ProfileFixture::TearDown();
-        DeploymentSettings::SetCurrent(saved);
+        DeploymentSettings::SetCurrent(saved_);
     }
     // Runs frames until `done` holds (fails after a few seconds of real time).
     void RunUntil(const std::function<bool()>& done) {
         auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done()) {
             ASSERT_LT(std::chrono::steady_clock::now(), limit) << "timed out";
-            world.Frame(1.0f / 60);
+            world_.Frame(1.0f / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(1.0f / 60);
+        for (int i = 0; i < n; ++i) world_.Frame(1.0f / 60);
     }
 
-    test::DailyServer server;
-    test::TempDir cacheDir;
-    HttpClient http;
-    BundleCache cache{cacheDir.path(), http};
-    DeploymentSettings saved;
-    World world;
-    Node* host = nullptr;
+    test::DailyServer server_;
+    test::TempDir cacheDir_;
+    HttpClient http_;
+    BundleCache cache{cacheDir_.path(), http_};
+    DeploymentSettings saved_;
+    World world_;
+    Node* host_ = nullptr;
 };
 
 TEST(DailyIndexText, StringLiteralBodiesAreUnwrapped) {
@@ -97,7 +97,7 @@ TEST(DailyIndexText, StringLiteralBodiesAreUnwrapped) {
 }
 
 TEST_F(DailyLevelsTest, EscapedIndexIsMergedStoredAndAnnounced) {
-    server.SetIndex(200, R"("{\"ths\":[{\"id\":\"space\",\"c\":\"000080\"}],\n\"eps\":[{\"lvs\":[{\"id\":\"d1\",\"p\":\"d1b\",\"th\":\"space\"}]}]}")");
+    server_.SetIndex(200, R"("{\"ths\":[{\"id\":\"space\",\"c\":\"000080\"}],\n\"eps\":[{\"lvs\":[{\"id\":\"d1\",\"p\":\"d1b\",\"th\":\"space\"}]}]}")");
     Profile::Init();
     EXPECT_EQ(Profile::levelsList->levels.size(), 5u);  // nothing before the answer
     int loaded = 0, errors = 0;
@@ -125,7 +125,7 @@ TEST_F(DailyLevelsTest, FailedOrUnreadableIndexKeepsTheStoredOne) {
     prefs->SetString("LevelsList.Daily", stored);
     for (auto [status, body] : {std::pair{404, std::string("{}")}, std::pair{200, std::string("<html>busy</html>")}}) {
         SCOPED_TRACE(body);
-        server.SetIndex(status, body);
+        server_.SetIndex(status, body);
         Profile::ResetForTests();
         Info::Init();
         Profile::Init();
@@ -141,7 +141,7 @@ TEST_F(DailyLevelsTest, FailedOrUnreadableIndexKeepsTheStoredOne) {
         EXPECT_EQ(list().levels.size(), 6u);
     }
     Answers answers;
-    server.SetIndex(500, "");
+    server_.SetIndex(500, "");
     DailyLevels::LoadLevels(answers.For("ok"), answers.For("failed"));
     RunUntil([&] { return !answers.log.empty(); });
     EXPECT_EQ(answers.log, std::vector<std::string>{"failed:error"});
@@ -149,7 +149,7 @@ TEST_F(DailyLevelsTest, FailedOrUnreadableIndexKeepsTheStoredOne) {
 }
 
 TEST_F(DailyLevelsTest, BundlesLoadOneAtATimeInRequestOrderAndAFailureDoesNotStopTheQueue) {
-    server.bundles = {{"a", Bundle()}, {"c", Bundle()}};  // "b" answers 500
+    server_.bundles = {{"a", Bundle()}, {"c", Bundle()}};  // "b" answers 500
     Answers answers;
     for (const char* name : {"a", "b", "c"}) DailyLevels::LoadBundle(name, answers.For(name), answers.For(name));
     EXPECT_TRUE(answers.log.empty());
@@ -157,14 +157,14 @@ TEST_F(DailyLevelsTest, BundlesLoadOneAtATimeInRequestOrderAndAFailureDoesNotSto
     EXPECT_EQ(DailyLevels::queuedBundlesCount(), 2u);
     RunUntil([&] { return answers.log.size() == 3; });
     EXPECT_EQ(answers.log, (std::vector<std::string>{"a:success", "b:error", "c:success"}));
-    EXPECT_EQ(server.Requested(), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(server.MaxInTransfer(), 1);
-    EXPECT_TRUE(answers.results[0].assetBundle && answers.results[0].assetBundle->Text(LevelInfo::BUNDLE_ENTRY));
+    EXPECT_EQ(server_.Requested(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(server_.MaxInTransfer(), 1);
+    EXPECT_TRUE(answers.results[0].assetBundle && answers.results[0].assetBundle->Text(LevelInfo::kBundleEntry));
     EXPECT_NE(answers.results[1].message.find("HTTP 500"), std::string::npos);
     EXPECT_FALSE(DailyLevels::HasLoadedBundle("b"));  // a failure is not cached: a later request tries again
     EXPECT_FALSE(DailyLevels::isBundleLoading());
 
-    server.bundles["b"] = Bundle();
+    server_.bundles["b"] = Bundle();
     DailyLevels::LoadBundle("b", answers.For("b"), answers.For("b"));
     RunUntil([&] { return answers.log.size() == 4; });
     EXPECT_EQ(answers.log.back(), "b:success");
@@ -172,24 +172,24 @@ TEST_F(DailyLevelsTest, BundlesLoadOneAtATimeInRequestOrderAndAFailureDoesNotSto
 
 TEST_F(DailyLevelsTest, ABundleWithoutItsLevelIsAnErrorAndIsNotKept) {
     auto pictures = test::MakeZip({{"a.svg", "<svg/>"}});
-    server.bundles = {{"pictures", std::string(pictures.begin(), pictures.end())}};
+    server_.bundles = {{"pictures", std::string(pictures.begin(), pictures.end())}};
     Answers answers;
     DailyLevels::LoadBundle("pictures", answers.For("pictures"), answers.For("pictures"));
     RunUntil([&] { return answers.log.size() == 1; });
     EXPECT_EQ(answers.log[0], "pictures:broken");  // it arrived: the connection is not to blame
     EXPECT_NE(answers.results[0].message.find("no level entry"), std::string::npos) << answers.results[0].message;
     EXPECT_FALSE(DailyLevels::HasLoadedBundle("pictures"));
-    EXPECT_FALSE(std::filesystem::exists(cache.FileFor("pictures", DailyLevels::BUNDLE_VERSION)));
+    EXPECT_FALSE(std::filesystem::exists(cache.FileFor("pictures", DailyLevels::kBundleVersion)));
 }
 
 TEST_F(DailyLevelsTest, TheSameBundleTwiceIsOneTransferAndThenMemory) {
-    server.bundles = {{"a", Bundle()}};
+    server_.bundles = {{"a", Bundle()}};
     Answers answers;
     DailyLevels::LoadBundle("a", answers.For("first"), answers.For("first"));
     DailyLevels::LoadBundle("a", answers.For("second"), answers.For("second"));
     RunUntil([&] { return answers.log.size() == 2; });
     EXPECT_EQ(answers.log, (std::vector<std::string>{"first:success", "second:success"}));
-    EXPECT_EQ(server.Requested().size(), 1u);
+    EXPECT_EQ(server_.Requested().size(), 1u);
     EXPECT_EQ(answers.results[0].assetBundle, answers.results[1].assetBundle);
 
     // From memory, the answer still comes on a later frame, never inside the request.
@@ -197,36 +197,36 @@ TEST_F(DailyLevelsTest, TheSameBundleTwiceIsOneTransferAndThenMemory) {
     EXPECT_EQ(answers.log.size(), 2u);
     Frames(2);
     EXPECT_EQ(answers.log.back(), "third:success");
-    EXPECT_EQ(server.Requested().size(), 1u);
+    EXPECT_EQ(server_.Requested().size(), 1u);
 }
 
 TEST_F(DailyLevelsTest, ABundleCachedOnTheDeviceLoadsWithoutTheServer) {
-    server.bundles = {{"a", Bundle()}};
+    server_.bundles = {{"a", Bundle()}};
     Answers answers;
     DailyLevels::LoadBundle("a", answers.For("a"), answers.For("a"));
     RunUntil([&] { return answers.log.size() == 1; });
     ASSERT_EQ(answers.log[0], "a:success");
 
     // A later run: nothing in memory, and the server is gone.
-    server.Stop();
-    world.Clear();
+    server_.Stop();
+    world_.Clear();
     DailyLevels::ResetForTests();
-    DailyLevels::SetHttpClient(&http);
+    DailyLevels::SetHttpClient(&http_);
     DailyLevels::SetBundleCache(&cache);
-    world.CreateRoot("App")->AddComponent<DailyLevels>();
+    world_.CreateRoot("App")->AddComponent<DailyLevels>();
     DailyLevels::LoadBundle("a", answers.For("again"), answers.For("again"));
     DailyLevels::LoadBundle("z", answers.For("z"), answers.For("z"));
     RunUntil([&] { return answers.log.size() == 3; });
     EXPECT_EQ(answers.log[1], "again:success");
     EXPECT_EQ(answers.log[2], "z:error");  // not cached: needs the server
-    EXPECT_TRUE(answers.results[1].assetBundle->Text(LevelInfo::BUNDLE_ENTRY));
+    EXPECT_TRUE(answers.results[1].assetBundle->Text(LevelInfo::kBundleEntry));
 }
 
 class Requester : public Component {};
 
 TEST_F(DailyLevelsTest, LateCallbacksOfGoneRequestersAndFailingCallbacksDoNotStopTheQueue) {
-    server.bundles = {{"a", Bundle()}, {"b", Bundle()}, {"c", Bundle()}};
-    Requester* tile = world.CreateRoot("Tile")->AddComponent<Requester>();
+    server_.bundles = {{"a", Bundle()}, {"b", Bundle()}, {"c", Bundle()}};
+    Requester* tile = world_.CreateRoot("Tile")->AddComponent<Requester>();
     Handle<Requester> handle = tile;
     int reachedTile = 0;
     auto forTile = [handle, &reachedTile](const DailyLevelsResult&) {
@@ -238,16 +238,16 @@ TEST_F(DailyLevelsTest, LateCallbacksOfGoneRequestersAndFailingCallbacksDoNotSto
     DailyLevels::LoadBundle("b", [](const DailyLevelsResult&) { throw std::runtime_error("tile logic failed"); },
                             answers.For("b"));
     DailyLevels::LoadBundle("c", answers.For("c"), answers.For("c"));
-    world.Destroy(tile->node());
+    world_.Destroy(tile->node());
     RunUntil([&] { return answers.log.size() == 1; });
     EXPECT_EQ(reachedTile, 0);
     EXPECT_EQ(answers.log, std::vector<std::string>{"c:success"});  // b's error callback is not called
-    EXPECT_EQ(server.Requested(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(server_.Requested(), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_FALSE(DailyLevels::isBundleLoading());
 }
 
 TEST_F(DailyLevelsTest, LevelBundleGivesTheLevelItsDescriptionAndBundle) {
-    server.bundles = {{"d1b", Bundle()}, {"badb", Bundle(R"({"ims":[]})")}};
+    server_.bundles = {{"d1b", Bundle()}, {"badb", Bundle(R"({"ims":[]})")}};
     Profile::Init();
     ASSERT_TRUE(list().AddNewLevels(R"({"eps":[{"lvs":[{"id":"d1","p":"d1b"},{"id":"bad","p":"badb"}]}]})"));
     Answers answers;
@@ -269,7 +269,7 @@ TEST_F(DailyLevelsTest, BundlesThatCannotBePlayedAreRefusedAndNeverCached) {
     auto zip = [](const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); };
     test::ZipEntries undecodable{{"level", kLevel}};
     for (const std::string& name : five) undecodable.push_back({name + ".svg", name == "c" ? "<svg" : test::SmallPicture()});
-    server.bundles = {{"good", Bundle()},
+    server_.bundles = {{"good", Bundle()},
                       {"nolevel", zip(test::MakeZip({{"a.svg", test::SmallPicture()}}))},
                       {"badlevel", Bundle(R"({"ims":[{"p":"a"}]})")},
                       {"missing", zip(test::PlayableBundle(kLevel, {"a", "b", "c", "d"}))},
@@ -283,19 +283,19 @@ TEST_F(DailyLevelsTest, BundlesThatCannotBePlayedAreRefusedAndNeverCached) {
                                                       "missing:broken", "undecodable:broken", "noarchive:broken"}));
     EXPECT_NE(answers.results[3].message.find("\"e\""), std::string::npos) << answers.results[3].message;
     EXPECT_NE(answers.results[4].message.find("\"c\""), std::string::npos) << answers.results[4].message;
-    EXPECT_TRUE(std::filesystem::exists(cache.FileFor("good", DailyLevels::BUNDLE_VERSION)));
+    EXPECT_TRUE(std::filesystem::exists(cache.FileFor("good", DailyLevels::kBundleVersion)));
     for (const char* name : {"nolevel", "badlevel", "missing", "undecodable", "noarchive"})
-        EXPECT_FALSE(std::filesystem::exists(cache.FileFor(name, DailyLevels::BUNDLE_VERSION))) << name;
+        EXPECT_FALSE(std::filesystem::exists(cache.FileFor(name, DailyLevels::kBundleVersion))) << name;
     // Mended on the server, the bundle is fetched again.
-    server.bundles["missing"] = Bundle();
+    server_.bundles["missing"] = Bundle();
     DailyLevels::LoadBundle("missing", answers.For("missing"), answers.For("missing"));
     RunUntil([&] { return answers.log.size() == 7; });
     EXPECT_EQ(answers.log.back(), "missing:success");
 }
 
 TEST_F(DailyLevelsTest, AFolderWhereACachedBundleBelongsNeitherThrowsNorStopsTheQueue) {
-    server.bundles = {{"a", Bundle()}, {"b", Bundle()}};
-    const std::filesystem::path folder = cache.FileFor("a", DailyLevels::BUNDLE_VERSION);
+    server_.bundles = {{"a", Bundle()}, {"b", Bundle()}};
+    const std::filesystem::path folder = cache.FileFor("a", DailyLevels::kBundleVersion);
     std::filesystem::create_directories(folder / "inside");
     Answers answers;
     DailyLevels::LoadBundle("a", answers.For("a"), answers.For("a"));
@@ -307,17 +307,17 @@ TEST_F(DailyLevelsTest, AFolderWhereACachedBundleBelongsNeitherThrowsNorStopsThe
 }
 
 TEST_F(DailyLevelsTest, WithoutTheDownloaderRequestsFailOnALaterFrame) {
-    world.Clear();
+    world_.Clear();
     ASSERT_EQ(DailyLevels::instance(), nullptr);
     Answers answers;
     DailyLevels::LoadLevels(answers.For("index"), answers.For("index"));
     EXPECT_TRUE(answers.log.empty());
-    http.Poll();
+    http_.Poll();
     EXPECT_EQ(answers.log, std::vector<std::string>{"index:error"});
     // Bundles wait for the downloader and are then loaded.
-    server.bundles = {{"a", Bundle()}};
+    server_.bundles = {{"a", Bundle()}};
     DailyLevels::LoadBundle("a", answers.For("a"), answers.For("a"));
-    world.CreateRoot("App")->AddComponent<DailyLevels>();
+    world_.CreateRoot("App")->AddComponent<DailyLevels>();
     RunUntil([&] { return answers.log.size() == 2; });
     EXPECT_EQ(answers.log.back(), "a:success");
 }

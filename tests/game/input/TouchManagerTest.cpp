@@ -23,8 +23,8 @@ protected:
         Node* canvas = MakeCanvas("Canvas");
         AddImage(canvas, "Button", {0, 700}, {200, 200});  // screen rect about (440..640, 160..360)
         Frame();
-        manager = world.CreateRoot("Touch")->AddComponent<TouchManager>();
-        taps = TouchManager::OnTap.Connect([this](const TapGesture&) { ++tapCount; });
+        manager_ = world.CreateRoot("Touch")->AddComponent<TouchManager>();
+        taps_ = TouchManager::OnTap.Connect([this](const TapGesture&) { ++tapCount_; });
     }
     void TearDown() override {
         TouchManager::OnTap.DisconnectAll();
@@ -32,11 +32,11 @@ protected:
         TouchManager::OnZoom.DisconnectAll();
         UiFixture::TearDown();
     }
-    void Feed(std::vector<Touch> touches) { manager->ProcessSceneTouches(touches); }
+    void Feed(std::vector<Touch> touches) { manager_->ProcessSceneTouches(touches); }
 
-    TouchManager* manager = nullptr;
-    ScopedConnection taps;
-    int tapCount = 0;
+    TouchManager* manager_ = nullptr;
+    ScopedConnection taps_;
+    int tapCount_ = 0;
 };
 
 TEST_F(TouchManagerTest, InterfaceTest) {
@@ -58,49 +58,49 @@ TEST_F(TouchManagerTest, TapRadiusIsAFiftiethOfTheScreenHeight) {
         {{down + Vec2{10, 0}, down + Vec2{0, 20}}, 1},
     };
     for (const Case& c : cases) {
-        tapCount = 0;
+        tapCount_ = 0;
         Feed({At(0, down, TouchPhase::Began)});
         for (size_t i = 0; i + 1 < c.path.size(); ++i) Feed({At(0, c.path[i], TouchPhase::Moved)});
         Feed({At(0, c.path.back(), TouchPhase::Moved)});
         Feed({At(0, c.path.back(), TouchPhase::Ended)});
         Feed({});
-        EXPECT_EQ(tapCount, c.taps);
+        EXPECT_EQ(tapCount_, c.taps);
     }
 }
 
 TEST_F(TouchManagerTest, TouchThatBeganOnTheInterfaceNeverCounts) {
-    int drags = 0;
-    ScopedConnection d = TouchManager::OnDrag.Connect([&](const DragGesture&) { ++drags; });
+    int drags_ = 0;
+    ScopedConnection d = TouchManager::OnDrag.Connect([&](const DragGesture&) { ++drags_; });
     Feed({At(0, {540, 260}, TouchPhase::Began)});
     Feed({At(0, {540, 1200}, TouchPhase::Moved)});
     Feed({At(0, {540, 1200}, TouchPhase::Ended)});
-    EXPECT_EQ(tapCount, 0);
-    EXPECT_EQ(drags, 0);
+    EXPECT_EQ(tapCount_, 0);
+    EXPECT_EQ(drags_, 0);
     EXPECT_TRUE(TouchManager::sceneTouches().empty());
 }
 
 TEST_F(TouchManagerTest, DragTurnsIntoZoomWithASecondFingerAndStopsWithAThird) {
-    std::vector<Vec3> drags;
-    std::vector<ZoomGesture> zooms;
-    ScopedConnection d = TouchManager::OnDrag.Connect([&](const DragGesture& g) { drags.push_back(g.dragDelta); });
-    ScopedConnection z = TouchManager::OnZoom.Connect([&](const ZoomGesture& g) { zooms.push_back(g); });
+    std::vector<Vec3> drags_;
+    std::vector<ZoomGesture> zooms_;
+    ScopedConnection d = TouchManager::OnDrag.Connect([&](const DragGesture& g) { drags_.push_back(g.dragDelta); });
+    ScopedConnection z = TouchManager::OnZoom.Connect([&](const ZoomGesture& g) { zooms_.push_back(g); });
     Feed({At(0, {100, 1000}, TouchPhase::Began)});
     Feed({At(0, {110, 1000}, TouchPhase::Moved)});
-    ASSERT_EQ(drags.size(), 2u);
-    EXPECT_EQ(drags[0], (Vec3{0, 0, 0})) << "the first frame of a scene touch does not move";
-    EXPECT_EQ(drags[1], (Vec3{10, 0, 0}));
+    ASSERT_EQ(drags_.size(), 2u);
+    EXPECT_EQ(drags_[0], (Vec3{0, 0, 0})) << "the first frame of a scene touch does not move";
+    EXPECT_EQ(drags_[1], (Vec3{10, 0, 0}));
     Feed({At(0, {110, 1000}, TouchPhase::Stationary), At(1, {310, 1000}, TouchPhase::Began)});
-    ASSERT_EQ(zooms.size(), 1u);
-    EXPECT_EQ(drags.size(), 2u) << "the second finger switches to zoom in the same frame";
+    ASSERT_EQ(zooms_.size(), 1u);
+    EXPECT_EQ(drags_.size(), 2u) << "the second finger switches to zoom in the same frame";
     Feed({At(0, {100, 1000}, TouchPhase::Moved), At(1, {320, 1000}, TouchPhase::Moved)});
-    ASSERT_EQ(zooms.size(), 2u);
-    EXPECT_FLOAT_EQ(zooms[1].zoomDelta, 20);
-    EXPECT_EQ(zooms[1].center, (Vec3{210, 1000, 0}));
-    EXPECT_EQ(zooms[1].panDelta, (Vec3{0, 0, 0}));
+    ASSERT_EQ(zooms_.size(), 2u);
+    EXPECT_FLOAT_EQ(zooms_[1].zoomDelta, 20);
+    EXPECT_EQ(zooms_[1].center, (Vec3{210, 1000, 0}));
+    EXPECT_EQ(zooms_[1].panDelta, (Vec3{0, 0, 0}));
     Feed({At(0, {100, 1000}, TouchPhase::Stationary), At(1, {320, 1000}, TouchPhase::Stationary),
           At(2, {500, 1500}, TouchPhase::Began)});
-    EXPECT_EQ(zooms.size(), 2u);
-    EXPECT_EQ(drags.size(), 2u);
+    EXPECT_EQ(zooms_.size(), 2u);
+    EXPECT_EQ(drags_.size(), 2u);
 }
 
 // The mouse emulation, driven through the engine's input as the window would drive it.
@@ -108,8 +108,8 @@ class MouseEmulationTest : public TouchManagerTest {
 protected:
     void SetUp() override {
         TouchManagerTest::SetUp();
-        drag = TouchManager::OnDrag.Connect([this](const DragGesture&) { ++drags; });
-        zoom = TouchManager::OnZoom.Connect([this](const ZoomGesture& g) { zooms.push_back(g); });
+        drag_ = TouchManager::OnDrag.Connect([this](const DragGesture&) { ++drags_; });
+        zoom_ = TouchManager::OnZoom.Connect([this](const ZoomGesture& g) { zooms_.push_back(g); });
     }
     void TearDown() override {
         Input::Reset();
@@ -121,9 +121,9 @@ protected:
         feed();
         Frame();
     }
-    ScopedConnection drag, zoom;
-    int drags = 0;
-    std::vector<ZoomGesture> zooms;
+    ScopedConnection drag_, zoom_;
+    int drags_ = 0;
+    std::vector<ZoomGesture> zooms_;
 };
 
 TEST_F(MouseEmulationTest, AltMirrorsASecondFingerThroughTheCentreAndZoomsFromTheFirstFrame) {
@@ -131,27 +131,27 @@ TEST_F(MouseEmulationTest, AltMirrorsASecondFingerThroughTheCentreAndZoomsFromTh
         Input::MovePointer(0, {500, 1000});
         Input::PressKey(Key::LeftAlt);
     });
-    EXPECT_TRUE(manager->multitouch()) << "Alt going down with the button up";
+    EXPECT_TRUE(manager_->multitouch()) << "Alt going down with the button up";
     Step([] { Input::PressPointer(0, {600, 1000}); });
     ASSERT_EQ(TouchManager::touches().size(), 2u);
     EXPECT_EQ(TouchManager::touches()[1].fingerId, 1);
     EXPECT_EQ(TouchManager::touches()[1].position, (Vec2{400, 1000}));
-    EXPECT_EQ(drags, 0);
-    ASSERT_EQ(zooms.size(), 1u) << "the pair lands together, so the first frame is already a zoom";
+    EXPECT_EQ(drags_, 0);
+    ASSERT_EQ(zooms_.size(), 1u) << "the pair lands together, so the first frame is already a zoom";
 
     Step([] { Input::MovePointer(0, {650, 1000}); });  // spreading: the mirror moves to 350
-    ASSERT_EQ(zooms.size(), 2u);
-    EXPECT_FLOAT_EQ(zooms[1].zoomDelta, 100);
-    EXPECT_EQ(zooms[1].panDelta, (Vec3{0, 0, 0}));
-    EXPECT_EQ(zooms[1].center, (Vec3{500, 1000, 0}));
+    ASSERT_EQ(zooms_.size(), 2u);
+    EXPECT_FLOAT_EQ(zooms_[1].zoomDelta, 100);
+    EXPECT_EQ(zooms_[1].panDelta, (Vec3{0, 0, 0}));
+    EXPECT_EQ(zooms_[1].center, (Vec3{500, 1000, 0}));
 }
 
 TEST_F(MouseEmulationTest, AltGoingUpWithTheButtonReleasedTurnsItOff) {
     Step([] { Input::PressKey(Key::LeftAlt); });
     Step([] {});
-    EXPECT_TRUE(manager->multitouch()) << "held, it stays on";
+    EXPECT_TRUE(manager_->multitouch()) << "held, it stays on";
     Step([] { Input::ReleaseKey(Key::LeftAlt); });
-    EXPECT_FALSE(manager->multitouch());
+    EXPECT_FALSE(manager_->multitouch());
     Step([] { Input::PressPointer(0, {600, 1000}); });
     EXPECT_EQ(TouchManager::touches().size(), 1u);
 }
@@ -168,9 +168,9 @@ TEST_F(MouseEmulationTest, ShiftPansThePairInsteadOfPinching) {
     });
     ASSERT_EQ(TouchManager::touches().size(), 2u);
     EXPECT_EQ(TouchManager::touches()[1].position, (Vec2{420, 1030})) << "the mirror follows the mouse";
-    ASSERT_EQ(zooms.size(), 2u);
-    EXPECT_FLOAT_EQ(zooms[1].zoomDelta, 0);
-    EXPECT_EQ(zooms[1].panDelta, (Vec3{20, 30, 0}));
+    ASSERT_EQ(zooms_.size(), 2u);
+    EXPECT_FLOAT_EQ(zooms_[1].zoomDelta, 0);
+    EXPECT_EQ(zooms_[1].panDelta, (Vec3{20, 30, 0}));
 }
 
 TEST_F(MouseEmulationTest, AltWhileTheButtonIsHeldKeepsASingleFinger) {
@@ -179,10 +179,10 @@ TEST_F(MouseEmulationTest, AltWhileTheButtonIsHeldKeepsASingleFinger) {
         Input::PressKey(Key::LeftAlt);
         Input::MovePointer(0, {610, 1000});
     });
-    EXPECT_FALSE(manager->multitouch());
+    EXPECT_FALSE(manager_->multitouch());
     EXPECT_EQ(TouchManager::touches().size(), 1u);
-    EXPECT_EQ(drags, 2);
-    EXPECT_TRUE(zooms.empty());
+    EXPECT_EQ(drags_, 2);
+    EXPECT_TRUE(zooms_.empty());
 }
 
 TEST_F(MouseEmulationTest, ReleasingTheButtonEndsOnlyTheFirstEmulatedTouch) {
@@ -192,12 +192,12 @@ TEST_F(MouseEmulationTest, ReleasingTheButtonEndsOnlyTheFirstEmulatedTouch) {
     });
     Step([] { Input::PressPointer(0, {600, 1000}); });
     Step([] { Input::ReleasePointer(0, {600, 1000}); });
-    EXPECT_FALSE(manager->multitouch());
+    EXPECT_FALSE(manager_->multitouch());
     ASSERT_EQ(TouchManager::touches().size(), 1u);
     EXPECT_EQ(TouchManager::touches()[0].fingerId, 0);
     EXPECT_EQ(TouchManager::touches()[0].phase, TouchPhase::Ended);
     EXPECT_EQ(TouchManager::sceneTouches().size(), 1u) << "the mirrored finger is simply gone";
-    EXPECT_EQ(tapCount, 1) << "the first finger ends where it began";
+    EXPECT_EQ(tapCount_, 1) << "the first finger ends where it began";
     Step([] {});
     EXPECT_TRUE(TouchManager::sceneTouches().empty());
 }

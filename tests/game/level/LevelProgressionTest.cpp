@@ -98,14 +98,14 @@ class LevelProgressionTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        savedDeployment = DeploymentSettings::Current();
-        DeploymentSettings deployment = savedDeployment;
-        deployment.serverUrl = server.BaseUrl();
+        savedDeployment_ = DeploymentSettings::Current();
+        DeploymentSettings deployment = savedDeployment_;
+        deployment.serverUrl = server_.BaseUrl();
         deployment.storePageUrl = "https://store.example/quorvel";
         DeploymentSettings::SetCurrent(deployment);
-        DailyLevels::SetHttpClient(&http);
+        DailyLevels::SetHttpClient(&http_);
         DailyLevels::SetBundleCache(&cache);
-        world.AddHook(FrameHook::Early, [this] { http.Poll(); });
+        world.AddHook(FrameHook::Early, [this] { http_.Poll(); });
         Node* app = world.CreateRoot("App");
         app->AddComponent<DailyLevels>();
         world.DontDestroyOnLoad(app);
@@ -138,26 +138,26 @@ protected:
 
         WindowsHooks::Reset();
         WindowsHooks::playSound = [](std::string_view) {};
-        WindowsHooks::loadScene = [this](const std::string& name) { scenes.push_back(name); };
+        WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
         WindowsManager::CreatePersistent();
-        previousLauncher = OsServices::SetLauncher([this](const std::vector<std::string>& argv) {
-            launched.push_back(argv);
+        previousLauncher_ = OsServices::SetLauncher([this](const std::vector<std::string>& argv) {
+            launched_.push_back(argv);
             return true;
         });
-        previousSink = Log::SetSink([this](LogLevel level, std::string_view, std::string_view message) {
-            if (level >= LogLevel::Error) errors.emplace_back(message);
+        previousSink_ = Log::SetSink([this](LogLevel level, std::string_view, std::string_view message) {
+            if (level >= LogLevel::Error) errors_.emplace_back(message);
         });
         Frame();
     }
     void TearDown() override {
         world.Clear();
-        Log::SetSink(std::move(previousSink));
-        OsServices::SetLauncher(std::move(previousLauncher));
+        Log::SetSink(std::move(previousSink_));
+        OsServices::SetLauncher(std::move(previousLauncher_));
         WindowsHooks::Reset();
         WindowsManager::OnWindowShow.DisconnectAll();
         WindowsManager::OnWindowHide.DisconnectAll();
         WindowsManager::OnAllWindowsHide.DisconnectAll();
-        DeploymentSettings::SetCurrent(savedDeployment);
+        DeploymentSettings::SetCurrent(savedDeployment_);
         LevelFixture::TearDown();
     }
 
@@ -213,7 +213,7 @@ protected:
         TapAt(RectTransform::Of(Level::instance->touchMask.Get())->ScreenRect().center());
     }
     bool Logged(const std::string& part) const {
-        for (const std::string& e : errors)
+        for (const std::string& e : errors_)
             if (e.find(part) != std::string::npos) return true;
         return false;
     }
@@ -222,16 +222,16 @@ protected:
         Frame(2);
     }
 
-    FailingBundleServer server;
-    TempDir cacheDir;
-    HttpClient http;
-    BundleCache cache{cacheDir.path(), http};
-    DeploymentSettings savedDeployment;
-    std::vector<std::string> scenes;
-    std::vector<std::vector<std::string>> launched;
-    std::vector<std::string> errors;
-    OsServices::Launcher previousLauncher;
-    Log::Sink previousSink;
+    FailingBundleServer server_;
+    TempDir cacheDir_;
+    HttpClient http_;
+    BundleCache cache{cacheDir_.path(), http_};
+    DeploymentSettings savedDeployment_;
+    std::vector<std::string> scenes_;
+    std::vector<std::vector<std::string>> launched_;
+    std::vector<std::string> errors_;
+    OsServices::Launcher previousLauncher_;
+    Log::Sink previousSink_;
 };
 
 TEST(LevelProgressionRules, BlitzDrawsTheRunsFirstLevelsFromThePresetEasyOnes) {
@@ -274,14 +274,14 @@ TEST_F(LevelProgressionTest, RateUsThresholds) {
         ASSERT_EQ(Profile::GetNumberOfCompletedLevels(), c.completed);
         Profile::blitzLevelsCount = 1;  // a Blitz run under way: the level is not drawn again
         Level* level = OpenLevel("1", c.mode, false);
-        scenes.clear();
+        scenes_.clear();
         level->OnTouchMaskClick();
         auto* dialog = Opened<ConfirmDialog>("ConfirmDialog");
         EXPECT_EQ(dialog != nullptr, c.prompt);
         if (dialog) {
             EXPECT_EQ(dialog->kind, MessageDialog::Kind::Rate);
             EXPECT_EQ(dialog->message->text(), "Do you like the game?");
-            EXPECT_TRUE(scenes.empty()) << "the next level waits for the answer";
+            EXPECT_TRUE(scenes_.empty()) << "the next level waits for the answer";
         }
         EXPECT_EQ(Profile::rateUsShowedForLevel(), c.showedAfter);
         EXPECT_EQ(Profile::rateUsNeverShowAgain(), c.neverAfter);
@@ -304,9 +304,9 @@ TEST_F(LevelProgressionTest, RateUsAnswersThenTheNextLevel) {
         Profile::SetRateUsShowedForLevel(0);
         Profile::SetRateUsNeverShowAgain(false);
         CompleteLevels(19);  // daily levels of the hard episode; solving "1" makes 20
-        launched.clear();
+        launched_.clear();
         Level* level = OpenLevel("1");
-        scenes.clear();
+        scenes_.clear();
         SolveAndContinue();
         auto* dialog = Opened<ConfirmDialog>("ConfirmDialog");
         ASSERT_NE(dialog, nullptr);
@@ -321,15 +321,15 @@ TEST_F(LevelProgressionTest, RateUsAnswersThenTheNextLevel) {
             case BackKey: PressBackAndSettle(); break;  // cancels the prompt; the level does not see the key
         }
         if (answer == Yes) {
-            ASSERT_EQ(launched.size(), 1u);
-            EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", "https://store.example/quorvel"}));
+            ASSERT_EQ(launched_.size(), 1u);
+            EXPECT_EQ(launched_[0], (std::vector<std::string>{"xdg-open", "https://store.example/quorvel"}));
         } else {
-            EXPECT_TRUE(launched.empty());
+            EXPECT_TRUE(launched_.empty());
         }
         EXPECT_EQ(Profile::rateUsNeverShowAgain(), answer == Yes);
         Seconds(1);
         EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
-        EXPECT_EQ(scenes, std::vector<std::string>{"Level"}) << "once the prompt has gone, and only once";
+        EXPECT_EQ(scenes_, std::vector<std::string>{"Level"}) << "once the prompt has gone, and only once";
         EXPECT_EQ(Profile::currentLevel->id(), "2");
     }
 }
@@ -368,9 +368,9 @@ TEST_F(LevelProgressionTest, NextLevelPerModeUpToEachSequencesEnd) {
         Level* level = OpenLevel("1", c.mode, false);
         Profile::currentLevel = Get(c.current);  // the level being left
         Profile::levelsList->pageIndex = c.page;
-        scenes.clear();
+        scenes_.clear();
         level->PlayNextLevel(true);
-        EXPECT_EQ(scenes, c.scenes);
+        EXPECT_EQ(scenes_, c.scenes);
         EXPECT_EQ(Profile::currentLevel->id(), c.next);
         EXPECT_EQ(Profile::levelsList->pageIndex, c.pageAfter);
         if (c.scenes == std::vector<std::string>{"Level"}) {
@@ -412,17 +412,17 @@ TEST_F(LevelProgressionTest, BlitzDrawsFromThePoolAndEndsWithTheFinishWindow) {
 
     // A level solved or skipped with an empty pool: every window goes, the finish window is asked for.
     Profile::unsolvedBlitzLevelIds = {"h2"};
-    scenes.clear();
+    scenes_.clear();
     Level::instance->PlayNextLevel(true);
-    EXPECT_EQ(scenes, std::vector<std::string>{"Level"});
+    EXPECT_EQ(scenes_, std::vector<std::string>{"Level"});
     EXPECT_EQ(Profile::currentLevel->id(), "h2");
-    scenes.clear();
+    scenes_.clear();
     Level::instance->OnPauseButtonClick();
     Window* pause = WindowsManager::GetOpenedWindow("PauseWindow");
     ASSERT_NE(pause, nullptr);
-    errors.clear();
+    errors_.clear();
     Level::instance->PlayNextLevel(false);
-    EXPECT_TRUE(scenes.empty());
+    EXPECT_TRUE(scenes_.empty());
     EXPECT_FALSE(pause->shown()) << "hidden with the other windows";
     EXPECT_TRUE(WindowsManager::IsWindowOpened("BlitzFinishWindow") || Logged("BlitzFinishWindow"));
 }
@@ -449,9 +449,9 @@ TEST_F(LevelProgressionTest, PauseSkipReachesTheOpenLevel) {
         Level::instance->OnPauseButtonClick();
         auto* pause = Opened<PauseWindow>("PauseWindow");
         ASSERT_NE(pause, nullptr);
-        scenes.clear();
+        scenes_.clear();
         pause->OnSkipButtonClick();
-        EXPECT_EQ(scenes, c.scenes);
+        EXPECT_EQ(scenes_, c.scenes);
         EXPECT_EQ(Profile::currentLevel->id(), c.next);
         CloseWindows();
     }
@@ -459,7 +459,7 @@ TEST_F(LevelProgressionTest, PauseSkipReachesTheOpenLevel) {
 
     world.Clear();
     Frame();
-    errors.clear();
+    errors_.clear();
     WindowsHooks::PlayNextLevel(false);
     EXPECT_TRUE(Logged("no level controller")) << "the link goes with the level";
 }
@@ -501,7 +501,7 @@ TEST_F(LevelProgressionTest, FailedBundleDownloadAndEachAnswerOfTheRetryDialog) 
         Profile::blitzLevelsCount = 10;
         Profile::unsolvedBlitzLevelIds = {"h2"};
         Level* level = OpenLevel("12", c.mode, false);
-        scenes.clear();
+        scenes_.clear();
         LevelProgression::LoadNextLevel(*level, Get(id), c.exitIfLoadingError, c.mode == GameMode::Daily ? "Lobby" : "LevelsList");
 
         for (size_t round = 0; round < c.answers.size(); ++round) {
@@ -518,25 +518,25 @@ TEST_F(LevelProgressionTest, FailedBundleDownloadAndEachAnswerOfTheRetryDialog) 
             Seconds(1);
             PressBackAndSettle();
             ASSERT_EQ(Opened<ConfirmDialog>("ConfirmDialog"), dialog) << "neither the back key nor a click outside closes it";
-            if (c.servedOnRetry) server.Allow(id + "b");
+            if (c.servedOnRetry) server_.Allow(id + "b");
             if (c.answers[round]) {
                 dialog->OnYesButtonClick();
                 // The retry starts once the dialog has gone.
-                RunUntil([this] { return WindowsManager::IsWindowOpened("WaitingWindow") || !scenes.empty(); });
+                RunUntil([this] { return WindowsManager::IsWindowOpened("WaitingWindow") || !scenes_.empty(); });
             } else {
                 dialog->OnNoButtonClick();
                 Seconds(1);
             }
         }
-        if (c.servedOnRetry) RunUntil([this] { return !scenes.empty(); });
+        if (c.servedOnRetry) RunUntil([this] { return !scenes_.empty(); });
         Seconds(1);
-        EXPECT_EQ(scenes, c.scenes);
+        EXPECT_EQ(scenes_, c.scenes);
         EXPECT_EQ(Profile::currentLevel->id(), c.currentAfter ? c.currentAfter : id);
         if (!c.currentAfter) {
             EXPECT_NE(Profile::currentLevel->info, nullptr);
         }
         const auto yeses = std::count(c.answers.begin(), c.answers.end(), true);
-        EXPECT_EQ(server.Requests(id + "b"), 1 + static_cast<int>(yeses)) << "one download, and one per retry";
+        EXPECT_EQ(server_.Requests(id + "b"), 1 + static_cast<int>(yeses)) << "one download, and one per retry";
         if (c.scenes.empty()) {
             EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
             EXPECT_EQ(Level::instance, level) << "the player stays in the level";
@@ -551,14 +551,14 @@ TEST_F(LevelProgressionTest, FailedDownloadAfterASolveThroughTheScreenTapAndTheP
 
     // Solved, continue, the download fails, no: out to the list.
     OpenLevel("12");
-    scenes.clear();
+    scenes_.clear();
     SolveAndContinue();
     ASSERT_TRUE(WindowsManager::IsWindowOpened("WaitingWindow"));
     ConfirmDialog* dialog = nullptr;
     RunUntil([&] { return (dialog = Opened<ConfirmDialog>("ConfirmDialog")) != nullptr; });
     dialog->OnNoButtonClick();
     Seconds(1);
-    EXPECT_EQ(scenes, std::vector<std::string>{"LevelsList"});
+    EXPECT_EQ(scenes_, std::vector<std::string>{"LevelsList"});
 
     // Skipped from the pause window (free, the level is solved), the download fails, no: the player
     // stays in the level with the pause window open.
@@ -567,16 +567,16 @@ TEST_F(LevelProgressionTest, FailedDownloadAfterASolveThroughTheScreenTapAndTheP
     Seconds(1);
     auto* pause = Opened<PauseWindow>("PauseWindow");
     ASSERT_NE(pause, nullptr);
-    scenes.clear();
+    scenes_.clear();
     pause->OnSkipButtonClick();
     dialog = nullptr;
     RunUntil([&] { return (dialog = Opened<ConfirmDialog>("ConfirmDialog")) != nullptr; });
     dialog->OnNoButtonClick();
     Seconds(1);
-    EXPECT_TRUE(scenes.empty());
+    EXPECT_TRUE(scenes_.empty());
     EXPECT_EQ(Profile::currentLevel->id(), "12");
     EXPECT_EQ(WindowsManager::GetOpenedWindows(), std::vector<Window*>{pause});
-    EXPECT_EQ(server.Requests("g1b"), 2);
+    EXPECT_EQ(server_.Requests("g1b"), 2);
 }
 
 }  // namespace

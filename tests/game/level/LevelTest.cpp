@@ -192,8 +192,8 @@ TEST_F(LevelFixture, WrongSecondPickResetsAndReshuffles) {
     ConnectionLine* broken = level->lines[0].Get();
     EXPECT_FALSE(broken->shown);
     EXPECT_EQ(broken->pointCount(), 2);
-    EXPECT_NEAR(Picture(3)->spriteRenderer->color.g, LevelImage::WRONG_COLOR.g, 0.02f) << "the wrong pick flashes";
-    EXPECT_NEAR(Picture(3)->spriteRenderer->color.b, LevelImage::WRONG_COLOR.b, 0.02f);
+    EXPECT_NEAR(Picture(3)->spriteRenderer->color.g, LevelImage::kWrongColor.g, 0.02f) << "the wrong pick flashes";
+    EXPECT_NEAR(Picture(3)->spriteRenderer->color.b, LevelImage::kWrongColor.b, 0.02f);
     Seconds(0.2f);
     EXPECT_EQ(broken->pointCount(), 2);
     EXPECT_LT(broken->lineRenderer->startColor.a, 0.7f);
@@ -357,10 +357,10 @@ TEST_F(LevelFixture, PicturesTakeSkinColoursAndHalos) {
     EXPECT_NEAR(plain->selectionRenderer->node()->localScale().x, 1, 1e-4f);
     EXPECT_EQ(plain->selectionRenderer->color, skin.selectionColor);
     Pick(2);  // wrong after 0: the pick flashes the warning colour, everything deselects
-    EXPECT_NEAR(coloured->spriteRenderer->color.g, LevelImage::WRONG_COLOR.g, 0.02f);
-    EXPECT_NEAR(coloured->spriteRenderer->color.b, LevelImage::WRONG_COLOR.b, 0.02f);
+    EXPECT_NEAR(coloured->spriteRenderer->color.g, LevelImage::kWrongColor.g, 0.02f);
+    EXPECT_NEAR(coloured->spriteRenderer->color.b, LevelImage::kWrongColor.b, 0.02f);
     EXPECT_TRUE(coloured->haloVisible());
-    EXPECT_EQ(coloured->selectionRenderer->color.WithAlpha(1), LevelImage::WRONG_COLOR);
+    EXPECT_EQ(coloured->selectionRenderer->color.WithAlpha(1), LevelImage::kWrongColor);
     Seconds(0.6f);
     EXPECT_FALSE(plain->haloVisible());
     EXPECT_FALSE(coloured->haloVisible());

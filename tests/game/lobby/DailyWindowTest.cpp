@@ -35,9 +35,9 @@ std::string ColourBundle() {
 class DailyWindowTest : public LobbyFixture {
 protected:
     void StartWithIndex(const std::string& index) {
-        server.SetIndex(200, index);
+        server_.SetIndex(200, index);
         StartProfile(5);
-        RunUntil([&] { return http.PendingCount() == 0; });
+        RunUntil([&] { return http_.PendingCount() == 0; });
         Frames(3);
     }
     DailyWindow* Window() const {
@@ -87,7 +87,7 @@ TEST_F(DailyWindowTest, DescriptionOnTheFirstOpeningOnlyAndThroughHelp) {
     ASSERT_NE(TopMessage(), nullptr);
     EXPECT_EQ(TopMessage()->kind, MessageDialog::Kind::Daily);
     EXPECT_EQ(TopMessage()->message->text(), Localized("DailyDescription_Message"));
-    EXPECT_EQ(TopMessage()->message->fontSize, DailyWindow::DESCRIPTION_FONT_SIZE);
+    EXPECT_EQ(TopMessage()->message->fontSize, DailyWindow::kDescriptionFontSize);
     EXPECT_TRUE(Profile::dailyDescriptionShown());
     WindowsManager::HideAllWindows(true);
     Settle();
@@ -115,7 +115,7 @@ TEST_F(DailyWindowTest, AFailedDownloadLeavesTheWindowOpenAndATapRetries) {
     Settle();
     EXPECT_FALSE(WindowsManager::IsWindowOpened("WaitingWindow"));
 
-    server.bundles["bde0"] = ColourBundle();
+    server_.bundles["bde0"] = ColourBundle();
     Window()->OnEasyButtonClick();
     RunUntil([&] { return !scenes.empty(); });
     EXPECT_EQ(scenes.back(), "Level");

@@ -58,7 +58,7 @@ TEST_F(LevelsListSceneTest, EachLevelGetsTheLookOfItsState) {
     EXPECT_FALSE(completed->loadingIndicator->activeSelf());
     // No daily levels: the section is hidden and the grid gets its bottom padding.
     EXPECT_FALSE(Active("LevelsList/SafeArea/Content/ScrollRect/ScrollContent/DailyTitle"));
-    EXPECT_EQ(list()->presetLevelsGroup->padding.bottom, LevelsList::NO_DAILY_BOTTOM_PADDING);
+    EXPECT_EQ(list()->presetLevelsGroup->padding.bottom, LevelsList::kNoDailyBottomPadding);
     EXPECT_EQ(TextAt("LevelsList/SafeArea/Content/Header/Title"),
               LobbyTexts::ToUpper(Info::episodes[0].title.ToString()));
 }
@@ -69,12 +69,12 @@ TEST_F(LevelsListSceneTest, LockedItemsDimAndUndimWithTheSkipsCount) {
     Open("LevelsList");
     auto alpha = [&](int i) { return Item<LockedLevelItem>(i)->canvasGroup->alpha; };
     EXPECT_FLOAT_EQ(alpha(3), 1.0f);  // 2 + 1 reaches index 3
-    EXPECT_FLOAT_EQ(alpha(4), LockedLevelItem::DIMMED_ALPHA);
+    EXPECT_FLOAT_EQ(alpha(4), LockedLevelItem::kDimmedAlpha);
     Profile::SetSkipsCount(2);
     EXPECT_FLOAT_EQ(alpha(4), 1.0f);
-    EXPECT_FLOAT_EQ(alpha(5), LockedLevelItem::DIMMED_ALPHA);
+    EXPECT_FLOAT_EQ(alpha(5), LockedLevelItem::kDimmedAlpha);
     Profile::SetSkipsCount(0);
-    EXPECT_FLOAT_EQ(alpha(3), LockedLevelItem::DIMMED_ALPHA);
+    EXPECT_FLOAT_EQ(alpha(3), LockedLevelItem::kDimmedAlpha);
 }
 
 TEST_F(LevelsListSceneTest, TapsOpenTheLevelOrTheSkipWindow) {
@@ -157,7 +157,7 @@ TEST_F(ThemesListTest, ATilePerThemeWithCompletedLevelsAndTheDescriptionOnce) {
     Frame();
     ASSERT_NE(TopMessage(), nullptr) << "the description shows on the first opening";
     EXPECT_EQ(TopMessage()->kind, MessageDialog::Kind::Themes);
-    EXPECT_EQ(TopMessage()->message->fontSize, ThemesList::DESCRIPTION_FONT_SIZE);
+    EXPECT_EQ(TopMessage()->message->fontSize, ThemesList::kDescriptionFontSize);
     EXPECT_TRUE(Profile::themesDescriptionShown());
     WindowsManager::HideAllWindows(true);
     Settle();

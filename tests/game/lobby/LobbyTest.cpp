@@ -42,7 +42,7 @@ protected:
     bool DailyWindowOpened() const { return WindowsManager::IsWindowOpened("DailyWindow"); }
     // Waits for the background index download that the profile started to end.
     void WaitForIndex() {
-        RunUntil([&] { return http.PendingCount() == 0; });
+        RunUntil([&] { return http_.PendingCount() == 0; });
         Frames(3);  // the download routine hands the answer on at its next resumption
     }
 };
@@ -113,7 +113,7 @@ TEST_F(LobbyTest, FiveCompletedEasyLevelsUnlockTheOtherModes) {
 
 TEST_F(LobbyTest, CountsIncludeDailyLevelsAndTheButtonFollowsTheFetch) {
     // A first run fetches two easy daily levels: they count, and the daily button shows.
-    server.SetIndex(200, DailyIndex(2, 1));
+    server_.SetIndex(200, DailyIndex(2, 1));
     StartProfile(6);
     Profile::levelsList->GetLevel(Info::episodes[1].levels[0].id)->SetState(LevelState::Completed);
     WaitForIndex();
@@ -129,7 +129,7 @@ TEST_F(LobbyTest, CountsIncludeDailyLevelsAndTheButtonFollowsTheFetch) {
 TEST_F(LobbyTest, AFetchThatAddsNothingOrNoNetworkKeepsTheDailyButtonHidden) {
     // The stored index already holds every level the server lists (a second start on one day).
     Preferences::Instance().SetString(LevelsListProfile::DailyKey(), DailyIndex(1, 1));
-    server.SetIndex(200, DailyIndex(1, 1));
+    server_.SetIndex(200, DailyIndex(1, 1));
     StartProfile(6);
     Open("Lobby");  // opened while the download runs: the lobby waits for it
     WaitForIndex();
@@ -142,7 +142,7 @@ TEST_F(LobbyTest, AFetchThatAddsNothingOrNoNetworkKeepsTheDailyButtonHidden) {
     EXPECT_FALSE(DailyWindowOpened());
 
     // No network at all: the index never arrives and the button stays hidden.
-    server.Stop();
+    server_.Stop();
     Open("Lobby");
     Profile::levelsList->isDailyLevelsLoaded = false;
     Profile::levelsList->LoadDailyLevels();
@@ -153,7 +153,7 @@ TEST_F(LobbyTest, AFetchThatAddsNothingOrNoNetworkKeepsTheDailyButtonHidden) {
 }
 
 TEST_F(LobbyTest, NewDailyLevelsWhileLockedOpenTheWindowOnceUnlocked) {
-    server.SetIndex(200, DailyIndex(1, 1));
+    server_.SetIndex(200, DailyIndex(1, 1));
     StartProfile(2);
     Open("Lobby");
     WaitForIndex();
@@ -186,7 +186,7 @@ TEST_F(LobbyTest, DailyButtonFetchesAgainAndReportsWhatItFound) {
     ASSERT_NE(lobbyComponent, nullptr);
 
     // The server is unreachable: waiting window, then the loading error.
-    server.Stop();
+    server_.Stop();
     lobbyComponent->OnDailyButtonClick();
     EXPECT_TRUE(WindowsManager::IsWindowOpened("WaitingWindow"));
     RunUntil([&] { return TopMessage() != nullptr; });
@@ -196,7 +196,7 @@ TEST_F(LobbyTest, DailyButtonFetchesAgainAndReportsWhatItFound) {
 }
 
 TEST_F(LobbyTest, DailyButtonWithDailyLevelsInOneEpisodeOnly) {
-    server.SetIndex(200, DailyIndex(2, 0));
+    server_.SetIndex(200, DailyIndex(2, 0));
     StartProfile(5);
     WaitForIndex();
     Profile::levelsList->hasNewDailyLevels = false;  // the window for them was seen already
@@ -212,7 +212,7 @@ TEST_F(LobbyTest, DailyButtonWithDailyLevelsInOneEpisodeOnly) {
     Settle();
 
     // Both episodes have daily levels now: the window opens at once.
-    server.SetIndex(200, DailyIndex(2, 1));
+    server_.SetIndex(200, DailyIndex(2, 1));
     lobby()->OnDailyButtonClick();
     RunUntil([&] { return DailyWindowOpened(); });
     lobby()->OnDailyButtonClick();

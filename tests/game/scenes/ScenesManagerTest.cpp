@@ -19,41 +19,41 @@ protected:
         if (!SceneManager::IsRegistered("Empty")) SceneManager::Register("Empty", [] { World::Current().CreateRoot("Empty"); });
         for (const char* name : {"Lobby", "LevelsList"})
             if (!SceneManager::IsRegistered(name)) SceneManager::Register(name, [name] { World::Current().CreateRoot(name); });
-        manager = ScenesManager::Create(world);
-        loads = ScenesManager::OnLoadComplete.Connect([this] {
-            ++loadCount;
-            sceneAtLoad = world.scenes().activeSceneName();
-            coveredAtLoad = fade()->shown();
+        manager_ = ScenesManager::Create(world);
+        loads_ = ScenesManager::OnLoadComplete.Connect([this] {
+            ++loadCount_;
+            sceneAtLoad_ = world.scenes().activeSceneName();
+            coveredAtLoad_ = fade()->shown();
         });
     }
     void TearDown() override {
         ScenesManager::ResetForTests();
         LevelFixture::TearDown();
     }
-    ScenesFade* fade() { return manager->fade.Get(); }
+    ScenesFade* fade() { return manager_->fade.Get(); }
     // Runs frames until the fade is hidden again (at most `limit` seconds).
     void UntilUncovered(float limit = 5) {
         for (int i = 0; i < static_cast<int>(limit * 60) && (fade()->shown() || fade()->alphaFactor > 0); ++i) Frame();
     }
 
-    ScenesManager* manager = nullptr;
-    ScopedConnection loads;
-    int loadCount = 0;
-    std::string sceneAtLoad;
-    bool coveredAtLoad = false;
+    ScenesManager* manager_ = nullptr;
+    ScopedConnection loads_;
+    int loadCount_ = 0;
+    std::string sceneAtLoad_;
+    bool coveredAtLoad_ = false;
 };
 
 TEST_F(ScenesManagerTest, FirstLoadStartsBlackAndRaisesLoadCompleteOnce) {
-    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager_, nullptr);
     Profile::currentLevel = Profile::levelsList->LoadLevelInfo("1");
     ScenesManager::LoadScene("Level", true);
     EXPECT_TRUE(fade()->shown());
     EXPECT_EQ(fade()->alphaFactor, 1) << "covered at once";
     EXPECT_EQ(fade()->fill->color, Color::Black());
     UntilUncovered();
-    EXPECT_EQ(loadCount, 1);
-    EXPECT_EQ(sceneAtLoad, "Level");
-    EXPECT_TRUE(coveredAtLoad) << "raised before the screen uncovers";
+    EXPECT_EQ(loadCount_, 1);
+    EXPECT_EQ(sceneAtLoad_, "Level");
+    EXPECT_TRUE(coveredAtLoad_) << "raised before the screen uncovers";
     EXPECT_EQ(ScenesManager::currentScene(), "Level");
     EXPECT_EQ(ScenesManager::previousScene(), "");
     EXPECT_NE(Level::instance, nullptr);
@@ -71,7 +71,7 @@ TEST_F(ScenesManagerTest, SkinPerScene) {
     ScenesManager::LoadScene("Level", false);
     UntilUncovered();
     EXPECT_EQ(Profile::currentSkin(), Info::GetNextSkin(first)) << "level to level: the next skin of the cycle";
-    EXPECT_EQ(loadCount, 2);
+    EXPECT_EQ(loadCount_, 2);
 
     ScenesManager::LoadScene("Lobby", false);
     UntilUncovered();
@@ -88,7 +88,7 @@ TEST_F(ScenesManagerTest, SkinPerScene) {
         UntilUncovered();
         EXPECT_EQ(Profile::currentSkin(), &Info::skins[1]);
     }
-    EXPECT_EQ(loadCount, 6);
+    EXPECT_EQ(loadCount_, 6);
 }
 
 TEST_F(ScenesManagerTest, ASecondCallWhileCoveringDoesNotRestartAndTheLaterNameWins) {
@@ -100,8 +100,8 @@ TEST_F(ScenesManagerTest, ASecondCallWhileCoveringDoesNotRestartAndTheLaterNameW
     ScenesManager::LoadScene("LevelsList", false);
     EXPECT_GE(fade()->alphaFactor, alpha);
     UntilUncovered();
-    EXPECT_EQ(loadCount, 1);
-    EXPECT_EQ(sceneAtLoad, "LevelsList");
+    EXPECT_EQ(loadCount_, 1);
+    EXPECT_EQ(sceneAtLoad_, "LevelsList");
     EXPECT_EQ(ScenesManager::previousScene(), "Lobby");
 }
 
@@ -111,7 +111,7 @@ TEST_F(ScenesManagerTest, ADuplicateManagerGoesAway) {
     int managers = 0;
     for (auto& root : world.persistentRoots()) managers += root->GetComponent<ScenesManager>() ? 1 : 0;
     EXPECT_EQ(managers, 1);
-    EXPECT_EQ(ScenesManager::instance(), manager);
+    EXPECT_EQ(ScenesManager::instance(), manager_);
 }
 
 }  // namespace

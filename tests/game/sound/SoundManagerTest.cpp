@@ -627,13 +627,13 @@ TEST(SoundMusicList, ReadsTracksInOrderAndNamesTheMemberAtFault) {
 TEST(SoundPackedAssets, EveryTrackAndEffectLoads) {
     test::ScopedAssetsRoot root(std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets");
     AudioSystem::Init(true);
-    std::optional<std::string> text = Resources::LoadText(SoundManager::MUSIC_RESOURCE);
+    std::optional<std::string> text = Resources::LoadText(SoundManager::kMusicResource);
     ASSERT_TRUE(text);
-    const std::vector<MusicInfo> tracks = MusicInfo::ReadList(*text, SoundManager::MUSIC_RESOURCE);
+    const std::vector<MusicInfo> tracks = MusicInfo::ReadList(*text, SoundManager::kMusicResource);
     EXPECT_FALSE(tracks.empty());
     for (const MusicInfo& track : tracks) {
         EXPECT_FALSE(track.title.GetValue("en").empty()) << track.name;
-        auto clip = Resources::LoadAudio(SoundManager::MUSIC_FOLDER + track.name, true);
+        auto clip = Resources::LoadAudio(SoundManager::kMusicFolder + track.name, true);
         ASSERT_TRUE(clip) << track.name;
         EXPECT_GT(clip->duration(), 10.f) << track.name;
     }
@@ -641,7 +641,7 @@ TEST(SoundPackedAssets, EveryTrackAndEffectLoads) {
                              SoundFX::ImageSelect1, SoundFX::ImageSelect2, SoundFX::ImageSelect3,
                              SoundFX::ImageSelect4, SoundFX::ImageSelect5, SoundFX::ImageSelect6,
                              SoundFX::ImageSelect7, SoundFX::Timer, SoundFX::TimerFinish, SoundFX::Score}) {
-        auto clip = Resources::LoadAudio(std::string(SoundManager::SOUND_FOLDER) + name);
+        auto clip = Resources::LoadAudio(std::string(SoundManager::kSoundFolder) + name);
         ASSERT_TRUE(clip) << name;
         EXPECT_EQ(clip->name(), name);
         EXPECT_GT(clip->duration(), 0.f) << name;

@@ -26,11 +26,11 @@ class LayoutAdaptersTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        skin.imagesColor = Color{0.2f, 0.4f, 0.6f, 1};
-        skin.backgroundColor = Color{0.1f, 0.1f, 0.3f, 1};
-        Profile::SetCurrentSkin(&skin);
+        skin_.imagesColor = Color{0.2f, 0.4f, 0.6f, 1};
+        skin_.backgroundColor = Color{0.1f, 0.1f, 0.3f, 1};
+        Profile::SetCurrentSkin(&skin_);
         AdsManager::ResetForTests();
-        canvas = MakeCanvas("Canvas");
+        canvas_ = MakeCanvas("Canvas");
     }
     void TearDown() override {
         SafeArea::SetDeviceSafeAreaSource(nullptr);
@@ -38,20 +38,20 @@ protected:
         Profile::ResetForTests();
         UiFixture::TearDown();
     }
-    SkinInfo skin;
-    Node* canvas = nullptr;
+    SkinInfo skin_;
+    Node* canvas_ = nullptr;
 };
 
 TEST_F(LayoutAdaptersTest, SkinImageKeepsItsOpacityAndIgnoresLaterSkins) {
-    Image* image = AddImage(canvas, "Half", {0, 0}, {10, 10}, Color{1, 1, 1, 0.5f});
+    Image* image = AddImage(canvas_, "Half", {0, 0}, {10, 10}, Color{1, 1, 1, 0.5f});
     image->node()->AddComponent<SkinImage>()->color = SkinColor::Images;
     Frame();
-    EXPECT_EQ(image->color, skin.imagesColor.WithAlpha(0.5f));
+    EXPECT_EQ(image->color, skin_.imagesColor.WithAlpha(0.5f));
     SkinInfo other;
     other.imagesColor = Color{1, 0, 0, 1};
     Profile::SetCurrentSkin(&other);
     Frame();
-    EXPECT_EQ(image->color, skin.imagesColor.WithAlpha(0.5f));
+    EXPECT_EQ(image->color, skin_.imagesColor.WithAlpha(0.5f));
 }
 
 TEST_F(LayoutAdaptersTest, BackgroundImagesGetTheirOwnMaterial) {
@@ -59,15 +59,15 @@ TEST_F(LayoutAdaptersTest, BackgroundImagesGetTheirOwnMaterial) {
     shared->SetColor("_Color", Color::White());
     BackgroundImage* images[2];
     for (int i = 0; i < 2; ++i) {
-        Node* n = canvas->AddChild("Back" + std::to_string(i));
+        Node* n = canvas_->AddChild("Back" + std::to_string(i));
         images[i] = n->AddComponent<BackgroundImage>();
         images[i]->material = shared;
     }
     images[0]->node()->AddComponent<SkinBackgroundImage>();
     Frame();
     EXPECT_NE(images[0]->material, shared);
-    EXPECT_EQ(images[0]->material->GetColor("_Color"), skin.backgroundColor);
-    EXPECT_EQ(images[0]->material->GetColor("_Color2"), skin.backgroundColor);
+    EXPECT_EQ(images[0]->material->GetColor("_Color"), skin_.backgroundColor);
+    EXPECT_EQ(images[0]->material->GetColor("_Color2"), skin_.backgroundColor);
     EXPECT_EQ(shared->GetColor("_Color"), Color::White()) << "the shared material is untouched";
     EXPECT_EQ(images[1]->material, shared);
 }
@@ -80,14 +80,14 @@ TEST_F(LayoutAdaptersTest, CanvasMatchByScreenShape) {
     for (Case c : {Case{{1080, 2400}, 0}, Case{{1536, 2048}, 1}, Case{{1080, 1728}, 0}, Case{{1200, 1920}, 1}})
         EXPECT_EQ(CanvasAdjuster::MatchFor(c.screen), c.match) << c.screen.x << "x" << c.screen.y;
     UiSystem::SetScreenSize(Vec2{1536, 2048});
-    canvas->AddComponent<CanvasAdjuster>();
+    canvas_->AddComponent<CanvasAdjuster>();
     Frame();
-    EXPECT_EQ(canvas->GetComponent<Canvas>()->matchWidthOrHeight, 1);
+    EXPECT_EQ(canvas_->GetComponent<Canvas>()->matchWidthOrHeight, 1);
 }
 
 TEST_F(LayoutAdaptersTest, SafeAreaOnALongScreenAndAnEmptyReport) {
     UiSystem::SetScreenSize(Vec2{1080, 2340});
-    RectTransform* panel = AddRect(canvas, "Safe", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    RectTransform* panel = AddRect(canvas_, "Safe", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* safe = panel->node()->AddComponent<SafeArea>();
     Frame();
     EXPECT_TRUE(safe->isLong);
@@ -104,7 +104,7 @@ TEST_F(LayoutAdaptersTest, SafeAreaOnALongScreenAndAnEmptyReport) {
 }
 
 TEST_F(LayoutAdaptersTest, BannerLiftsTheBottomEdge) {
-    RectTransform* panel = AddRect(canvas, "Panel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    RectTransform* panel = AddRect(canvas_, "Panel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     panel->node()->AddComponent<RectTransformAdjuster>();
     Frame();
     EXPECT_EQ(panel->offsetMin(), (Vec2{0, 0}));
@@ -119,7 +119,7 @@ TEST_F(LayoutAdaptersTest, BannerLiftsTheBottomEdge) {
 }
 
 TEST_F(LayoutAdaptersTest, LoadingIndicatorShowsWholePercent) {
-    RectTransform* r = AddRect(canvas, "Loading", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 100});
+    RectTransform* r = AddRect(canvas_, "Loading", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 100});
     auto* text = r->node()->AddComponent<Text>();
     auto* indicator = r->node()->AddComponent<LoadingIndicator>();
     indicator->value = text;
@@ -133,7 +133,7 @@ TEST_F(LayoutAdaptersTest, LoadingIndicatorShowsWholePercent) {
 }
 
 TEST_F(LayoutAdaptersTest, SetSizeKeepsThePivotAndCornersLand) {
-    RectTransform* r = AddRect(canvas, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {200, 100}, {0, 1});
+    RectTransform* r = AddRect(canvas_, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {200, 100}, {0, 1});
     Frame();
     RectTransformUtils::SetSize(r, {400, 300});
     Frame();

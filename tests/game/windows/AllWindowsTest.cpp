@@ -71,8 +71,8 @@ protected:
     static std::vector<std::string> GameWindows() {
         std::vector<std::string> names;
         for (const std::string& full : Prefabs::RegisteredNames()) {
-            if (full.rfind(WindowsManager::RESOURCE_PREFIX, 0) != 0) continue;
-            std::string name = full.substr(std::string(WindowsManager::RESOURCE_PREFIX).size());
+            if (full.rfind(WindowsManager::kResourcePrefix, 0) != 0) continue;
+            std::string name = full.substr(std::string(WindowsManager::kResourcePrefix).size());
             if (name.rfind("Test", 0) == 0) continue;
             names.push_back(name);
         }

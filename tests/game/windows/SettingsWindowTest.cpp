@@ -41,7 +41,7 @@ protected:
         Localizing::Reset();
     }
     SettingsWindow* OpenSettings() {
-        auto* w = dynamic_cast<SettingsWindow*>(WindowsManager::ShowWindow(SettingsWindow::NAME, false));
+        auto* w = dynamic_cast<SettingsWindow*>(WindowsManager::ShowWindow(SettingsWindow::kName, false));
         Settle();
         return w;
     }
@@ -59,7 +59,7 @@ TEST_F(SettingsWindowTest, BothWindowsOpenCloseAndShowOnlyKnownKeys) {
         w->node()->GetComponentsInChildren<LocalizedText>(texts, true);
         std::set<std::string> keys;
         for (LocalizedText* t : texts) keys.insert(t->key);
-        if (name == LanguagesWindow::NAME) keys.insert("LanguageName");
+        if (name == LanguagesWindow::kName) keys.insert("LanguageName");
         EXPECT_FALSE(keys.empty());
         for (const std::string& key : keys)
             for (const std::string& language : Localizing::availableLanguages)
@@ -119,7 +119,7 @@ TEST_F(SettingsWindowTest, LanguageChangeRefillsTheOpenSettingsWindow) {
 
     settings->OnLanguageButtonClick();
     Settle();
-    auto* languages = dynamic_cast<LanguagesWindow*>(WindowsManager::GetOpenedWindow(LanguagesWindow::NAME));
+    auto* languages = dynamic_cast<LanguagesWindow*>(WindowsManager::GetOpenedWindow(LanguagesWindow::kName));
     ASSERT_NE(languages, nullptr);
     ASSERT_EQ(languages->buttons.size(), Localizing::availableLanguages.size());
     for (size_t i = 0; i < languages->buttons.size(); ++i) {
@@ -128,7 +128,7 @@ TEST_F(SettingsWindowTest, LanguageChangeRefillsTheOpenSettingsWindow) {
         EXPECT_EQ(b->language, Localizing::availableLanguages[i]);
         EXPECT_EQ(b->label->text(), Strings::Get("LanguageName").GetValue(b->language)) << "in its own language";
     }
-    EXPECT_TRUE(WindowsManager::IsWindowOpened(SettingsWindow::NAME)) << "settings stay open beneath";
+    EXPECT_TRUE(WindowsManager::IsWindowOpened(SettingsWindow::kName)) << "settings stay open beneath";
 
     int changes = 0;
     ScopedConnection counting = Localizing::OnLanguageChange.Connect([&] { ++changes; });
@@ -138,7 +138,7 @@ TEST_F(SettingsWindowTest, LanguageChangeRefillsTheOpenSettingsWindow) {
     Settle();
     EXPECT_EQ(Localizing::currentLanguage(), "ru");
     EXPECT_EQ(Preferences::Instance().GetString(Localizing::LOCALIZING_VAR_NAME), "ru");
-    EXPECT_FALSE(WindowsManager::IsWindowOpened(LanguagesWindow::NAME));
+    EXPECT_FALSE(WindowsManager::IsWindowOpened(LanguagesWindow::kName));
     EXPECT_EQ(settings->languageLabel->text(), "Ru");
     EXPECT_EQ(title->text(), Strings::Get("SettingsWindow_Title").GetValue("ru"));
     EXPECT_EQ(changes, 1);
@@ -146,11 +146,11 @@ TEST_F(SettingsWindowTest, LanguageChangeRefillsTheOpenSettingsWindow) {
     // The language in use: the window closes and nothing changes.
     settings->OnLanguageButtonClick();
     Settle();
-    languages = dynamic_cast<LanguagesWindow*>(WindowsManager::GetOpenedWindow(LanguagesWindow::NAME));
+    languages = dynamic_cast<LanguagesWindow*>(WindowsManager::GetOpenedWindow(LanguagesWindow::kName));
     ASSERT_NE(languages, nullptr);
     languages->buttons[1]->OnButtonClick();
     Settle();
-    EXPECT_FALSE(WindowsManager::IsWindowOpened(LanguagesWindow::NAME));
+    EXPECT_FALSE(WindowsManager::IsWindowOpened(LanguagesWindow::kName));
     EXPECT_EQ(changes, 1);
 }
 

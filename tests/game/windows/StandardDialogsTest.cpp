@@ -60,7 +60,7 @@ protected:
         return w;
     }
 
-    AssetSandbox sandbox;
+    AssetSandbox sandbox_;
 };
 
 TEST_F(StandardDialogsTest, AnswersCloseBeforeTheirCallbackUnlessToldNotTo) {
@@ -136,7 +136,7 @@ TEST_F(StandardDialogsTest, SaveTroubleIsToldOnceWhenADialogCanBeSeen) {
     Frame();
     auto* dialog = dynamic_cast<MessageDialog*>(WindowsManager::GetOpenedWindow("MessageDialog"));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->message->text(), Strings::Get(SaveTroubleNotice::MESSAGE_KEY).ToString());
+    EXPECT_EQ(dialog->message->text(), Strings::Get(SaveTroubleNotice::kMessageKey).ToString());
     Settle();
     dialog->OnOkButtonClick();
     Settle();
