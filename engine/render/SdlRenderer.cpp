@@ -28,7 +28,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer) : renderer_(sdlRenderer), li
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (const PrescaledCopy& p : prescaled_) SDL_DestroyTexture(p.texture);
+    for (const auto& entry : prescaled_) SDL_DestroyTexture(entry.second.texture);
     if (Current() == this) SetCurrent(nullptr);
     // Cached sprites hold textures of this renderer; drop them so a later renderer makes its own.
     Sprites::ClearCache();
@@ -117,6 +117,21 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
         DrawTrianglesNow(texture, vertices, indices);
         return;
     }
+    // Scattered quads (particles) meet the regions one by one: each is drawn only in the regions
+    // it touches, not once per region the whole group's bounds touch.
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    const size_t quads = vertices.size() / 4;
+    bool quadList = texture && software_ && quads > 1 && vertices.size() == quads * 4 && indices.size() == quads * 6;
+    for (size_t i = 0; quadList && i < indices.size(); ++i)
+        quadList = indices[i] == static_cast<int>(i / 6 * 4) + kQuad[i % 6];
+    if (!quadList) {
+        DrawInRegions(texture, vertices, indices);
+        return;
+    }
+    for (size_t q = 0; q < quads; ++q) DrawInRegions(texture, vertices.subspan(q * 4, 4), kQuad);
+}
+
+void SdlRenderer::DrawInRegions(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
     // Once for each region the draw's bounds meet, clipped to that region (and the caller's clip):
     // the regions do not overlap, so every pixel still gets each draw once, in order.
     float x0 = vertices[0].position.x, y0 = vertices[0].position.y, x1 = x0, y1 = y0;
@@ -348,18 +363,18 @@ bool SdlRenderer::DrawAlignedQuads(const Texture& texture, std::span<const Verte
 }
 
 SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& src, int w, int h, int flip) {
-    for (PrescaledCopy& p : prescaled_)
-        if (p.serial == texture.serial() && p.src.x == src.x && p.src.y == src.y && p.src.w == src.w &&
-            p.src.h == src.h && p.w == w && p.h == h && p.flip == flip) {
-            p.lastUse = frameClock_;
-            return p.texture;
-        }
+    const PrescaledKey key{texture.serial(), src.x, src.y, src.w, src.h, w, h, flip};
+    if (auto found = prescaled_.find(key); found != prescaled_.end()) {
+        found->second.lastUse = frameClock_;
+        return found->second.texture;
+    }
     // A few hundred at most (a particle takes a size for each whole pixel it shrinks through).
     constexpr size_t kMaxKept = 256;
     if (prescaled_.size() >= kMaxKept) {
-        auto oldest = std::min_element(prescaled_.begin(), prescaled_.end(),
-                                       [](const PrescaledCopy& a, const PrescaledCopy& b) { return a.lastUse < b.lastUse; });
-        SDL_DestroyTexture(oldest->texture);
+        auto oldest = std::min_element(prescaled_.begin(), prescaled_.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
+        SDL_DestroyTexture(oldest->second.texture);
         prescaled_.erase(oldest);
     }
     SDL_Texture* native = texture.native();
@@ -389,7 +404,7 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
     SDL_SetTextureColorMod(native, r, g, b);
     SDL_SetTextureAlphaMod(native, a);
     SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
-    prescaled_.push_back({texture.serial(), src, w, h, flip, scaled, frameClock_});
+    prescaled_.emplace(key, PrescaledCopy{scaled, frameClock_});
     return scaled;
 }
 
@@ -489,9 +504,9 @@ void SdlRenderer::EndFrame() {
     // are each drawn once), so only what stays on screen keeps its pixels.
     constexpr uint64_t kKeptFrames = 10;
     ++frameClock_;
-    std::erase_if(prescaled_, [&](const PrescaledCopy& p) {
-        if (frameClock_ - p.lastUse <= kKeptFrames) return false;
-        SDL_DestroyTexture(p.texture);
+    std::erase_if(prescaled_, [&](const auto& entry) {
+        if (frameClock_ - entry.second.lastUse <= kKeptFrames) return false;
+        SDL_DestroyTexture(entry.second.texture);
         return true;
     });
 }

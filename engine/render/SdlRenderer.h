@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <span>
 #include <vector>
 
@@ -73,6 +74,8 @@ private:
     };
     // After each shown frame: the clock of the kept scaled copies, and those unused go.
     void EndFrame();
+    // Draws the triangles once in each region they meet.
+    void DrawInRegions(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
     // Draws the triangles under the clip SDL holds now.
     void DrawTrianglesNow(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
     // Draws an upright single-colour textured quad as a copy; false when the triangles are not one.
@@ -117,14 +120,24 @@ private:
     };
     SpanFill& SpanFillFor(std::span<const Vertex> vertices, std::span<const int> indices, int width, int height);
 
+    struct PrescaledKey {
+        uint64_t serial;
+        int x, y, w, h;  // the texture's part
+        int width, height, flip;
+        bool operator==(const PrescaledKey&) const = default;
+    };
+    struct PrescaledKeyHash {
+        size_t operator()(const PrescaledKey& k) const {
+            size_t h = std::hash<uint64_t>()(k.serial);
+            for (int part : {k.x, k.y, k.w, k.h, k.width, k.height, k.flip}) h = h * 1000003u ^ std::hash<int>()(part);
+            return h;
+        }
+    };
     struct PrescaledCopy {
-        uint64_t serial = 0;
-        NativeRect src{};
-        int w = 0, h = 0, flip = 0;
         SDL_Texture* texture = nullptr;
         uint64_t lastUse = 0;
     };
-    std::vector<PrescaledCopy> prescaled_;
+    std::unordered_map<PrescaledKey, PrescaledCopy, PrescaledKeyHash> prescaled_;
     uint64_t frameClock_ = 0;
     std::vector<PixelRect> regions_;
     std::optional<NativeRect> userClip_;  // the clip the caller set, in game-area pixels
