@@ -362,8 +362,9 @@ bool SdlRenderer::DrawAlignedQuads(const Texture& texture, std::span<const Verte
     return true;
 }
 
-SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& src, int w, int h, int flip) {
-    const PrescaledKey key{texture.serial(), src.x, src.y, src.w, src.h, w, h, flip};
+SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& src, int w, int h, int flip,
+                                    uint32_t tint) {
+    const PrescaledKey key{texture.serial(), src.x, src.y, src.w, src.h, w, h, flip, tint};
     if (auto found = prescaled_.find(key); found != prescaled_.end()) {
         found->second.lastUse = frameClock_;
         return found->second.texture;
@@ -380,8 +381,8 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
     SDL_Texture* native = texture.native();
     SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!native || !scaled) return nullptr;
-    // Scaled as SDL scales it, straight into the texture (no blending, no tint); the tint and the
-    // blending come with the copy to the screen.
+    // Scaled as SDL scales it, straight into the texture (no blending; `tint` multiplied in); the
+    // blending, and any other tint, come with the copy to the screen.
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_Rect clip{};
     const bool clipped = previous && SDL_RenderIsClipEnabled(renderer_);
@@ -392,7 +393,7 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
     SDL_GetTextureColorMod(native, &r, &g, &b);
     SDL_GetTextureAlphaMod(native, &a);
     SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(native, 255, 255, 255);
+    SDL_SetTextureColorMod(native, static_cast<Uint8>(tint >> 16), static_cast<Uint8>(tint >> 8), static_cast<Uint8>(tint));
     SDL_SetTextureAlphaMod(native, 255);
     SDL_SetRenderTarget(renderer_, scaled);
     const SDL_Rect from{src.x, src.y, src.w, src.h};
@@ -449,21 +450,26 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
     SDL_FRect dst{left->position.x, top->position.y, right->position.x - left->position.x,
                   bottom->position.y - top->position.y};
     const int flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
+    Color mod = c;
     if (software_) {
         // The software renderer copies to whole pixels (it truncates the rectangle); a scaled or
-        // flipped copy goes through a kept texture of that size, so the copy itself is plain.
+        // flipped copy goes through a kept texture of that size, so the copy itself is plain. An
+        // opaque tint is kept in that texture too: a tinted blend is several times slower.
         const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
         if (w <= 0 || h <= 0) return true;
-        if (w != src.w || h != src.h || flip != 0) {
-            SDL_Texture* scaled = Prescaled(source, {src.x, src.y, src.w, src.h}, w, h, flip);
+        const bool bakeTint = ColorByte(c.a) == 255 && !(ColorByte(c.r) == 255 && ColorByte(c.g) == 255 && ColorByte(c.b) == 255);
+        if (w != src.w || h != src.h || flip != 0 || bakeTint) {
+            const Uint32 tint = bakeTint ? (Uint32{ColorByte(c.r)} << 16 | Uint32{ColorByte(c.g)} << 8 | ColorByte(c.b)) : 0xFFFFFFu;
+            SDL_Texture* scaled = Prescaled(source, {src.x, src.y, src.w, src.h}, w, h, flip, tint);
             if (!scaled) return false;
             texture = scaled;
             src = {0, 0, w, h};
             dst.w = static_cast<float>(w);
             dst.h = static_cast<float>(h);
+            if (bakeTint) mod = Color::White();
         }
     }
-    SDL_SetTextureColorMod(texture, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
+    SDL_SetTextureColorMod(texture, ColorByte(mod.r), ColorByte(mod.g), ColorByte(mod.b));
     SDL_SetTextureAlphaMod(texture, ColorByte(c.a));
     ++drawCalls_;
     const int result = SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr,

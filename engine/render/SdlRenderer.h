@@ -84,10 +84,10 @@ private:
     // Software renderer: draws the textured triangles quad by quad as copies when every quad is
     // an upright one (particles); false, drawing nothing, when one is not.
     bool DrawAlignedQuads(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices);
-    // Software renderer: `src` of `texture` scaled (and flipped) to `w` x `h`, kept while it is used, so
+    // Software renderer: `src` of `texture` scaled (and flipped, and tinted) to `w` x `h`, kept while it is used, so
     // that the copy to the screen is unscaled. SDL's scaled copies sample differently once a clip
     // cuts them; unscaled ones clip exactly, so a frame drawn in regions equals one drawn whole.
-    SDL_Texture* Prescaled(const Texture& texture, const NativeRect& src, int w, int h, int flip);
+    SDL_Texture* Prescaled(const Texture& texture, const NativeRect& src, int w, int h, int flip, uint32_t tint);
     // Fills an upright plain quad of one colour as a rectangle; false when the triangles are not one.
     bool FillAlignedQuad(std::span<const Vertex> vertices, std::span<const int> indices);
     // Software renderer: fills opaque single-colour triangles as row spans; false when they are not.
@@ -124,12 +124,14 @@ private:
         uint64_t serial;
         int x, y, w, h;  // the texture's part
         int width, height, flip;
+        uint32_t tint;  // 0xRRGGBB multiplied into the copy
         bool operator==(const PrescaledKey&) const = default;
     };
     struct PrescaledKeyHash {
         size_t operator()(const PrescaledKey& k) const {
             size_t h = std::hash<uint64_t>()(k.serial);
-            for (int part : {k.x, k.y, k.w, k.h, k.width, k.height, k.flip}) h = h * 1000003u ^ std::hash<int>()(part);
+            for (int part : {k.x, k.y, k.w, k.h, k.width, k.height, k.flip, static_cast<int>(k.tint)})
+                h = h * 1000003u ^ std::hash<int>()(part);
             return h;
         }
     };

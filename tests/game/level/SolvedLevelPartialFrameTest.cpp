@@ -40,7 +40,10 @@ TEST(SolvedLevelPartialFrameTest, ParticlesPromptAndHandDrawnInPartsEqualWholeFr
     // Solved, then past the moment the prompt fades in and the hand shows.
     ASSERT_EQ(runner.Run("frames 150\npick 0\npick 1\npick 2\npick 3\npick 4\nwait 5.5\n"), 0) << errors.str();
     const test::PartialFrameStats stats = test::ExpectPartialFramesMatchWhole(app, 30);
-    EXPECT_GE(stats.partialFrames, 20);
+    // The sparks and the prompt step on the ambient clock, half the frame rate: every other frame
+    // is unchanged, the rest are drawn in parts.
+    EXPECT_GE(stats.partialFrames, 12);
+    EXPECT_LT(stats.largestShare, 0.4);
     std::cout << "largest share drawn: " << stats.largestShare << "\n";
     app.Shutdown();
 }
