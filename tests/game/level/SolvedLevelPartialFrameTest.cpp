@@ -10,6 +10,7 @@
 #include "engine/app/Application.h"
 #include "engine/automation/ScriptRunner.h"
 #include "game/app/GameSetup.h"
+#include "game/purchases/PurchaseManager.h"
 #include "tests/support/PartialFrameCheck.h"
 #include "tests/support/TestServers.h"
 #include "tests/support/TestTempDir.h"
@@ -46,6 +47,7 @@ TEST(SolvedLevelPartialFrameTest, ParticlesPromptAndHandDrawnInPartsEqualWholeFr
     EXPECT_LT(stats.largestShare, 0.4);
     std::cout << "largest share drawn: " << stats.largestShare << "\n";
     app.Shutdown();
+    PurchaseManager::ResetForTests();  // the store of the shut-down game is gone
 }
 
 }  // namespace
