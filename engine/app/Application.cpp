@@ -179,10 +179,17 @@ void Application::DrawFrame() {
         if (inParts) {
             SdlRenderer& sdl = context_->sdlRenderer();
             if (!regions_.empty()) {
+                sdl.TakeInexactRegions();
                 sdl.SetRegions(regions_);
                 Draw(sdl);
                 sdl.SetRegions({});
-                if (!sdl.PresentRegions(regions_)) sdl.Present();
+                if (sdl.TakeInexactRegions()) {
+                    Draw(sdl);  // a large scaled copy was cut: this frame is drawn whole after all
+                    sdl.Present();
+                    regions_.clear();
+                } else if (!sdl.PresentRegions(regions_)) {
+                    sdl.Present();
+                }
             }
             shownRegions_.swap(regions_);
             if (!firstFramePresented_) ReportFirstFrame();

@@ -457,8 +457,19 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
         // opaque tint is kept in that texture too: a tinted blend is several times slower.
         const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
         if (w <= 0 || h <= 0) return true;
-        const bool bakeTint = ColorByte(c.a) == 255 && !(ColorByte(c.r) == 255 && ColorByte(c.g) == 255 && ColorByte(c.b) == 255);
-        if (w != src.w || h != src.h || flip != 0 || bakeTint) {
+        // Large ones (a screen-wide logo) are copied scaled as before, which keeps their
+        // memory; cut by a region such a copy samples differently, so the frame is then drawn
+        // whole (see TakeInexactRegions).
+        const bool scaledCopy = w != src.w || h != src.h || flip != 0;
+        if (scaledCopy && static_cast<long>(w) * h > kMaxPrescaledPixels && !regions_.empty() &&
+            !SDL_GetRenderTarget(renderer_)) {
+            SDL_Rect clip{};
+            SDL_RenderGetClipRect(renderer_, &clip);
+            const int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
+            if (x0 < clip.x || y0 < clip.y || x0 + w > clip.x + clip.w || y0 + h > clip.y + clip.h) inexactRegions_ = true;
+        }
+        if (scaledCopy && static_cast<long>(w) * h <= kMaxPrescaledPixels) {
+            const bool bakeTint = ColorByte(c.a) == 255;
             const Uint32 tint = bakeTint ? (Uint32{ColorByte(c.r)} << 16 | Uint32{ColorByte(c.g)} << 8 | ColorByte(c.b)) : 0xFFFFFFu;
             SDL_Texture* scaled = Prescaled(source, {src.x, src.y, src.w, src.h}, w, h, flip, tint);
             if (!scaled) return false;
@@ -508,13 +519,19 @@ void SdlRenderer::Present() {
 void SdlRenderer::EndFrame() {
     // Scaled copies not drawn for a few frames go (those of a picture growing through its sizes
     // are each drawn once), so only what stays on screen keeps its pixels.
-    constexpr uint64_t kKeptFrames = 10;
+    constexpr uint64_t kKeptFrames = 2;
     ++frameClock_;
     std::erase_if(prescaled_, [&](const auto& entry) {
         if (frameClock_ - entry.second.lastUse <= kKeptFrames) return false;
         SDL_DestroyTexture(entry.second.texture);
         return true;
     });
+}
+
+bool SdlRenderer::TakeInexactRegions() {
+    const bool inexact = inexactRegions_;
+    inexactRegions_ = false;
+    return inexact;
 }
 
 bool SdlRenderer::PresentRegions(std::span<const PixelRect> regions) {

@@ -62,6 +62,11 @@ public:
     // rest keeps the last frame's pixels); false when the window cannot, and the caller then
     // presents in full.
     bool PresentRegions(std::span<const PixelRect> regions);
+    // True (once) when the regions drawn since the last call cut a large scaled copy, which SDL
+    // then samples unlike a whole copy: the frame must be drawn whole instead.
+    bool TakeInexactRegions();
+    // Scaled copies up to this size go through a kept copy of their size (see Prescaled).
+    static constexpr long kMaxPrescaledPixels = 512 * 512;
     bool software() const { return software_; }
 
     SDL_Renderer* native() const { return renderer_; }
@@ -141,6 +146,7 @@ private:
     };
     std::unordered_map<PrescaledKey, PrescaledCopy, PrescaledKeyHash> prescaled_;
     uint64_t frameClock_ = 0;
+    bool inexactRegions_ = false;
     std::vector<PixelRect> regions_;
     std::optional<NativeRect> userClip_;  // the clip the caller set, in game-area pixels
     std::vector<NativeRect> presentScratch_;

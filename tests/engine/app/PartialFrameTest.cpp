@@ -111,6 +111,40 @@ TEST(PartialFrameTest, FramesDrawnInPartsEqualWholeFrames) {
     EXPECT_GT(stats.largestShare, 0.0);
 }
 
+TEST(PartialFrameTest, ACutThroughALargeScaledCopyIsDrawnWhole) {
+    // A screen-wide scaled picture is copied as SDL scales it, not through a kept copy; a region
+    // cutting it would sample it differently, so such frames are drawn whole.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    test::TempDir temp;
+    AppOptions options;
+    options.width = 600;
+    options.height = 800;
+    options.silent = true;
+    options.renderer = RendererChoice::Software;
+    options.dataDir = temp.path();
+    Application app(options);
+    ASSERT_TRUE(app.Init());
+    World& world = app.world();
+    auto* camera = world.CreateRoot("Camera")->AddComponent<Camera>();
+    camera->orthographicSize = 4;  // 100 pixels a unit
+    Node* backdrop = world.CreateRoot("Backdrop");
+    auto* sprite = backdrop->AddComponent<SpriteRenderer>();
+    sprite->sprite = Sprites::SoftCircle();
+    sprite->color = Color(0.8f, 0.6f, 0.2f);
+    backdrop->SetLocalScale(6.0f / sprite->sprite->worldSize().x);  // 600 x 600 pixels
+    Node* small = world.CreateRoot("Small");
+    auto* smallSprite = small->AddComponent<SpriteRenderer>();
+    smallSprite->sprite = Sprites::White();
+    small->SetLocalScale(0.3f / smallSprite->sprite->worldSize().x);
+    small->AddComponent<Spinner>();
+    const test::PartialFrameStats stats = test::ExpectPartialFramesMatchWhole(app, 5);
+    EXPECT_EQ(stats.partialFrames, 0);
+    // Without the large copy under it, the same change is drawn in parts.
+    backdrop->SetActive(false);
+    app.RunFrame();
+    EXPECT_GE(test::ExpectPartialFramesMatchWhole(app, 5).partialFrames, 4);
+}
+
 TEST(PartialFrameTest, AChangeOfMostOfTheScreenIsDrawnWhole) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     test::TempDir temp;
