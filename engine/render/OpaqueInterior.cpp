@@ -7,7 +7,7 @@
 
 namespace qv {
 
-PixelRect OpaqueWhiteInterior(const uint32_t* pixels, int width, int height, int pitch) {
+TexelRect OpaqueWhiteInterior(const uint32_t* pixels, int width, int height, int pitch) {
     constexpr uint32_t kWhite = 0xFFFFFFFFu;
     if (!pixels || width <= 0 || height <= 0) return {};
     const int cx = width / 2, cy = height / 2;
@@ -33,7 +33,7 @@ PixelRect OpaqueWhiteInterior(const uint32_t* pixels, int width, int height, int
     while (bottom + 1 < height && measure(bottom + 1)) ++bottom;
     // Bands of rows from cy - k to cy + k (as far as each side goes), narrowed to the runs they
     // hold in common; the widest area wins.
-    PixelRect best;
+    TexelRect best;
     int left = runs[static_cast<size_t>(cy)].left, right = runs[static_cast<size_t>(cy)].right;
     for (int k = 0;; ++k) {
         const int a = std::max(top, cy - k), b = std::min(bottom, cy + k);

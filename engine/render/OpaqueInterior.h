@@ -11,6 +11,6 @@ namespace qv {
 // The largest rectangle through the picture's centre, among those centred on it as far as the
 // picture allows, whose pixels are all opaque white (every bit set, in any 8-bit RGBA order);
 // empty when the centre pixel is not. `pitch` is the row length in pixels.
-PixelRect OpaqueWhiteInterior(const uint32_t* pixels, int width, int height, int pitch);
+TexelRect OpaqueWhiteInterior(const uint32_t* pixels, int width, int height, int pitch);
 
 }  // namespace qv

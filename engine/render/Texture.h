@@ -12,11 +12,11 @@ namespace qv {
 // How a texture is sampled when drawn larger or smaller than its pixels.
 enum class TextureFilter { Linear, Nearest };
 
-// A rectangle of texture pixels; empty when its width or height is not positive.
-struct PixelRect {
+// A rectangle of texture pixels (texels); empty when its width or height is not positive.
+struct TexelRect {
     int x = 0, y = 0, width = 0, height = 0;
     bool empty() const { return width <= 0 || height <= 0; }
-    bool operator==(const PixelRect&) const = default;
+    bool operator==(const TexelRect&) const = default;
 };
 
 class Texture {
@@ -41,8 +41,8 @@ public:
 
     // The part of the texture whose pixels are all opaque white (empty when unknown): drawn
     // unscaled with a colour, it shows that colour exactly, so renderers may fill it instead.
-    const PixelRect& opaqueWhiteInterior() const { return opaqueWhiteInterior_; }
-    void SetOpaqueWhiteInterior(PixelRect interior) { opaqueWhiteInterior_ = interior; }
+    const TexelRect& opaqueWhiteInterior() const { return opaqueWhiteInterior_; }
+    void SetOpaqueWhiteInterior(TexelRect interior) { opaqueWhiteInterior_ = interior; }
 
     // Ties the texture to the lifetime token of the renderer that created it: once the token is
     // gone the native texture counts as freed and is neither drawn nor destroyed again.
@@ -58,7 +58,7 @@ private:
     std::string name_;
     std::weak_ptr<void> owner_;
     bool hasOwner_ = false;
-    PixelRect opaqueWhiteInterior_;
+    TexelRect opaqueWhiteInterior_;
     uint64_t serial_;
     static inline uint64_t lastSerial_ = 0;
 };

@@ -17,9 +17,8 @@ class ScrollRect;
 
 class UiSystem {
 public:
-    // Early hook, after Input is filled: lays out when there is pointer, wheel or arrow-key input,
-    // then dispatches presses, drags, releases and the wheel to Buttons and ScrollRects, and
-    // records which touches landed on the interface.
+    // Early hook, after Input is filled: lays out, then dispatches presses, drags, releases and
+    // the wheel to Buttons and ScrollRects, and records which touches landed on the interface.
     static void ProcessInput();
     // Layout hook: places every rectangle of every canvas, top-down. Safe to call any time
     // (automation calls it before reading rectangles of nodes made this frame).

@@ -28,7 +28,7 @@ TEST(OpaqueInteriorTest, FindsTheWhiteMiddleThroughTheCentre) {
     struct Case {
         const char* what;
         std::vector<std::string> rows;
-        PixelRect expected;
+        TexelRect expected;
     };
     const std::vector<Case> cases = {
         {"all white", {"####", "####", "####"}, {0, 0, 4, 3}},
@@ -45,7 +45,7 @@ TEST(OpaqueInteriorTest, FindsTheWhiteMiddleThroughTheCentre) {
         SCOPED_TRACE(c.what);
         const std::vector<uint32_t> pixels = Picture(c.rows);
         const int w = static_cast<int>(c.rows[0].size()), h = static_cast<int>(c.rows.size());
-        const PixelRect found = OpaqueWhiteInterior(pixels.data(), w, h, w);
+        const TexelRect found = OpaqueWhiteInterior(pixels.data(), w, h, w);
         EXPECT_EQ(found, c.expected) << found.x << "," << found.y << " " << found.width << "x" << found.height;
         for (int y = found.y; y < found.y + found.height; ++y)
             for (int x = found.x; x < found.x + found.width; ++x) ASSERT_EQ(pixels[static_cast<size_t>(y * w + x)], kWhite);
@@ -70,11 +70,11 @@ TEST(OpaqueInteriorTest, FillingTheMiddleDrawsTheSamePixelsAsBlendingItAll) {
         }
     auto texture = renderer.CreateTexture(rgba.data(), kW, kH, "pill");
     ASSERT_TRUE(texture);
-    const PixelRect middle = OpaqueWhiteInterior(packed.data(), kW, kH, kW);
-    ASSERT_EQ(middle, (PixelRect{50, 0, 140, 100}));
+    const TexelRect middle = OpaqueWhiteInterior(packed.data(), kW, kH, kW);
+    ASSERT_EQ(middle, (TexelRect{50, 0, 140, 100}));
 
     int calls = 0;  // draw calls of the picture's copy
-    auto draw = [&](PixelRect interior, Color tint, std::optional<Rect> clip, Rect uv) {
+    auto draw = [&](TexelRect interior, Color tint, std::optional<Rect> clip, Rect uv) {
         texture->SetOpaqueWhiteInterior(interior);
         renderer.Clear(Color(0.2f, 0.4f, 0.6f));
         const Vec2 band[4] = {{0, 300}, {200, 300}, {200, 0}, {0, 0}};  // something to blend over

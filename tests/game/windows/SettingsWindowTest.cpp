@@ -80,17 +80,16 @@ TEST_F(SettingsWindowTest, RowLabelsStayClearOfTheirIcons) {
         SCOPED_TRACE(row);
         Node* button = w->node()->Find(std::string("Container/Content/") + row);
         ASSERT_NE(button, nullptr);
-        if (!button->activeInHierarchy()) continue;  // the consent row outside the EU: not laid out
         const Rect label = RectTransform::Of(button->Find("Label"))->ScreenRect();
         for (const char* icon : {"Icon", "SoundOnIcon", "SoundOffIcon"}) {
             Node* n = button->Find(icon);
-            if (!n || !n->activeInHierarchy()) continue;
+            if (!n) continue;
             ++rows;
             const Rect r = RectTransform::Of(n)->ScreenRect();
             EXPECT_GT(label.x, r.x + r.width) << icon;
         }
     }
-    EXPECT_EQ(rows, 3);  // the sound icon shown, the language and the policy icons
+    EXPECT_EQ(rows, 5);
 }
 
 TEST_F(SettingsWindowTest, SoundToggleStoresTheSwitchAndTapsOnlyWhenOn) {
