@@ -48,10 +48,10 @@ protected:
         server_.SetIndex(404, "");  // no daily levels unless a test publishes some
         DailyLevels::SetHttpClient(&http_);
         DailyLevels::SetBundleCache(&cache);
-        world.AddHook(FrameHook::Early, [this] { http_.Poll(); });
-        Node* app = world.CreateRoot("App");
+        world_.AddHook(FrameHook::Early, [this] { http_.Poll(); });
+        Node* app = world_.CreateRoot("App");
         app->AddComponent<DailyLevels>();
-        world.DontDestroyOnLoad(app);
+        world_.DontDestroyOnLoad(app);
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
         Info::Init();
@@ -59,7 +59,7 @@ protected:
         RegisterSettingsWindows();
     }
     void TearDown() override {
-        world.Clear();
+        world_.Clear();
         WindowsFixture::TearDown();
         SocialManager::ResetForTests();
         Profile::ResetForTests();
@@ -95,11 +95,11 @@ protected:
     }
     // Loads the scene and runs its first frames.
     void Open(const std::string& scene) {
-        ASSERT_TRUE(world.scenes().Load(scene));
+        ASSERT_TRUE(world_.scenes().Load(scene));
         Frames(3);
     }
     Node* Find(const std::string& path) const {
-        for (const auto& root : world.sceneRoots())
+        for (const auto& root : world_.sceneRoots())
             if (path.rfind(root->name() + "/", 0) == 0)
                 if (Node* n = root->Find(path.substr(root->name().size() + 1))) return n;
         return nullptr;

@@ -22,7 +22,7 @@ inline const char* kTwoLevelCatalogue = R"({
 class ProfileFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        prefs = &FreshPreferences();
+        prefs_ = &FreshPreferences();
         DailyLevels::ResetForTests();
         Profile::ResetForTests();
         Info::Init();
@@ -33,14 +33,14 @@ protected:
         Info::Reset();
     }
     void UseTwoLevels() {
-        sandbox.Write("Levels/levels", kTwoLevelCatalogue);
+        sandbox_.Write("Levels/levels", kTwoLevelCatalogue);
         Info::Init();
     }
     LevelsListProfile& list() { return *Profile::levelsList; }
     LevelState StateOf(const char* id) { return list().GetLevel(id)->state(); }
 
-    AssetSandbox sandbox;  // a copy of the fixture assets that tests may change
-    Preferences* prefs = nullptr;
+    AssetSandbox sandbox_;  // a copy of the fixture assets that tests may change
+    Preferences* prefs_ = nullptr;
 };
 
 }  // namespace qv::test

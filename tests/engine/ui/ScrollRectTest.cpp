@@ -188,12 +188,12 @@ TEST_F(ScrollRectTest, ContentOutsideTheViewportIsClippedForDrawsAndHits) {
     // Item0 now lies above the viewport, at pixels -40..160.
     EXPECT_EQ(UiSystem::RaycastTop({540, 100}), nullptr);
     EXPECT_EQ(UiSystem::ButtonAt({540, 700}), items_[3]->node()->GetComponent<Button>());
-    ASSERT_EQ(renderer.draws.size(), 11u);
-    for (const auto& d : renderer.draws) {
+    ASSERT_EQ(renderer_.draws.size(), 11u);
+    for (const auto& d : renderer_.draws) {
         ASSERT_TRUE(d.clip.has_value());
         EXPECT_TRUE(RectNear(*d.clip, {240, 560, 600, 800}));
     }
-    EXPECT_FALSE(renderer.clip.has_value());  // removed after the canvas
+    EXPECT_FALSE(renderer_.clip.has_value());  // removed after the canvas
 }
 
 TEST_F(ScrollRectTest, ContentShorterThanTheViewStaysAtTheTop) {

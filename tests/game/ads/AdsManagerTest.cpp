@@ -45,13 +45,13 @@ protected:
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
         RegisterConsentWindow();
-        world.AddHook(FrameHook::Early, [this] { http_.Poll(); });
+        world_.AddHook(FrameHook::Early, [this] { http_.Poll(); });
         Fresh();
     }
     // A new run: no manager, no windows, empty preferences, a new network, the default answers.
     void Fresh(bool keepPreferences = false) {
         AdsManager::ResetForTests();  // the ads go while their network exists
-        if (adsNode_) world.Destroy(adsNode_);
+        if (adsNode_) world_.Destroy(adsNode_);
         adsNode_ = nullptr;
         WindowsManager::HideAllWindows(true);
         Frame();
@@ -65,7 +65,7 @@ protected:
         server_.SetCountry(200, R"({"countryCode": "US"})");
         server_.SetConfig(200, kConfig);
         UseServer(server_.BaseUrl() + "json");
-        events.clear();
+        events_.clear();
         watched_.clear();
     }
     void TearDown() override {
@@ -88,7 +88,7 @@ protected:
     void StartManager() {
         AdsManager::networkOverride = network_.get();
         AdsManager::httpOverride = &http_;
-        adsNode_ = world.CreateRoot("Ads");
+        adsNode_ = world_.CreateRoot("Ads");
         adsNode_->AddComponent<AdsManager>();
         RunUntil([] { return AdsManager::configLoaded(); });
     }
@@ -107,11 +107,11 @@ protected:
     }
     void LoadScene() { ScenesManager::OnLoadComplete.Raise(); }
     void Watch(Event<>& event, const std::string& name) {
-        watched_.emplace_back(event.Connect([this, name] { events.push_back(name); }));
+        watched_.emplace_back(event.Connect([this, name] { events_.push_back(name); }));
     }
     void TapNamed(const std::string& name) {
         Node* node = nullptr;
-        world.ForEachRoot([&](Node* root) {
+        world_.ForEachRoot([&](Node* root) {
             if (!node) node = Find(root, name);
         });
         ASSERT_NE(node, nullptr) << name;
@@ -147,7 +147,7 @@ TEST_F(AdsManagerTest, InterstitialWaitsItsIntervalLoadsAndShowsAtTheNextSceneCh
         LoadScene();  // still loading: nothing is shown
         EXPECT_EQ(AdsManager::interstitialInterval(), wait);
         RunTo(Time::unscaledTime() + 0.5);
-        EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
+        EXPECT_EQ(events_, (std::vector<std::string>{"loaded"}));
 
         EXPECT_FALSE(AdsManager::isInterstitialShown());
         LoadScene();
@@ -159,7 +159,7 @@ TEST_F(AdsManagerTest, InterstitialWaitsItsIntervalLoadsAndShowsAtTheNextSceneCh
         EXPECT_TRUE(AdsManager::isInterstitialShown());
         TapNamed("InterstitialCloseButton");
         EXPECT_FALSE(AdsManager::isInterstitialShown());
-        EXPECT_EQ(events, (std::vector<std::string>{"loaded", "closed"}));
+        EXPECT_EQ(events_, (std::vector<std::string>{"loaded", "closed"}));
         EXPECT_FALSE(AdsManager::hasInterstitial());
 
         RunTo(shownAt + 39.9);
@@ -178,8 +178,8 @@ TEST_F(AdsManagerTest, RewardedVideoPaidOutRestartsTheInterstitialTimer) {
     RunTo(t0 + 20);
     AdsManager::ShowRewarded();
     AdsManager::ShowRewarded();  // ignored while one is in progress
-    RunUntil([this] { return events.size() == 3; });
-    EXPECT_EQ(events, (std::vector<std::string>{"show", "finished", "hide"}));
+    RunUntil([this] { return events_.size() == 3; });
+    EXPECT_EQ(events_, (std::vector<std::string>{"show", "finished", "hide"}));
     const double rewardedAt = AdsManager::lastInterstitialTime();
     EXPECT_GT(rewardedAt, t0 + 20);
     RunTo(t0 + 30.5);
@@ -199,7 +199,7 @@ TEST_F(AdsManagerTest, PurchaseEndsBannerAndInterstitialsForGoodAlsoAfterARestar
     platform::Product bought;
     bought.definition = {"quorvel_10hints", "quorvel_10hints", platform::ProductType::Consumable};
     PurchaseManager::OnPurchase.Raise(bought);
-    EXPECT_EQ(events, (std::vector<std::string>{"banner shown", "banner hidden"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"banner shown", "banner hidden"}));
     EXPECT_FALSE(AdsManager::isBannerShown());
     EXPECT_EQ(AdsManager::bannerHeight(), 0) << "the banner view is gone";
     EXPECT_EQ(Preferences::Instance().GetInt("HasPurchases"), 1);

@@ -88,7 +88,7 @@ TEST_F(AppTest, AReturningPlayerLandsInTheLobby) {
         scenes_.clear();
         firstFlags_.clear();
         interstitialSwitches_ = 0;
-        prefs->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":)" + std::to_string(state) + ",}]}");
+        prefs_->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":)" + std::to_string(state) + ",}]}");
         StartApp();
         EXPECT_EQ(scenes_, std::vector<std::string>{"Lobby"});
         EXPECT_EQ(firstFlags_, std::vector<bool>{true});
@@ -110,7 +110,7 @@ TEST_F(AppTest, ASecondStartUpComponentRemovesItselfAndChangesNothing) {
 }
 
 TEST_F(AppTest, APackagingFaultStopsTheStartUpWithItsReason) {
-    sandbox.Write("Levels/levels", R"({"eps":[],"ths":[]})");
+    sandbox_.Write("Levels/levels", R"({"eps":[],"ths":[]})");
     StartApp();
     EXPECT_NE(App::startupError().find("Levels/levels"), std::string::npos);
     EXPECT_NE(App::startupError().find("eps"), std::string::npos);

@@ -32,9 +32,9 @@ protected:
         WindowsManager::CreatePersistent();
         RegisterConsumablesWindows();
         LinkBlitz();
-        BlitzControl::playSoundFX = [this](const std::string& name) { sounds.push_back(name); };
+        BlitzControl::playSoundFX = [this](const std::string& name) { sounds_.push_back(name); };
         WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
-        sandbox.Write("strings", R"({"languages": ["en"], "strings": [
+        sandbox_.Write("strings", R"({"languages": ["en"], "strings": [
             {"key": "Level_RecordMessage", "en": "New record!"},
             {"key": "BlitzControl_ScoreTitle", "en": "Score"},
             {"key": "BlitzControl_TimeOnLevelTitle", "en": "Level time"},
@@ -63,7 +63,7 @@ protected:
         BlitzWindow::PrepareRun(BlitzMode::Easy);
         Profile::blitzTimeReserve = reserve;
         OpenLevel("1", GameMode::Blitz);
-        sounds.clear();
+        sounds_.clear();
         return BlitzControl::instance;
     }
     void SolveLevel() {
@@ -84,11 +84,11 @@ protected:
             }
             for (size_t i = 0; i < node->childCount(); ++i) visit(node->child(i));
         };
-        world.ForEachRoot(visit);
+        world_.ForEachRoot(visit);
         return n;
     }
     int CountSounds(const std::string& name) {
-        return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
+        return static_cast<int>(std::count(sounds_.begin(), sounds_.end(), name));
     }
     ConfirmDialog* Question() {
         return dynamic_cast<ConfirmDialog*>(WindowsManager::GetOpenedWindow("ConfirmDialog"));
@@ -96,7 +96,7 @@ protected:
     void PressBack() {
         Input::BeginFrame();
         Input::PressKey(Key::Escape);
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
     }
 
     std::vector<std::string> scenes_;

@@ -22,8 +22,8 @@ protected:
         WindowsManager::CreatePersistent();
         RegisterBlitzWindows();
         WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
-        WindowsHooks::playSound = [this](std::string_view name) { sounds.emplace_back(name); };
-        sandbox.Write("strings", R"({"languages": ["en"], "strings": [
+        WindowsHooks::playSound = [this](std::string_view name) { sounds_.emplace_back(name); };
+        sandbox_.Write("strings", R"({"languages": ["en"], "strings": [
             {"key": "BlitzDescription_Message", "en": "Race the clock"},
             {"key": "BlitzWindow_EasyRecord", "en": "Record: {0}"},
             {"key": "BlitzWindow_HardRecord", "en": "Best: {0}"},
@@ -156,13 +156,13 @@ TEST_F(BlitzWindowsTest, OnlyTheOkButtonLeavesTheFinishWindowToTheLobby) {
     w->OnOutsideClick();
     Input::BeginFrame();
     Input::PressKey(Key::Escape);
-    world.Frame(1.0f / 60);
+    world_.Frame(1.0f / 60);
     Seconds(1);
     EXPECT_TRUE(WindowsManager::IsWindowOpened("BlitzFinishWindow"));
     EXPECT_TRUE(scenes_.empty());
     w->OnOkButtonClick();
     EXPECT_EQ(scenes_, (std::vector<std::string>{"Lobby"}));
-    EXPECT_EQ(sounds.back(), "tap");
+    EXPECT_EQ(sounds_.back(), "tap");
 }
 
 }  // namespace

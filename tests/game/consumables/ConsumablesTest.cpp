@@ -72,12 +72,12 @@ protected:
         network_ = std::make_unique<platform::HouseAdNetwork>(ads);
         network_->Initialize("test-app");
         AdsManager::networkOverride = network_.get();
-        errors.clear();  // the levels list's own note about the daily downloader
+        errors_.clear();  // the levels list's own note about the daily downloader
     }
     void TearDown() override {
         WindowsManager::HideAllWindows(true);
         Frame();
-        if (purchaseNode_) world.Destroy(purchaseNode_);
+        if (purchaseNode_) world_.Destroy(purchaseNode_);
         Frame();
         AdsManager::ResetForTests();
         PurchaseManager::ResetForTests();
@@ -97,7 +97,7 @@ protected:
         s.processingDelay = 0.1f;
         store_ = std::make_unique<platform::LocalPurchaseService>(s);
         PurchaseManager::serviceOverride = store_.get();
-        purchaseNode_ = world.CreateRoot("Purchases");
+        purchaseNode_ = world_.CreateRoot("Purchases");
         purchaseNode_->AddComponent<PurchaseManager>();
         Frame();
         if (wait) Seconds(0.3f);
@@ -143,7 +143,7 @@ TEST_F(ConsumablesTest, WordFormsFollowTheThreeFormRule) {
 TEST_F(ConsumablesTest, TwoInitCallsStartOneInitialisationAndAFailureAllowsARetry) {
     CountingStore counting;
     PurchaseManager::serviceOverride = &counting;
-    purchaseNode_ = world.CreateRoot("Purchases");
+    purchaseNode_ = world_.CreateRoot("Purchases");
     purchaseNode_->AddComponent<PurchaseManager>();
     Frame();  // its start calls Init
     PurchaseManager::Init();
@@ -157,7 +157,7 @@ TEST_F(ConsumablesTest, TwoInitCallsStartOneInitialisationAndAFailureAllowsARetr
     EXPECT_EQ(fails, 1);
     PurchaseManager::Init();
     EXPECT_EQ(counting.calls, 2) << "a later Init tries again";
-    world.Destroy(purchaseNode_);
+    world_.Destroy(purchaseNode_);
     purchaseNode_ = nullptr;
     Frame();
     EXPECT_EQ(counting.listener, nullptr) << "the manager leaves the store when it goes";
@@ -235,7 +235,7 @@ TEST_F(ConsumablesTest, HintWindowGreyedAtZeroEarnsAHintByVideoWithoutReopening)
                                       Fmt("HintWindow_HintsCount_One", {"1", "hint"}));
     EXPECT_FALSE(WindowsManager::IsWindowOpened("WaitingWindow"));
     EXPECT_EQ(Messages(), (Strings_{"Hint: " + Fmt("GotHints_Message", {"1", "hint"})}));
-    events.clear();
+    events_.clear();
     WindowsManager::GetOpenedWindow("MessageDialog")->Close();
     Settle();
     // Back in the window, a "+1" rises beside the count, with its sound, and goes.
@@ -243,7 +243,7 @@ TEST_F(ConsumablesTest, HintWindowGreyedAtZeroEarnsAHintByVideoWithoutReopening)
     ASSERT_NE(gain, nullptr);
     EXPECT_EQ(gain->GetComponent<Text>()->text(), "+1");
     EXPECT_GT(RectTransform::Of(gain)->anchoredPosition.y, RectTransform::Of(w->message->node())->anchoredPosition.y);
-    EXPECT_NE(std::find(events.begin(), events.end(), "sound score"), events.end());
+    EXPECT_NE(std::find(events_.begin(), events_.end(), "sound score"), events_.end());
     Seconds(1.2f);
     EXPECT_EQ(w->message->node()->parent()->Find("CountGain"), nullptr);
     EXPECT_NEAR(w->message->node()->localScale().x, 1, 1e-3f) << "the count settles back";
@@ -363,12 +363,12 @@ TEST_F(ConsumablesTest, JumpFromFrontierFourToSevenSpendsThreeSkipsAndMarksTheLe
         w->OnSkipButtonClick();
         w->OnSkipButtonClick();  // a second tap before the scene changes does nothing more
         if (!c.enabled) {
-            EXPECT_TRUE(scenes.empty());
+            EXPECT_TRUE(scenes_.empty());
             WindowsManager::HideAllWindows(true);
             Frames(3);
         }
     }
-    EXPECT_EQ(scenes, (Strings_{"Level"}));
+    EXPECT_EQ(scenes_, (Strings_{"Level"}));
     EXPECT_EQ(Profile::skipsCount(), 0);
     for (int i = 4; i < 7; ++i)
         EXPECT_EQ(Profile::levelsList->GetLevel(levels[static_cast<size_t>(i)].id)->state(), LevelState::Skipped) << i;
@@ -382,14 +382,14 @@ TEST_F(ConsumablesTest, SkippingTheCurrentLevelMarksItOnlyInNormalMode) {
     for (GameMode mode : {GameMode::Normal, GameMode::Blitz}) {
         Profile::gameMode = mode;
         Profile::currentLevel = Profile::levelsList->GetLevel(Info::episodes[0].levels[0].id);
-        nextLevels.clear();
+        nextLevels_.clear();
         auto* w = Open<SkipWindow>("SkipWindow");
         Settle();
         EXPECT_EQ(w->messageText, Strings::Get("SkipWindow_SkipCurrent").ToString());
         const int skips = Profile::skipsCount();
         w->OnSkipButtonClick();
         EXPECT_EQ(Profile::skipsCount(), skips - 1);
-        EXPECT_EQ(nextLevels, std::vector<bool>{false});
+        EXPECT_EQ(nextLevels_, std::vector<bool>{false});
         EXPECT_EQ(Profile::currentLevel->state(), mode == GameMode::Normal ? LevelState::Skipped : LevelState::Uncompleted);
         Profile::currentLevel->SetState(LevelState::Uncompleted);
         WindowsManager::HideAllWindows(true);
@@ -457,7 +457,7 @@ TEST_F(ConsumablesTest, EveryConsumableWindowShowsOnlyKeysOfEveryLanguage) {
         w->Close();
         Settle();
     }
-    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+    EXPECT_TRUE(errors_.empty()) << (errors_.empty() ? "" : errors_.front());
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ protected:
     }
     void TearDown() override {
         OsServices::SetLauncher(std::move(previousLauncher));
-        world.Clear();
+        world_.Clear();
         OrbelGames::ResetForTests();
         OrbelGames::httpOverride = nullptr;
         ScenesManager::ResetForTests();
@@ -96,8 +96,8 @@ protected:
     }
     // Creates the component (as the game does at start-up) and waits for the download's answer.
     OrbelGames* Start(bool wait = true) {
-        Node* host = world.CreateRoot("CrossPromoHost");
-        world.DontDestroyOnLoad(host);
+        Node* host = world_.CreateRoot("CrossPromoHost");
+        world_.DontDestroyOnLoad(host);
         auto* games = host->AddComponent<OrbelGames>();
         Frame();
         if (wait) RunUntil([games] { return !games->loadStarted; });
@@ -111,7 +111,7 @@ protected:
     // Starts the scene manager and opens the lobby through it, as the game does.
     void OpenLobbyThroughScenesManager() {
         if (!SceneManager::IsRegistered("Empty")) SceneManager::Register("Empty", [] { World::Current().CreateRoot("Empty"); });
-        ScenesManager::Create(world);
+        ScenesManager::Create(world_);
         ScenesManager::LoadScene("Lobby", true);
         Frames(90);
     }
@@ -156,7 +156,7 @@ TEST_F(OrbelGamesTest, ThePromotionTargetIsAnotherGameOfTheCatalogue) {
         ASSERT_TRUE(OrbelGames::currentGameDescription());
         const auto& target = OrbelGames::crossPromoGameDescription();
         EXPECT_EQ(target ? target->id : "", c.expected);
-        world.Clear();
+        world_.Clear();
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(OrbelGamesTest, TheRevisionDecidesNewnessAndIsStoredAtOnce) {
         EXPECT_EQ(Preferences::Instance().GetString(OrbelGames::ORBELGAMES_PREFS_KEY),
                   OrbelGames::StoredState(c.published, {"x"}))
             << "the followed promotions are kept";
-        world.Clear();
+        world_.Clear();
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(OrbelGamesTest, StoredStateIsExactToTheCharacterAndAnUnreadableOneIsKeptA
     OrbelGames* games = Start();
     EXPECT_EQ(games->storedRevision, 7);
     EXPECT_EQ(games->visitedCrossPromo, (std::vector<std::string>{"a", "b"}));
-    world.Clear();
+    world_.Clear();
 
     OrbelGames::ResetForTests();
     prefs.SetString(OrbelGames::ORBELGAMES_PREFS_KEY, "{not json");
@@ -212,7 +212,7 @@ TEST_F(OrbelGamesTest, ACatalogueThatIsNotJsonOrAFailedDownloadRaisesTheError) {
         EXPECT_EQ(loadErrors, 1);
         EXPECT_FALSE(OrbelGames::isLoaded());
         EXPECT_TRUE(OrbelGames::descriptions().empty());
-        world.Clear();
+        world_.Clear();
     }
 }
 
@@ -276,12 +276,12 @@ TEST_F(OrbelGamesTest, TheWindowOpensInTheLobbyInEveryRunUntilThePromotionIsFoll
     Settle();
     EXPECT_FALSE(CrossPromoOpen());
     EXPECT_TRUE(opened.empty());
-    world.Clear();
+    world_.Clear();
 
     // Second run: the lobby is current when the catalogue arrives; play follows the promotion.
     OrbelGames::ResetForTests();
     ScenesManager::ResetForTests();
-    manager = WindowsManager::CreatePersistent();
+    manager_ = WindowsManager::CreatePersistent();
     OpenLobbyThroughScenesManager();
     Start();
     Wait();
@@ -291,12 +291,12 @@ TEST_F(OrbelGamesTest, TheWindowOpensInTheLobbyInEveryRunUntilThePromotionIsFoll
     EXPECT_FALSE(CrossPromoOpen());
     EXPECT_EQ(opened, (std::vector<std::string>{"https://games.example/a"}));
     EXPECT_EQ(Preferences::Instance().GetString(OrbelGames::ORBELGAMES_PREFS_KEY), R"({"r":1,"cp":"a"})");
-    world.Clear();
+    world_.Clear();
 
     // Third run, after a restart: never again.
     OrbelGames::ResetForTests();
     ScenesManager::ResetForTests();
-    manager = WindowsManager::CreatePersistent();
+    manager_ = WindowsManager::CreatePersistent();
     Preferences::Open(data.path());  // the stored state as the next start reads it
     OpenLobbyThroughScenesManager();
     Start();
@@ -351,12 +351,12 @@ TEST_F(OrbelGamesTest, TheDeveloperButtonHidesItselfAndTheWindowResetsOrComplete
         auto* dialog = dynamic_cast<ConfirmDialog*>(WindowsManager::GetOpenedWindow("ConfirmDialog"));
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->kind, MessageDialog::Kind::Question);
-        scenes.clear();
+        scenes_.clear();
         dialog->OnYesButtonClick();
         Frame();
         EXPECT_EQ(prefs.GetString(Profile::InfoKey()), expectedInfo);
         EXPECT_EQ(prefs.GetString(LevelsListProfile::InfoKey()), expectedList);
-        EXPECT_EQ(scenes, (std::vector<std::string>{"Lobby"}));
+        EXPECT_EQ(scenes_, (std::vector<std::string>{"Lobby"}));
         WindowsManager::HideAllWindows(true);
         Settle();
     }

@@ -109,7 +109,7 @@ TEST_F(DailyLevelsTest, EscapedIndexIsMergedStoredAndAnnounced) {
     EXPECT_TRUE(list().hasNewDailyLevels);
     EXPECT_EQ(list().dailyLevelsCount, 1);
     EXPECT_EQ(StateOf("d1"), LevelState::Skipped);
-    EXPECT_EQ(prefs->GetString("LevelsList.Daily"),
+    EXPECT_EQ(prefs_->GetString("LevelsList.Daily"),
               R"({"ths":[{"id":"space","c":"000080"}],"eps":[{"lvs":[{"id":"d1","p":"d1b","th":"space"}]}]})");
 
     // The lobby asks again: the stored index is merged first, so the fresh one brings nothing new.
@@ -122,7 +122,7 @@ TEST_F(DailyLevelsTest, EscapedIndexIsMergedStoredAndAnnounced) {
 
 TEST_F(DailyLevelsTest, FailedOrUnreadableIndexKeepsTheStoredOne) {
     const std::string stored = R"({"eps":[{"lvs":[{"id":"d1","p":"d1b"}]}]})";
-    prefs->SetString("LevelsList.Daily", stored);
+    prefs_->SetString("LevelsList.Daily", stored);
     for (auto [status, body] : {std::pair{404, std::string("{}")}, std::pair{200, std::string("<html>busy</html>")}}) {
         SCOPED_TRACE(body);
         server_.SetIndex(status, body);
@@ -137,7 +137,7 @@ TEST_F(DailyLevelsTest, FailedOrUnreadableIndexKeepsTheStoredOne) {
         EXPECT_EQ(errors, 1);
         EXPECT_EQ(loaded, 0);
         EXPECT_FALSE(list().isDailyLevelsLoaded);
-        EXPECT_EQ(prefs->GetString("LevelsList.Daily"), stored);
+        EXPECT_EQ(prefs_->GetString("LevelsList.Daily"), stored);
         EXPECT_EQ(list().levels.size(), 6u);
     }
     Answers answers;

@@ -23,7 +23,7 @@ protected:
         Node* canvas = MakeCanvas("Canvas");
         AddImage(canvas, "Button", {0, 700}, {200, 200});  // screen rect about (440..640, 160..360)
         Frame();
-        manager_ = world.CreateRoot("Touch")->AddComponent<TouchManager>();
+        manager_ = world_.CreateRoot("Touch")->AddComponent<TouchManager>();
         taps_ = TouchManager::OnTap.Connect([this](const TapGesture&) { ++tapCount_; });
     }
     void TearDown() override {

@@ -105,10 +105,10 @@ protected:
         DeploymentSettings::SetCurrent(deployment);
         DailyLevels::SetHttpClient(&http_);
         DailyLevels::SetBundleCache(&cache);
-        world.AddHook(FrameHook::Early, [this] { http_.Poll(); });
-        Node* app = world.CreateRoot("App");
+        world_.AddHook(FrameHook::Early, [this] { http_.Poll(); });
+        Node* app = world_.CreateRoot("App");
         app->AddComponent<DailyLevels>();
-        world.DontDestroyOnLoad(app);
+        world_.DontDestroyOnLoad(app);
 
         Profile::ResetForTests();
         Info::Reset();
@@ -117,17 +117,17 @@ protected:
         for (int i = 1; i <= 12; ++i) {
             easy += std::string(i > 1 ? "," : "") + R"({"id": ")" + std::to_string(i) + R"(", "p": ")" +
                     std::to_string(i) + R"(", "t": {"en": "Easy )" + std::to_string(i) + R"("}})";
-            sandbox.Write("Levels/Easy/" + std::to_string(i), kLevelText);
+            sandbox_.Write("Levels/Easy/" + std::to_string(i), kLevelText);
         }
         for (int i = 1; i <= 3; ++i) {
             hard += std::string(i > 1 ? "," : "") + R"({"id": "h)" + std::to_string(i) + R"(", "p": "h)" +
                     std::to_string(i) + R"("})";
-            sandbox.Write("Levels/Hard/h" + std::to_string(i), kLevelText);
+            sandbox_.Write("Levels/Hard/h" + std::to_string(i), kLevelText);
         }
-        sandbox.Write("Levels/levels", R"({"eps": [
+        sandbox_.Write("Levels/levels", R"({"eps": [
             {"id": "easy", "p": "Levels/Easy", "t": {"en": "Easy"}, "lvs": [)" + easy + R"(]},
             {"id": "hard", "p": "Levels/Hard", "t": {"en": "Hard"}, "lvs": [)" + hard + R"(]}], "ths": []})");
-        sandbox.Write("strings", R"({"languages": ["en"], "strings": [
+        sandbox_.Write("strings", R"({"languages": ["en"], "strings": [
             {"key": "RateUs_Message", "en": "Do you like the game?"},
             {"key": "LoadingLevel_Message", "en": "Loading the level"},
             {"key": "LoadingLevel_ErrorRepeat", "en": "The level did not load. Try again?"},
@@ -150,7 +150,7 @@ protected:
         Frame();
     }
     void TearDown() override {
-        world.Clear();
+        world_.Clear();
         Log::SetSink(std::move(previousSink_));
         OsServices::SetLauncher(std::move(previousLauncher_));
         WindowsHooks::Reset();
@@ -191,7 +191,7 @@ protected:
     void PressBackAndSettle() {
         Input::BeginFrame();
         Input::PressKey(Key::Escape);
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
         Seconds(1);
     }
     // Runs frames, paced to real time, until `done` holds.
@@ -457,7 +457,7 @@ TEST_F(LevelProgressionTest, PauseSkipReachesTheOpenLevel) {
     }
     Profile::currentTheme = nullptr;
 
-    world.Clear();
+    world_.Clear();
     Frame();
     errors_.clear();
     WindowsHooks::PlayNextLevel(false);

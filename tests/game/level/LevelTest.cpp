@@ -158,15 +158,15 @@ TEST(ShapeRendererTest, TriangulatesAConcavePolygonIntoItsArea) {
 
 TEST_F(LevelFixture, ForwardAndBackwardChainsSolveWithTheirSounds) {
     for (bool backwards : {false, true}) {
-        sounds.clear();
+        sounds_.clear();
         Level* level = OpenLevel("1");
         ASSERT_NE(level, nullptr);
         ASSERT_EQ(level->images.size(), 5u);
         EXPECT_EQ(Time::timeScale(), 1) << "time runs once the slide-in ends";
         for (int k = 0; k < 5; ++k) Pick(backwards ? 4 - k : k);
-        EXPECT_EQ(sounds, (std::vector<std::string>{"select_2", "select_3", "select_4", "select_5", "correct"}));
+        EXPECT_EQ(sounds_, (std::vector<std::string>{"select_2", "select_3", "select_4", "select_5", "correct"}));
         EXPECT_TRUE(level->completed);
-        world.Clear();
+        world_.Clear();
         Frame();
     }
 }
@@ -175,7 +175,7 @@ TEST_F(LevelFixture, EachRightPickOfASevenPictureChainSoundsOneStepHigher) {
     Level* level = OpenLevel("3");
     ASSERT_EQ(level->images.size(), 7u);
     for (int k = 0; k < 7; ++k) Pick(k);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"select_2", "select_3", "select_4", "select_5", "select_6",
+    EXPECT_EQ(sounds_, (std::vector<std::string>{"select_2", "select_3", "select_4", "select_5", "select_6",
                                                 "select_7", "correct"}));
 }
 
@@ -186,7 +186,7 @@ TEST_F(LevelFixture, WrongSecondPickResetsAndReshuffles) {
     for (int i = 0; i < 6; ++i) before.push_back(Picture(i)->positionIndex);
     Pick(2);
     Pick(3);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"select_2", "wrong"}));
+    EXPECT_EQ(sounds_, (std::vector<std::string>{"select_2", "wrong"}));
     EXPECT_TRUE(level->selectedImages.empty());
     // The wrong moment: the broken link shows a moment, shakes and fades, while nothing is selected.
     ConnectionLine* broken = level->lines[0].Get();
@@ -216,10 +216,10 @@ TEST_F(LevelFixture, WrongSecondPickResetsAndReshuffles) {
     EXPECT_EQ(broken->lineRenderer->startColor, Info::skins[0].selectionColor);
     EXPECT_EQ(Picture(3)->spriteRenderer->color, Picture(3)->unselectedColor());
 
-    sounds.clear();
+    sounds_.clear();
     Pick(5);
     Pick(3);  // after 5 must come 4
-    EXPECT_EQ(sounds, (std::vector<std::string>{"select_2", "wrong"}));
+    EXPECT_EQ(sounds_, (std::vector<std::string>{"select_2", "wrong"}));
     EXPECT_EQ(level->resetsCountToHint, 2);
 }
 
@@ -231,17 +231,17 @@ TEST_F(LevelFixture, TwoFingersLandingTogetherPickOnlyTheFirstPicture) {
     Input::BeginFrame();
     Input::PressPointer(1, a);
     Input::PressPointer(2, b);
-    world.Frame(1.0f / 60);
+    world_.Frame(1.0f / 60);
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{0});
     Input::BeginFrame();
     Input::ReleasePointer(2, b);  // the ignored finger lifts, the first stays down
     Input::MovePointer(1, a);
-    world.Frame(1.0f / 60);
+    world_.Frame(1.0f / 60);
     Input::BeginFrame();
     Input::ReleasePointer(1, a);
-    world.Frame(1.0f / 60);
+    world_.Frame(1.0f / 60);
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{0});
-    EXPECT_EQ(sounds, std::vector<std::string>{"select_2"});
+    EXPECT_EQ(sounds_, std::vector<std::string>{"select_2"});
     Pick(1);  // with the first finger up, the next lands
     EXPECT_EQ(SelectedIndexes(), (std::vector<int>{0, 1}));
 }
@@ -249,9 +249,9 @@ TEST_F(LevelFixture, TwoFingersLandingTogetherPickOnlyTheFirstPicture) {
 TEST_F(LevelFixture, TappingASelectedPictureChangesNothing) {
     OpenLevel("1");
     Pick(0);
-    sounds.clear();
+    sounds_.clear();
     Pick(0);
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(sounds_.empty());
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{0});
 }
 
@@ -299,7 +299,7 @@ TEST_F(LevelFixture, GroupStandsHigherWithBannerAndInBlitz) {
     EXPECT_NEAR(level->node()->localPosition().y - plain, 0.7f, 1e-4f);
     AdsManager::HideBanner();
     EXPECT_NEAR(level->node()->localPosition().y, plain, 1e-4f);
-    world.Clear();
+    world_.Clear();
     Frame();
     Level* blitz = OpenLevel("1", GameMode::Blitz);
     EXPECT_NEAR(blitz->node()->localPosition().y - plain, 0.2f, 1e-4f);
@@ -308,7 +308,7 @@ TEST_F(LevelFixture, GroupStandsHigherWithBannerAndInBlitz) {
 TEST_F(LevelFixture, GroupStandsAboveTheMiddleOfTheSafeArea) {
     const float plain = OpenLevel("1")->node()->localPosition().y;
     EXPECT_NEAR(plain, 0.6f, 1e-3f) << "a screen without insets: 0.6 above its middle";
-    world.Clear();
+    world_.Clear();
     Frame();
     // Insets of 192 pixels below and 96 above on the 1920-pixel-high screen.
     SafeArea::SetDeviceSafeAreaSource([] { return Rect{0, 192, 1080, 1920 - 192 - 96}; });
@@ -419,7 +419,7 @@ TEST_F(LevelFixture, LayersAndLinesFollowThePicks) {
 
 TEST_F(LevelFixture, LineCutBackGrowthAndRegrowth) {
     Profile::SetCurrentSkin(&Info::skins[0]);
-    Node* node = world.CreateRoot("Line");
+    Node* node = world_.CreateRoot("Line");
     auto* line = node->AddComponent<ConnectionLine>();
     line->lineRenderer = node->AddComponent<LineRenderer>();
     Frame();
@@ -454,7 +454,7 @@ TEST_F(LevelFixture, CameraAndBackgroundFollowScreenBannerAndMode) {
     EXPECT_NEAR(camera->orthographicSize, 9.6f, 1e-4f);
     EXPECT_EQ(camera->backgroundColor, Info::skins[0].backgroundColor);
     Node* background = nullptr;
-    for (auto& root : world.sceneRoots())
+    for (auto& root : world_.sceneRoots())
         if (root->name() == "hills") background = root.get();
     ASSERT_NE(background, nullptr);
     auto* scenery = background->GetComponent<LevelBackground>();
@@ -472,11 +472,11 @@ TEST_F(LevelFixture, CameraAndBackgroundFollowScreenBannerAndMode) {
     EXPECT_NEAR(scenery->layers[1]->localPosition().x, 0.1f * lean.x, 1e-4f);
     EXPECT_EQ(LevelBackground::LayerPosition(2, 0, {}), (Vec3{0, -12.2f, 0}));
 
-    world.Clear();
+    world_.Clear();
     Frame();
     AdsManager::ResetForTests();
     OpenLevel("1", GameMode::Blitz);
-    for (auto& root : world.sceneRoots())
+    for (auto& root : world_.sceneRoots())
         if (root->name() == "hills") background = root.get();
     EXPECT_NEAR(background->GetComponent<LevelBackground>()->bottom->localPosition().y, -9.6f + 0.7f, 1e-4f);
 }
@@ -491,7 +491,7 @@ TEST_F(LevelFixture, TallScreenWidensTheVisibleHeight) {
 TEST_F(LevelFixture, AScreenThatChangesShapeRefitsTheLevel) {
     OpenLevel("1");
     Node* background = nullptr;
-    for (auto& root : world.sceneRoots())
+    for (auto& root : world_.sceneRoots())
         if (root->name() == "hills") background = root.get();
     ASSERT_NE(background, nullptr);
     const float groupY = Level::instance->node()->localPosition().y;
@@ -516,7 +516,7 @@ TEST_F(LevelFixture, FinishMessagesDoNotRepeatWithinTwentyOneSolves) {
         for (int k = 0; k < 5; ++k) Pick(k);
         keys.push_back(Level::instance->recordMessages->lastKey());
         EXPECT_NE(keys.back(), "");
-        world.Clear();
+        world_.Clear();
         Frame();
     }
     for (size_t i = 0; i < keys.size(); ++i)
@@ -562,14 +562,14 @@ TEST_F(LevelFixture, AfterASolveThePromptToContinueFadesInAndPulses) {
 }
 
 TEST_F(LevelFixture, LevelWithoutALayoutShowsNoPictures) {
-    sandbox.Write("Levels/Easy/1", R"({"ims": [{"p": "a"}, {"p": "b"}, {"p": "c"}, {"p": "d"}, {"p": "e"}]})");
+    sandbox_.Write("Levels/Easy/1", R"({"ims": [{"p": "a"}, {"p": "b"}, {"p": "c"}, {"p": "d"}, {"p": "e"}]})");
     Profile::currentLevel = Profile::levelsList->LoadLevelInfo("1");
     // A description that somehow holds four pictures cannot be laid out: no pictures, no crash.
     auto info = std::make_shared<LevelInfo>(*Profile::currentLevel->info);
     info->images.pop_back();
     Profile::currentLevel->info = info;
     Profile::SetCurrentSkin(&Info::skins[0]);
-    world.scenes().Load("Level");
+    world_.scenes().Load("Level");
     Frame(3);
     ASSERT_NE(Level::instance, nullptr);
     EXPECT_TRUE(Level::instance->images.empty());

@@ -14,7 +14,7 @@ namespace {
 class TutorialFixture : public LevelFixture {
 protected:
     Tutorial* tutorial() {
-        for (auto& root : world.sceneRoots())
+        for (auto& root : world_.sceneRoots())
             if (auto* t = root->GetComponentInChildren<Tutorial>(true)) return t;
         return nullptr;
     }
@@ -102,7 +102,7 @@ TEST_F(TutorialFixture, OffOutsideModeNormalAndOtherLevels) {
         OpenLevel(id, mode);
         EXPECT_FALSE(tutorial()->node()->activeInHierarchy()) << id << " in mode " << static_cast<int>(mode);
         EXPECT_FALSE(hand()->visible());
-        world.Clear();
+        world_.Clear();
         Frame();
     }
 }

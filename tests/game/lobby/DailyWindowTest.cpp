@@ -110,15 +110,15 @@ TEST_F(DailyWindowTest, AFailedDownloadLeavesTheWindowOpenAndATapRetries) {
     EXPECT_EQ(TopMessage()->kind, MessageDialog::Kind::NoInternet);
     EXPECT_EQ(TopMessage()->message->text(), Localized("LoadingLevel_Error"));
     EXPECT_NE(Window(), nullptr) << "the daily window stays open under the error";
-    EXPECT_TRUE(scenes.empty());
+    EXPECT_TRUE(scenes_.empty());
     TopMessage()->Close();
     Settle();
     EXPECT_FALSE(WindowsManager::IsWindowOpened("WaitingWindow"));
 
     server_.bundles["bde0"] = ColourBundle();
     Window()->OnEasyButtonClick();
-    RunUntil([&] { return !scenes.empty(); });
-    EXPECT_EQ(scenes.back(), "Level");
+    RunUntil([&] { return !scenes_.empty(); });
+    EXPECT_EQ(scenes_.back(), "Level");
     EXPECT_EQ(Profile::gameMode, GameMode::Daily);
     ASSERT_NE(Profile::currentLevel, nullptr);
     EXPECT_EQ(Profile::currentLevel->id(), "de0");
@@ -127,9 +127,9 @@ TEST_F(DailyWindowTest, AFailedDownloadLeavesTheWindowOpenAndATapRetries) {
     EXPECT_NE(Profile::currentLevel->assetBundle, nullptr);
 
     // Loaded now: the level plays at once, without a waiting window.
-    scenes.clear();
+    scenes_.clear();
     Window()->OnEasyButtonClick();
-    EXPECT_EQ(scenes, std::vector<std::string>{"Level"});
+    EXPECT_EQ(scenes_, std::vector<std::string>{"Level"});
 }
 
 }  // namespace

@@ -81,12 +81,12 @@ TEST_F(LevelsListSceneTest, TapsOpenTheLevelOrTheSkipWindow) {
     StartProfile(1);
     Open("LevelsList");
     Click(std::string(kPreset) + "LevelItem0");
-    ASSERT_EQ(scenes.size(), 1u);
-    EXPECT_EQ(scenes[0], "Level");
+    ASSERT_EQ(scenes_.size(), 1u);
+    EXPECT_EQ(scenes_[0], "Level");
     EXPECT_EQ(Profile::currentLevel->id(), Info::episodes[0].levels[0].id);
-    scenes.clear();
+    scenes_.clear();
     Click(std::string(kPreset) + "LevelItem5");  // locked: asks for a skip, stays here
-    EXPECT_TRUE(scenes.empty());
+    EXPECT_TRUE(scenes_.empty());
 }
 
 TEST_F(LevelsListSceneTest, ThemeModeReturnsToThemesAndNumbersByEpisode) {
@@ -184,8 +184,8 @@ TEST_F(ThemesListTest, ATilePerThemeWithCompletedLevelsAndTheDescriptionOnce) {
     ThemeItem* first = themes()->themeItems.front().Get();
     first->OnButtonClick();
     EXPECT_EQ(Profile::currentTheme, first->theme);
-    ASSERT_EQ(scenes.size(), 1u);
-    EXPECT_EQ(scenes[0], "LevelsList");
+    ASSERT_EQ(scenes_.size(), 1u);
+    EXPECT_EQ(scenes_[0], "LevelsList");
 }
 
 TEST_F(ThemesListTest, CreditsContentHoldsEveryLineSoThatItScrolls) {

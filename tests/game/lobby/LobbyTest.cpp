@@ -257,18 +257,18 @@ TEST_F(LobbyTest, ButtonsSetTheModeAndPageBeforeLoading) {
     for (const Case& c : {Case{"EasyButton", "LevelsList", GameMode::Normal, 0},
                           Case{"HardButton", "LevelsList", GameMode::Normal, 1},
                           Case{"ThemesButton", "ThemesList", GameMode::Theme, 1}}) {
-        scenes.clear();
+        scenes_.clear();
         Click(std::string(kModes) + c.button);
-        ASSERT_EQ(scenes.size(), 1u) << c.button;
-        EXPECT_EQ(scenes[0], c.scene);
+        ASSERT_EQ(scenes_.size(), 1u) << c.button;
+        EXPECT_EQ(scenes_[0], c.scene);
         EXPECT_EQ(Profile::gameMode, c.mode);
         EXPECT_EQ(Profile::levelsList->pageIndex, c.page);
     }
     // Our games opens the games screen in the normal mode.
     Profile::gameMode = GameMode::Theme;
-    scenes.clear();
+    scenes_.clear();
     Click("Lobby/SafeArea/Content/Bar/OurGamesButton");
-    EXPECT_EQ(scenes, (std::vector<std::string>{"OrbelGames"}));
+    EXPECT_EQ(scenes_, (std::vector<std::string>{"OrbelGames"}));
     EXPECT_EQ(Profile::gameMode, GameMode::Normal);
     // Leaderboards while signed out: the message.
     Click("Lobby/SafeArea/Content/Bar/LeaderboardsButton");
@@ -298,7 +298,7 @@ TEST_F(LobbyTest, FromAFreshProfileFiveLevelsOpenTheHardList) {
     EXPECT_EQ(TextAt(std::string(kModes) + "EasyButton/EasyCount"), "5/" + std::to_string(Info::presetEasyLevelsCount()));
     ASSERT_TRUE(Active(std::string(kModes) + "HardButton"));
     Click(std::string(kModes) + "HardButton");
-    EXPECT_EQ(scenes, (std::vector<std::string>{"LevelsList"}));
+    EXPECT_EQ(scenes_, (std::vector<std::string>{"LevelsList"}));
     Open("LevelsList");
     const std::string items = "LevelsList/SafeArea/Content/ScrollRect/ScrollContent/PresetLevelsGroup/";
     EXPECT_NE(Find(items + "LevelItem0")->GetComponent<UncompletedLevelItem>(), nullptr);

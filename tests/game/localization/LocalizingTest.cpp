@@ -20,14 +20,14 @@ protected:
     void SetUp() override {
         test::FreshPreferences();
         Localizing::Reset();
-        Localizing::SetDeviceLanguageSource([this] { return device; });
+        Localizing::SetDeviceLanguageSource([this] { return device_; });
     }
     void TearDown() override {
         Localizing::SetDeviceLanguageSource({});
         Localizing::Reset();
         HindiCorrector::ConfigureForShapingRenderer();
     }
-    std::string device;
+    std::string device_;
     test::ScopedAssetsRoot assets{test::FixtureAssets()};
 };
 
@@ -43,7 +43,7 @@ TEST_F(LocalizingTest, StartLanguageIsTheStoredOneElseTheDevicesWhenAvailable) {
         Preferences& prefs = test::FreshPreferences();
         if (c.stored) prefs.SetString("Language", c.stored);
         Localizing::Reset();
-        device = c.device;
+        device_ = c.device;
         Localizing::Init();
         EXPECT_EQ(Localizing::currentLanguage(), c.expected);
         // Init writes nothing: a detected language is detected again at the next start.

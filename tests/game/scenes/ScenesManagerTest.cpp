@@ -19,10 +19,10 @@ protected:
         if (!SceneManager::IsRegistered("Empty")) SceneManager::Register("Empty", [] { World::Current().CreateRoot("Empty"); });
         for (const char* name : {"Lobby", "LevelsList"})
             if (!SceneManager::IsRegistered(name)) SceneManager::Register(name, [name] { World::Current().CreateRoot(name); });
-        manager_ = ScenesManager::Create(world);
+        manager_ = ScenesManager::Create(world_);
         loads_ = ScenesManager::OnLoadComplete.Connect([this] {
             ++loadCount_;
-            sceneAtLoad_ = world.scenes().activeSceneName();
+            sceneAtLoad_ = world_.scenes().activeSceneName();
             coveredAtLoad_ = fade()->shown();
         });
     }
@@ -106,10 +106,10 @@ TEST_F(ScenesManagerTest, ASecondCallWhileCoveringDoesNotRestartAndTheLaterNameW
 }
 
 TEST_F(ScenesManagerTest, ADuplicateManagerGoesAway) {
-    EXPECT_EQ(ScenesManager::Create(world), nullptr);
+    EXPECT_EQ(ScenesManager::Create(world_), nullptr);
     Frame();
     int managers = 0;
-    for (auto& root : world.persistentRoots()) managers += root->GetComponent<ScenesManager>() ? 1 : 0;
+    for (auto& root : world_.persistentRoots()) managers += root->GetComponent<ScenesManager>() ? 1 : 0;
     EXPECT_EQ(managers, 1);
     EXPECT_EQ(ScenesManager::instance(), manager_);
 }

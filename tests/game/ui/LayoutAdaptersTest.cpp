@@ -147,7 +147,7 @@ TEST_F(LayoutAdaptersTest, SetSizeKeepsThePivotAndCornersLand) {
 }
 
 TEST_F(LayoutAdaptersTest, ParticlesMoveOnRealTimeAtTimeScaleZero) {
-    Node* n = world.CreateRoot("Sparks");
+    Node* n = world_.CreateRoot("Sparks");
     auto* p = n->AddComponent<ParticleSystem>();
     p->emissionRate = 60;
     n->AddComponent<UnscaledTimeParticle>();

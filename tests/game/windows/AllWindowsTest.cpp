@@ -90,7 +90,7 @@ TEST_F(AllWindowsTest, EveryWindowOpensClosesAndShowsOnlyKnownKeys) {
 
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        errors.clear();
+        errors_.clear();
         Window* w = WindowsManager::ShowWindow(name, false);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->node()->name(), name);
@@ -117,7 +117,7 @@ TEST_F(AllWindowsTest, EveryWindowOpensClosesAndShowsOnlyKnownKeys) {
         EXPECT_FALSE(WindowsManager::isAllWindowsClosed()) << "closes with an animation";
         Settle();
         EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
-        EXPECT_TRUE(errors.empty()) << errors.front();
+        EXPECT_TRUE(errors_.empty()) << errors_.front();
     }
 }
 

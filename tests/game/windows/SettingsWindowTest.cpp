@@ -68,7 +68,7 @@ TEST_F(SettingsWindowTest, BothWindowsOpenCloseAndShowOnlyKnownKeys) {
         Settle();
         EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
     }
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 // A long label (wrapped or shrunk) must not run under the icon at the left of its row.
@@ -97,7 +97,7 @@ TEST_F(SettingsWindowTest, SoundToggleStoresTheSwitchAndTapsOnlyWhenOn) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->soundOnIcon->activeSelf());
     EXPECT_FALSE(w->soundOffIcon->activeSelf());
-    events.clear();
+    events_.clear();
     w->OnSoundButtonClick();
     EXPECT_FALSE(SoundManager::soundEnabled());
     EXPECT_EQ(Preferences::Instance().GetString(SoundManager::SOUND_VAR_NAME), "Off");
@@ -107,7 +107,7 @@ TEST_F(SettingsWindowTest, SoundToggleStoresTheSwitchAndTapsOnlyWhenOn) {
     EXPECT_TRUE(SoundManager::soundEnabled());
     EXPECT_TRUE(w->soundOnIcon->activeSelf());
     // The tap is asked for after each switch; the sound manager drops the one made while off.
-    EXPECT_EQ(events, (std::vector<std::string>{"sound tap", "sound tap"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"sound tap", "sound tap"}));
 }
 
 TEST_F(SettingsWindowTest, LanguageChangeRefillsTheOpenSettingsWindow) {

@@ -24,7 +24,7 @@ TEST_F(WindowsManagerTest, PlainWindowShowsAndHidesAtOnceInCallbackOrder) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->type, "TestPlain");
     EXPECT_EQ(w->node()->name(), "TestPlain");
-    EXPECT_EQ(w->node()->parent(), manager->windowsLayer);
+    EXPECT_EQ(w->node()->parent(), manager_->windowsLayer);
     // The opener configures after the request: the callbacks of an instant show already ran.
     Record(w);
     EXPECT_TRUE(w->shown());
@@ -33,12 +33,12 @@ TEST_F(WindowsManagerTest, PlainWindowShowsAndHidesAtOnceInCallbackOrder) {
     EXPECT_EQ(WindowsManager::GetOpenedWindow("TestPlain"), w);
 
     w->Close();
-    EXPECT_EQ(events, (Events{"HideStart", "HideComplete"}));
+    EXPECT_EQ(events_, (Events{"HideStart", "HideComplete"}));
     EXPECT_EQ(managerEvents, (Events{"show TestPlain", "hide TestPlain"}));
     EXPECT_EQ(WindowsManager::openedWindowsCount(), 0);
     EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
     Frame();
-    EXPECT_EQ(manager->windowsLayer->childCount(), 0u);
+    EXPECT_EQ(manager_->windowsLayer->childCount(), 0u);
 }
 
 TEST_F(WindowsManagerTest, AnimatedWindowCallbacksAndBackKeyDuringAndAfterShow) {
@@ -47,17 +47,17 @@ TEST_F(WindowsManagerTest, AnimatedWindowCallbacksAndBackKeyDuringAndAfterShow) 
     PressBack();  // during the frame waits: ignored
     Frames(5);
     PressBack();  // during the growth: ignored
-    EXPECT_EQ(events, (Events{"ShowStart"}));
+    EXPECT_EQ(events_, (Events{"ShowStart"}));
     Settle();
-    EXPECT_EQ(events, (Events{"ShowStart", "ShowComplete"}));
+    EXPECT_EQ(events_, (Events{"ShowStart", "ShowComplete"}));
 
     PressBack();
-    EXPECT_EQ(events, (Events{"ShowStart", "ShowComplete", "Cancel", "HideStart"}));
+    EXPECT_EQ(events_, (Events{"ShowStart", "ShowComplete", "Cancel", "HideStart"}));
     EXPECT_EQ(WindowsManager::openedWindowsCount(), 0);
     EXPECT_FALSE(WindowsManager::isAllWindowsClosed()) << "still collapsing";
     EXPECT_FALSE(WindowsManager::isBackKeyFree());
     Settle();
-    EXPECT_EQ(events.back(), "HideComplete");
+    EXPECT_EQ(events_.back(), "HideComplete");
     EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
 }
 
@@ -67,24 +67,24 @@ TEST_F(WindowsManagerTest, BackKeyGoesOnlyToTheTopmostAndNeverAlsoToTheScene) {
     Record(below, "below ");
     Record(top, "top ");
     Settle();
-    events.clear();
+    events_.clear();
     top->closeOnClickOutside = false;
     PressBack();
-    EXPECT_EQ(events, (Events{"top Cancel"}));
+    EXPECT_EQ(events_, (Events{"top Cancel"}));
     EXPECT_FALSE(WindowsManager::isBackKeyFree());
     EXPECT_TRUE(top->shown());
 
     // The backdrop of the topmost window takes outside clicks the same way.
-    events.clear();
+    events_.clear();
     top->closeOnClickOutside = true;
     Tap({20, 20});
-    EXPECT_EQ(events, (Events{"top Cancel", "top HideStart"}));
+    EXPECT_EQ(events_, (Events{"top Cancel", "top HideStart"}));
 
     // A press that closes the last window does not reach the scene in the same frame.
     Settle();
-    events.clear();
+    events_.clear();
     PressBack();
-    EXPECT_EQ(events, (Events{"below Cancel", "below HideStart"}));
+    EXPECT_EQ(events_, (Events{"below Cancel", "below HideStart"}));
     EXPECT_FALSE(WindowsManager::isBackKeyFree());
     Settle();
     PressBack();
@@ -102,7 +102,7 @@ TEST_F(WindowsManagerTest, SecondRequestReturnsTheSameWindowOnceListedAtTheTop) 
     Settle();
     EXPECT_EQ(again, first);
     EXPECT_EQ(shows, 3);
-    EXPECT_EQ(events, (Events{"ShowStart", "ShowComplete"})) << "the show is not replayed";
+    EXPECT_EQ(events_, (Events{"ShowStart", "ShowComplete"})) << "the show is not replayed";
     EXPECT_EQ(WindowsManager::GetOpenedWindows(), (std::vector<Window*>{other, first}));
     EXPECT_EQ(first->node()->siblingIndex(), 1u);
 
@@ -126,12 +126,12 @@ TEST_F(WindowsManagerTest, RequestDuringHideAnimationOpensAFreshWindowThatStays)
     EXPECT_TRUE(fresh->closeOnClickOutside) << "a fresh instance has its defaults";
     Record(fresh, "new ");
     Settle();
-    EXPECT_EQ(events, (Events{"old ShowStart", "old ShowComplete", "old HideStart", "new ShowStart", "old HideComplete",
+    EXPECT_EQ(events_, (Events{"old ShowStart", "old ShowComplete", "old HideStart", "new ShowStart", "old HideComplete",
                               "new ShowComplete"}));
     EXPECT_TRUE(ListIsSound());
     EXPECT_EQ(WindowsManager::GetOpenedWindow("TestWide"), fresh);
     EXPECT_TRUE(fresh->showComplete);
-    EXPECT_EQ(manager->windowsLayer->childCount(), 1u);
+    EXPECT_EQ(manager_->windowsLayer->childCount(), 1u);
     fresh->Close();
     Settle();
     EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
@@ -176,22 +176,22 @@ TEST_F(WindowsManagerTest, HideAllWindows) {
     WindowsManager::HideAllWindows(true);
     EXPECT_EQ(allHides, 2);
     EXPECT_EQ(singleHides, 0);
-    EXPECT_EQ(events, (Events{"ShowStart", "HideStart", "HideComplete"})) << "an immediate wide hide ends at once";
+    EXPECT_EQ(events_, (Events{"ShowStart", "HideStart", "HideComplete"})) << "an immediate wide hide ends at once";
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(WindowsManager::GetOpenedWindows(), (std::vector<Window*>{opened}))
         << "a window opened during the sweep stays listed";
     Frame();
-    EXPECT_EQ(manager->dialogsLayer->childCount(), 0u) << "the centre window went at once";
+    EXPECT_EQ(manager_->dialogsLayer->childCount(), 0u) << "the centre window went at once";
     EXPECT_TRUE(ListIsSound());
 }
 
 TEST_F(WindowsManagerTest, DialogsLayerDrawsAboveTheWindowsLayer) {
     Window* dialog = WindowsManager::ShowDialog("TestCenter", false);
     Window* window = WindowsManager::ShowWindow("TestWide", false);
-    EXPECT_EQ(dialog->node()->parent(), manager->dialogsLayer);
-    EXPECT_EQ(window->node()->parent(), manager->windowsLayer);
-    EXPECT_GT(manager->dialogsLayer->GetComponent<Canvas>()->sortingOrder,
-              manager->windowsLayer->GetComponent<Canvas>()->sortingOrder);
+    EXPECT_EQ(dialog->node()->parent(), manager_->dialogsLayer);
+    EXPECT_EQ(window->node()->parent(), manager_->windowsLayer);
+    EXPECT_GT(manager_->dialogsLayer->GetComponent<Canvas>()->sortingOrder,
+              manager_->windowsLayer->GetComponent<Canvas>()->sortingOrder);
     EXPECT_EQ(WindowsManager::GetOpenedWindows().back(), window) << "the back key follows the show order";
     Settle();
     EXPECT_FALSE(dialog->covered()) << "drawn on top, it stays in sight";
@@ -221,13 +221,13 @@ TEST_F(WindowsManagerTest, AWindowOverAnotherHidesItUntilItCloses) {
 TEST_F(WindowsManagerTest, UnknownNamesFailWithoutListingAnything) {
     EXPECT_EQ(WindowsManager::ShowWindow("NoSuchWindow", false), nullptr);
     EXPECT_EQ(WindowsManager::ShowWindow("TestNoWindow", false), nullptr);
-    ASSERT_GE(errors.size(), 2u);
-    EXPECT_NE(errors[errors.size() - 2].find("NoSuchWindow"), std::string::npos);
-    EXPECT_NE(errors.back().find("TestNoWindow"), std::string::npos);
+    ASSERT_GE(errors_.size(), 2u);
+    EXPECT_NE(errors_[errors_.size() - 2].find("NoSuchWindow"), std::string::npos);
+    EXPECT_NE(errors_.back().find("TestNoWindow"), std::string::npos);
     EXPECT_EQ(WindowsManager::openedWindowsCount(), 0);
     EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
     Frame();
-    EXPECT_EQ(manager->windowsLayer->childCount(), 0u);
+    EXPECT_EQ(manager_->windowsLayer->childCount(), 0u);
 }
 
 TEST_F(WindowsManagerTest, HidingAWindowThatIsNotShownOnlyReportsTheHide) {
@@ -239,38 +239,38 @@ TEST_F(WindowsManagerTest, HidingAWindowThatIsNotShownOnlyReportsTheHide) {
     ScopedConnection c = WindowsManager::OnWindowHide.Connect([&](Window*, bool) { ++reports; });
     WindowsManager::HideWindow(w, false);
     EXPECT_EQ(reports, 1);
-    EXPECT_EQ(events, (Events{"ShowStart", "ShowComplete", "HideStart"}));
+    EXPECT_EQ(events_, (Events{"ShowStart", "ShowComplete", "HideStart"}));
     EXPECT_EQ(WindowsManager::openedWindowsCount(), 0);
 }
 
 TEST_F(WindowsManagerTest, DeferredShowWaitsAndAHideBeforeItsEndCancelsIt) {
     // The deferred form: 0.4 s of real time, then the presentation's show.
-    auto* center = Prefabs::Instantiate("Windows/TestCenter", manager->windowsLayer)->GetComponent<CenterWindow>();
+    auto* center = Prefabs::Instantiate("Windows/TestCenter", manager_->windowsLayer)->GetComponent<CenterWindow>();
     Record(center);
     center->Show(false, true);
     Frames(23);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(events_.empty());
     Frames(3);
-    EXPECT_EQ(events, (Events{"ShowStart"}));
+    EXPECT_EQ(events_, (Events{"ShowStart"}));
 
     Settle();
-    events.clear();
-    auto* cancelled = Prefabs::Instantiate("Windows/TestCenter", manager->windowsLayer)->GetComponent<CenterWindow>();
+    events_.clear();
+    auto* cancelled = Prefabs::Instantiate("Windows/TestCenter", manager_->windowsLayer)->GetComponent<CenterWindow>();
     Record(cancelled);
     cancelled->Show(false, true);
     Frames(10);
     cancelled->Hide(false);
     Settle();
-    EXPECT_EQ(events, (Events{"HideStart", "HideComplete"})) << "never shown, the hide still runs";
+    EXPECT_EQ(events_, (Events{"HideStart", "HideComplete"})) << "never shown, the hide still runs";
 }
 
 TEST_F(WindowsManagerTest, SecondManagerDestroysItselfAndTheFirstStaysRegistered) {
-    Node* other = world.CreateRoot("Other");
+    Node* other = world_.CreateRoot("Other");
     other->AddComponent<WindowsManager>();
     Frame();
-    EXPECT_EQ(WindowsManager::instance, manager);
-    EXPECT_EQ(world.sceneRoots().size(), 0u);
-    EXPECT_EQ(WindowsManager::CreatePersistent(), manager);
+    EXPECT_EQ(WindowsManager::instance, manager_);
+    EXPECT_EQ(world_.sceneRoots().size(), 0u);
+    EXPECT_EQ(WindowsManager::CreatePersistent(), manager_);
 }
 
 }  // namespace
