@@ -40,7 +40,6 @@ protected:
         FreshPreferences();
         DailyLevels::ResetForTests();
         Profile::ResetForTests();
-        SocialManager::ResetForTests();
         saved_ = DeploymentSettings::Current();
         DeploymentSettings deployment;
         deployment.serverUrl = server_.BaseUrl();
@@ -61,7 +60,6 @@ protected:
     void TearDown() override {
         world_.Clear();
         WindowsFixture::TearDown();
-        SocialManager::ResetForTests();
         Profile::ResetForTests();
         DailyLevels::ResetForTests();
         DailyLevels::SetHttpClient(nullptr);

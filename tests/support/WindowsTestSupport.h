@@ -26,6 +26,7 @@
 #include "game/windows/WindowWithTop.h"
 #include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
+#include "tests/support/ScopedGame.h"
 
 namespace qv::test {
 
@@ -139,6 +140,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    ScopedGame game_;  // first: the managers' state outlives the world and its components
     World world_;
     WindowsManager* manager_ = nullptr;
     std::vector<std::string> events_;

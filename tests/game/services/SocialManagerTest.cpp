@@ -14,6 +14,7 @@
 #include "game/profile/Profile.h"
 #include "game/services/SocialManager.h"
 #include "platform/services/IGameServices.h"
+#include "tests/support/ScopedGame.h"
 
 namespace qv::test {
 namespace {
@@ -51,15 +52,14 @@ protected:
         FreshPreferences();
         DailyLevels::ResetForTests();
         Profile::ResetForTests();
-        SocialManager::ResetForTests();
         SocialManager::SetClient(&client_);
     }
     void TearDown() override {
-        SocialManager::ResetForTests();
         platform::IGameServices::Activate(nullptr);
         Profile::ResetForTests();
     }
     using Reports = std::vector<std::pair<std::string, std::int64_t>>;
+    ScopedGame game_;
     FakeGameServices client_;
 };
 
@@ -71,7 +71,7 @@ TEST_F(SocialManagerTest, RecordsGoOutAfterSignInAndWhenTheyGrowNeverZero) {
     ASSERT_EQ(client_.signIns.size(), 1u);
     EXPECT_TRUE(client_.reports.empty());
     int authenticated = 0;
-    ScopedConnection c = SocialManager::OnAuthenticate.Connect([&] { ++authenticated; });
+    ScopedConnection c = SocialManager::OnAuthenticate().Connect([&] { ++authenticated; });
 
     client_.CompleteSignIn(true);
     EXPECT_TRUE(SocialManager::isAuthenticated());

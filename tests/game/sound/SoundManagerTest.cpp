@@ -21,6 +21,7 @@
 #include "tests/support/TestTempDir.h"
 #include "engine/tween/TweenManager.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/ScopedGame.h"
 #include "game/core/ResourceError.h"
 #include "game/localization/Localizing.h"
 
@@ -42,7 +43,6 @@ std::string MusicList(const std::vector<std::string>& names) {
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SoundManager::ResetForTests();
         prefs_ = &test::FreshPreferences();
         Resources::Clear();
         TweenManager::Instance().Clear();
@@ -67,7 +67,6 @@ protected:
         Resources::Clear();
         AudioSystem::Shutdown();
         Log::SetSink(std::move(previousSink_));
-        SoundManager::ResetForTests();
         Time::SetTimeScale(1);
     }
 
@@ -102,8 +101,9 @@ protected:
         return n;
     }
 
+    test::ScopedGame game_;
     test::TempDir assets_;
-    test::ScopedAssetsRoot assetsRoot{assets_.path()};
+    test::ScopedAssetsRoot assetsRoot_{assets_.path()};
     Preferences* prefs_ = nullptr;
     Log::Sink previousSink_;
     std::vector<std::string> errors_;
@@ -144,8 +144,8 @@ TEST_F(SoundManagerTest, SwitchesStoreOnOrOffAndAnnounceOnlyRealChanges) {
     Create();
     int music = 0, sound = 0;
     std::string storedWhenAnnounced;
-    ScopedConnection a = SoundManager::OnMusicEnabledChange.Connect([&] { ++music; });
-    ScopedConnection b = SoundManager::OnSoundEnabledChange.Connect([&] {
+    ScopedConnection a = SoundManager::OnMusicEnabledChange().Connect([&] { ++music; });
+    ScopedConnection b = SoundManager::OnSoundEnabledChange().Connect([&] {
         ++sound;
         storedWhenAnnounced = prefs_->GetString("Sound");
     });
@@ -174,7 +174,7 @@ TEST_F(SoundManagerTest, SwitchesStoreOnOrOffAndAnnounceOnlyRealChanges) {
     // A new manager in a later run reads them back.
     SoundManager::SetSoundEnabled(false);
     world_.Clear();
-    SoundManager::ResetForTests();
+    game_.Restart<SoundManager::State>();
     Create();
     EXPECT_FALSE(SoundManager::soundEnabled());
     EXPECT_TRUE(SoundManager::musicEnabled());
@@ -344,13 +344,13 @@ TEST_F(SoundManagerTest, FadeOutLowersTheEffectThenStopsIt) {
 TEST_F(SoundManagerTest, InitReadsThePlaylistAndStartsTheFirstTrack) {
     Create();
     std::vector<std::string> changes;
-    ScopedConnection c = SoundManager::OnMusicChange.Connect([&] {
+    ScopedConnection c = SoundManager::OnMusicChange().Connect([&] {
         changes.push_back(std::to_string(SoundManager::currentMusicIndex()) +
                           (Music().isPlaying() ? "+" : "-"));
     });
     SoundManager::Init();
-    ASSERT_EQ(SoundManager::musicInfos.size(), 3u);
-    const MusicInfo& second = SoundManager::musicInfos[1];
+    ASSERT_EQ(SoundManager::musicInfos().size(), 3u);
+    const MusicInfo& second = SoundManager::musicInfos()[1];
     EXPECT_EQ(second.num, 2);
     EXPECT_EQ(second.name, "two");
     EXPECT_EQ(second.title.GetValue("ru"), "Трек");
@@ -400,7 +400,7 @@ TEST_F(SoundManagerTest, PlayingTheCurrentTrackAgainOnlyFadesIn) {
     CreateAndInit();
     auto clip = manager_->musicClip();
     int changes = 0;
-    ScopedConnection c = SoundManager::OnMusicChange.Connect([&] { ++changes; });
+    ScopedConnection c = SoundManager::OnMusicChange().Connect([&] { ++changes; });
     SoundManager::PlayMusic(0);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(Resources::PendingCount(), 0u);
@@ -483,7 +483,7 @@ TEST_F(SoundManagerTest, StoredMusicOffLoadsNothingUntilSwitchedOn) {
     prefs_->SetString("Music", "Off");
     Create();
     int changes = 0;
-    ScopedConnection c = SoundManager::OnMusicChange.Connect([&] { ++changes; });
+    ScopedConnection c = SoundManager::OnMusicChange().Connect([&] { ++changes; });
     SoundManager::Init();
     EXPECT_EQ(changes, 1);
     Run(1);
@@ -543,7 +543,7 @@ TEST_F(SoundManagerTest, MissingTracksAreSkippedAndAPlaylistOfNoneRests) {
 
     // Every track missing: one round of attempts, then quiet.
     world_.Clear();
-    SoundManager::ResetForTests();
+    game_.Restart<SoundManager::State>();
     for (const char* name : {"one", "three"})
         std::filesystem::remove(assets_ / (std::string("Music/") + name + ".wav"));
     CreateAndInit();
@@ -577,7 +577,7 @@ TEST_F(SoundManagerTest, BadPlaylistFailsInitAndKeepsTheOneInUse) {
     }
     std::filesystem::remove(assets_ / "music.json");
     EXPECT_THROW(SoundManager::Init(), ResourceError);
-    EXPECT_EQ(SoundManager::musicInfos.size(), 3u);
+    EXPECT_EQ(SoundManager::musicInfos().size(), 3u);
     EXPECT_TRUE(Music().isPlaying());
 }
 

@@ -27,7 +27,6 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         FreshPreferences();
-        SoundManager::ResetForTests();
         AdsManager::ResetForTests();
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
@@ -35,7 +34,6 @@ protected:
     }
     void TearDown() override {
         WindowsFixture::TearDown();
-        SoundManager::ResetForTests();
         AdsManager::ResetForTests();
         Strings::Reset();
         Localizing::Reset();
