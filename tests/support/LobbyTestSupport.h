@@ -46,7 +46,7 @@ protected:
         DeploymentSettings::SetCurrent(deployment);
         server_.SetIndex(404, "");  // no daily levels unless a test publishes some
         DailyLevels::SetHttpClient(&http_);
-        DailyLevels::SetBundleCache(&cache);
+        DailyLevels::SetBundleCache(&cache_);
         world_.AddHook(FrameHook::Early, [this] { http_.Poll(); });
         Node* app = world_.CreateRoot("App");
         app->AddComponent<DailyLevels>();
@@ -129,8 +129,8 @@ protected:
     DailyServer server_;
     TempDir cacheDir_;
     HttpClient http_;
-    BundleCache cache{cacheDir_.path(), http_};
-    ScopedAssetsRoot assets{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
+    BundleCache cache_{cacheDir_.path(), http_};
+    ScopedAssetsRoot assets_{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
 
 private:
     DeploymentSettings saved_;

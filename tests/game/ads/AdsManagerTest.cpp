@@ -124,7 +124,7 @@ protected:
     std::unique_ptr<platform::HouseAdNetwork> network_;
     std::vector<ScopedConnection> watched_;
     Node* adsNode_ = nullptr;
-    ScopedAssetsRoot assets{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
+    ScopedAssetsRoot assets_{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
 };
 
 TEST_F(AdsManagerTest, InterstitialWaitsItsIntervalLoadsAndShowsAtTheNextSceneChange) {

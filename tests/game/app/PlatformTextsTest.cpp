@@ -29,7 +29,7 @@ protected:
         Localizing::SetCurrentLanguage("en");
         Strings::Reset();
     }
-    test::ScopedAssetsRoot assets{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
+    test::ScopedAssetsRoot assets_{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
 };
 
 TEST_F(PlatformTextsTest, BannerTextsFollowTheGamesLanguage) {

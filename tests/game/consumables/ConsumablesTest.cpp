@@ -125,7 +125,7 @@ protected:
     std::unique_ptr<platform::HouseAdNetwork> network_;
     std::unique_ptr<platform::LocalPurchaseService> store_;
     Node* purchaseNode_ = nullptr;
-    ScopedAssetsRoot assets{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
+    ScopedAssetsRoot assets_{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
 };
 
 TEST_F(ConsumablesTest, WordFormsFollowTheThreeFormRule) {

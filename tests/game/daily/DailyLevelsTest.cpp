@@ -50,7 +50,7 @@ protected:
         deployment.serverUrl = server_.BaseUrl();
         DeploymentSettings::SetCurrent(deployment);
         DailyLevels::SetHttpClient(&http_);
-        DailyLevels::SetBundleCache(&cache);
+        DailyLevels::SetBundleCache(&cache_);
         world_.AddHook(FrameHook::Early, [this] { http_.Poll(); });
         host_ = world_.CreateRoot("App");
         host_->AddComponent<DailyLevels>();
@@ -76,7 +76,7 @@ protected:
     test::DailyServer server_;
     test::TempDir cacheDir_;
     HttpClient http_;
-    BundleCache cache{cacheDir_.path(), http_};
+    BundleCache cache_{cacheDir_.path(), http_};
     DeploymentSettings saved_;
     World world_;
     Node* host_ = nullptr;
@@ -179,7 +179,7 @@ TEST_F(DailyLevelsTest, ABundleWithoutItsLevelIsAnErrorAndIsNotKept) {
     EXPECT_EQ(answers.log[0], "pictures:broken");  // it arrived: the connection is not to blame
     EXPECT_NE(answers.results[0].message.find("no level entry"), std::string::npos) << answers.results[0].message;
     EXPECT_FALSE(DailyLevels::HasLoadedBundle("pictures"));
-    EXPECT_FALSE(std::filesystem::exists(cache.FileFor("pictures", DailyLevels::kBundleVersion)));
+    EXPECT_FALSE(std::filesystem::exists(cache_.FileFor("pictures", DailyLevels::kBundleVersion)));
 }
 
 TEST_F(DailyLevelsTest, TheSameBundleTwiceIsOneTransferAndThenMemory) {
@@ -212,7 +212,7 @@ TEST_F(DailyLevelsTest, ABundleCachedOnTheDeviceLoadsWithoutTheServer) {
     world_.Clear();
     DailyLevels::ResetForTests();
     DailyLevels::SetHttpClient(&http_);
-    DailyLevels::SetBundleCache(&cache);
+    DailyLevels::SetBundleCache(&cache_);
     world_.CreateRoot("App")->AddComponent<DailyLevels>();
     DailyLevels::LoadBundle("a", answers.For("again"), answers.For("again"));
     DailyLevels::LoadBundle("z", answers.For("z"), answers.For("z"));
@@ -283,9 +283,9 @@ TEST_F(DailyLevelsTest, BundlesThatCannotBePlayedAreRefusedAndNeverCached) {
                                                       "missing:broken", "undecodable:broken", "noarchive:broken"}));
     EXPECT_NE(answers.results[3].message.find("\"e\""), std::string::npos) << answers.results[3].message;
     EXPECT_NE(answers.results[4].message.find("\"c\""), std::string::npos) << answers.results[4].message;
-    EXPECT_TRUE(std::filesystem::exists(cache.FileFor("good", DailyLevels::kBundleVersion)));
+    EXPECT_TRUE(std::filesystem::exists(cache_.FileFor("good", DailyLevels::kBundleVersion)));
     for (const char* name : {"nolevel", "badlevel", "missing", "undecodable", "noarchive"})
-        EXPECT_FALSE(std::filesystem::exists(cache.FileFor(name, DailyLevels::kBundleVersion))) << name;
+        EXPECT_FALSE(std::filesystem::exists(cache_.FileFor(name, DailyLevels::kBundleVersion))) << name;
     // Mended on the server, the bundle is fetched again.
     server_.bundles["missing"] = Bundle();
     DailyLevels::LoadBundle("missing", answers.For("missing"), answers.For("missing"));
@@ -295,7 +295,7 @@ TEST_F(DailyLevelsTest, BundlesThatCannotBePlayedAreRefusedAndNeverCached) {
 
 TEST_F(DailyLevelsTest, AFolderWhereACachedBundleBelongsNeitherThrowsNorStopsTheQueue) {
     server_.bundles = {{"a", Bundle()}, {"b", Bundle()}};
-    const std::filesystem::path folder = cache.FileFor("a", DailyLevels::kBundleVersion);
+    const std::filesystem::path folder = cache_.FileFor("a", DailyLevels::kBundleVersion);
     std::filesystem::create_directories(folder / "inside");
     Answers answers;
     DailyLevels::LoadBundle("a", answers.For("a"), answers.For("a"));

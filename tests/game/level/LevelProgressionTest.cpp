@@ -104,7 +104,7 @@ protected:
         deployment.storePageUrl = "https://store.example/quorvel";
         DeploymentSettings::SetCurrent(deployment);
         DailyLevels::SetHttpClient(&http_);
-        DailyLevels::SetBundleCache(&cache);
+        DailyLevels::SetBundleCache(&cache_);
         world_.AddHook(FrameHook::Early, [this] { http_.Poll(); });
         Node* app = world_.CreateRoot("App");
         app->AddComponent<DailyLevels>();
@@ -225,7 +225,7 @@ protected:
     FailingBundleServer server_;
     TempDir cacheDir_;
     HttpClient http_;
-    BundleCache cache{cacheDir_.path(), http_};
+    BundleCache cache_{cacheDir_.path(), http_};
     DeploymentSettings savedDeployment_;
     std::vector<std::string> scenes_;
     std::vector<std::vector<std::string>> launched_;

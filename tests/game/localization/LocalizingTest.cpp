@@ -28,7 +28,7 @@ protected:
         HindiCorrector::ConfigureForShapingRenderer();
     }
     std::string device_;
-    test::ScopedAssetsRoot assets{test::FixtureAssets()};
+    test::ScopedAssetsRoot assets_{test::FixtureAssets()};
 };
 
 TEST_F(LocalizingTest, StartLanguageIsTheStoredOneElseTheDevicesWhenAvailable) {

@@ -79,7 +79,7 @@ protected:
         return names;
     }
 
-    ScopedAssetsRoot assets{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
+    ScopedAssetsRoot assets_{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
 };
 
 TEST_F(AllWindowsTest, EveryWindowOpensClosesAndShowsOnlyKnownKeys) {

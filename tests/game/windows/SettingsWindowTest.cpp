@@ -43,7 +43,7 @@ protected:
         Settle();
         return w;
     }
-    ScopedAssetsRoot assets{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
+    ScopedAssetsRoot assets_{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
 };
 
 TEST_F(SettingsWindowTest, BothWindowsOpenCloseAndShowOnlyKnownKeys) {
