@@ -175,7 +175,7 @@ void AdsManager::Init() {
     DebugLog(std::string("Init: current coutry = ") + countryCode_ + ", is EU = " + TrueFalse(euCountry_) +
              ", personilize = " + TrueFalse(accessGdpr_));
     lastInterstitialTime_ = Now();
-    sceneLoad_ = ScenesManager::OnLoadComplete.Connect([] { OnSceneLoad(); });
+    sceneLoad_ = ScenesManager::OnLoadComplete().Connect([] { OnSceneLoad(); });
     if (platform::IAdNetwork* ads = network()) ads->Initialize(DeploymentSettings::Current().adAppId);
     InitBanner();
 }
@@ -386,7 +386,7 @@ Routine AdsManager::CountryRoutine() {
         Init();
         co_return;
     }
-    consentTrigger_ = ScenesManager::OnLoadComplete.Connect([] {
+    consentTrigger_ = ScenesManager::OnLoadComplete().Connect([] {
         consentTrigger_.Disconnect();
         ChangeGDPR(false);
     });

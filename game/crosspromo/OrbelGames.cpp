@@ -52,18 +52,18 @@ std::vector<std::string> SplitAtCommas(std::string_view text) {
 
 }  // namespace
 
-HttpClient& OrbelGames::http() { return httpOverride ? *httpOverride : HttpClient::Instance(); }
+HttpClient& OrbelGames::http() { return state().httpOverride ? *state().httpOverride : HttpClient::Instance(); }
 
 std::string OrbelGames::ORBELGAMES_URL() { return DeploymentSettings::Current().serverUrl + kOrbelgamesPath; }
 
 void OrbelGames::Awake() {
-    if (instance_ && instance_ != this) {
+    if (state().instance && state().instance != this) {
         Log::Warning(kTag, "a second OrbelGames on {} removes itself", node()->path());
         duplicate_ = true;
         Destroy(this);
         return;
     }
-    instance_ = this;
+    state().instance = this;
 }
 
 void OrbelGames::Start() {
@@ -73,17 +73,7 @@ void OrbelGames::Start() {
 }
 
 void OrbelGames::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-void OrbelGames::ResetForTests() {
-    instance_ = nullptr;
-    descriptions_.clear();
-    isLoaded_ = isNew_ = false;
-    currentGameDescription_.reset();
-    crossPromoGameDescription_.reset();
-    OnLoadComplete.DisconnectAll();
-    OnLoadError.DisconnectAll();
+    if (state().instance == this) state().instance = nullptr;
 }
 
 void OrbelGames::RestoreState() {
@@ -121,9 +111,9 @@ void OrbelGames::SaveState() const {
 }
 
 void OrbelGames::Load() {
-    if (!instance_ || instance_->loadStarted) return;
-    instance_->loadStarted = true;
-    instance_->StartRoutine(instance_->DownloadRoutine());
+    if (!state().instance || state().instance->loadStarted) return;
+    state().instance->loadStarted = true;
+    state().instance->StartRoutine(state().instance->DownloadRoutine());
 }
 
 Routine OrbelGames::DownloadRoutine() {
@@ -134,16 +124,16 @@ Routine OrbelGames::DownloadRoutine() {
     loadStarted = false;
     if (!request->error().empty()) {
         Log::Warning(kTag, "the games catalogue could not be downloaded: {}", request->error());
-        OnLoadError.Raise();
+        state().OnLoadError.Raise();
         co_return;
     }
     if (!Parse(request->text())) {
-        OnLoadError.Raise();
+        state().OnLoadError.Raise();
         co_return;
     }
-    isLoaded_ = true;
-    OnLoadComplete.Raise();
-    if (!crossPromoGameDescription_) co_return;
+    state().isLoaded = true;
+    state().OnLoadComplete.Raise();
+    if (!state().crossPromoGameDescription) co_return;
     if (ScenesManager::currentScene() == kLobbyScene) {
         StartRoutine(CrossPromoRoutine());
     } else {
@@ -153,7 +143,7 @@ Routine OrbelGames::DownloadRoutine() {
 
 void OrbelGames::WaitForTheLobby() {
     if (!sceneLoad_.IsConnected())
-        sceneLoad_ = ScenesManager::OnLoadComplete.Connect([this] { OnSceneLoadComplete(); });
+        sceneLoad_ = ScenesManager::OnLoadComplete().Connect([this] { OnSceneLoadComplete(); });
 }
 
 bool OrbelGames::Parse(std::string_view text) {
@@ -164,11 +154,11 @@ bool OrbelGames::Parse(std::string_view text) {
         return false;
     }
     const int revision = root["revision"].AsInt(0);
-    isNew_ = revision != storedRevision;
+    state().isNew = revision != storedRevision;
     storedRevision = revision;
     SaveState();
-    descriptions_.clear();
-    currentGameDescription_.reset();
+    state().descriptions.clear();
+    state().currentGameDescription.reset();
     const JsonValue games = root["games"];
     for (size_t i = 0; i < games.Size(); ++i) {
         const JsonValue game = games[i];
@@ -186,21 +176,21 @@ bool OrbelGames::Parse(std::string_view text) {
         description.link = ReadText(game["link"]);
         description.crossPromo = game["crossPromo"].AsString();
         if (description.id == gameId) {
-            currentGameDescription_ = std::move(description);
+            state().currentGameDescription = std::move(description);
         } else {
-            descriptions_.push_back(std::move(description));
+            state().descriptions.push_back(std::move(description));
         }
     }
     const GameDescription* target =
-        currentGameDescription_ ? GetGameDescription(currentGameDescription_->crossPromo) : nullptr;
-    crossPromoGameDescription_ = target ? std::optional<GameDescription>(*target) : std::nullopt;
+        state().currentGameDescription ? GetGameDescription(state().currentGameDescription->crossPromo) : nullptr;
+    state().crossPromoGameDescription = target ? std::optional<GameDescription>(*target) : std::nullopt;
     return true;
 }
 
 const GameDescription* OrbelGames::GetGameDescription(std::string_view id) const {
-    auto it = std::find_if(descriptions_.begin(), descriptions_.end(),
+    auto it = std::find_if(state().descriptions.begin(), state().descriptions.end(),
                            [id](const GameDescription& d) { return d.id == id; });
-    return it == descriptions_.end() ? nullptr : &*it;
+    return it == state().descriptions.end() ? nullptr : &*it;
 }
 
 void OrbelGames::OnSceneLoadComplete() {
@@ -221,31 +211,31 @@ Routine OrbelGames::CrossPromoRoutine() {
         WaitForTheLobby();
         co_return;
     }
-    if (!crossPromoGameDescription_) co_return;
-    const std::string& id = crossPromoGameDescription_->id;
+    if (!state().crossPromoGameDescription) co_return;
+    const std::string& id = state().crossPromoGameDescription->id;
     if (std::find(visitedCrossPromo.begin(), visitedCrossPromo.end(), id) != visitedCrossPromo.end()) co_return;
     if (!WindowsManager::ShowDialog(kCrossPromoWindow, false))
         Log::Error(kTag, "the window {} could not be opened", kCrossPromoWindow);
 }
 
 void OrbelGames::VisitCrossPromo() {
-    if (!instance_ || !crossPromoGameDescription_) return;
-    const std::string& id = crossPromoGameDescription_->id;
-    auto& visited = instance_->visitedCrossPromo;
+    if (!state().instance || !state().crossPromoGameDescription) return;
+    const std::string& id = state().crossPromoGameDescription->id;
+    auto& visited = state().instance->visitedCrossPromo;
     if (std::find(visited.begin(), visited.end(), id) == visited.end()) {
         visited.push_back(id);
-        instance_->SaveState();
+        state().instance->SaveState();
     }
-    OsServices::OpenUrl(crossPromoGameDescription_->link.ToString());
+    OsServices::OpenUrl(state().crossPromoGameDescription->link.ToString());
 }
 
 void OrbelGames::Dump(DumpFields& out) const {
-    out.Add("isLoaded", isLoaded_);
-    out.Add("isNew", isNew_);
+    out.Add("isLoaded", state().isLoaded);
+    out.Add("isNew", state().isNew);
     out.Add("loadStarted", loadStarted);
     out.Add("storedRevision", storedRevision);
-    out.Add("games", static_cast<int>(descriptions_.size()));
-    out.Add("crossPromo", crossPromoGameDescription_ ? crossPromoGameDescription_->id : std::string());
+    out.Add("games", static_cast<int>(state().descriptions.size()));
+    out.Add("crossPromo", state().crossPromoGameDescription ? state().crossPromoGameDescription->id : std::string());
 }
 
 }  // namespace qv

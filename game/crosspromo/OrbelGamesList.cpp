@@ -21,8 +21,8 @@ void OrbelGamesList::Start() {
         CreateItems();
     } else {
         if (loadingIndicator) loadingIndicator->SetActive(true);
-        loadComplete_ = OrbelGames::OnLoadComplete.Connect([this] { OnLoadResult(); });
-        loadError_ = OrbelGames::OnLoadError.Connect([this] { OnLoadError(); });
+        loadComplete_ = OrbelGames::OnLoadComplete().Connect([this] { OnLoadResult(); });
+        loadError_ = OrbelGames::OnLoadError().Connect([this] { OnLoadError(); });
         OrbelGames::Load();  // joins a download that is already running
     }
     // Each entry follows language changes itself; the list has nothing to redo on a change.
@@ -45,8 +45,8 @@ void OrbelGamesList::OnTryAgainButtonClick() {
     WindowsHooks::PlaySound("tap");
     if (loadingIndicator) loadingIndicator->SetActive(true);
     if (loadingError) loadingError->SetActive(false);
-    if (!loadComplete_.IsConnected()) loadComplete_ = OrbelGames::OnLoadComplete.Connect([this] { OnLoadResult(); });
-    if (!loadError_.IsConnected()) loadError_ = OrbelGames::OnLoadError.Connect([this] { OnLoadError(); });
+    if (!loadComplete_.IsConnected()) loadComplete_ = OrbelGames::OnLoadComplete().Connect([this] { OnLoadResult(); });
+    if (!loadError_.IsConnected()) loadError_ = OrbelGames::OnLoadError().Connect([this] { OnLoadError(); });
     OrbelGames::Load();
 }
 

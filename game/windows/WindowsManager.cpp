@@ -56,7 +56,7 @@ WindowsManager* WindowsManager::CreatePersistent() {
     world.DontDestroyOnLoad(root);
     world.EndActivationBatch();
     // The scene manager closes every window at once when its fade covers the screen.
-    ScenesManager::hideAllWindows = [] { HideAllWindows(true); };
+    ScenesManager::hideAllWindows() = [] { HideAllWindows(true); };
     return instance;
 }
 

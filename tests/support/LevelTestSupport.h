@@ -17,6 +17,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/ScopedGame.h"
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/Info.h"
 #include "game/daily/DailyLevels.h"
@@ -153,6 +154,7 @@ protected:
     // Taps the picture with chain index `index` where it stands on the screen.
     void Pick(int index) { TapAt(Picture(index)->circleCollider->ScreenRect().center()); }
 
+    ScopedGame game_;  // first: the managers' state outlives the world and its components
     AssetSandbox sandbox_;
     World world_;
     std::vector<std::string> sounds_;

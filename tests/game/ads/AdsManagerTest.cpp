@@ -57,7 +57,7 @@ protected:
         Frame();
         if (!keepPreferences) FreshPreferences();
         PurchaseManager::ResetForTests();
-        ScenesManager::OnLoadComplete.DisconnectAll();
+        ScenesManager::OnLoadComplete().DisconnectAll();
         platform::AdNetworkSettings s;
         s.latency = 0.25f;
         s.initDelay = 0.1f;
@@ -73,7 +73,7 @@ protected:
         network_.reset();
         WindowsFixture::TearDown();
         PurchaseManager::ResetForTests();
-        ScenesManager::OnLoadComplete.DisconnectAll();
+        ScenesManager::OnLoadComplete().DisconnectAll();
         DeploymentSettings::SetCurrent({});
         Strings::Reset();
         Localizing::Reset();
@@ -105,7 +105,7 @@ protected:
     void RunTo(double t) {
         while (Time::unscaledTime() < t) Frame();
     }
-    void LoadScene() { ScenesManager::OnLoadComplete.Raise(); }
+    void LoadScene() { ScenesManager::OnLoadComplete().Raise(); }
     void Watch(Event<>& event, const std::string& name) {
         watched_.emplace_back(event.Connect([this, name] { events_.push_back(name); }));
     }

@@ -70,12 +70,10 @@ class OrbelGamesTest : public LobbyFixture {
 protected:
     void SetUp() override {
         LobbyFixture::SetUp();
-        OrbelGames::ResetForTests();
-        ScenesManager::ResetForTests();
         DeploymentSettings deployment = DeploymentSettings::Current();
         deployment.serverUrl = site.BaseUrl();
         DeploymentSettings::SetCurrent(deployment);
-        OrbelGames::httpOverride = &http_;
+        OrbelGames::httpOverride() = &http_;
         RegisterCrossPromoWindow();
         RegisterDevelopWindow();
         previousLauncher = OsServices::SetLauncher([this](const std::vector<std::string>& argv) {
@@ -89,9 +87,6 @@ protected:
     void TearDown() override {
         OsServices::SetLauncher(std::move(previousLauncher));
         world_.Clear();
-        OrbelGames::ResetForTests();
-        OrbelGames::httpOverride = nullptr;
-        ScenesManager::ResetForTests();
         LobbyFixture::TearDown();
     }
     // Creates the component (as the game does at start-up) and waits for the download's answer.
@@ -109,6 +104,11 @@ protected:
             for (const char* kind : {"-image.png", "-icon.png", "-promo.png"}) site.SetPicture(g.id + kind, png);
     }
     // Starts the scene manager and opens the lobby through it, as the game does.
+    // The cross-promotion manager as at the next start of the program, on the test's client.
+    void RestartOrbelGames() {
+        game_.Restart<OrbelGames::State>();
+        OrbelGames::httpOverride() = &http_;
+    }
     void OpenLobbyThroughScenesManager() {
         if (!SceneManager::IsRegistered("Empty")) SceneManager::Register("Empty", [] { World::Current().CreateRoot("Empty"); });
         ScenesManager::Create(world_);
@@ -146,7 +146,7 @@ TEST_F(OrbelGamesTest, ThePromotionTargetIsAnotherGameOfTheCatalogue) {
     for (const Case& c : {Case{"empty", "", ""}, Case{"unknown", "nosuchgame", ""}, Case{"itself", "quorvel", ""},
                           Case{"valid", "b", "b"}}) {
         SCOPED_TRACE(c.name);
-        OrbelGames::ResetForTests();
+        RestartOrbelGames();
         Publish(1, {{"a", ""}, {"quorvel", c.crossPromo}, {"b", "a"}});
         Start();
         ASSERT_TRUE(OrbelGames::isLoaded());
@@ -168,7 +168,7 @@ TEST_F(OrbelGamesTest, TheRevisionDecidesNewnessAndIsStoredAtOnce) {
     };
     for (const Case& c : {Case{3, 3, false}, Case{3, 4, true}, Case{0, 1, true}}) {
         SCOPED_TRACE(c.published);
-        OrbelGames::ResetForTests();
+        RestartOrbelGames();
         Preferences::Instance().SetString(OrbelGames::ORBELGAMES_PREFS_KEY, OrbelGames::StoredState(c.stored, {"x"}));
         Publish(c.published, {{"quorvel", ""}, {"a", ""}});
         Start();
@@ -191,7 +191,7 @@ TEST_F(OrbelGamesTest, StoredStateIsExactToTheCharacterAndAnUnreadableOneIsKeptA
     EXPECT_EQ(games->visitedCrossPromo, (std::vector<std::string>{"a", "b"}));
     world_.Clear();
 
-    OrbelGames::ResetForTests();
+    RestartOrbelGames();
     prefs.SetString(OrbelGames::ORBELGAMES_PREFS_KEY, "{not json");
     Publish(2, {{"quorvel", "a"}, {"a", ""}});
     games = Start();
@@ -204,9 +204,9 @@ TEST_F(OrbelGamesTest, ACatalogueThatIsNotJsonOrAFailedDownloadRaisesTheError) {
     for (auto [status, body] : {std::pair{200, std::string("<html>")}, std::pair{200, std::string("[1,2]")},
                                 std::pair{404, std::string()}}) {
         SCOPED_TRACE(body);
-        OrbelGames::ResetForTests();
+        RestartOrbelGames();
         int loadErrors = 0;
-        ScopedConnection error = OrbelGames::OnLoadError.Connect([&loadErrors] { ++loadErrors; });
+        ScopedConnection error = OrbelGames::OnLoadError().Connect([&loadErrors] { ++loadErrors; });
         site.SetCatalogue(status, body);
         Start();
         EXPECT_EQ(loadErrors, 1);
@@ -279,8 +279,8 @@ TEST_F(OrbelGamesTest, TheWindowOpensInTheLobbyInEveryRunUntilThePromotionIsFoll
     world_.Clear();
 
     // Second run: the lobby is current when the catalogue arrives; play follows the promotion.
-    OrbelGames::ResetForTests();
-    ScenesManager::ResetForTests();
+    RestartOrbelGames();
+    game_.Restart<ScenesManager::State>();
     manager_ = WindowsManager::CreatePersistent();
     OpenLobbyThroughScenesManager();
     Start();
@@ -294,8 +294,8 @@ TEST_F(OrbelGamesTest, TheWindowOpensInTheLobbyInEveryRunUntilThePromotionIsFoll
     world_.Clear();
 
     // Third run, after a restart: never again.
-    OrbelGames::ResetForTests();
-    ScenesManager::ResetForTests();
+    RestartOrbelGames();
+    game_.Restart<ScenesManager::State>();
     manager_ = WindowsManager::CreatePersistent();
     Preferences::Open(data.path());  // the stored state as the next start reads it
     OpenLobbyThroughScenesManager();

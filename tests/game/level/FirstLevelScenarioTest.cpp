@@ -13,6 +13,7 @@ namespace {
 TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
     ScopedAssetsRoot packed(std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets");
     if (!AssetFiles::Resolve("Levels/levels", AssetFiles::kTextExtensions)) GTEST_SKIP() << "no packed content";
+    ScopedGame game;
     FreshPreferences();
     Random::Seed(1);
     Time::Reset();
@@ -23,7 +24,6 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
     Profile::ResetForTests();
     Localizing::Reset();
     AdsManager::ResetForTests();
-    ScenesManager::ResetForTests();
     Localizing::Init();
     Info::Init();
     Profile::Init();
@@ -76,7 +76,6 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
     }
     Level::playSoundFX = nullptr;
     App::loadScene = nullptr;
-    ScenesManager::ResetForTests();
     Profile::ResetForTests();
     DailyLevels::ResetForTests();
     Info::Reset();

@@ -15,20 +15,15 @@ class ScenesManagerTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        ScenesManager::ResetForTests();
         if (!SceneManager::IsRegistered("Empty")) SceneManager::Register("Empty", [] { World::Current().CreateRoot("Empty"); });
         for (const char* name : {"Lobby", "LevelsList"})
             if (!SceneManager::IsRegistered(name)) SceneManager::Register(name, [name] { World::Current().CreateRoot(name); });
         manager_ = ScenesManager::Create(world_);
-        loads_ = ScenesManager::OnLoadComplete.Connect([this] {
+        loads_ = ScenesManager::OnLoadComplete().Connect([this] {
             ++loadCount_;
             sceneAtLoad_ = world_.scenes().activeSceneName();
             coveredAtLoad_ = fade()->shown();
         });
-    }
-    void TearDown() override {
-        ScenesManager::ResetForTests();
-        LevelFixture::TearDown();
     }
     ScenesFade* fade() { return manager_->fade.Get(); }
     // Runs frames until the fade is hidden again (at most `limit` seconds).
