@@ -151,7 +151,7 @@ void AdsManager::Start() {
     started_ = true;
     hasPurchases_ = Preferences::Instance().GetInt(prefsKey, 0) == 1;
     if (!hasPurchases_)
-        purchase_ = PurchaseManager::OnPurchase.Connect([](const platform::Product& p) { OnPurchase(p); });
+        purchase_ = PurchaseManager::OnPurchase().Connect([](const platform::Product& p) { OnPurchase(p); });
     StartRoutine(CountryRoutine());
     StartRoutine(RemoteConfigRoutine());
 }
@@ -306,7 +306,7 @@ void AdsManager::Reset() {
     lastInterstitialTime_ = Now();
     // A later purchase in this run turns the ads off again.
     if (!purchase_.IsConnected())
-        purchase_ = PurchaseManager::OnPurchase.Connect([](const platform::Product& p) { OnPurchase(p); });
+        purchase_ = PurchaseManager::OnPurchase().Connect([](const platform::Product& p) { OnPurchase(p); });
     DestroyBanner();
     // No banner before consent is settled and the network started.
     if (inited_) InitBanner();

@@ -76,12 +76,12 @@ void ConsumableWindow::Start() {
     } else {
         SetActive(buyButton, false);
         SetActive(disabledBuyButton, true);
-        init_ = PurchaseManager::OnInit.Connect([this] { FillPrice(); });
-        initFail_ = PurchaseManager::OnInitFail.Connect([] {});  // the buy button stays greyed
+        init_ = PurchaseManager::OnInit().Connect([this] { FillPrice(); });
+        initFail_ = PurchaseManager::OnInitFail().Connect([] {});  // the buy button stays greyed
         PurchaseManager::Init();
     }
-    purchase_ = PurchaseManager::OnPurchase.Connect([this](const platform::Product& bought) { OnPurchase(bought); });
-    purchaseFail_ = PurchaseManager::OnPurchaseFail.Connect([](const platform::Product&) {});
+    purchase_ = PurchaseManager::OnPurchase().Connect([this](const platform::Product& bought) { OnPurchase(bought); });
+    purchaseFail_ = PurchaseManager::OnPurchaseFail().Connect([](const platform::Product&) {});
 }
 
 void ConsumableWindow::OnDestroy() {

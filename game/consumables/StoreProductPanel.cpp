@@ -60,8 +60,8 @@ void StoreProductPanel::Start() {
     } else {
         SetActive(buyButton, false);
         SetActive(disabledBuyButton, true);
-        init_ = PurchaseManager::OnInit.Connect([this] { FillPrice(); });
-        initFail_ = PurchaseManager::OnInitFail.Connect([] {});
+        init_ = PurchaseManager::OnInit().Connect([this] { FillPrice(); });
+        initFail_ = PurchaseManager::OnInitFail().Connect([] {});
         PurchaseManager::Init();
     }
 }
@@ -141,14 +141,14 @@ void StoreProductPanel::OnBuyButtonClick() {
     const platform::Product* item = PurchaseManager::ProductAt(productIndex);
     if (!item) return;
     const std::string ownId = item->definition.storeSpecificId;
-    purchase_ = PurchaseManager::OnPurchase.Connect([this, ownId](const platform::Product& purchased) {
+    purchase_ = PurchaseManager::OnPurchase().Connect([this, ownId](const platform::Product& purchased) {
         StopPurchase();
         if (purchased.definition.storeSpecificId != ownId) return;
         if (const ProductReward* reward = PurchaseManager::GetReward(ownId))
             StartRoutine(GotRoutine(reward->value, 0.1f));
     });
     purchaseFail_ =
-        PurchaseManager::OnPurchaseFail.Connect([this](const platform::Product&) { StopPurchase(); });
+        PurchaseManager::OnPurchaseFail().Connect([this](const platform::Product&) { StopPurchase(); });
     PurchaseManager::BuyProduct(ownId);
 }
 

@@ -42,11 +42,9 @@ protected:
         UiSystem::Reset();
         UiSystem::SetScreenSize(Vec2{1080, 1920});
         TweenManager::Instance().Clear();
-        DailyLevels::ResetForTests();
         Profile::ResetForTests();
         Localizing::Reset();
         AdsManager::ResetForTests();
-        RecordMessages::ResetForTests();
         WriteContent();
         Localizing::Init();
         Info::Init();
@@ -73,9 +71,7 @@ protected:
         Input::Reset();
         Resources::Clear();
         AdsManager::ResetForTests();
-        RecordMessages::ResetForTests();
         Profile::ResetForTests();
-        DailyLevels::ResetForTests();
         Info::Reset();
         Localizing::Reset();
         Time::SetTimeScale(1);

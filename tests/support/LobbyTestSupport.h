@@ -38,7 +38,6 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         FreshPreferences();
-        DailyLevels::ResetForTests();
         Profile::ResetForTests();
         saved_ = DeploymentSettings::Current();
         DeploymentSettings deployment;
@@ -61,7 +60,6 @@ protected:
         world_.Clear();
         WindowsFixture::TearDown();
         Profile::ResetForTests();
-        DailyLevels::ResetForTests();
         DailyLevels::SetHttpClient(nullptr);
         DailyLevels::SetBundleCache(nullptr);
         DeploymentSettings::SetCurrent(saved_);

@@ -1,9 +1,10 @@
-// Fixture for profile tests: a catalogue, fresh preferences, and the static managers reset.
+// Fixture for profile tests: a catalogue, fresh preferences, and a fresh run of the managers.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/ScopedGame.h"
 #include "game/catalogue/Info.h"
 #include "game/daily/DailyLevels.h"
 #include "game/profile/Profile.h"
@@ -23,13 +24,11 @@ class ProfileFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         prefs_ = &FreshPreferences();
-        DailyLevels::ResetForTests();
         Profile::ResetForTests();
         Info::Init();
     }
     void TearDown() override {
         Profile::ResetForTests();
-        DailyLevels::ResetForTests();
         Info::Reset();
     }
     void UseTwoLevels() {
@@ -39,6 +38,7 @@ protected:
     LevelsListProfile& list() { return *Profile::levelsList; }
     LevelState StateOf(const char* id) { return list().GetLevel(id)->state(); }
 
+    ScopedGame game_;       // first: the managers' state outlives everything else here
     AssetSandbox sandbox_;  // a copy of the fixture assets that tests may change
     Preferences* prefs_ = nullptr;
 };

@@ -56,7 +56,6 @@ protected:
         WindowsManager::HideAllWindows(true);
         Frame();
         if (!keepPreferences) FreshPreferences();
-        PurchaseManager::ResetForTests();
         ScenesManager::OnLoadComplete().DisconnectAll();
         platform::AdNetworkSettings s;
         s.latency = 0.25f;
@@ -72,7 +71,6 @@ protected:
         AdsManager::ResetForTests();
         network_.reset();
         WindowsFixture::TearDown();
-        PurchaseManager::ResetForTests();
         ScenesManager::OnLoadComplete().DisconnectAll();
         DeploymentSettings::SetCurrent({});
         Strings::Reset();
@@ -198,7 +196,7 @@ TEST_F(AdsManagerTest, PurchaseEndsBannerAndInterstitialsForGoodAlsoAfterARestar
 
     platform::Product bought;
     bought.definition = {"quorvel_10hints", "quorvel_10hints", platform::ProductType::Consumable};
-    PurchaseManager::OnPurchase.Raise(bought);
+    PurchaseManager::OnPurchase().Raise(bought);
     EXPECT_EQ(events_, (std::vector<std::string>{"banner shown", "banner hidden"}));
     EXPECT_FALSE(AdsManager::isBannerShown());
     EXPECT_EQ(AdsManager::bannerHeight(), 0) << "the banner view is gone";

@@ -57,10 +57,8 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         FreshPreferences();
-        DailyLevels::ResetForTests();
         Profile::ResetForTests();
         AdsManager::ResetForTests();
-        PurchaseManager::ResetForTests();
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
         Info::Init();
@@ -80,12 +78,10 @@ protected:
         if (purchaseNode_) world_.Destroy(purchaseNode_);
         Frame();
         AdsManager::ResetForTests();
-        PurchaseManager::ResetForTests();
         network_.reset();
         store_.reset();
         WindowsFixture::TearDown();
         Profile::ResetForTests();
-        DailyLevels::ResetForTests();
         Info::Reset();
         Strings::Reset();
         Localizing::Reset();
@@ -96,7 +92,7 @@ protected:
         s.answerDelay = 0.1f;
         s.processingDelay = 0.1f;
         store_ = std::make_unique<platform::LocalPurchaseService>(s);
-        PurchaseManager::serviceOverride = store_.get();
+        PurchaseManager::serviceOverride() = store_.get();
         purchaseNode_ = world_.CreateRoot("Purchases");
         purchaseNode_->AddComponent<PurchaseManager>();
         Frame();
@@ -142,7 +138,7 @@ TEST_F(ConsumablesTest, WordFormsFollowTheThreeFormRule) {
 
 TEST_F(ConsumablesTest, TwoInitCallsStartOneInitialisationAndAFailureAllowsARetry) {
     CountingStore counting;
-    PurchaseManager::serviceOverride = &counting;
+    PurchaseManager::serviceOverride() = &counting;
     purchaseNode_ = world_.CreateRoot("Purchases");
     purchaseNode_->AddComponent<PurchaseManager>();
     Frame();  // its start calls Init
@@ -152,7 +148,7 @@ TEST_F(ConsumablesTest, TwoInitCallsStartOneInitialisationAndAFailureAllowsARetr
     EXPECT_EQ(counting.ids, (Strings_{"quorvel_10skips", "quorvel_10hints", "quorvel_10times"}));
     EXPECT_TRUE(PurchaseManager::products().empty());
     int fails = 0;
-    ScopedConnection c = PurchaseManager::OnInitFail.Connect([&] { ++fails; });
+    ScopedConnection c = PurchaseManager::OnInitFail().Connect([&] { ++fails; });
     counting.listener->OnInitializeFailed(platform::InitializationFailureReason::PurchasingUnavailable);
     EXPECT_EQ(fails, 1);
     PurchaseManager::Init();
@@ -173,7 +169,7 @@ TEST_F(ConsumablesTest, BuyingTheHintPackCreditsTenSavesAndRaisesTheChangeBefore
         order.push_back("hints " + std::to_string(Profile::hintsCount()) + ", stored " +
                         (Preferences::Instance().GetString(Profile::InfoKey()).find("\"hc\":13") != std::string::npos ? "yes" : "no"));
     });
-    ScopedConnection b = PurchaseManager::OnPurchase.Connect([&](const platform::Product& p) { order.push_back("purchase " + p.definition.id); });
+    ScopedConnection b = PurchaseManager::OnPurchase().Connect([&](const platform::Product& p) { order.push_back("purchase " + p.definition.id); });
     ScopedConnection other = Profile::OnSkipsCountChange.Connect([&] { order.push_back("skips"); });
     PurchaseManager::BuyProduct("quorvel_10hints");
     Seconds(0.5f);
@@ -432,7 +428,7 @@ TEST_F(ConsumablesTest, StorePanelsHearOnlyTheirOwnRequests) {
     Seconds(1);
     EXPECT_EQ(Messages(), (Strings_{"NoInternet: " + Strings::Get("HintWindow_ErrorLoadingAds").ToString()}));
     EXPECT_EQ(AdsManager::OnRewardedFailed.ConnectionCount(), 0u) << "no panel listens after the answer";
-    EXPECT_EQ(PurchaseManager::OnPurchase.ConnectionCount(), 0u);
+    EXPECT_EQ(PurchaseManager::OnPurchase().ConnectionCount(), 0u);
 }
 
 TEST_F(ConsumablesTest, EveryConsumableWindowShowsOnlyKeysOfEveryLanguage) {

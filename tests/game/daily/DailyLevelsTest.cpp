@@ -210,7 +210,7 @@ TEST_F(DailyLevelsTest, ABundleCachedOnTheDeviceLoadsWithoutTheServer) {
     // A later run: nothing in memory, and the server is gone.
     server_.Stop();
     world_.Clear();
-    DailyLevels::ResetForTests();
+    game_.Restart<DailyLevels::State>();
     DailyLevels::SetHttpClient(&http_);
     DailyLevels::SetBundleCache(&cache_);
     world_.CreateRoot("App")->AddComponent<DailyLevels>();

@@ -20,7 +20,6 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
     UiSystem::Reset();
     UiSystem::SetScreenSize(Vec2{1080, 1920});
     TweenManager::Instance().Clear();
-    DailyLevels::ResetForTests();
     Profile::ResetForTests();
     Localizing::Reset();
     AdsManager::ResetForTests();
@@ -77,7 +76,6 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
     Level::playSoundFX = nullptr;
     App::loadScene = nullptr;
     Profile::ResetForTests();
-    DailyLevels::ResetForTests();
     Info::Reset();
     Localizing::Reset();
     UiSystem::Reset();

@@ -50,7 +50,6 @@ class SocialManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FreshPreferences();
-        DailyLevels::ResetForTests();
         Profile::ResetForTests();
         SocialManager::SetClient(&client_);
     }

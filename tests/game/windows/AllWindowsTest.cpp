@@ -49,7 +49,6 @@ protected:
         RegisterDevelopWindow();
         RegisterSettingsWindows();
         FreshPreferences();
-        DailyLevels::ResetForTests();
         Profile::ResetForTests();
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
@@ -62,7 +61,6 @@ protected:
     void TearDown() override {
         WindowsFixture::TearDown();
         Profile::ResetForTests();
-        DailyLevels::ResetForTests();
         Info::Reset();
         Strings::Reset();
         Localizing::Reset();

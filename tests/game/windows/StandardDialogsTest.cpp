@@ -31,7 +31,6 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         FreshPreferences();
-        DailyLevels::ResetForTests();
         Profile::ResetForTests();
         Info::Init();
         Profile::levelsList = std::make_unique<LevelsListProfile>();
@@ -39,7 +38,6 @@ protected:
     void TearDown() override {
         WindowsFixture::TearDown();
         Profile::ResetForTests();
-        DailyLevels::ResetForTests();
         Info::Reset();
         Strings::Reset();
         Localizing::Reset();
