@@ -83,14 +83,14 @@ void App::OnDestroy() {
 }
 
 std::string App::OpenFirstScene() {
-    const std::shared_ptr<LevelProfile> first = Profile::levelsList->levels.front();  // Info refuses an empty episode
+    const std::shared_ptr<LevelProfile> first = Profile::levelsList()->levels.front();  // Info refuses an empty episode
     if (first->state() != LevelState::Uncompleted) {
         if (setInterstitialStartInterval) setInterstitialStartInterval();
         LoadScene(kLobbyScene, true);
         return kLobbyScene;
     }
-    Profile::currentLevel = first;
-    Profile::levelsList->LoadLevelInfo(first->id());
+    Profile::currentLevel() = first;
+    Profile::levelsList()->LoadLevelInfo(first->id());
     LoadScene(kLevelScene, true);
     return kLevelScene;
 }
@@ -108,14 +108,14 @@ void App::ResetForTests() {
 void App::Dump(DumpFields& out) const {
     out.Add("startupError", startupError_);
     // The profile's Blitz state, which outlives the level scenes of a run.
-    out.Add("gameMode", static_cast<int>(Profile::gameMode));
-    out.Add("blitzMode", static_cast<int>(Profile::blitzMode));
-    out.Add("blitzScore", Profile::blitzScore);
-    out.Add("blitzTimeReserve", Profile::blitzTimeReserve);
-    out.Add("blitzLevelsCount", Profile::blitzLevelsCount);
-    out.Add("unsolvedBlitzLevelsCount", static_cast<int>(Profile::unsolvedBlitzLevelIds.size()));
-    out.Add("blitzPrevRecord", Profile::blitzPrevRecord);
-    out.Add("blitzRecordMessageShown", Profile::blitzRecordMessageShown);
+    out.Add("gameMode", static_cast<int>(Profile::gameMode()));
+    out.Add("blitzMode", static_cast<int>(Profile::blitzMode()));
+    out.Add("blitzScore", Profile::blitzScore());
+    out.Add("blitzTimeReserve", Profile::blitzTimeReserve());
+    out.Add("blitzLevelsCount", Profile::blitzLevelsCount());
+    out.Add("unsolvedBlitzLevelsCount", static_cast<int>(Profile::unsolvedBlitzLevelIds().size()));
+    out.Add("blitzPrevRecord", Profile::blitzPrevRecord());
+    out.Add("blitzRecordMessageShown", Profile::blitzRecordMessageShown());
     out.Add("blitzEasyRecord", Profile::blitzEasyRecord());
     out.Add("blitzHardRecord", Profile::blitzHardRecord());
     out.Add("timesCount", Profile::timesCount());

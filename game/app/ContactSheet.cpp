@@ -293,7 +293,7 @@ int ContactSheet::Main(AppOptions options, const std::filesystem::path& outDir, 
                               skin.imagesColor);
                 if (!info) continue;
                 // A daily level's pictures come from its bundle, as in the level scene.
-                Profile::currentLevel = block.level;
+                Profile::currentLevel() = block.level;
                 for (size_t p = 0; p < info->images.size(); ++p) {
                     const ImageInfo& image = info->images[p];
                     const float x = kMargin + kCellWidth * (static_cast<float>(p) + 0.5f);
@@ -307,7 +307,7 @@ int ContactSheet::Main(AppOptions options, const std::filesystem::path& outDir, 
                                       top + kCaptionHeight + kPlayRowHeight + kSolvedRowHeight * 0.5f,
                                       image.finishScale * kSolvedFactor, skin);
                 }
-                Profile::currentLevel.reset();
+                Profile::currentLevel().reset();
                 ++levels;
             }
             sheet.End();

@@ -75,7 +75,7 @@ bool BlitzControl::LevelCovered() {
 }
 
 bool BlitzControl::active() const {
-    return Profile::gameMode == GameMode::Blitz;
+    return Profile::gameMode() == GameMode::Blitz;
 }
 
 void BlitzControl::Awake() {
@@ -100,11 +100,11 @@ void BlitzControl::Start() {
     }
     if (Node* t = sourceTimeEffect.Get()) t->SetActive(false);
     if (Node* t = sourceScoreEffect.Get()) t->SetActive(false);
-    clock.Start(Profile::blitzMode, Profile::blitzTimeReserve, Time::time());
+    clock.Start(Profile::blitzMode(), Profile::blitzTimeReserve(), Time::time());
     ShowBars();
     if (Node* bar = timeReserveIndicator.Get()) bar->SetLocalScale(Vec3{1, kThinBar, 1});
     if (Node* bar = timeToLevelIndicator.Get()) bar->SetLocalScale(Vec3{1, 1, 1});
-    SetScoreLabel(Profile::blitzScore);
+    SetScoreLabel(Profile::blitzScore());
     SetTimeLabel(clock.totalTimeToLevel);
     StartRoutine(SubscribeAfterFrame());
 }
@@ -121,8 +121,8 @@ void BlitzControl::SetTexts() {
         t->SetText(ConsumableTexts::Get(clock.isTimeToLevel ? "BlitzControl_TimeOnLevelTitle"
                                                             : "BlitzControl_TimeReserveTitle"));
     if (Text* t = levelLabel.Get()) {
-        const int count = Profile::blitzLevelsCount;
-        const int total = count + static_cast<int>(Profile::unsolvedBlitzLevelIds.size());
+        const int count = Profile::blitzLevelsCount();
+        const int total = count + static_cast<int>(Profile::unsolvedBlitzLevelIds().size());
         t->SetText(
             ConsumableTexts::FormatKey("BlitzControl_Level", {std::to_string(count), std::to_string(total)}));
     }
@@ -159,7 +159,7 @@ void BlitzControl::Update() {
         return;
     }
     const BlitzClock::Step step = clock.Update(Time::time());
-    Profile::blitzTimeReserve = clock.timeReserve;  // the run's reserve, carried to the next level
+    Profile::blitzTimeReserve() = clock.timeReserve;  // the run's reserve, carried to the next level
     ShowBars();
     SetTimeLabel(clock.shownTime());
     if (step.change == BlitzClock::Change::SwitchedToReserve) SwitchBarsToReserve();
@@ -174,11 +174,11 @@ void BlitzControl::Stop() {
     clock.isStopped = true;
     if (clock.isTimeToLevel) {
         pointsThisLevel_ = static_cast<int>(clock.timeToLevel);
-        Profile::blitzScore += pointsThisLevel_;
-        if (Profile::blitzMode == BlitzMode::Hard)
-            Profile::SetBlitzHardRecord(Profile::blitzScore);
+        Profile::blitzScore() += pointsThisLevel_;
+        if (Profile::blitzMode() == BlitzMode::Hard)
+            Profile::SetBlitzHardRecord(Profile::blitzScore());
         else
-            Profile::SetBlitzEasyRecord(Profile::blitzScore);
+            Profile::SetBlitzEasyRecord(Profile::blitzScore());
         StartRoutine(CountUp(pointsThisLevel_));
         StartRoutine(RecordMessageLater());
         StartRoutine(ScoreSoundLater());
@@ -217,7 +217,7 @@ void BlitzControl::ShowTimeEffect(int value) {
 }
 
 void BlitzControl::OnTimeEffectComplete(BlitzTimeEffect& effect) {
-    const int shown = Profile::blitzScore + effect.value - pointsThisLevel_;
+    const int shown = Profile::blitzScore() + effect.value - pointsThisLevel_;
     SetScoreLabel(shown);
     Node* copy = CopyEffect(sourceScoreEffect.Get(), sourceScoreEffectPrefab, "ScoreEffect",
                             AnchoredPosition(scoreLabel));
@@ -226,8 +226,8 @@ void BlitzControl::OnTimeEffectComplete(BlitzTimeEffect& effect) {
 
 Routine BlitzControl::RecordMessageLater() {
     co_await RealSeconds(2.0f);
-    if (!Profile::blitzRecordMessageShown && Profile::blitzPrevRecord < Profile::blitzScore) {
-        Profile::blitzRecordMessageShown = true;
+    if (!Profile::blitzRecordMessageShown() && Profile::blitzPrevRecord() < Profile::blitzScore()) {
+        Profile::blitzRecordMessageShown() = true;
         if (showRecordMessage) showRecordMessage();
     }
 }
@@ -294,7 +294,7 @@ void BlitzControl::ShowTimeWindow() {
 
 void BlitzControl::UseTime() {
     clock.UseTime(Settings::blitzReserveTime, Time::time());
-    Profile::blitzTimeReserve = Settings::blitzReserveTime;
+    Profile::blitzTimeReserve() = Settings::blitzReserveTime;
     ShowBars();
     SetTimeLabel(clock.shownTime());
 }

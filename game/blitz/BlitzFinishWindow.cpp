@@ -28,11 +28,11 @@ std::string BlitzFinishWindow::MessageFor(int prev, int score) {
 
 void BlitzFinishWindow::Start() {
     WindowWithTop::Start();
-    const bool hard = Profile::blitzMode == BlitzMode::Hard;
+    const bool hard = Profile::blitzMode() == BlitzMode::Hard;
     if (hard && icon && AssetFiles::Resolve(kHardIcon, AssetFiles::kSpriteExtensions))
         if (auto sprite = Sprites::Load(kHardIcon)) icon->sprite = std::move(sprite);
-    const int prev = Profile::blitzPrevRecord;
-    const int score = Profile::blitzScore;
+    const int prev = Profile::blitzPrevRecord();
+    const int score = Profile::blitzScore();
     if (hard)
         Profile::SetBlitzHardRecord(score);
     else

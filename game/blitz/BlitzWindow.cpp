@@ -32,15 +32,15 @@ std::vector<std::string> BlitzWindow::PoolFor(BlitzMode mode) {
 }
 
 void BlitzWindow::PrepareRun(BlitzMode mode) {
-    Profile::gameMode = GameMode::Blitz;
-    Profile::blitzMode = mode;
-    Profile::blitzLevelsCount = 0;
-    Profile::blitzScore = 0;
-    Profile::blitzTimeReserve = BlitzClock::TimeReserveFor(mode);
-    Profile::blitzPrevRecord =
+    Profile::gameMode() = GameMode::Blitz;
+    Profile::blitzMode() = mode;
+    Profile::blitzLevelsCount() = 0;
+    Profile::blitzScore() = 0;
+    Profile::blitzTimeReserve() = BlitzClock::TimeReserveFor(mode);
+    Profile::blitzPrevRecord() =
         mode == BlitzMode::Hard ? Profile::blitzHardRecord() : Profile::blitzEasyRecord();
-    Profile::blitzRecordMessageShown = false;
-    Profile::unsolvedBlitzLevelIds = PoolFor(mode);
+    Profile::blitzRecordMessageShown() = false;
+    Profile::unsolvedBlitzLevelIds() = PoolFor(mode);
 }
 
 void BlitzWindow::Start() {

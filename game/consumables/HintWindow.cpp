@@ -10,7 +10,7 @@ namespace qv {
 
 const ConsumableWindow::Product& HintWindow::HintProduct() {
     static const Product product{"Hint", "UseHint", "Hint", "GotHint", MessageDialog::Kind::Hint,
-                                 &Profile::hintsCount, &Profile::SetHintsCount, &Profile::OnHintsCountChange};
+                                 &Profile::hintsCount, &Profile::SetHintsCount, &Profile::OnHintsCountChange()};
     return product;
 }
 

@@ -10,7 +10,7 @@ namespace qv {
 
 const ConsumableWindow::Product& TimeWindow::TimeProduct() {
     static const Product product{"Time", "UseTime", "Time", "GotTime", MessageDialog::Kind::Time,
-                                 &Profile::timesCount, &Profile::SetTimesCount, &Profile::OnTimesCountChange};
+                                 &Profile::timesCount, &Profile::SetTimesCount, &Profile::OnTimesCountChange()};
     return product;
 }
 

@@ -134,14 +134,14 @@ void Level::Start() {
             background->SetName(skin->background);
     }
 
-    if (Profile::gameMode == GameMode::Blitz && Profile::blitzLevelsCount == 0) {
+    if (Profile::gameMode() == GameMode::Blitz && Profile::blitzLevelsCount() == 0) {
         // The run's first level is drawn here.
         if (std::shared_ptr<LevelProfile> first = GetNextBlitzLevel())
-            Profile::currentLevel = first;
+            Profile::currentLevel() = first;
         else
             Log::Error("level", "the Blitz run has no level to draw; playing the current level");
     }
-    const LevelProfile* level = Profile::currentLevel.get();
+    const LevelProfile* level = Profile::currentLevel().get();
     const int n = level && level->info ? static_cast<int>(level->info->images.size()) : 0;
     imagePositions = SlotTable(n);
     if (Node* t = sourceSpriteImage.Get()) t->SetActive(false);
@@ -190,13 +190,13 @@ void Level::Start() {
 
 void Level::ShowTitle() {
     Text* text = title.Get();
-    const LevelProfile* level = Profile::currentLevel.get();
+    const LevelProfile* level = Profile::currentLevel().get();
     if (!text || !level) return;
     if (LevelIdInfo* info = Info::GetLevel(level->id())) text->SetText(info->title.ToString());
 }
 
 void Level::AddImage(int i) {
-    const ImageInfo& record = Profile::currentLevel->info->images[static_cast<size_t>(i)];
+    const ImageInfo& record = Profile::currentLevel()->info->images[static_cast<size_t>(i)];
     const bool color = record.kind == ImageInfo::Kind::Color;
     Node* source = color ? sourceColorImage.Get() : sourceSpriteImage.Get();
     const std::string& prefab = color ? sourceColorImagePrefab : sourceSpriteImagePrefab;
@@ -269,8 +269,8 @@ void Level::Complete() {
     Time::SetTimeScale(0);
     PlaySound("correct");
     completed = true;
-    if (Profile::gameMode == GameMode::Normal || Profile::gameMode == GameMode::Daily)
-        if (Profile::currentLevel) Profile::currentLevel->SetState(LevelState::Completed);
+    if (Profile::gameMode() == GameMode::Normal || Profile::gameMode() == GameMode::Daily)
+        if (Profile::currentLevel()) Profile::currentLevel()->SetState(LevelState::Completed);
     for (auto& handle : selectedImages)
         if (LevelImage* picture = handle.Get()) {
             picture->SetPosition(picture->index, imagePositions[static_cast<size_t>(picture->index)], true, true);
@@ -291,7 +291,7 @@ void Level::Complete() {
     if (Node* mask = touchMask.Get()) mask->SetActive(true);
     if (HandPointer* hand = handPointer.Get()) hand->ShowContinue();
     if (RecordMessages* messages = recordMessages.Get()) messages->ShowFinishMessage();
-    if (Profile::gameMode == GameMode::Blitz) blitzControl.Stop();
+    if (Profile::gameMode() == GameMode::Blitz) blitzControl.Stop();
     // A moment after the praise, the prompt tells what to do next.
     if (TouchMessage* prompt = touchMessage.Get()) prompt->Show();
 }
@@ -380,7 +380,7 @@ void Level::UpdatePosition() {
     const float k = LevelCamera::HalfHeight();
     float y = BaseHeight(safe != nullptr, k, safe ? safe->anchorMin.y : 0, safe ? safe->anchorMax.y : 1) +
               bannerOffset - 24 * (1 - showFactor);
-    if (Profile::gameMode == GameMode::Blitz) y += 0.2f;
+    if (Profile::gameMode() == GameMode::Blitz) y += 0.2f;
     node()->SetLocalPosition(Vec3{0, y, 0} + offsetNormal * 0.4f);
 }
 
@@ -437,7 +437,7 @@ void Level::OnHintButtonClick() {
 
 void Level::OnSkipButtonClick() {
     PlaySound("tap");
-    if (Profile::gameMode == GameMode::Blitz) LevelServices::ShowWindowStoppingTime("SkipWindow");
+    if (Profile::gameMode() == GameMode::Blitz) LevelServices::ShowWindowStoppingTime("SkipWindow");
 }
 
 void Level::OnTouchMaskClick() {
@@ -456,8 +456,8 @@ void Level::LoadNextLevel(const std::shared_ptr<LevelProfile>& nextLevel, bool e
 // ---- dump
 
 void Level::Dump(DumpFields& out) const {
-    out.Add("currentLevel", Profile::currentLevel ? Profile::currentLevel->id() : std::string());
-    out.Add("gameMode", static_cast<int>(Profile::gameMode));
+    out.Add("currentLevel", Profile::currentLevel() ? Profile::currentLevel()->id() : std::string());
+    out.Add("gameMode", static_cast<int>(Profile::gameMode()));
     out.Add("completed", completed);
     out.Add("touchMaskClicked", touchMaskClicked);
     out.Add("hintStep", hintStep);

@@ -105,7 +105,7 @@ void LevelBackground::Adjust() {
     const float k = LevelCamera::HalfHeight();
     float y = -k;
     if (AdsManager::isBannerShown()) y += static_cast<float>(AdsManager::bannerHeight()) / 100.0f;
-    if (Profile::gameMode == GameMode::Blitz) y += 0.7f;
+    if (Profile::gameMode() == GameMode::Blitz) y += 0.7f;
     if (RectTransform* safe = safeAreaRectTransform.Get()) y += 2 * k * safe->anchorMin.y;
     if (Node* b = bottom.Get()) b->SetLocalPosition({0, y, 0});
 }

@@ -34,8 +34,8 @@ std::string Tutorial::MessageKey(const std::string& levelId, int picked) {
 }
 
 void Tutorial::Start() {
-    levelId_ = Profile::currentLevel ? Profile::currentLevel->id() : std::string();
-    if (Profile::gameMode != GameMode::Normal || (levelId_ != "1" && levelId_ != "2")) {
+    levelId_ = Profile::currentLevel() ? Profile::currentLevel()->id() : std::string();
+    if (Profile::gameMode() != GameMode::Normal || (levelId_ != "1" && levelId_ != "2")) {
         node()->SetActive(false);
         return;
     }

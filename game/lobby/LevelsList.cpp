@@ -49,8 +49,8 @@ Node* CopyTemplate(const Node* source, const std::string& prefab, Node* parent, 
 void LevelsList::Start() {
     for (Node* source : {sourceCompletedLevelItem, sourceUncompletedLevelItem, sourceLockedLevelItem})
         if (source) source->SetActive(false);
-    LevelsListProfile* list = Profile::levelsList.get();
-    if (Profile::gameMode == GameMode::Normal && list) {
+    LevelsListProfile* list = Profile::levelsList().get();
+    if (Profile::gameMode() == GameMode::Normal && list) {
         const int page = list->pageIndex;
         if (page >= 0 && page < static_cast<int>(Info::episodes.size())) {
             episodeInfo = &Info::episodes[static_cast<size_t>(page)];
@@ -67,12 +67,12 @@ void LevelsList::Start() {
             Log::Error(kTag, "levels list: no episode {} to show", page);
             HideDailySection();
         }
-    } else if (Profile::gameMode == GameMode::Theme) {
+    } else if (Profile::gameMode() == GameMode::Theme) {
         if (backButton) backButton->scene = "ThemesList";
         if (title) title->fontSize = kThemeTitleFontSize;
-        if (Profile::currentTheme) {
+        if (Profile::currentTheme()) {
             int i = 0;
-            for (const auto& level : Profile::currentTheme->levels) AddLevelItem(i++, level, presetLevelsGroup);
+            for (const auto& level : Profile::currentTheme()->levels) AddLevelItem(i++, level, presetLevelsGroup);
         } else {
             Log::Error(kTag, "levels list in theme mode without a theme");
         }
@@ -124,8 +124,8 @@ void LevelsList::HideDailySection() {
 
 void LevelsList::UpdateTitle() {
     if (!title) return;
-    if (Profile::gameMode == GameMode::Theme)
-        title->SetText(Profile::currentTheme && Profile::currentTheme->info ? Profile::currentTheme->info->title.ToString()
+    if (Profile::gameMode() == GameMode::Theme)
+        title->SetText(Profile::currentTheme() && Profile::currentTheme()->info ? Profile::currentTheme()->info->title.ToString()
                                                                             : std::string());
     else
         title->SetText(episodeInfo ? LobbyTexts::ToUpper(episodeInfo->title.ToString()) : std::string());
@@ -159,9 +159,9 @@ int LevelsList::ScrollTargetIndex() const {
         const LevelItem* item = levelItems[static_cast<size_t>(i)].Get();
         return item ? item->level.get() : nullptr;
     };
-    if (Profile::currentLevel)
+    if (Profile::currentLevel())
         for (int i = 0; i < count; ++i)
-            if (levelAt(i) == Profile::currentLevel.get()) return i;
+            if (levelAt(i) == Profile::currentLevel().get()) return i;
     for (int i = 0; i < count; ++i)
         if (const LevelProfile* l = levelAt(i); l && l->state() == LevelState::Uncompleted) return i;
     for (int i = count - 1; i >= 0; --i)
@@ -194,7 +194,7 @@ void LevelsList::OnLevelSelect(LevelItem* item) {
     WindowsHooks::PlaySound("tap");
     if (!item || !item->level) return;
     std::shared_ptr<LevelProfile> level = item->level;
-    LevelsListProfile* list = Profile::levelsList.get();
+    LevelsListProfile* list = Profile::levelsList().get();
     if (level->source() == LevelSource::Web && !level->assetBundle) {
         if (!list) return;
         waitingWindow = WaitingWindow::Show(Strings::Get("LoadingLevel_Message").ToString(), false);
@@ -204,7 +204,7 @@ void LevelsList::OnLevelSelect(LevelItem* item) {
             [alive, level](const DailyLevelsResult&) {
                 // The waiting window stays open until the scene change hides every window.
                 if (alive.expired()) return;
-                Profile::currentLevel = level;
+                Profile::currentLevel() = level;
                 WindowsHooks::LoadScene("Level");
             },
             [this, alive](const DailyLevelsResult& result) {
@@ -229,7 +229,7 @@ void LevelsList::OnLevelSelect(LevelItem* item) {
 }
 
 void LevelsList::OpenLevel(const std::shared_ptr<LevelProfile>& level) {
-    Profile::currentLevel = level;
+    Profile::currentLevel() = level;
     WindowsHooks::LoadScene("Level");
 }
 

@@ -40,7 +40,7 @@ void Lobby::Start() {
         if (nameLabel) nameLabel->color = skin->imagesColor;
     }
     UpdateComponents();
-    LevelsListProfile* list = Profile::levelsList.get();
+    LevelsListProfile* list = Profile::levelsList().get();
     if (list && list->isDailyLevelsLoaded) {
         ShowDailyButtonContainer();
         if (hardUnlocked && list->hasNewDailyLevels) {
@@ -54,7 +54,7 @@ void Lobby::Start() {
             dailyLoadingError_ = list->OnDailyLevelsLoadingError.Connect([this] { OnDailyLevelsLoadingError(); });
         }
     }
-    if (Profile::gameMode == GameMode::Daily) ShowDailyWindow();
+    if (Profile::gameMode() == GameMode::Daily) ShowDailyWindow();
 }
 
 void Lobby::OnDestroy() {
@@ -97,7 +97,7 @@ void Lobby::UpdateComponents() {
 }
 
 void Lobby::ShowDailyButtonContainer() {
-    SetActive(dailyButtonContainer, Profile::levelsList && Profile::levelsList->dailyLevelsCount > 0);
+    SetActive(dailyButtonContainer, Profile::levelsList() && Profile::levelsList()->dailyLevelsCount > 0);
 }
 
 void Lobby::ShowDailyWindow() {
@@ -112,7 +112,7 @@ void Lobby::OnDailyLevelsLoaded() {
     dailyLoadingError_.Disconnect();
     UpdateComponents();
     ShowDailyButtonContainer();
-    LevelsListProfile* list = Profile::levelsList.get();
+    LevelsListProfile* list = Profile::levelsList().get();
     if (hardUnlocked && list && list->hasNewDailyLevels) {
         list->hasNewDailyLevels = false;
         ShowDailyWindow();
@@ -138,7 +138,7 @@ void Lobby::OnDailyButtonClick() {
         ShowDailyWindow();
         return;
     }
-    LevelsListProfile* list = Profile::levelsList.get();
+    LevelsListProfile* list = Profile::levelsList().get();
     if (!list) return;
     waitingWindow = WaitingWindow::Show(Localized("LoadingLevel_Message"), false);
     dailyButtonLoaded_ = list->OnDailyLevelsLoaded.Connect([this] { OnDailyButtonLoaded(); });
@@ -157,7 +157,7 @@ void Lobby::OnDailyButtonLoaded() {
     CloseWaitingWindow();
     UpdateComponents();
     if (HasDailyLevelsInBothEpisodes()) {
-        if (Profile::levelsList) Profile::levelsList->hasNewDailyLevels = false;
+        if (Profile::levelsList()) Profile::levelsList()->hasNewDailyLevels = false;
         ShowDailyWindow();
     } else {
         MessageDialog::Show(MessageDialog::Kind::Daily, Localized("DailyLevels_Error"));
@@ -175,15 +175,15 @@ void Lobby::OnDailyButtonLoadingError() {
 
 void Lobby::OnEasyButtonClick() {
     WindowsHooks::PlaySound("tap");
-    if (Profile::levelsList) Profile::levelsList->pageIndex = 0;
-    Profile::gameMode = GameMode::Normal;
+    if (Profile::levelsList()) Profile::levelsList()->pageIndex = 0;
+    Profile::gameMode() = GameMode::Normal;
     WindowsHooks::LoadScene("LevelsList");
 }
 
 void Lobby::OnHardButtonClick() {
     WindowsHooks::PlaySound("tap");
-    if (Profile::levelsList) Profile::levelsList->pageIndex = 1;
-    Profile::gameMode = GameMode::Normal;
+    if (Profile::levelsList()) Profile::levelsList()->pageIndex = 1;
+    Profile::gameMode() = GameMode::Normal;
     WindowsHooks::LoadScene("LevelsList");
 }
 
@@ -196,7 +196,7 @@ void Lobby::OnBlitzButtonClick() {
 void Lobby::OnThemesButtonClick() {
     WindowsHooks::PlaySound("tap");
     Profile::UpdateThemes();
-    Profile::gameMode = GameMode::Theme;
+    Profile::gameMode() = GameMode::Theme;
     WindowsHooks::LoadScene("ThemesList");
 }
 
@@ -226,13 +226,13 @@ void Lobby::OnLeaderboardsButtonClick() {
 
 void Lobby::OnAboutButtonClick() {
     WindowsHooks::PlaySound("tap");
-    Profile::gameMode = GameMode::Normal;
+    Profile::gameMode() = GameMode::Normal;
     WindowsHooks::LoadScene("About");
 }
 
 void Lobby::OnOurGamesButtonClick() {
     WindowsHooks::PlaySound("tap");
-    Profile::gameMode = GameMode::Normal;
+    Profile::gameMode() = GameMode::Normal;
     WindowsHooks::LoadScene("OrbelGames");
 }
 

@@ -21,8 +21,8 @@ void ThemesList::Start() {
     if (sourceThemeItem) sourceThemeItem->SetActive(false);
     themeItems.clear();
     Node* parent = sourceThemeItem ? sourceThemeItem->parent() : nullptr;
-    for (size_t i = 0; i < Profile::themes.size() && parent; ++i) {
-        ThemeProfile& theme = Profile::themes[i];
+    for (size_t i = 0; i < Profile::themes().size() && parent; ++i) {
+        ThemeProfile& theme = Profile::themes()[i];
         if (theme.levels.empty()) continue;
         Node* copy = Prefabs::Instantiate(sourceThemeItemPrefab, parent);
         ThemeItem* item = copy ? copy->GetComponent<ThemeItem>() : nullptr;
@@ -51,7 +51,7 @@ void ThemesList::OnDestroy() { selections_.clear(); }
 void ThemesList::OnThemeSelect(ThemeItem* item) {
     WindowsHooks::PlaySound("tap");
     if (!item || !item->theme) return;
-    Profile::currentTheme = item->theme;
+    Profile::currentTheme() = item->theme;
     WindowsHooks::LoadScene("LevelsList");
 }
 

@@ -94,11 +94,11 @@ void ScenesManager::LoadScene(const std::string& scene, bool first) {
 const SkinInfo* ScenesManager::ChooseSkin(const std::string& scene, const std::string& previous) {
     if (scene == "Lobby" || scene == "About") return Special(SpecialSkinIndex::Lobby);
     if (scene == "LevelsList") {
-        if (Profile::gameMode == GameMode::Normal) {
-            const int page = Profile::levelsList ? Profile::levelsList->pageIndex : 0;
+        if (Profile::gameMode() == GameMode::Normal) {
+            const int page = Profile::levelsList() ? Profile::levelsList()->pageIndex : 0;
             return Special(page == 0 ? SpecialSkinIndex::LevelsEasy : SpecialSkinIndex::LevelsHard);
         }
-        if (Profile::gameMode == GameMode::Theme) return Special(SpecialSkinIndex::Themes);
+        if (Profile::gameMode() == GameMode::Theme) return Special(SpecialSkinIndex::Themes);
         return nullptr;
     }
     if (scene == "ThemesList") return Special(SpecialSkinIndex::Themes);
@@ -127,8 +127,8 @@ Routine ScenesManager::LoadingRoutine() {
 void ScenesManager::Dump(DumpFields& out) const {
     out.Add("currentScene", state().currentScene);
     out.Add("previousScene", state().previousScene);
-    out.Add("currentLevel", Profile::currentLevel ? Profile::currentLevel->id() : std::string());
-    out.Add("gameMode", static_cast<int>(Profile::gameMode));
+    out.Add("currentLevel", Profile::currentLevel() ? Profile::currentLevel()->id() : std::string());
+    out.Add("gameMode", static_cast<int>(Profile::gameMode()));
 }
 
 }  // namespace qv

@@ -19,8 +19,8 @@ platform::IGameServices* SocialManager::client() {
 }
 
 void SocialManager::Init() {
-    Profile::reportEasyRecord = [] { ReportEasyRecord(); };
-    Profile::reportHardRecord = [] { ReportHardRecord(); };
+    Profile::reportEasyRecord() = [] { ReportEasyRecord(); };
+    Profile::reportHardRecord() = [] { ReportHardRecord(); };
     platform::IGameServices* services = client();
     if (!services) {
         Log::Warning("services", "no game-services client: leaderboards stay unavailable in this run");

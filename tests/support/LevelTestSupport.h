@@ -42,7 +42,6 @@ protected:
         UiSystem::Reset();
         UiSystem::SetScreenSize(Vec2{1080, 1920});
         TweenManager::Instance().Clear();
-        Profile::ResetForTests();
         Localizing::Reset();
         AdsManager::ResetForTests();
         WriteContent();
@@ -71,7 +70,6 @@ protected:
         Input::Reset();
         Resources::Clear();
         AdsManager::ResetForTests();
-        Profile::ResetForTests();
         Info::Reset();
         Localizing::Reset();
         Time::SetTimeScale(1);
@@ -123,8 +121,8 @@ protected:
 
     // Opens a level of the catalogue in the level scene, in `mode`, and waits for its slide-in.
     Level* OpenLevel(const std::string& id, GameMode mode = GameMode::Normal, bool waitForSlideIn = true) {
-        Profile::gameMode = mode;
-        Profile::currentLevel = Profile::levelsList->LoadLevelInfo(id);
+        Profile::gameMode() = mode;
+        Profile::currentLevel() = Profile::levelsList()->LoadLevelInfo(id);
         Profile::SetCurrentSkin(&Info::skins[0]);
         EXPECT_TRUE(world_.scenes().Load("Level"));
         Frame(2);

@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         FreshPreferences();
-        Profile::ResetForTests();
+        game_.Restart<Profile::State>();
         saved_ = DeploymentSettings::Current();
         DeploymentSettings deployment;
         deployment.serverUrl = server_.BaseUrl();
@@ -59,7 +59,6 @@ protected:
     void TearDown() override {
         world_.Clear();
         WindowsFixture::TearDown();
-        Profile::ResetForTests();
         DailyLevels::SetHttpClient(nullptr);
         DailyLevels::SetBundleCache(nullptr);
         DeploymentSettings::SetCurrent(saved_);
@@ -76,7 +75,7 @@ protected:
     void SetEasyProgress(int completed, int skipped = 0) {
         const auto& easy = Info::episodes[0].levels;
         for (int i = 0; i < static_cast<int>(easy.size()); ++i)
-            Profile::levelsList->GetLevel(easy[static_cast<size_t>(i)].id)
+            Profile::levelsList()->GetLevel(easy[static_cast<size_t>(i)].id)
                 ->SetState(i < completed ? LevelState::Completed
                                          : i < completed + skipped ? LevelState::Skipped : LevelState::Uncompleted);
     }

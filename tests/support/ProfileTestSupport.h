@@ -24,18 +24,16 @@ class ProfileFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         prefs_ = &FreshPreferences();
-        Profile::ResetForTests();
         Info::Init();
     }
     void TearDown() override {
-        Profile::ResetForTests();
         Info::Reset();
     }
     void UseTwoLevels() {
         sandbox_.Write("Levels/levels", kTwoLevelCatalogue);
         Info::Init();
     }
-    LevelsListProfile& list() { return *Profile::levelsList; }
+    LevelsListProfile& list() { return *Profile::levelsList(); }
     LevelState StateOf(const char* id) { return list().GetLevel(id)->state(); }
 
     ScopedGame game_;       // first: the managers' state outlives everything else here

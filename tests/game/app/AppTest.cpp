@@ -32,7 +32,7 @@ protected:
             firstFlags_.push_back(first);
         };
         App::setInterstitialStartInterval = [this] { ++interstitialSwitches_; };
-        App::socialManagerInit = [this] { order_.push_back("social:" + std::to_string(Profile::levelsList != nullptr)); };
+        App::socialManagerInit = [this] { order_.push_back("social:" + std::to_string(Profile::levelsList() != nullptr)); };
         App::soundManagerInit = [this] { order_.push_back("sound"); };
     }
     void TearDown() override {
@@ -68,12 +68,12 @@ TEST_F(AppTest, FreshInstallationOpensTheFirstEasyLevel) {
     EXPECT_EQ(scenes_, std::vector<std::string>{"Level"});
     EXPECT_EQ(firstFlags_, std::vector<bool>{true});
     EXPECT_EQ(interstitialSwitches_, 0);
-    ASSERT_TRUE(Profile::currentLevel);
-    EXPECT_EQ(Profile::currentLevel->id(), "1");
-    ASSERT_TRUE(Profile::currentLevel->info);  // its description is read before the scene opens
-    EXPECT_EQ(Profile::currentLevel->info->images.size(), 5u);
-    EXPECT_EQ(Profile::gameMode, GameMode::Normal);
-    EXPECT_EQ(Profile::levelsList->pageIndex, 0);
+    ASSERT_TRUE(Profile::currentLevel());
+    EXPECT_EQ(Profile::currentLevel()->id(), "1");
+    ASSERT_TRUE(Profile::currentLevel()->info);  // its description is read before the scene opens
+    EXPECT_EQ(Profile::currentLevel()->info->images.size(), 5u);
+    EXPECT_EQ(Profile::gameMode(), GameMode::Normal);
+    EXPECT_EQ(Profile::levelsList()->pageIndex, 0);
     // The application node survives scene changes.
     ASSERT_EQ(world_.persistentRoots().size(), 1u);
     EXPECT_EQ(world_.persistentRoots()[0]->name(), "App");
@@ -93,7 +93,7 @@ TEST_F(AppTest, AReturningPlayerLandsInTheLobby) {
         EXPECT_EQ(scenes_, std::vector<std::string>{"Lobby"});
         EXPECT_EQ(firstFlags_, std::vector<bool>{true});
         EXPECT_EQ(interstitialSwitches_, 1);
-        EXPECT_FALSE(Profile::currentLevel);
+        EXPECT_FALSE(Profile::currentLevel());
     }
 }
 
@@ -116,7 +116,7 @@ TEST_F(AppTest, APackagingFaultStopsTheStartUpWithItsReason) {
     EXPECT_NE(App::startupError().find("eps"), std::string::npos);
     EXPECT_TRUE(scenes_.empty());
     EXPECT_TRUE(order_.empty());
-    EXPECT_FALSE(Profile::levelsList);
+    EXPECT_FALSE(Profile::levelsList());
 }
 
 TEST(AppCulture, NumbersUseThePointWhateverTheLocale) {

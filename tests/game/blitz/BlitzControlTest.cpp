@@ -61,7 +61,7 @@ protected:
             Frame(2);
         }
         BlitzWindow::PrepareRun(BlitzMode::Easy);
-        Profile::blitzTimeReserve = reserve;
+        Profile::blitzTimeReserve() = reserve;
         OpenLevel("1", GameMode::Blitz);
         sounds_.clear();
         return BlitzControl::instance;
@@ -112,7 +112,7 @@ TEST_F(BlitzControlTest, ASolveScoresTheSecondsLeftAndCountsThemUpWithEffects) {
     SolveLevel();
     ASSERT_TRUE(c->isStopped());
     EXPECT_EQ(c->timeToLevel(), 12);
-    EXPECT_EQ(Profile::blitzScore, 12);
+    EXPECT_EQ(Profile::blitzScore(), 12);
     EXPECT_EQ(Profile::blitzEasyRecord(), 12);
     EXPECT_EQ(Shown(c->scoreLabel), "0") << "the label counts up later";
 
@@ -142,7 +142,7 @@ TEST_F(BlitzControlTest, TheRecordMessageComesOnceARunTwoSecondsAfterTheSolve) {
     Profile::SetBlitzEasyRecord(5);
     BlitzControl* c = StartRun();
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(Profile::blitzPrevRecord, 5);
+    EXPECT_EQ(Profile::blitzPrevRecord(), 5);
     WaitForLevelTime(*c, 20);
     SolveLevel();
     auto recordMessages = [&] { return Count("Message", "New record!"); };
@@ -150,14 +150,14 @@ TEST_F(BlitzControlTest, TheRecordMessageComesOnceARunTwoSecondsAfterTheSolve) {
     EXPECT_EQ(recordMessages(), 0);
     Seconds(0.2f);
     EXPECT_EQ(recordMessages(), 1);
-    EXPECT_TRUE(Profile::blitzRecordMessageShown);
+    EXPECT_TRUE(Profile::blitzRecordMessageShown());
 
     OpenLevel("2", GameMode::Blitz);  // the next level of the same run
     WaitForLevelTime(*BlitzControl::instance, 25);
     SolveLevel();
     Seconds(2.5f);
     EXPECT_EQ(recordMessages(), 0) << "no second record message in the run";
-    EXPECT_GT(Profile::blitzScore, 20);
+    EXPECT_GT(Profile::blitzScore(), 20);
 }
 
 TEST_F(BlitzControlTest, ASolveOnTheReserveScoresNothingButStillFadesTheSkipButton) {
@@ -166,18 +166,18 @@ TEST_F(BlitzControlTest, ASolveOnTheReserveScoresNothingButStillFadesTheSkipButt
     Seconds(35);
     ASSERT_FALSE(c->isTimeToLevel());
     EXPECT_EQ(Shown(c->timeTitle), "Reserve");
-    EXPECT_NEAR(Profile::blitzTimeReserve, 175, 1);
+    EXPECT_NEAR(Profile::blitzTimeReserve(), 175, 1);
     EXPECT_EQ(CountSounds("timer"), 10);
     EXPECT_EQ(CountSounds("timer_finish"), 1);
     SolveLevel();
-    const float reserve = Profile::blitzTimeReserve;
+    const float reserve = Profile::blitzTimeReserve();
     EXPECT_TRUE(c->isStopped());
     Seconds(4);
-    EXPECT_EQ(Profile::blitzScore, 0);
+    EXPECT_EQ(Profile::blitzScore(), 0);
     EXPECT_EQ(CountSounds("score"), 0);
     EXPECT_EQ(Count("TimeEffect"), 0);
     EXPECT_FLOAT_EQ(c->skipButton->alpha, 0);
-    EXPECT_EQ(Profile::blitzTimeReserve, reserve) << "the reserve stops with the clock";
+    EXPECT_EQ(Profile::blitzTimeReserve(), reserve) << "the reserve stops with the clock";
 }
 
 TEST_F(BlitzControlTest, AStoppedTimeScaleOrAnInterstitialFreezesBothClocks) {
@@ -191,20 +191,20 @@ TEST_F(BlitzControlTest, AStoppedTimeScaleOrAnInterstitialFreezesBothClocks) {
     Time::SetTimeScale(1);
     Seconds(40);
     ASSERT_FALSE(c->isTimeToLevel());
-    const float reserve = Profile::blitzTimeReserve;
+    const float reserve = Profile::blitzTimeReserve();
     Time::SetTimeScale(0);
     Seconds(20);
-    EXPECT_EQ(Profile::blitzTimeReserve, reserve);
+    EXPECT_EQ(Profile::blitzTimeReserve(), reserve);
 
     // An interstitial over the level holds the clock too, and it goes on where it stood.
     Time::SetTimeScale(1);
     bool covered = true;
     BlitzControl::isLevelCovered = [&covered] { return covered; };
     Seconds(20);
-    EXPECT_EQ(Profile::blitzTimeReserve, reserve);
+    EXPECT_EQ(Profile::blitzTimeReserve(), reserve);
     covered = false;
     Seconds(3);
-    EXPECT_NEAR(Profile::blitzTimeReserve, reserve - 3, 0.5f);
+    EXPECT_NEAR(Profile::blitzTimeReserve(), reserve - 3, 0.5f);
 }
 
 TEST_F(BlitzControlTest, ASpentReserveAsksForExtraTimeAndEachAnswerLeadsOn) {
@@ -258,9 +258,9 @@ TEST_F(BlitzControlTest, ASpentReserveAsksForExtraTimeAndEachAnswerLeadsOn) {
         if (k.runGoesOn) {
             EXPECT_EQ(Time::timeScale(), 1);
             EXPECT_FALSE(c->isTimeToLevel());
-            EXPECT_NEAR(Profile::blitzTimeReserve, 59, 1) << "sixty seconds more";
+            EXPECT_NEAR(Profile::blitzTimeReserve(), 59, 1) << "sixty seconds more";
             Seconds(5);
-            EXPECT_NEAR(Profile::blitzTimeReserve, 54, 1) << "and the clock goes on";
+            EXPECT_NEAR(Profile::blitzTimeReserve(), 54, 1) << "and the clock goes on";
         }
         if (*k.windowAfter) {
             EXPECT_TRUE(WindowsManager::IsWindowOpened(k.windowAfter));

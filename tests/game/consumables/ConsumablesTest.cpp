@@ -57,12 +57,12 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         FreshPreferences();
-        Profile::ResetForTests();
+        game_.Restart<Profile::State>();
         AdsManager::ResetForTests();
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
         Info::Init();
-        Profile::levelsList = std::make_unique<LevelsListProfile>();
+        Profile::levelsList() = std::make_unique<LevelsListProfile>();
         RegisterConsumablesWindows();
         platform::AdNetworkSettings ads;
         ads.latency = 0.2f;
@@ -81,7 +81,6 @@ protected:
         network_.reset();
         store_.reset();
         WindowsFixture::TearDown();
-        Profile::ResetForTests();
         Info::Reset();
         Strings::Reset();
         Localizing::Reset();
@@ -165,12 +164,12 @@ TEST_F(ConsumablesTest, BuyingTheHintPackCreditsTenSavesAndRaisesTheChangeBefore
     StartStore(s);
     ASSERT_TRUE(PurchaseManager::isInitialized());
     Strings_ order;
-    ScopedConnection a = Profile::OnHintsCountChange.Connect([&] {
+    ScopedConnection a = Profile::OnHintsCountChange().Connect([&] {
         order.push_back("hints " + std::to_string(Profile::hintsCount()) + ", stored " +
                         (Preferences::Instance().GetString(Profile::InfoKey()).find("\"hc\":13") != std::string::npos ? "yes" : "no"));
     });
     ScopedConnection b = PurchaseManager::OnPurchase().Connect([&](const platform::Product& p) { order.push_back("purchase " + p.definition.id); });
-    ScopedConnection other = Profile::OnSkipsCountChange.Connect([&] { order.push_back("skips"); });
+    ScopedConnection other = Profile::OnSkipsCountChange().Connect([&] { order.push_back("skips"); });
     PurchaseManager::BuyProduct("quorvel_10hints");
     Seconds(0.5f);
     EXPECT_EQ(order, (Strings_{"hints 13, stored yes", "purchase quorvel_10hints"}));
@@ -336,8 +335,8 @@ TEST_F(ConsumablesTest, JumpFromFrontierFourToSevenSpendsThreeSkipsAndMarksTheLe
     StartStore();
     const auto& levels = Info::episodes[0].levels;
     ASSERT_GE(levels.size(), 8u);
-    for (int i = 0; i < 4; ++i) Profile::levelsList->GetLevel(levels[static_cast<size_t>(i)].id)->SetState(LevelState::Completed);
-    Profile::levelsList->pageIndex = 0;
+    for (int i = 0; i < 4; ++i) Profile::levelsList()->GetLevel(levels[static_cast<size_t>(i)].id)->SetState(LevelState::Completed);
+    Profile::levelsList()->pageIndex = 0;
     struct Case {
         int skips;
         bool enabled;
@@ -346,7 +345,7 @@ TEST_F(ConsumablesTest, JumpFromFrontierFourToSevenSpendsThreeSkipsAndMarksTheLe
         SCOPED_TRACE(c.skips);
         Profile::SetSkipsCount(c.skips);
         auto* w = Open<SkipWindow>("SkipWindow");
-        w->skipToLevel = Profile::levelsList->GetLevel(levels[7].id);
+        w->skipToLevel = Profile::levelsList()->GetLevel(levels[7].id);
         Settle();
         EXPECT_EQ(w->lastLevelIndex, 4);
         EXPECT_EQ(w->requiredCount, 3);
@@ -367,17 +366,17 @@ TEST_F(ConsumablesTest, JumpFromFrontierFourToSevenSpendsThreeSkipsAndMarksTheLe
     EXPECT_EQ(scenes_, (Strings_{"Level"}));
     EXPECT_EQ(Profile::skipsCount(), 0);
     for (int i = 4; i < 7; ++i)
-        EXPECT_EQ(Profile::levelsList->GetLevel(levels[static_cast<size_t>(i)].id)->state(), LevelState::Skipped) << i;
-    EXPECT_EQ(Profile::levelsList->GetLevel(levels[7].id)->state(), LevelState::Uncompleted);
-    ASSERT_TRUE(Profile::currentLevel);
-    EXPECT_EQ(Profile::currentLevel->id(), levels[7].id);
+        EXPECT_EQ(Profile::levelsList()->GetLevel(levels[static_cast<size_t>(i)].id)->state(), LevelState::Skipped) << i;
+    EXPECT_EQ(Profile::levelsList()->GetLevel(levels[7].id)->state(), LevelState::Uncompleted);
+    ASSERT_TRUE(Profile::currentLevel());
+    EXPECT_EQ(Profile::currentLevel()->id(), levels[7].id);
 }
 
 TEST_F(ConsumablesTest, SkippingTheCurrentLevelMarksItOnlyInNormalMode) {
     StartStore();
     for (GameMode mode : {GameMode::Normal, GameMode::Blitz}) {
-        Profile::gameMode = mode;
-        Profile::currentLevel = Profile::levelsList->GetLevel(Info::episodes[0].levels[0].id);
+        Profile::gameMode() = mode;
+        Profile::currentLevel() = Profile::levelsList()->GetLevel(Info::episodes[0].levels[0].id);
         nextLevels_.clear();
         auto* w = Open<SkipWindow>("SkipWindow");
         Settle();
@@ -386,8 +385,8 @@ TEST_F(ConsumablesTest, SkippingTheCurrentLevelMarksItOnlyInNormalMode) {
         w->OnSkipButtonClick();
         EXPECT_EQ(Profile::skipsCount(), skips - 1);
         EXPECT_EQ(nextLevels_, std::vector<bool>{false});
-        EXPECT_EQ(Profile::currentLevel->state(), mode == GameMode::Normal ? LevelState::Skipped : LevelState::Uncompleted);
-        Profile::currentLevel->SetState(LevelState::Uncompleted);
+        EXPECT_EQ(Profile::currentLevel()->state(), mode == GameMode::Normal ? LevelState::Skipped : LevelState::Uncompleted);
+        Profile::currentLevel()->SetState(LevelState::Uncompleted);
         WindowsManager::HideAllWindows(true);
         Frames(3);
     }

@@ -340,7 +340,7 @@ TEST_F(OrbelGamesTest, TheDeveloperButtonHidesItselfAndTheWindowResetsOrComplete
         const std::string expectedList = prefs.GetString(LevelsListProfile::InfoKey());
         prefs.SetString(Profile::InfoKey(), before);
         prefs.SetString(LevelsListProfile::InfoKey(), listBefore);
-        Profile::ResetForTests();
+        game_.Restart<Profile::State>();
         Profile::Init();
         SetEasyProgress(3, 1);
 

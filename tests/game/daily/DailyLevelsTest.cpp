@@ -99,7 +99,7 @@ TEST(DailyIndexText, StringLiteralBodiesAreUnwrapped) {
 TEST_F(DailyLevelsTest, EscapedIndexIsMergedStoredAndAnnounced) {
     server_.SetIndex(200, R"("{\"ths\":[{\"id\":\"space\",\"c\":\"000080\"}],\n\"eps\":[{\"lvs\":[{\"id\":\"d1\",\"p\":\"d1b\",\"th\":\"space\"}]}]}")");
     Profile::Init();
-    EXPECT_EQ(Profile::levelsList->levels.size(), 5u);  // nothing before the answer
+    EXPECT_EQ(Profile::levelsList()->levels.size(), 5u);  // nothing before the answer
     int loaded = 0, errors = 0;
     ScopedConnection a = list().OnDailyLevelsLoaded.Connect([&] { ++loaded; });
     ScopedConnection b = list().OnDailyLevelsLoadingError.Connect([&] { ++errors; });
@@ -126,7 +126,7 @@ TEST_F(DailyLevelsTest, FailedOrUnreadableIndexKeepsTheStoredOne) {
     for (auto [status, body] : {std::pair{404, std::string("{}")}, std::pair{200, std::string("<html>busy</html>")}}) {
         SCOPED_TRACE(body);
         server_.SetIndex(status, body);
-        Profile::ResetForTests();
+        game_.Restart<Profile::State>();
         Info::Init();
         Profile::Init();
         ASSERT_NE(list().GetLevel("d1"), nullptr);  // known from the stored index

@@ -20,7 +20,6 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
     UiSystem::Reset();
     UiSystem::SetScreenSize(Vec2{1080, 1920});
     TweenManager::Instance().Clear();
-    Profile::ResetForTests();
     Localizing::Reset();
     AdsManager::ResetForTests();
     Localizing::Init();
@@ -51,7 +50,7 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
         EXPECT_EQ(App::OpenFirstScene(), "Level");
         frames(150);
         ASSERT_NE(Level::instance, nullptr);
-        EXPECT_EQ(Profile::currentLevel->id(), Profile::levelsList->levels[0]->id());
+        EXPECT_EQ(Profile::currentLevel()->id(), Profile::levelsList()->levels[0]->id());
         const size_t n = Level::instance->images.size();
         for (size_t k = 0; k < n; ++k) {
             const Vec2 p = Level::instance->images[k]->circleCollider->ScreenRect().center();
@@ -65,8 +64,8 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
         EXPECT_TRUE(Level::instance->completed);
         EXPECT_EQ(sounds.back(), "correct");
         std::string expected = R"({"lvs":[)";
-        for (size_t i = 0; i < Profile::levelsList->levels.size(); ++i)
-            expected += std::string(i ? "," : "") + R"({"id":")" + Profile::levelsList->levels[i]->id() + R"(","s":)" +
+        for (size_t i = 0; i < Profile::levelsList()->levels.size(); ++i)
+            expected += std::string(i ? "," : "") + R"({"id":")" + Profile::levelsList()->levels[i]->id() + R"(","s":)" +
                         (i == 0 ? "1" : "0") + ",}";
         expected += "]}";
         EXPECT_EQ(Preferences::Instance().GetString("LevelsList.Info"), expected);
@@ -75,7 +74,6 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
     }
     Level::playSoundFX = nullptr;
     App::loadScene = nullptr;
-    Profile::ResetForTests();
     Info::Reset();
     Localizing::Reset();
     UiSystem::Reset();

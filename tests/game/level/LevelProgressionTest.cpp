@@ -110,7 +110,7 @@ protected:
         app->AddComponent<DailyLevels>();
         world_.DontDestroyOnLoad(app);
 
-        Profile::ResetForTests();
+        game_.Restart<Profile::State>();
         Info::Reset();
         Localizing::Reset();
         std::string easy, hard;
@@ -170,7 +170,7 @@ protected:
                 out += std::string(out.empty() ? "" : ",") + R"({"id":")" + id + R"(","p":")" + id + R"(b"})";
             return out;
         };
-        ASSERT_TRUE(Profile::levelsList->AddNewLevels(R"({"ths":[],"eps":[{"lvs":[)" + records(easy) + R"(]},{"lvs":[)" +
+        ASSERT_TRUE(Profile::levelsList()->AddNewLevels(R"({"ths":[],"eps":[{"lvs":[)" + records(easy) + R"(]},{"lvs":[)" +
                                                       records(hard) + "]}]}"));
     }
     // Seventy daily levels in the hard episode, enough to reach every rate-us threshold.
@@ -179,10 +179,10 @@ protected:
         for (int i = 0; i < 70; ++i) ids.push_back("w" + std::to_string(i));
         AddDailyLevels({}, ids);
     }
-    std::shared_ptr<LevelProfile> Get(const std::string& id) { return Profile::levelsList->GetLevel(id); }
+    std::shared_ptr<LevelProfile> Get(const std::string& id) { return Profile::levelsList()->GetLevel(id); }
     // Completes exactly `count` levels, taken from the end of the list.
     void CompleteLevels(int count) {
-        auto& levels = Profile::levelsList->levels;
+        auto& levels = Profile::levelsList()->levels;
         for (size_t i = 0; i < levels.size(); ++i) {
             const LevelState open = levels[i]->source() == LevelSource::Web ? LevelState::Skipped : LevelState::Uncompleted;
             levels[i]->SetState(static_cast<int>(levels.size() - i) <= count ? LevelState::Completed : open);
@@ -272,7 +272,7 @@ TEST_F(LevelProgressionTest, RateUsThresholds) {
         Profile::SetRateUsNeverShowAgain(c.neverBefore);
         CompleteLevels(c.completed);
         ASSERT_EQ(Profile::GetNumberOfCompletedLevels(), c.completed);
-        Profile::blitzLevelsCount = 1;  // a Blitz run under way: the level is not drawn again
+        Profile::blitzLevelsCount() = 1;  // a Blitz run under way: the level is not drawn again
         Level* level = OpenLevel("1", c.mode, false);
         scenes_.clear();
         level->OnTouchMaskClick();
@@ -330,7 +330,7 @@ TEST_F(LevelProgressionTest, RateUsAnswersThenTheNextLevel) {
         Seconds(1);
         EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
         EXPECT_EQ(scenes_, std::vector<std::string>{"Level"}) << "once the prompt has gone, and only once";
-        EXPECT_EQ(Profile::currentLevel->id(), "2");
+        EXPECT_EQ(Profile::currentLevel()->id(), "2");
     }
 }
 
@@ -363,21 +363,21 @@ TEST_F(LevelProgressionTest, NextLevelPerModeUpToEachSequencesEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Profile::currentTheme = &theme;
-        Profile::dailyLevels = {Get("d1"), Get("d2")};
+        Profile::currentTheme() = &theme;
+        Profile::dailyLevels() = {Get("d1"), Get("d2")};
         Level* level = OpenLevel("1", c.mode, false);
-        Profile::currentLevel = Get(c.current);  // the level being left
-        Profile::levelsList->pageIndex = c.page;
+        Profile::currentLevel() = Get(c.current);  // the level being left
+        Profile::levelsList()->pageIndex = c.page;
         scenes_.clear();
         level->PlayNextLevel(true);
         EXPECT_EQ(scenes_, c.scenes);
-        EXPECT_EQ(Profile::currentLevel->id(), c.next);
-        EXPECT_EQ(Profile::levelsList->pageIndex, c.pageAfter);
+        EXPECT_EQ(Profile::currentLevel()->id(), c.next);
+        EXPECT_EQ(Profile::levelsList()->pageIndex, c.pageAfter);
         if (c.scenes == std::vector<std::string>{"Level"}) {
-            EXPECT_NE(Profile::currentLevel->info, nullptr);
+            EXPECT_NE(Profile::currentLevel()->info, nullptr);
         }
     }
-    Profile::currentTheme = nullptr;
+    Profile::currentTheme() = nullptr;
 }
 
 TEST_F(LevelProgressionTest, BlitzDrawsFromThePoolAndEndsWithTheFinishWindow) {
@@ -385,9 +385,9 @@ TEST_F(LevelProgressionTest, BlitzDrawsFromThePoolAndEndsWithTheFinishWindow) {
     for (int i = 1; i <= 12; ++i) easy.insert(std::to_string(i));
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         Random::Seed(seed);
-        Profile::unsolvedBlitzLevelIds.assign(easy.begin(), easy.end());
-        for (const char* id : {"h1", "h2", "h3"}) Profile::unsolvedBlitzLevelIds.push_back(id);
-        Profile::blitzLevelsCount = 0;
+        Profile::unsolvedBlitzLevelIds().assign(easy.begin(), easy.end());
+        for (const char* id : {"h1", "h2", "h3"}) Profile::unsolvedBlitzLevelIds().push_back(id);
+        Profile::blitzLevelsCount() = 0;
         std::set<std::string> drawn;
         for (int k = 0; k < 15; ++k) {
             std::shared_ptr<LevelProfile> level = LevelProgression::GetNextBlitzLevel();
@@ -398,24 +398,24 @@ TEST_F(LevelProgressionTest, BlitzDrawsFromThePoolAndEndsWithTheFinishWindow) {
             EXPECT_NE(level->info, nullptr);
             EXPECT_TRUE(drawn.insert(level->id()).second) << level->id() << " drawn twice";
         }
-        EXPECT_EQ(Profile::blitzLevelsCount, 15);
-        EXPECT_TRUE(Profile::unsolvedBlitzLevelIds.empty());
+        EXPECT_EQ(Profile::blitzLevelsCount(), 15);
+        EXPECT_TRUE(Profile::unsolvedBlitzLevelIds().empty());
         EXPECT_EQ(LevelProgression::GetNextBlitzLevel(), nullptr);
     }
 
     // The run's first level is drawn when the level starts.
-    Profile::unsolvedBlitzLevelIds = {"7"};
-    Profile::blitzLevelsCount = 0;
+    Profile::unsolvedBlitzLevelIds() = {"7"};
+    Profile::blitzLevelsCount() = 0;
     OpenLevel("1", GameMode::Blitz, false);
-    EXPECT_EQ(Profile::currentLevel->id(), "7");
-    EXPECT_EQ(Profile::blitzLevelsCount, 1);
+    EXPECT_EQ(Profile::currentLevel()->id(), "7");
+    EXPECT_EQ(Profile::blitzLevelsCount(), 1);
 
     // A level solved or skipped with an empty pool: every window goes, the finish window is asked for.
-    Profile::unsolvedBlitzLevelIds = {"h2"};
+    Profile::unsolvedBlitzLevelIds() = {"h2"};
     scenes_.clear();
     Level::instance->PlayNextLevel(true);
     EXPECT_EQ(scenes_, std::vector<std::string>{"Level"});
-    EXPECT_EQ(Profile::currentLevel->id(), "h2");
+    EXPECT_EQ(Profile::currentLevel()->id(), "h2");
     scenes_.clear();
     Level::instance->OnPauseButtonClick();
     Window* pause = WindowsManager::GetOpenedWindow("PauseWindow");
@@ -443,7 +443,7 @@ TEST_F(LevelProgressionTest, PauseSkipReachesTheOpenLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        Profile::currentTheme = &theme;
+        Profile::currentTheme() = &theme;
         Get("3")->SetState(LevelState::Completed);
         OpenLevel(c.current, c.mode, false);
         Level::instance->OnPauseButtonClick();
@@ -452,10 +452,10 @@ TEST_F(LevelProgressionTest, PauseSkipReachesTheOpenLevel) {
         scenes_.clear();
         pause->OnSkipButtonClick();
         EXPECT_EQ(scenes_, c.scenes);
-        EXPECT_EQ(Profile::currentLevel->id(), c.next);
+        EXPECT_EQ(Profile::currentLevel()->id(), c.next);
         CloseWindows();
     }
-    Profile::currentTheme = nullptr;
+    Profile::currentTheme() = nullptr;
 
     world_.Clear();
     Frame();
@@ -498,8 +498,8 @@ TEST_F(LevelProgressionTest, FailedBundleDownloadAndEachAnswerOfTheRetryDialog) 
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
         const std::string id = ids[i];
-        Profile::blitzLevelsCount = 10;
-        Profile::unsolvedBlitzLevelIds = {"h2"};
+        Profile::blitzLevelsCount() = 10;
+        Profile::unsolvedBlitzLevelIds() = {"h2"};
         Level* level = OpenLevel("12", c.mode, false);
         scenes_.clear();
         LevelProgression::LoadNextLevel(*level, Get(id), c.exitIfLoadingError, c.mode == GameMode::Daily ? "Lobby" : "LevelsList");
@@ -531,9 +531,9 @@ TEST_F(LevelProgressionTest, FailedBundleDownloadAndEachAnswerOfTheRetryDialog) 
         if (c.servedOnRetry) RunUntil([this] { return !scenes_.empty(); });
         Seconds(1);
         EXPECT_EQ(scenes_, c.scenes);
-        EXPECT_EQ(Profile::currentLevel->id(), c.currentAfter ? c.currentAfter : id);
+        EXPECT_EQ(Profile::currentLevel()->id(), c.currentAfter ? c.currentAfter : id);
         if (!c.currentAfter) {
-            EXPECT_NE(Profile::currentLevel->info, nullptr);
+            EXPECT_NE(Profile::currentLevel()->info, nullptr);
         }
         const auto yeses = std::count(c.answers.begin(), c.answers.end(), true);
         EXPECT_EQ(server_.Requests(id + "b"), 1 + static_cast<int>(yeses)) << "one download, and one per retry";
@@ -574,7 +574,7 @@ TEST_F(LevelProgressionTest, FailedDownloadAfterASolveThroughTheScreenTapAndTheP
     dialog->OnNoButtonClick();
     Seconds(1);
     EXPECT_TRUE(scenes_.empty());
-    EXPECT_EQ(Profile::currentLevel->id(), "12");
+    EXPECT_EQ(Profile::currentLevel()->id(), "12");
     EXPECT_EQ(WindowsManager::GetOpenedWindows(), std::vector<Window*>{pause});
     EXPECT_EQ(server_.Requests("g1b"), 2);
 }

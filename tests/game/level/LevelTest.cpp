@@ -262,7 +262,7 @@ TEST_F(LevelFixture, SolvedStateStoresCompletedAndGathersThePictures) {
     EXPECT_TRUE(Level::instance->touchMask->activeSelf());
     EXPECT_EQ(Preferences::Instance().GetString("LevelsList.Info"),
               R"({"lvs":[{"id":"1","s":1,},{"id":"2","s":0,},{"id":"3","s":0,},{"id":"h1","s":0,}]})");
-    EXPECT_EQ(Profile::levelsList->GetLevel("1")->state(), LevelState::Completed);
+    EXPECT_EQ(Profile::levelsList()->GetLevel("1")->state(), LevelState::Completed);
     Seconds(1.1f);  // real time runs on while the game's time stands
     for (int i = 0; i < 5; ++i) {
         LevelImage* p = Picture(i);
@@ -287,7 +287,7 @@ TEST_F(LevelFixture, SolvingStoresTheStateOnlyInNormalAndDaily) {
     OpenLevel("1", GameMode::Theme);
     for (int k = 0; k < 5; ++k) Pick(k);
     EXPECT_TRUE(Level::instance->completed);
-    EXPECT_EQ(Profile::levelsList->GetLevel("1")->state(), LevelState::Uncompleted);
+    EXPECT_EQ(Profile::levelsList()->GetLevel("1")->state(), LevelState::Uncompleted);
     EXPECT_FALSE(Preferences::Instance().HasKey("LevelsList.Info"));
 }
 
@@ -563,11 +563,11 @@ TEST_F(LevelFixture, AfterASolveThePromptToContinueFadesInAndPulses) {
 
 TEST_F(LevelFixture, LevelWithoutALayoutShowsNoPictures) {
     sandbox_.Write("Levels/Easy/1", R"({"ims": [{"p": "a"}, {"p": "b"}, {"p": "c"}, {"p": "d"}, {"p": "e"}]})");
-    Profile::currentLevel = Profile::levelsList->LoadLevelInfo("1");
+    Profile::currentLevel() = Profile::levelsList()->LoadLevelInfo("1");
     // A description that somehow holds four pictures cannot be laid out: no pictures, no crash.
-    auto info = std::make_shared<LevelInfo>(*Profile::currentLevel->info);
+    auto info = std::make_shared<LevelInfo>(*Profile::currentLevel()->info);
     info->images.pop_back();
-    Profile::currentLevel->info = info;
+    Profile::currentLevel()->info = info;
     Profile::SetCurrentSkin(&Info::skins[0]);
     world_.scenes().Load("Level");
     Frame(3);

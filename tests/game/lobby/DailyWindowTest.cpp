@@ -58,7 +58,7 @@ protected:
 
 TEST_F(DailyWindowTest, ShowsTheNewestLevelOfEachEpisodeInItsLook) {
     StartWithIndex(Index(2, 1));
-    Profile::levelsList->GetLevel("de1")->SetState(LevelState::Completed);
+    Profile::levelsList()->GetLevel("de1")->SetState(LevelState::Completed);
     ASSERT_NE(OpenWindow(), nullptr);
     ASSERT_NE(Item(0), nullptr);
     ASSERT_NE(Item(1), nullptr);
@@ -119,12 +119,12 @@ TEST_F(DailyWindowTest, AFailedDownloadLeavesTheWindowOpenAndATapRetries) {
     Window()->OnEasyButtonClick();
     RunUntil([&] { return !scenes_.empty(); });
     EXPECT_EQ(scenes_.back(), "Level");
-    EXPECT_EQ(Profile::gameMode, GameMode::Daily);
-    ASSERT_NE(Profile::currentLevel, nullptr);
-    EXPECT_EQ(Profile::currentLevel->id(), "de0");
-    ASSERT_EQ(Profile::dailyLevels.size(), 1u);
-    EXPECT_EQ(Profile::dailyLevels[0], Profile::currentLevel);
-    EXPECT_NE(Profile::currentLevel->assetBundle, nullptr);
+    EXPECT_EQ(Profile::gameMode(), GameMode::Daily);
+    ASSERT_NE(Profile::currentLevel(), nullptr);
+    EXPECT_EQ(Profile::currentLevel()->id(), "de0");
+    ASSERT_EQ(Profile::dailyLevels().size(), 1u);
+    EXPECT_EQ(Profile::dailyLevels()[0], Profile::currentLevel());
+    EXPECT_NE(Profile::currentLevel()->assetBundle, nullptr);
 
     // Loaded now: the level plays at once, without a waiting window.
     scenes_.clear();

@@ -32,7 +32,7 @@ TEST_F(LevelsListTest, StoredTextAfterSolvingTheFirstOfTwoLevels) {
     list().GetLevel("1")->SetState(LevelState::Completed);  // the same state: nothing saved
     EXPECT_FALSE(prefs_->HasKey("LevelsList.Info"));
 
-    Profile::ResetForTests();
+    game_.Restart<Profile::State>();
     prefs_->SetString("LevelsList.Info", R"({"lvs":[{"id":"2","s":2,},{"id":"1","s":1,}]})");
     Profile::Init();
     EXPECT_EQ(StateOf("1"), LevelState::Completed);
@@ -49,7 +49,7 @@ TEST_F(LevelsListTest, StoredStatesThatCannotBeReadAreSkippedOrKept) {
     EXPECT_EQ(StateOf("2"), LevelState::Completed);
 
     // A value that does not parse is left as it is until the first change.
-    Profile::ResetForTests();
+    game_.Restart<Profile::State>();
     prefs_->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":1,})");
     Profile::Init();
     EXPECT_EQ(StateOf("1"), LevelState::Uncompleted);
@@ -73,18 +73,18 @@ TEST_F(LevelsListTest, UnreadableStoredTextsAreKeptBeforeTheFirstOverwrite) {
     EXPECT_EQ(prefs_->GetString("LevelsList.Daily.unreadable"), brokenIndex);
 
     // A later unreadable text never replaces the first one kept.
-    Profile::ResetForTests();
+    game_.Restart<Profile::State>();
     prefs_->SetString("LevelsList.Info", brokenEntry);
     Profile::Init();
     EXPECT_EQ(prefs_->GetString("LevelsList.Info.unreadable"), broken);
 
     // A readable text keeps no backup; an entry that cannot be read is kept like a whole text.
-    Profile::ResetForTests();
+    game_.Restart<Profile::State>();
     prefs_->DeleteKey("LevelsList.Info.unreadable");
     prefs_->SetString("LevelsList.Info", brokenEntry);
     Profile::Init();
     EXPECT_EQ(prefs_->GetString("LevelsList.Info.unreadable"), brokenEntry);
-    Profile::ResetForTests();
+    game_.Restart<Profile::State>();
     prefs_->DeleteKey("LevelsList.Info.unreadable");
     prefs_->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":1,}]})");
     Profile::Init();
@@ -138,8 +138,8 @@ TEST_F(LevelsListTest, StoredIndexAtStartKeepsProgressOfEarlierRuns) {
     EXPECT_EQ(StateOf("d2"), LevelState::Skipped);  // stored 0 is set back to Skipped, and saved
     EXPECT_NE(prefs_->GetString("LevelsList.Info").find(R"({"id":"d2","s":2,})"), std::string::npos);
     // Themes of the stored index are among the profile's themes.
-    ASSERT_EQ(Profile::themes.size(), 3u);
-    EXPECT_EQ(Profile::themes[2].info->id, "space");
+    ASSERT_EQ(Profile::themes().size(), 3u);
+    EXPECT_EQ(Profile::themes()[2].info->id, "space");
 }
 
 TEST_F(LevelsListTest, ResetKeepsMergedDailyLevelsOpen) {
@@ -155,7 +155,7 @@ TEST_F(LevelsListTest, ResetKeepsMergedDailyLevelsOpen) {
     EXPECT_EQ(list().levels.size(), 7u);  // they stay for the rest of the run
 
     // Next run: the stored states are read, then the re-merged index sets the daily levels Skipped.
-    Profile::ResetForTests();
+    game_.Restart<Profile::State>();
     Info::Init();
     prefs_->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":0,},{"id":"d1","s":0,}]})");
     Profile::Init();

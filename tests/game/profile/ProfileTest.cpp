@@ -17,7 +17,7 @@ TEST_F(ProfileTest, FreshProfileWritesNothingUntilSavedThenTheExactText) {
     EXPECT_FALSE(prefs_->HasKey("Profile.Info"));
     EXPECT_FALSE(prefs_->HasKey("LevelsList.Info"));
     EXPECT_EQ(Profile::currentSkin(), &Info::specialSkins[0]);
-    EXPECT_EQ(Profile::levelsList->pageIndex, 0);
+    EXPECT_EQ(Profile::levelsList()->pageIndex, 0);
     Profile::Save();
     EXPECT_EQ(prefs_->GetString("Profile.Info"), kFreshProfile);
     Profile::SetHintsCount(12);
@@ -43,7 +43,7 @@ TEST_F(ProfileTest, ReadingStoredValues) {
                    Case{R"({"hc":7)", 3, 3, 3, false, 0},                    // unreadable: defaults
                    Case{"[1,2]", 3, 3, 3, false, 0}}) {
         SCOPED_TRACE(c.stored);
-        Profile::ResetForTests();
+        game_.Restart<Profile::State>();
         prefs_ = &test::FreshPreferences();
         prefs_->SetString("Profile.Info", c.stored);
         Profile::Init();
@@ -62,7 +62,7 @@ TEST_F(ProfileTest, CountersSaveAndNotifyOnlyOnAChange) {
     Profile::Init();
     int events = 0;
     std::string storedDuringEvent;
-    ScopedConnection c = Profile::OnHintsCountChange.Connect([&] {
+    ScopedConnection c = Profile::OnHintsCountChange().Connect([&] {
         ++events;
         storedDuringEvent = prefs_->GetString("Profile.Info");
     });
@@ -74,8 +74,8 @@ TEST_F(ProfileTest, CountersSaveAndNotifyOnlyOnAChange) {
     EXPECT_NE(storedDuringEvent.find("\"hc\":2"), std::string::npos);  // saved before the event
 
     int skips = 0, times = 0;
-    ScopedConnection s = Profile::OnSkipsCountChange.Connect([&] { ++skips; });
-    ScopedConnection t = Profile::OnTimesCountChange.Connect([&] { ++times; });
+    ScopedConnection s = Profile::OnSkipsCountChange().Connect([&] { ++skips; });
+    ScopedConnection t = Profile::OnTimesCountChange().Connect([&] { ++times; });
     Profile::SetSkipsCount(3);
     Profile::SetTimesCount(4);
     EXPECT_EQ(skips, 0);
@@ -92,8 +92,8 @@ TEST_F(ProfileTest, CountersSaveAndNotifyOnlyOnAChange) {
 TEST_F(ProfileTest, RecordsOnlyGrowAndAreReportedBeforeTheSave) {
     Profile::Init();
     std::vector<std::string> reports;
-    Profile::reportEasyRecord = [&] { reports.push_back("easy:" + prefs_->GetString("Profile.Info", "(none)")); };
-    Profile::reportHardRecord = [&] { reports.push_back("hard"); };
+    Profile::reportEasyRecord() = [&] { reports.push_back("easy:" + prefs_->GetString("Profile.Info", "(none)")); };
+    Profile::reportHardRecord() = [&] { reports.push_back("hard"); };
     Profile::SetBlitzEasyRecord(12);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], "easy:(none)");  // reported, then saved
@@ -114,7 +114,7 @@ TEST_F(ProfileTest, RecordsOnlyGrowAndAreReportedBeforeTheSave) {
 TEST_F(ProfileTest, SkinChangeRaisesOnlyForAnotherSkin) {
     Profile::Init();
     int events = 0;
-    ScopedConnection c = Profile::OnSkinChange.Connect([&] { ++events; });
+    ScopedConnection c = Profile::OnSkinChange().Connect([&] { ++events; });
     Profile::SetCurrentSkin(&Info::specialSkins[0]);
     EXPECT_EQ(events, 0);
     EXPECT_EQ(Profile::nextSkin(), &Info::skins[0]);
@@ -134,7 +134,7 @@ TEST_F(ProfileTest, ResetGivesTheFreshStoredTextsWithoutEvents) {
     list().pageIndex = 1;
     prefs_->SetString("LevelsList.Daily", R"({"ths":[],"eps":[]})");
     int events = 0;
-    ScopedConnection c = Profile::OnHintsCountChange.Connect([&] { ++events; });
+    ScopedConnection c = Profile::OnHintsCountChange().Connect([&] { ++events; });
     Profile::Reset();
     EXPECT_EQ(events, 0);
     EXPECT_EQ(prefs_->GetString("Profile.Info"), kFreshProfile);
@@ -175,29 +175,29 @@ TEST_F(ProfileTest, LockingAndTheLastLevelOfAnEpisode) {
 TEST_F(ProfileTest, NextLevelFollowsTheCatalogueAndWraps) {
     Profile::Init();
     EXPECT_EQ(Profile::nextLevel(), nullptr);
-    Profile::currentLevel = list().GetLevel("3");
+    Profile::currentLevel() = list().GetLevel("3");
     EXPECT_EQ(Profile::nextLevel()->id(), "h1");
-    Profile::currentLevel = list().GetLevel("h2");
+    Profile::currentLevel() = list().GetLevel("h2");
     EXPECT_EQ(Profile::nextLevel()->id(), "1");
 }
 
 TEST_F(ProfileTest, ThemesCollectCompletedLevelsOnly) {
     Profile::Init();  // animals: 1 and h1; colors: 3
-    ASSERT_EQ(Profile::themes.size(), 2u);
+    ASSERT_EQ(Profile::themes().size(), 2u);
     list().GetLevel("1")->SetState(LevelState::Completed);
     list().GetLevel("h1")->SetState(LevelState::Skipped);
     list().GetLevel("3")->SetState(LevelState::Completed);
     list().GetLevel("2")->SetState(LevelState::Completed);  // no theme
     Profile::UpdateThemes();
-    ASSERT_EQ(Profile::themes[0].levels.size(), 1u);
-    EXPECT_EQ(Profile::themes[0].levels[0]->id(), "1");
-    ASSERT_EQ(Profile::themes[1].levels.size(), 1u);
-    EXPECT_EQ(Profile::themes[1].levels[0]->id(), "3");
+    ASSERT_EQ(Profile::themes()[0].levels.size(), 1u);
+    EXPECT_EQ(Profile::themes()[0].levels[0]->id(), "1");
+    ASSERT_EQ(Profile::themes()[1].levels.size(), 1u);
+    EXPECT_EQ(Profile::themes()[1].levels[0]->id(), "3");
     list().GetLevel("h1")->SetState(LevelState::Completed);
     list().GetLevel("1")->SetState(LevelState::Uncompleted);
     Profile::UpdateThemes();
-    ASSERT_EQ(Profile::themes[0].levels.size(), 1u);
-    EXPECT_EQ(Profile::themes[0].levels[0]->id(), "h1");
+    ASSERT_EQ(Profile::themes()[0].levels.size(), 1u);
+    EXPECT_EQ(Profile::themes()[0].levels[0]->id(), "h1");
 }
 
 }  // namespace

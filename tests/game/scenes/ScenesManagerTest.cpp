@@ -40,7 +40,7 @@ protected:
 
 TEST_F(ScenesManagerTest, FirstLoadStartsBlackAndRaisesLoadCompleteOnce) {
     ASSERT_NE(manager_, nullptr);
-    Profile::currentLevel = Profile::levelsList->LoadLevelInfo("1");
+    Profile::currentLevel() = Profile::levelsList()->LoadLevelInfo("1");
     ScenesManager::LoadScene("Level", true);
     EXPECT_TRUE(fade()->shown());
     EXPECT_EQ(fade()->alphaFactor, 1) << "covered at once";
@@ -57,7 +57,7 @@ TEST_F(ScenesManagerTest, FirstLoadStartsBlackAndRaisesLoadCompleteOnce) {
 }
 
 TEST_F(ScenesManagerTest, SkinPerScene) {
-    Profile::currentLevel = Profile::levelsList->LoadLevelInfo("1");
+    Profile::currentLevel() = Profile::levelsList()->LoadLevelInfo("1");
     Profile::SetCurrentSkin(&Info::skins[0]);
     ScenesManager::LoadScene("Level", false);
     EXPECT_EQ(fade()->fill->color, Info::skins[0].backgroundColor) << "the fade takes the colour of the skin left";
@@ -71,13 +71,13 @@ TEST_F(ScenesManagerTest, SkinPerScene) {
     ScenesManager::LoadScene("Lobby", false);
     UntilUncovered();
     EXPECT_EQ(Profile::currentSkin(), &Info::specialSkins[static_cast<size_t>(SpecialSkinIndex::Lobby)]);
-    Profile::levelsList->pageIndex = 1;
+    Profile::levelsList()->pageIndex = 1;
     ScenesManager::LoadScene("LevelsList", false);
     UntilUncovered();
     EXPECT_EQ(Profile::currentSkin(), &Info::specialSkins[static_cast<size_t>(SpecialSkinIndex::LevelsHard)]);
     // In Blitz and Daily the levels list keeps the skin it was given.
     for (GameMode mode : {GameMode::Blitz, GameMode::Daily}) {
-        Profile::gameMode = mode;
+        Profile::gameMode() = mode;
         Profile::SetCurrentSkin(&Info::skins[1]);
         ScenesManager::LoadScene("LevelsList", false);
         UntilUncovered();

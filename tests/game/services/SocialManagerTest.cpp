@@ -50,12 +50,10 @@ class SocialManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FreshPreferences();
-        Profile::ResetForTests();
         SocialManager::SetClient(&client_);
     }
     void TearDown() override {
         platform::IGameServices::Activate(nullptr);
-        Profile::ResetForTests();
     }
     using Reports = std::vector<std::pair<std::string, std::int64_t>>;
     ScopedGame game_;

@@ -18,6 +18,7 @@
 #include "game/ui/SkinBackgroundImage.h"
 #include "game/ui/SkinImage.h"
 #include "game/ui/UnscaledTimeParticle.h"
+#include "tests/support/ScopedGame.h"
 
 namespace qv::test {
 namespace {
@@ -35,9 +36,9 @@ protected:
     void TearDown() override {
         SafeArea::SetDeviceSafeAreaSource(nullptr);
         AdsManager::ResetForTests();
-        Profile::ResetForTests();
         UiFixture::TearDown();
     }
+    ScopedGame game_;
     SkinInfo skin_;
     Node* canvas_ = nullptr;
 };

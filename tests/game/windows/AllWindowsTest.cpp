@@ -49,18 +49,17 @@ protected:
         RegisterDevelopWindow();
         RegisterSettingsWindows();
         FreshPreferences();
-        Profile::ResetForTests();
+        game_.Restart<Profile::State>();
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
         Info::Init();
-        Profile::levelsList = std::make_unique<LevelsListProfile>();
-        Profile::currentLevel = Profile::levelsList->GetLevel(Info::episodes[0].levels[0].id);
+        Profile::levelsList() = std::make_unique<LevelsListProfile>();
+        Profile::currentLevel() = Profile::levelsList()->GetLevel(Info::episodes[0].levels[0].id);
         // The Blitz window's first opening adds its description dialog; its own test covers that.
         Profile::SetBlitzDescriptionShown(true);
     }
     void TearDown() override {
         WindowsFixture::TearDown();
-        Profile::ResetForTests();
         Info::Reset();
         Strings::Reset();
         Localizing::Reset();

@@ -31,13 +31,12 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         FreshPreferences();
-        Profile::ResetForTests();
+        game_.Restart<Profile::State>();
         Info::Init();
-        Profile::levelsList = std::make_unique<LevelsListProfile>();
+        Profile::levelsList() = std::make_unique<LevelsListProfile>();
     }
     void TearDown() override {
         WindowsFixture::TearDown();
-        Profile::ResetForTests();
         Info::Reset();
         Strings::Reset();
         Localizing::Reset();
@@ -48,9 +47,9 @@ protected:
         std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><rect width="8" height="8"/></svg>)";
     }
     void PlayLevel(const char* id, GameMode mode, int page = 0) {
-        Profile::gameMode = mode;
-        Profile::currentLevel = Profile::levelsList->GetLevel(id);
-        Profile::levelsList->pageIndex = page;
+        Profile::gameMode() = mode;
+        Profile::currentLevel() = Profile::levelsList()->GetLevel(id);
+        Profile::levelsList()->pageIndex = page;
     }
     PauseWindow* OpenPause() {
         auto* w = dynamic_cast<PauseWindow*>(WindowsManager::ShowWindow("PauseWindow", false));
@@ -283,7 +282,7 @@ TEST_F(StandardDialogsTest, PauseSkipByModeAndState) {
         errors_.clear();
         events_.clear();
         PlayLevel(c.level, c.mode, c.page);
-        Profile::currentLevel->SetState(c.state);
+        Profile::currentLevel()->SetState(c.state);
         PauseWindow* w = OpenPause();
         w->OnSkipButtonClick();
         EXPECT_EQ(events_.front(), "sound tap");
