@@ -66,10 +66,10 @@ void ConsumableWindow::Start() {
     if (product_.onCountChange) countChange_ = product_.onCountChange->Connect([this] { UpdateMessage(); });
     UpdateMessage();
 
-    rewardedFailed_ = AdsManager::OnRewardedFailed.Connect([this] { OnRewardedFailed(); });
-    rewardedShow_ = AdsManager::OnRewardedShow.Connect([this] { OnRewardedShow(); });
-    rewardedFinished_ = AdsManager::OnRewardedFinished.Connect([this] { OnRewardedFinished(); });
-    rewardedHide_ = AdsManager::OnRewardedHide.Connect([this] { OnRewardedHide(); });
+    rewardedFailed_ = AdsManager::OnRewardedFailed().Connect([this] { OnRewardedFailed(); });
+    rewardedShow_ = AdsManager::OnRewardedShow().Connect([this] { OnRewardedShow(); });
+    rewardedFinished_ = AdsManager::OnRewardedFinished().Connect([this] { OnRewardedFinished(); });
+    rewardedHide_ = AdsManager::OnRewardedHide().Connect([this] { OnRewardedHide(); });
 
     if (PurchaseManager::isInitialized()) {
         FillPrice();

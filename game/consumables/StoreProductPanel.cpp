@@ -112,18 +112,18 @@ void StoreProductPanel::StopPurchase() {
 
 void StoreProductPanel::OnAdsButtonClick() {
     WindowsHooks::PlaySound("tap");
-    rewardedFailed_ = AdsManager::OnRewardedFailed.Connect([this] {
+    rewardedFailed_ = AdsManager::OnRewardedFailed().Connect([this] {
         StopRewarded();
         CloseWaitingWindowThen(waitingWindow, this, [this] { StartRoutine(FailureRoutine()); });
     });
-    rewardedShow_ = AdsManager::OnRewardedShow.Connect([this] {
+    rewardedShow_ = AdsManager::OnRewardedShow().Connect([this] {
         if (Window* waiting = waitingWindow.Get()) waiting->Close();
     });
-    rewardedFinished_ = AdsManager::OnRewardedFinished.Connect([this] {
+    rewardedFinished_ = AdsManager::OnRewardedFinished().Connect([this] {
         adsFinished = true;
         Credit(adsProductCount);
     });
-    rewardedHide_ = AdsManager::OnRewardedHide.Connect([this] {
+    rewardedHide_ = AdsManager::OnRewardedHide().Connect([this] {
         StopRewarded();
         if (!adsFinished) {
             StartRoutine(ClosedRoutine());

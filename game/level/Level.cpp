@@ -167,11 +167,11 @@ void Level::Start() {
         }
     }
 
-    bannerShow_ = AdsManager::OnBannerShow.Connect([this] {
+    bannerShow_ = AdsManager::OnBannerShow().Connect([this] {
         UpdateBannerOffset();
         UpdatePosition();
     });
-    bannerHide_ = AdsManager::OnBannerHide.Connect([this] {
+    bannerHide_ = AdsManager::OnBannerHide().Connect([this] {
         UpdateBannerOffset();
         UpdatePosition();
     });

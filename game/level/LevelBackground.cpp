@@ -95,8 +95,8 @@ void LevelBackground::Start() {
     std::vector<SafeArea*> areas;
     for (const auto& root : World::Current().sceneRoots()) root->GetComponentsInChildren<SafeArea>(areas);
     if (!areas.empty()) safeAreaRectTransform = RectTransform::Of(areas.front()->node());
-    bannerShow_ = AdsManager::OnBannerShow.Connect([this] { Adjust(); });
-    bannerHide_ = AdsManager::OnBannerHide.Connect([this] { Adjust(); });
+    bannerShow_ = AdsManager::OnBannerShow().Connect([this] { Adjust(); });
+    bannerHide_ = AdsManager::OnBannerHide().Connect([this] { Adjust(); });
     screenSize_ = UiSystem::OnScreenSizeChange.Connect([this] { Adjust(); });
     Adjust();
 }

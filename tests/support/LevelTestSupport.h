@@ -43,7 +43,6 @@ protected:
         UiSystem::SetScreenSize(Vec2{1080, 1920});
         TweenManager::Instance().Clear();
         Localizing::Reset();
-        AdsManager::ResetForTests();
         WriteContent();
         Localizing::Init();
         Info::Init();
@@ -69,7 +68,6 @@ protected:
         UiSystem::SetScreenSize(std::nullopt);
         Input::Reset();
         Resources::Clear();
-        AdsManager::ResetForTests();
         Info::Reset();
         Localizing::Reset();
         Time::SetTimeScale(1);

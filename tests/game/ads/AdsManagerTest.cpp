@@ -50,7 +50,7 @@ protected:
     }
     // A new run: no manager, no windows, empty preferences, a new network, the default answers.
     void Fresh(bool keepPreferences = false) {
-        AdsManager::ResetForTests();  // the ads go while their network exists
+        game_.Restart<AdsManager::State>();  // the ads go while their network exists
         if (adsNode_) world_.Destroy(adsNode_);
         adsNode_ = nullptr;
         WindowsManager::HideAllWindows(true);
@@ -68,7 +68,7 @@ protected:
         watched_.clear();
     }
     void TearDown() override {
-        AdsManager::ResetForTests();
+        game_.Restart<AdsManager::State>();
         network_.reset();
         WindowsFixture::TearDown();
         ScenesManager::OnLoadComplete().DisconnectAll();
@@ -84,8 +84,8 @@ protected:
     }
     // Starts the manager's component and waits for both start-up requests.
     void StartManager() {
-        AdsManager::networkOverride = network_.get();
-        AdsManager::httpOverride = &http_;
+        AdsManager::networkOverride() = network_.get();
+        AdsManager::httpOverride() = &http_;
         adsNode_ = world_.CreateRoot("Ads");
         adsNode_->AddComponent<AdsManager>();
         RunUntil([] { return AdsManager::configLoaded(); });
@@ -134,8 +134,8 @@ TEST_F(AdsManagerTest, InterstitialWaitsItsIntervalLoadsAndShowsAtTheNextSceneCh
         ASSERT_TRUE(AdsManager::inited());
         const int wait = returning ? 20 : 30;
         EXPECT_EQ(AdsManager::interstitialInterval(), wait);
-        Watch(AdsManager::OnInterstitialShow, "loaded");
-        Watch(AdsManager::OnInterstitialHide, "closed");
+        Watch(AdsManager::OnInterstitialShow(), "loaded");
+        Watch(AdsManager::OnInterstitialHide(), "closed");
 
         const double t0 = AdsManager::lastInterstitialTime();
         RunTo(t0 + wait - 0.1);
@@ -169,9 +169,9 @@ TEST_F(AdsManagerTest, InterstitialWaitsItsIntervalLoadsAndShowsAtTheNextSceneCh
 
 TEST_F(AdsManagerTest, RewardedVideoPaidOutRestartsTheInterstitialTimer) {
     StartManager();
-    Watch(AdsManager::OnRewardedShow, "show");
-    Watch(AdsManager::OnRewardedFinished, "finished");
-    Watch(AdsManager::OnRewardedHide, "hide");
+    Watch(AdsManager::OnRewardedShow(), "show");
+    Watch(AdsManager::OnRewardedFinished(), "finished");
+    Watch(AdsManager::OnRewardedHide(), "hide");
     const double t0 = AdsManager::lastInterstitialTime();
     RunTo(t0 + 20);
     AdsManager::ShowRewarded();
@@ -188,8 +188,8 @@ TEST_F(AdsManagerTest, RewardedVideoPaidOutRestartsTheInterstitialTimer) {
 
 TEST_F(AdsManagerTest, PurchaseEndsBannerAndInterstitialsForGoodAlsoAfterARestart) {
     StartManager();
-    Watch(AdsManager::OnBannerShow, "banner shown");
-    Watch(AdsManager::OnBannerHide, "banner hidden");
+    Watch(AdsManager::OnBannerShow(), "banner shown");
+    Watch(AdsManager::OnBannerHide(), "banner hidden");
     RunTo(Time::unscaledTime() + 1);
     ASSERT_TRUE(AdsManager::isBannerShown());
     EXPECT_GT(AdsManager::bannerHeight(), 0);
@@ -282,7 +282,7 @@ TEST_F(AdsManagerTest, ConsentFollowsTheCountryAnswerAndTheStoredAnswer) {
 TEST_F(AdsManagerTest, FirstStartConsentWindowCanOnlyBeLeftByAnswering) {
     server_.SetCountry(200, R"({"countryCode": "DE"})");
     std::vector<std::string> debug;
-    AdsManager::debugSink = [&](std::string_view line) { debug.emplace_back(line); };
+    AdsManager::debugSink() = [&](std::string_view line) { debug.emplace_back(line); };
     StartManager();
     RunUntil([] { return AdsManager::euCountry(); });
     EXPECT_EQ(AdsManager::gdprWindow(), nullptr) << "the window waits for a scene load";

@@ -58,7 +58,7 @@ protected:
         WindowsFixture::SetUp();
         FreshPreferences();
         game_.Restart<Profile::State>();
-        AdsManager::ResetForTests();
+        game_.Restart<AdsManager::State>();
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
         Info::Init();
@@ -69,7 +69,7 @@ protected:
         ads.initDelay = 0;
         network_ = std::make_unique<platform::HouseAdNetwork>(ads);
         network_->Initialize("test-app");
-        AdsManager::networkOverride = network_.get();
+        AdsManager::networkOverride() = network_.get();
         errors_.clear();  // the levels list's own note about the daily downloader
     }
     void TearDown() override {
@@ -77,7 +77,7 @@ protected:
         Frame();
         if (purchaseNode_) world_.Destroy(purchaseNode_);
         Frame();
-        AdsManager::ResetForTests();
+        game_.Restart<AdsManager::State>();
         network_.reset();
         store_.reset();
         WindowsFixture::TearDown();
@@ -286,7 +286,7 @@ TEST_F(ConsumablesTest, ThePlayerClosesASlowWaitAndTheVideoIsForgotten) {
     auto* w = Open<HintWindow>("HintWindow");
     Settle();
     int shows = 0;
-    ScopedConnection shown = AdsManager::OnRewardedShow.Connect([&] { ++shows; });
+    ScopedConnection shown = AdsManager::OnRewardedShow().Connect([&] { ++shows; });
     w->OnAdsButtonClick();
     Settle();
     ASSERT_TRUE(WindowsManager::IsWindowOpened("WaitingWindow"));
@@ -426,7 +426,7 @@ TEST_F(ConsumablesTest, StorePanelsHearOnlyTheirOwnRequests) {
     hints->OnAdsButtonClick();
     Seconds(1);
     EXPECT_EQ(Messages(), (Strings_{"NoInternet: " + Strings::Get("HintWindow_ErrorLoadingAds").ToString()}));
-    EXPECT_EQ(AdsManager::OnRewardedFailed.ConnectionCount(), 0u) << "no panel listens after the answer";
+    EXPECT_EQ(AdsManager::OnRewardedFailed().ConnectionCount(), 0u) << "no panel listens after the answer";
     EXPECT_EQ(PurchaseManager::OnPurchase().ConnectionCount(), 0u);
 }
 

@@ -21,7 +21,6 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
     UiSystem::SetScreenSize(Vec2{1080, 1920});
     TweenManager::Instance().Clear();
     Localizing::Reset();
-    AdsManager::ResetForTests();
     Localizing::Init();
     Info::Init();
     Profile::Init();

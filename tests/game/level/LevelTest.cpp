@@ -474,7 +474,7 @@ TEST_F(LevelFixture, CameraAndBackgroundFollowScreenBannerAndMode) {
 
     world_.Clear();
     Frame();
-    AdsManager::ResetForTests();
+    game_.Restart<AdsManager::State>();
     OpenLevel("1", GameMode::Blitz);
     for (auto& root : world_.sceneRoots())
         if (root->name() == "hills") background = root.get();

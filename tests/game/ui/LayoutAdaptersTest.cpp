@@ -30,12 +30,10 @@ protected:
         skin_.imagesColor = Color{0.2f, 0.4f, 0.6f, 1};
         skin_.backgroundColor = Color{0.1f, 0.1f, 0.3f, 1};
         Profile::SetCurrentSkin(&skin_);
-        AdsManager::ResetForTests();
         canvas_ = MakeCanvas("Canvas");
     }
     void TearDown() override {
         SafeArea::SetDeviceSafeAreaSource(nullptr);
-        AdsManager::ResetForTests();
         UiFixture::TearDown();
     }
     ScopedGame game_;

@@ -27,14 +27,13 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         FreshPreferences();
-        AdsManager::ResetForTests();
+        game_.Restart<AdsManager::State>();
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
         RegisterSettingsWindows();
     }
     void TearDown() override {
         WindowsFixture::TearDown();
-        AdsManager::ResetForTests();
         Strings::Reset();
         Localizing::Reset();
     }
