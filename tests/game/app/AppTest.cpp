@@ -9,6 +9,7 @@
 #include <locale>
 #include <sstream>
 
+#include "engine/os/OsServices.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/json/JsonDocument.h"
@@ -24,20 +25,19 @@ protected:
     void SetUp() override {
         ProfileFixture::SetUp();
         Info::Reset();  // the start-up reads it
-        App::ResetForTests();
         Localizing::Reset();
         Localizing::SetDeviceLanguageSource([] { return std::string("ru"); });
-        App::loadScene = [this](const std::string& scene, bool first) {
+        App::loadScene() = [this](const std::string& scene, bool first) {
             scenes_.push_back(scene);
             firstFlags_.push_back(first);
         };
-        App::setInterstitialStartInterval = [this] { ++interstitialSwitches_; };
-        App::socialManagerInit = [this] { order_.push_back("social:" + std::to_string(Profile::levelsList() != nullptr)); };
-        App::soundManagerInit = [this] { order_.push_back("sound"); };
+        App::setInterstitialStartInterval() = [this] { ++interstitialSwitches_; };
+        App::socialManagerInit() = [this] { order_.push_back("social:" + std::to_string(Profile::levelsList() != nullptr)); };
+        App::soundManagerInit() = [this] { order_.push_back("sound"); };
     }
     void TearDown() override {
         world_.Clear();
-        App::ResetForTests();
+        OsServices::SetFailure(0);
         Localizing::SetDeviceLanguageSource({});
         Localizing::Reset();
         ProfileFixture::TearDown();
@@ -83,7 +83,8 @@ TEST_F(AppTest, AReturningPlayerLandsInTheLobby) {
     for (int state : {1, 2}) {  // Completed, and Skipped, both count as done
         SCOPED_TRACE(state);
         world_.Clear();
-        App::ResetForTests();
+        game_.Restart<App::State>();
+        OsServices::SetFailure(0);
         SetUp();
         scenes_.clear();
         firstFlags_.clear();

@@ -45,7 +45,7 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
             }
         };
         ScenesManager::Create(world);
-        App::loadScene = [](const std::string& scene, bool first) { ScenesManager::LoadScene(scene, first); };
+        App::loadScene() = [](const std::string& scene, bool first) { ScenesManager::LoadScene(scene, first); };
         EXPECT_EQ(App::OpenFirstScene(), "Level");
         frames(150);
         ASSERT_NE(Level::instance, nullptr);
@@ -72,7 +72,7 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
         TweenManager::Instance().Clear();
     }
     Level::playSoundFX = nullptr;
-    App::loadScene = nullptr;
+    App::loadScene() = nullptr;
     Info::Reset();
     Localizing::Reset();
     UiSystem::Reset();

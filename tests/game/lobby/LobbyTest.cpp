@@ -280,7 +280,7 @@ TEST_F(LobbyTest, ButtonsSetTheModeAndPageBeforeLoading) {
 TEST_F(LobbyTest, FromAFreshProfileFiveLevelsOpenTheHardList) {
     StartProfile();
     std::vector<std::string> opened;
-    App::loadScene = [&](const std::string& scene, bool first) { opened.push_back(scene + (first ? " first" : "")); };
+    App::loadScene() = [&](const std::string& scene, bool first) { opened.push_back(scene + (first ? " first" : "")); };
     App::OpenFirstScene();
     EXPECT_EQ(opened, (std::vector<std::string>{"Level first"}));
     EXPECT_EQ(Profile::currentLevel()->id(), Info::episodes[0].levels[0].id);
@@ -292,7 +292,7 @@ TEST_F(LobbyTest, FromAFreshProfileFiveLevelsOpenTheHardList) {
     opened.clear();
     App::OpenFirstScene();  // the next start: a returning player
     EXPECT_EQ(opened, (std::vector<std::string>{"Lobby first"}));
-    App::loadScene = nullptr;
+    App::loadScene() = nullptr;
 
     Open("Lobby");
     EXPECT_EQ(TextAt(std::string(kModes) + "EasyButton/EasyCount"), "5/" + std::to_string(Info::presetEasyLevelsCount()));
@@ -304,7 +304,6 @@ TEST_F(LobbyTest, FromAFreshProfileFiveLevelsOpenTheHardList) {
     EXPECT_NE(Find(items + "LevelItem0")->GetComponent<UncompletedLevelItem>(), nullptr);
     EXPECT_NE(Find(items + "LevelItem1")->GetComponent<LockedLevelItem>(), nullptr);
     EXPECT_EQ(TextAt("LevelsList/SafeArea/Content/Header/Title"), LobbyTexts::ToUpper(Info::episodes[1].title.ToString()));
-    App::ResetForTests();
 }
 
 }  // namespace
