@@ -48,7 +48,9 @@ platform::IAdNetwork* AdsManager::network() {
     return state().networkOverride ? state().networkOverride : PlatformServices::adNetwork();
 }
 
-HttpClient& AdsManager::http() { return state().httpOverride ? *state().httpOverride : HttpClient::Instance(); }
+HttpClient& AdsManager::http() {
+    return state().httpOverride ? *state().httpOverride : HttpClient::Instance();
+}
 
 void AdsManager::DebugLog(std::string_view line) {
     if (state().debugSink) state().debugSink(line);
@@ -89,8 +91,8 @@ void AdsManager::InitBanner() {
         Log::Error("ads", "no ad network: the banner is not created");
         return;
     }
-    state().banner = ads->CreateBannerView(DeploymentSettings::Current().adBannerUnitId, platform::AdSize::Smart,
-                                    platform::AdPosition::Bottom);
+    state().banner = ads->CreateBannerView(DeploymentSettings::Current().adBannerUnitId,
+                                           platform::AdSize::Smart, platform::AdPosition::Bottom);
     if (!state().banner) return;
     state().bannerConnections.clear();
     state().bannerConnections.emplace_back(state().banner->OnAdLoaded.Connect([] { OnBannerLoaded(); }));
@@ -145,7 +147,8 @@ void AdsManager::Start() {
     state().started = true;
     state().hasPurchases = Preferences::Instance().GetInt(prefsKey, 0) == 1;
     if (!state().hasPurchases)
-        state().purchase = PurchaseManager::OnPurchase().Connect([](const platform::Product& p) { OnPurchase(p); });
+        state().purchase =
+            PurchaseManager::OnPurchase().Connect([](const platform::Product& p) { OnPurchase(p); });
     StartRoutine(CountryRoutine());
     StartRoutine(RemoteConfigRoutine());
 }
@@ -166,8 +169,8 @@ void AdsManager::OnDestroy() {
 void AdsManager::Init() {
     if (state().inited) return;
     state().inited = true;
-    DebugLog(std::string("Init: current coutry = ") + state().countryCode + ", is EU = " + TrueFalse(state().euCountry) +
-             ", personilize = " + TrueFalse(state().accessGdpr));
+    DebugLog(std::string("Init: current coutry = ") + state().countryCode + ", is EU = " +
+             TrueFalse(state().euCountry) + ", personilize = " + TrueFalse(state().accessGdpr));
     state().lastInterstitialTime = Now();
     state().sceneLoad = ScenesManager::OnLoadComplete().Connect([] { OnSceneLoad(); });
     if (platform::IAdNetwork* ads = network()) ads->Initialize(DeploymentSettings::Current().adAppId);
@@ -177,7 +180,8 @@ void AdsManager::Init() {
 void AdsManager::Update() {
     state().retired.clear();
     if (state().hasPurchases || state().interstitial) return;
-    if (state().inited && Now() - state().lastInterstitialTime >= state().interstitialInterval) LoadInterstitial();
+    if (state().inited && Now() - state().lastInterstitialTime >= state().interstitialInterval)
+        LoadInterstitial();
 }
 
 void AdsManager::LoadInterstitial() {
@@ -187,7 +191,8 @@ void AdsManager::LoadInterstitial() {
     state().interstitial = ads->CreateInterstitial(DeploymentSettings::Current().adInterstitialUnitId);
     if (!state().interstitial) return;
     state().interstitialConnections.clear();
-    state().interstitialConnections.emplace_back(state().interstitial->OnAdLoaded.Connect([] { state().OnInterstitialShow.Raise(); }));
+    state().interstitialConnections.emplace_back(
+        state().interstitial->OnAdLoaded.Connect([] { state().OnInterstitialShow.Raise(); }));
     state().interstitialConnections.emplace_back(
         state().interstitial->OnAdFailedToLoad.Connect([](const platform::AdError& error) {
             DebugLog("OnInterstitialFailedToLoad: " + error.message);
@@ -231,7 +236,8 @@ void AdsManager::SetInterstitialStartInterval() {
 
 void AdsManager::ShowRewarded() {
     if (state().rewarded) {
-        state().rewardedAbandoned = false;  // asked again while the dropped one still loads: it answers this request
+        state().rewardedAbandoned =
+            false;  // asked again while the dropped one still loads: it answers this request
         return;
     }
     platform::IAdNetwork* ads = network();
@@ -253,12 +259,13 @@ void AdsManager::ShowRewarded() {
         state().rewarded->Show();
         state().OnRewardedShow.Raise();
     }));
-    state().rewardedConnections.emplace_back(video.OnAdFailedToLoad.Connect([](const platform::AdError& error) {
-        DebugLog("OnRewardedFailedToLoad: " + error.message);
-        const bool abandoned = state().rewardedAbandoned;
-        EndRewarded();
-        if (!abandoned) state().OnRewardedFailed.Raise();
-    }));
+    state().rewardedConnections.emplace_back(
+        video.OnAdFailedToLoad.Connect([](const platform::AdError& error) {
+            DebugLog("OnRewardedFailedToLoad: " + error.message);
+            const bool abandoned = state().rewardedAbandoned;
+            EndRewarded();
+            if (!abandoned) state().OnRewardedFailed.Raise();
+        }));
     state().rewardedConnections.emplace_back(video.OnAdOpening.Connect([] {}));
     state().rewardedConnections.emplace_back(video.OnAdStarted.Connect([] {}));
     state().rewardedConnections.emplace_back(video.OnAdRewarded.Connect([](const platform::AdReward&) {
@@ -300,7 +307,8 @@ void AdsManager::Reset() {
     state().lastInterstitialTime = Now();
     // A later purchase in this run turns the ads off again.
     if (!state().purchase.IsConnected())
-        state().purchase = PurchaseManager::OnPurchase().Connect([](const platform::Product& p) { OnPurchase(p); });
+        state().purchase =
+            PurchaseManager::OnPurchase().Connect([](const platform::Product& p) { OnPurchase(p); });
     DestroyBanner();
     // No banner before consent is settled and the network started.
     if (state().inited) InitBanner();

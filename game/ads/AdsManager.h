@@ -47,7 +47,9 @@ public:
     static Event<>& OnBannerShow() { return state().OnBannerShow; }
     static Event<>& OnBannerHide() { return state().OnBannerHide; }
     static Event<>& OnInterstitialShow() { return state().OnInterstitialShow; }  // an interstitial has loaded
-    static Event<>& OnInterstitialHide() { return state().OnInterstitialHide; }  // closed by the player, or its load failed
+    static Event<>& OnInterstitialHide() {
+        return state().OnInterstitialHide;
+    }  // closed by the player, or its load failed
     static Event<>& OnRewardedShow() { return state().OnRewardedShow; }
     static Event<>& OnRewardedFailed() { return state().OnRewardedFailed; }
     static Event<>& OnRewardedFinished() { return state().OnRewardedFinished; }

@@ -83,7 +83,8 @@ void App::OnDestroy() {
 }
 
 std::string App::OpenFirstScene() {
-    const std::shared_ptr<LevelProfile> first = Profile::levelsList()->levels.front();  // Info refuses an empty episode
+    const std::shared_ptr<LevelProfile> first =
+        Profile::levelsList()->levels.front();  // Info refuses an empty episode
     if (first->state() != LevelState::Uncompleted) {
         if (state().setInterstitialStartInterval) state().setInterstitialStartInterval();
         LoadScene(kLobbyScene, true);

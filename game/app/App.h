@@ -24,10 +24,14 @@ public:
     // game-services sign-in, music and effects, the returning player's interstitial wait
     static std::function<void()>& socialManagerInit() { return state().socialManagerInit; }
     static std::function<void()>& soundManagerInit() { return state().soundManagerInit; }
-    static std::function<void()>& setInterstitialStartInterval() { return state().setInterstitialStartInterval; }
+    static std::function<void()>& setInterstitialStartInterval() {
+        return state().setInterstitialStartInterval;
+    }
     // Opens a scene behind a fade; `first` starts from opaque black. Unset: the engine's scene
     // manager loads the scene when it is registered.
-    static std::function<void(const std::string& scene, bool first)>& loadScene() { return state().loadScene; }
+    static std::function<void(const std::string& scene, bool first)>& loadScene() {
+        return state().loadScene;
+    }
 
     // "." as decimal separator and no grouping for every number the game parses or formats,
     // whatever the process locale.

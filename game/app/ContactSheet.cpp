@@ -214,8 +214,9 @@ std::vector<SheetLevel> DailyLevelsOf(const std::filesystem::path& site, std::os
         }
         if (auto bytes = ReadFile(file)) {
             // Opened as the game opens a downloaded bundle: without its level it is refused.
-            auto bundle = std::make_shared<BundleArchive>(BundleArchive::Open(
-                {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, {LevelInfo::kBundleEntry}));
+            auto bundle = std::make_shared<BundleArchive>(
+                BundleArchive::Open({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()},
+                                    {LevelInfo::kBundleEntry}));
             if (bundle->ok()) {
                 block.text = bundle->Text(LevelInfo::kBundleEntry);
                 block.level = std::make_shared<LevelProfile>(name, LevelSource::Web);

@@ -80,7 +80,8 @@ void ConsumableWindow::Start() {
         initFail_ = PurchaseManager::OnInitFail().Connect([] {});  // the buy button stays greyed
         PurchaseManager::Init();
     }
-    purchase_ = PurchaseManager::OnPurchase().Connect([this](const platform::Product& bought) { OnPurchase(bought); });
+    purchase_ = PurchaseManager::OnPurchase().Connect(
+        [this](const platform::Product& bought) { OnPurchase(bought); });
     purchaseFail_ = PurchaseManager::OnPurchaseFail().Connect([](const platform::Product&) {});
 }
 

@@ -15,8 +15,14 @@
 namespace qv {
 
 const ConsumableWindow::Product& SkipWindow::SkipProduct() {
-    static const Product product{"Skip", "Skip", "Skip", "Skip", MessageDialog::Kind::Skip,
-                                 &Profile::skipsCount, &Profile::SetSkipsCount, &Profile::OnSkipsCountChange()};
+    static const Product product{"Skip",
+                                 "Skip",
+                                 "Skip",
+                                 "Skip",
+                                 MessageDialog::Kind::Skip,
+                                 &Profile::skipsCount,
+                                 &Profile::SetSkipsCount,
+                                 &Profile::OnSkipsCountChange()};
     return product;
 }
 

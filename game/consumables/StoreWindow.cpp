@@ -28,9 +28,12 @@ void StoreWindow::UpdateDescription(Text* description, const std::string& produc
 
 void StoreWindow::Start() {
     WideWindow::Start();
-    skips_ = Profile::OnSkipsCountChange().Connect([this] { UpdateDescription(skipsDdescription, "Skip", Profile::skipsCount()); });
-    hints_ = Profile::OnHintsCountChange().Connect([this] { UpdateDescription(hintsDdescription, "Hint", Profile::hintsCount()); });
-    times_ = Profile::OnTimesCountChange().Connect([this] { UpdateDescription(timesDdescription, "Time", Profile::timesCount()); });
+    skips_ = Profile::OnSkipsCountChange().Connect(
+        [this] { UpdateDescription(skipsDdescription, "Skip", Profile::skipsCount()); });
+    hints_ = Profile::OnHintsCountChange().Connect(
+        [this] { UpdateDescription(hintsDdescription, "Hint", Profile::hintsCount()); });
+    times_ = Profile::OnTimesCountChange().Connect(
+        [this] { UpdateDescription(timesDdescription, "Time", Profile::timesCount()); });
     UpdateDescription(skipsDdescription, "Skip", Profile::skipsCount());
     UpdateDescription(hintsDdescription, "Hint", Profile::hintsCount());
     UpdateDescription(timesDdescription, "Time", Profile::timesCount());

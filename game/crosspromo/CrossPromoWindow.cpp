@@ -92,7 +92,8 @@ void BuildCrossPromoWindow(Node& root) {
 }  // namespace
 
 void RegisterCrossPromoWindow() {
-    Prefabs::Register(std::string(WindowsManager::kResourcePrefix) + "CrossPromoWindow", BuildCrossPromoWindow);
+    Prefabs::Register(std::string(WindowsManager::kResourcePrefix) + "CrossPromoWindow",
+                      BuildCrossPromoWindow);
 }
 
 }  // namespace qv

@@ -52,7 +52,9 @@ std::vector<std::string> SplitAtCommas(std::string_view text) {
 
 }  // namespace
 
-HttpClient& OrbelGames::http() { return state().httpOverride ? *state().httpOverride : HttpClient::Instance(); }
+HttpClient& OrbelGames::http() {
+    return state().httpOverride ? *state().httpOverride : HttpClient::Instance();
+}
 
 std::string OrbelGames::ORBELGAMES_URL() { return DeploymentSettings::Current().serverUrl + kOrbelgamesPath; }
 
@@ -181,8 +183,9 @@ bool OrbelGames::Parse(std::string_view text) {
             state().descriptions.push_back(std::move(description));
         }
     }
-    const GameDescription* target =
-        state().currentGameDescription ? GetGameDescription(state().currentGameDescription->crossPromo) : nullptr;
+    const GameDescription* target = state().currentGameDescription
+                                        ? GetGameDescription(state().currentGameDescription->crossPromo)
+                                        : nullptr;
     state().crossPromoGameDescription = target ? std::optional<GameDescription>(*target) : std::nullopt;
     return true;
 }
@@ -235,7 +238,8 @@ void OrbelGames::Dump(DumpFields& out) const {
     out.Add("loadStarted", loadStarted);
     out.Add("storedRevision", storedRevision);
     out.Add("games", static_cast<int>(state().descriptions.size()));
-    out.Add("crossPromo", state().crossPromoGameDescription ? state().crossPromoGameDescription->id : std::string());
+    out.Add("crossPromo",
+            state().crossPromoGameDescription ? state().crossPromoGameDescription->id : std::string());
 }
 
 }  // namespace qv

@@ -34,13 +34,19 @@ public:
 
     static OrbelGames* instance() { return state().instance; }
     static Event<>& OnLoadComplete() { return state().OnLoadComplete; }  // a download and its parse succeeded
-    static Event<>& OnLoadError() { return state().OnLoadError; }  // a download failed (or its answer was not a catalogue)
+    static Event<>& OnLoadError() {
+        return state().OnLoadError;
+    }  // a download failed (or its answer was not a catalogue)
 
     static const std::vector<GameDescription>& descriptions() { return state().descriptions; }
     static bool isLoaded() { return state().isLoaded; }
     static bool isNew() { return state().isNew; }
-    static const std::optional<GameDescription>& currentGameDescription() { return state().currentGameDescription; }
-    static const std::optional<GameDescription>& crossPromoGameDescription() { return state().crossPromoGameDescription; }
+    static const std::optional<GameDescription>& currentGameDescription() {
+        return state().currentGameDescription;
+    }
+    static const std::optional<GameDescription>& crossPromoGameDescription() {
+        return state().crossPromoGameDescription;
+    }
 
     // ---- instance fields
     std::string gameId = kGameId;

@@ -45,7 +45,8 @@ void OrbelGamesList::OnTryAgainButtonClick() {
     WindowsHooks::PlaySound("tap");
     if (loadingIndicator) loadingIndicator->SetActive(true);
     if (loadingError) loadingError->SetActive(false);
-    if (!loadComplete_.IsConnected()) loadComplete_ = OrbelGames::OnLoadComplete().Connect([this] { OnLoadResult(); });
+    if (!loadComplete_.IsConnected())
+        loadComplete_ = OrbelGames::OnLoadComplete().Connect([this] { OnLoadResult(); });
     if (!loadError_.IsConnected()) loadError_ = OrbelGames::OnLoadError().Connect([this] { OnLoadError(); });
     OrbelGames::Load();
 }

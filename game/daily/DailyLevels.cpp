@@ -89,10 +89,12 @@ void DailyLevels::DeliverLater(DailyLevelsCallback callback, DailyLevelsResult r
 void DailyLevels::LoadLevels(DailyLevelsCallback successCallback, DailyLevelsCallback errorCallback) {
     if (!state().instance) {
         Log::Error(kTag, "the daily index was asked for before the downloader exists");
-        DeliverLater(std::move(errorCallback), {DailyLevelsResult::kError, std::string("daily levels are not ready")});
+        DeliverLater(std::move(errorCallback),
+                     {DailyLevelsResult::kError, std::string("daily levels are not ready")});
         return;
     }
-    state().instance->StartRoutine(state().instance->IndexRoutine(std::move(successCallback), std::move(errorCallback)));
+    state().instance->StartRoutine(
+        state().instance->IndexRoutine(std::move(successCallback), std::move(errorCallback)));
 }
 
 Routine DailyLevels::IndexRoutine(DailyLevelsCallback successCallback, DailyLevelsCallback errorCallback) {
@@ -163,8 +165,9 @@ Routine DailyLevels::BundleRoutine(BundleQueueInfo entry) {
         co_await Until(finished);
         if (!bundle) {
             Log::Warning(kTag, "bundle {} failed: {}", entry.url, error);
-            DailyLevelsResult failure(fetch->contentRefused() ? DailyLevelsResult::kBroken : DailyLevelsResult::kError,
-                                      error.empty() ? std::string("bundle failed") : error);
+            DailyLevelsResult failure(
+                fetch->contentRefused() ? DailyLevelsResult::kBroken : DailyLevelsResult::kError,
+                error.empty() ? std::string("bundle failed") : error);
             Deliver(entry.errorCallback, failure);
         } else {
             state().assetBundles[entry.url] = bundle;

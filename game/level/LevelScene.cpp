@@ -275,7 +275,8 @@ void BuildCornerButtons(Node* safe, Level* level) {
 
 // The level's title between the corner buttons, shown once it is solved or hinted.
 void BuildTitle(Node* safe, Level* level) {
-    RectTransform* titleRect = AddRect(safe, "Title", {0, 1}, {1, 1}, {0, Layout::kTitleTop}, Layout::kTitleSize);
+    RectTransform* titleRect =
+        AddRect(safe, "Title", {0, 1}, {1, 1}, {0, Layout::kTitleTop}, Layout::kTitleSize);
     Text* title = AddText(titleRect->node(), Layout::kTitleFont, TextAnchor::MiddleCenter, FontStyle::Bold);
     title->bestFit = true;
     title->minFontSize = Layout::kTitleMinFont;
@@ -325,8 +326,8 @@ void BuildTutorial(Node* safe, HandPointer* hand) {
     RectTransform* panel = AddRect(tutorialRect->node(), "TutorialMessage", {0, 0}, {1, 0}, {0, 0},
                                    Layout::kTutorialPanelSize, {0.5f, 0});
     auto* tutorialMessage = panel->node()->AddComponent<TutorialMessage>();
-    RectTransform* panelBack = AddRect(panel->node(), "Panel", {0, 0}, {1, 1}, {0, Layout::kTutorialPanelLift},
-                                       {0, -Layout::kTutorialPanelLift});
+    RectTransform* panelBack = AddRect(panel->node(), "Panel", {0, 0}, {1, 1},
+                                       {0, Layout::kTutorialPanelLift}, {0, -Layout::kTutorialPanelLift});
     auto* back = panelBack->node()->AddComponent<Image>();
     back->color = Color::White().WithAlpha(Layout::kTutorialPanelAlpha);
     back->raycastTarget = false;

@@ -72,7 +72,8 @@ void LevelsList::Start() {
         if (title) title->fontSize = kThemeTitleFontSize;
         if (Profile::currentTheme()) {
             int i = 0;
-            for (const auto& level : Profile::currentTheme()->levels) AddLevelItem(i++, level, presetLevelsGroup);
+            for (const auto& level : Profile::currentTheme()->levels)
+                AddLevelItem(i++, level, presetLevelsGroup);
         } else {
             Log::Error(kTag, "levels list in theme mode without a theme");
         }
@@ -125,8 +126,9 @@ void LevelsList::HideDailySection() {
 void LevelsList::UpdateTitle() {
     if (!title) return;
     if (Profile::gameMode() == GameMode::Theme)
-        title->SetText(Profile::currentTheme() && Profile::currentTheme()->info ? Profile::currentTheme()->info->title.ToString()
-                                                                            : std::string());
+        title->SetText(Profile::currentTheme() && Profile::currentTheme()->info
+                           ? Profile::currentTheme()->info->title.ToString()
+                           : std::string());
     else
         title->SetText(episodeInfo ? LobbyTexts::ToUpper(episodeInfo->title.ToString()) : std::string());
 }

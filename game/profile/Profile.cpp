@@ -132,10 +132,12 @@ void Profile::ReadStored() {
 
 std::string Profile::StoredText() {
     auto b = [](bool v) { return v ? 1 : 0; };
-    return fmt::format(R"({{"hc":{},"sc":{},"tc":{},"rn":{},"rl":{},"be":{},"bh":{},"bs":{},"ds":{},"ts":{}}})",
-                       state()._hintsCount, state().skipsCount, state().timesCount, b(state().rateUsNeverShowAgain), state().rateUsShowedForLevel,
-                       state().blitzEasyRecord, state().blitzHardRecord, b(state().blitzDescriptionShown), b(state().dailyDescriptionShown),
-                       b(state().themesDescriptionShown));
+    return fmt::format(
+        R"({{"hc":{},"sc":{},"tc":{},"rn":{},"rl":{},"be":{},"bh":{},"bs":{},"ds":{},"ts":{}}})",
+        state()._hintsCount, state().skipsCount, state().timesCount, b(state().rateUsNeverShowAgain),
+        state().rateUsShowedForLevel, state().blitzEasyRecord, state().blitzHardRecord,
+        b(state().blitzDescriptionShown), b(state().dailyDescriptionShown),
+        b(state().themesDescriptionShown));
 }
 
 void Profile::Save() { Preferences::Instance().SetString(InfoKey(), StoredText()); }
@@ -166,7 +168,8 @@ int Profile::GetNumberOfCompletedLevels() {
 }
 
 int Profile::GetNumberOfCompletedLevelsInEpisode(int episodeIndex) {
-    if (!state().levelsList || episodeIndex < 0 || episodeIndex >= static_cast<int>(Info::episodes.size())) return 0;
+    if (!state().levelsList || episodeIndex < 0 || episodeIndex >= static_cast<int>(Info::episodes.size()))
+        return 0;
     int count = 0;
     for (const LevelIdInfo& entry : Info::episodes[static_cast<size_t>(episodeIndex)].levels) {
         auto level = state().levelsList->GetLevel(entry.id);
@@ -185,7 +188,8 @@ bool Profile::IsLevelLocked(const LevelProfile* level) {
 }
 
 std::shared_ptr<LevelProfile> Profile::GetLastLevelInEpisode(int episodeIndex) {
-    if (!state().levelsList || episodeIndex < 0 || episodeIndex >= static_cast<int>(Info::episodes.size())) return nullptr;
+    if (!state().levelsList || episodeIndex < 0 || episodeIndex >= static_cast<int>(Info::episodes.size()))
+        return nullptr;
     const EpisodeInfo& episode = Info::episodes[static_cast<size_t>(episodeIndex)];
     for (const LevelIdInfo& entry : episode.levels) {
         auto level = state().levelsList->GetLevel(entry.id);

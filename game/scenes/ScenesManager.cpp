@@ -113,7 +113,8 @@ Routine ScenesManager::LoadingRoutine() {
     world.scenes().Load(kEmptyScene);
     // Resources no longer referenced go with their last user (shared ownership), so the empty
     // scene is all it takes to let the old scene's memory go before the next one loads.
-    if (const SkinInfo* skin = ChooseSkin(state().currentScene, state().previousScene)) Profile::SetCurrentSkin(skin);
+    if (const SkinInfo* skin = ChooseSkin(state().currentScene, state().previousScene))
+        Profile::SetCurrentSkin(skin);
     co_await EndOfFrame();
     co_await EndOfFrame();
     auto operation = world.scenes().LoadAsync(state().currentScene);

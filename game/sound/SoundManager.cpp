@@ -66,7 +66,8 @@ void SoundManager::Init() {
     if (!text) throw ResourceError(kMusicResource, "", "missing or unreadable");
     state().musicInfos = MusicInfo::ReadList(*text, kMusicResource);
     if (state().musicInfos.empty()) Log::Warning(kTag, "the playlist \"{}\" has no tracks", kMusicResource);
-    if (state()._currentMusicIndex >= static_cast<int>(state().musicInfos.size())) state()._currentMusicIndex = 0;
+    if (state()._currentMusicIndex >= static_cast<int>(state().musicInfos.size()))
+        state()._currentMusicIndex = 0;
     if (!state().instance) {
         Log::Error(kTag, "Init before a SoundManager exists: no music");
         return;
@@ -109,7 +110,9 @@ void SoundManager::SetSoundEnabled(bool value) {
 
 const MusicInfo& SoundManager::currentMusicInfo() {
     static const MusicInfo none;
-    if (state()._currentMusicIndex < 0 || state()._currentMusicIndex >= static_cast<int>(state().musicInfos.size())) return none;
+    if (state()._currentMusicIndex < 0 ||
+        state()._currentMusicIndex >= static_cast<int>(state().musicInfos.size()))
+        return none;
     return state().musicInfos[state()._currentMusicIndex];
 }
 
@@ -136,7 +139,8 @@ void SoundManager::PlayNextMusic() {
 void SoundManager::PlayPrevMusic() {
     if (state().musicInfos.empty()) return;
     int index = state()._currentMusicIndex - 1;
-    if (state()._currentMusicIndex <= 0 || state()._currentMusicIndex > static_cast<int>(state().musicInfos.size()))
+    if (state()._currentMusicIndex <= 0 ||
+        state()._currentMusicIndex > static_cast<int>(state().musicInfos.size()))
         index = static_cast<int>(state().musicInfos.size()) - 1;
     PlayMusic(index);
 }

@@ -89,7 +89,8 @@ void PauseWindow::OnDestroy() {
 void PauseWindow::FillTexts() {
     if (episodeTitle) episodeTitle->SetText(episodeInfo ? ToUpper(episodeInfo->title.ToString()) : std::string());
     if (levelLabel) {
-        const int index = Profile::currentLevel() ? Info::GetLevelIndexInEpisode(Profile::currentLevel()->id()) : -1;
+        const int index =
+            Profile::currentLevel() ? Info::GetLevelIndexInEpisode(Profile::currentLevel()->id()) : -1;
         std::string format = Strings::Get("PauseWindow_Level").ToString();
         const std::string number = index >= 0 ? std::to_string(index + 1) : std::string();
         for (size_t at = format.find("{0}"); at != std::string::npos; at = format.find("{0}", at + number.size()))

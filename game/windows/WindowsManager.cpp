@@ -168,7 +168,8 @@ Window* WindowsManager::_CreateWindow(const std::string& type, WindowKind kind) 
     if (!parent) parent = node();
     Node* root = Prefabs::Instantiate(kResourcePrefix + type, parent);
     if (!root) {
-        Log::Error("windows", "cannot show \"{}\": there is no window resource \"{}{}\"", type, kResourcePrefix, type);
+        Log::Error("windows", "cannot show \"{}\": there is no window resource \"{}{}\"", type,
+                   kResourcePrefix, type);
         return nullptr;
     }
     root->SetName(type);

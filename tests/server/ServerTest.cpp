@@ -85,7 +85,8 @@ TEST_F(ServerTest, ServesTheIndexOfItsDayWithETagAndCacheControl) {
     auto res = client.Get(kIndex);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    EXPECT_EQ(res->body, schedule_.IndexFor(*UtcDate::Parse("2026-12-02"))) << "the server's day, not the publishing day";
+    EXPECT_EQ(res->body, schedule_.IndexFor(*UtcDate::Parse("2026-12-02")))
+        << "the server's day, not the publishing day";
     EXPECT_NE(res->body.find("\"d3\""), std::string::npos);
     EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
     EXPECT_EQ(res->get_header_value("Cache-Control"), "public, max-age=300");

@@ -85,13 +85,15 @@ protected:
           "ths": []})");
         sandbox_.Write("Levels/Easy/1", R"({"ims": [{"p": "a"}, {"p": "b", "f": "h", "s": 0.5, "fs": 1},
             {"k": "c", "p": "circle", "c": "FF8000"}, {"p": "d", "minA": -45, "maxA": -45}, {"p": "e"}]})");
-        sandbox_.Write("Levels/Easy/2", R"({"ims": [{"p": "a"}, {"p": "b"}, {"p": "c"}, {"p": "d"}, {"p": "e"}, {"p": "f"}]})");
+        sandbox_.Write(
+            "Levels/Easy/2",
+            R"({"ims": [{"p": "a"}, {"p": "b"}, {"p": "c"}, {"p": "d"}, {"p": "e"}, {"p": "f"}]})");
         sandbox_.Write("Levels/Easy/3",
                       R"({"ims": [{"p": "a"}, {"p": "b"}, {"p": "c"}, {"p": "d"}, {"p": "e"}, {"p": "f"}, {"p": "g"}]})");
         const char* special = R"({"backgroundColor": "101010"})";
-        sandbox_.Write("skins", std::string(R"({"specialSkins": [)") + special + "," + special + "," + special + "," +
-                                   special + "," + special +
-                                   R"(], "skins": [
+        sandbox_.Write("skins", std::string(R"({"specialSkins": [)") + special + "," + special + "," +
+                                    special + "," + special + "," + special +
+                                    R"(], "skins": [
             {"background": "hills", "backgroundColor": "203040", "imagesColor": "FFFFFF", "selectionColor": "FFCC00"},
             {"background": "hills", "backgroundColor": "402010", "imagesColor": "EEEEEE", "selectionColor": "00CCFF"}]})");
         sandbox_.Write("Backgrounds/hills", R"({"bottom": {"shapes": [{"type": "polygon", "color": "304050",

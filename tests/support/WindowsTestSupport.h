@@ -74,7 +74,9 @@ protected:
         TweenManager::InstallHook(world_);
         world_.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
         WindowsHooks::Reset();
-        WindowsHooks::playSound = [this](std::string_view name) { events_.emplace_back("sound " + std::string(name)); };
+        WindowsHooks::playSound = [this](std::string_view name) {
+            events_.emplace_back("sound " + std::string(name));
+        };
         WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
         WindowsHooks::playNextLevel = [this](bool exit) { nextLevels_.push_back(exit); };
         previousSink_ = Log::SetSink([this](LogLevel level, std::string_view, std::string_view message) {

@@ -111,7 +111,8 @@ TEST_F(ScriptRunnerTest, KeyDownHoldsTheKeyUntilKeyUp) {
 }
 
 TEST_F(ScriptRunnerTest, TapIfTapsOnlyWhatIsThere) {
-    EXPECT_EQ(Run("tap-if **/BuyButton\ntap-if Level/Images/Image1\ntap-if Level/Nothing"), 0) << errors_.str();
+    EXPECT_EQ(Run("tap-if **/BuyButton\ntap-if Level/Images/Image1\ntap-if Level/Nothing"), 0)
+        << errors_.str();
     EXPECT_EQ(host_.events, (std::vector<std::string>{"press 60 45 @0", "release 60 45 @1"}))
         << "the inactive and the missing node are passed over";
     EXPECT_EQ(Run("tap-if **/NoRect"), 2);
@@ -142,7 +143,8 @@ TEST_F(ScriptRunnerTest, ExpectationsPassAndFailWithExitCodeThree) {
         EXPECT_EQ(Run(c.script), c.code) << c.script << "\n" << errors_.str();
     }
     EXPECT_EQ(Run("expect-pref Sound 2"), 3);
-    EXPECT_NE(errors_.str().find("found \"1\""), std::string::npos) << "says what was found: " << errors_.str();
+    EXPECT_NE(errors_.str().find("found \"1\""), std::string::npos)
+        << "says what was found: " << errors_.str();
 }
 
 TEST_F(ScriptRunnerTest, ScriptErrorsNameTheLineAndStopTheScript) {

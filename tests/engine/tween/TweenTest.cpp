@@ -19,8 +19,8 @@ namespace {
 class TweenTest : public test::TweenFixture {
 protected:
     Tween FloatTo(float target, float duration, Ease ease = Ease::Linear) {
-        return Tween::To([this] { return value_; }, [this](float v) { value_ = v, ++writes_; }, target, duration,
-                         ease);
+        return Tween::To([this] { return value_; }, [this](float v) { value_ = v, ++writes_; }, target,
+                         duration, ease);
     }
     float value_ = 0;
     int writes_ = 0;

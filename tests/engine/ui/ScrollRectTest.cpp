@@ -32,7 +32,8 @@ protected:
             auto* button = item->node()->GetComponent<Button>();
             connections_.emplace_back(button->onClick.Connect([this, i] { clicked_.push_back(i); }));
         }
-        connections_.emplace_back(scroll_->onValueChanged.Connect([this](float v) { changes_.push_back(v); }));
+        connections_.emplace_back(
+            scroll_->onValueChanged.Connect([this](float v) { changes_.push_back(v); }));
         Idle();
     }
     float ItemTop(int i) const { return items_[static_cast<size_t>(i)]->ScreenRect().y; }

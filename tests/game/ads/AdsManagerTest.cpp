@@ -330,7 +330,8 @@ TEST_F(AdsManagerTest, FromTheSettingsTheWindowClosesFreelyAndAnAnswerRecreatesT
     dynamic_cast<GDPRWindow*>(AdsManager::gdprWindow())->OnNoButtonClick();
     EXPECT_FALSE(AdsManager::accessGdpr());
     EXPECT_EQ(Preferences::Instance().GetInt("GDPR", -1), 0);
-    EXPECT_EQ(network_->lastRequestExtras().count("npa"), 1u) << "the banner reloads at once without personalisation";
+    EXPECT_EQ(network_->lastRequestExtras().count("npa"), 1u)
+        << "the banner reloads at once without personalisation";
     Settle();
     auto* answer = dynamic_cast<MessageDialog*>(WindowsManager::GetOpenedWindow("MessageDialog"));
     ASSERT_NE(answer, nullptr);

@@ -32,7 +32,9 @@ protected:
             firstFlags_.push_back(first);
         };
         App::setInterstitialStartInterval() = [this] { ++interstitialSwitches_; };
-        App::socialManagerInit() = [this] { order_.push_back("social:" + std::to_string(Profile::levelsList() != nullptr)); };
+        App::socialManagerInit() = [this] {
+            order_.push_back("social:" + std::to_string(Profile::levelsList() != nullptr));
+        };
         App::soundManagerInit() = [this] { order_.push_back("sound"); };
     }
     void TearDown() override {

@@ -168,7 +168,8 @@ TEST_F(ConsumablesTest, BuyingTheHintPackCreditsTenSavesAndRaisesTheChangeBefore
         order.push_back("hints " + std::to_string(Profile::hintsCount()) + ", stored " +
                         (Preferences::Instance().GetString(Profile::InfoKey()).find("\"hc\":13") != std::string::npos ? "yes" : "no"));
     });
-    ScopedConnection b = PurchaseManager::OnPurchase().Connect([&](const platform::Product& p) { order.push_back("purchase " + p.definition.id); });
+    ScopedConnection b = PurchaseManager::OnPurchase().Connect(
+        [&](const platform::Product& p) { order.push_back("purchase " + p.definition.id); });
     ScopedConnection other = Profile::OnSkipsCountChange().Connect([&] { order.push_back("skips"); });
     PurchaseManager::BuyProduct("quorvel_10hints");
     Seconds(0.5f);
@@ -335,7 +336,8 @@ TEST_F(ConsumablesTest, JumpFromFrontierFourToSevenSpendsThreeSkipsAndMarksTheLe
     StartStore();
     const auto& levels = Info::episodes[0].levels;
     ASSERT_GE(levels.size(), 8u);
-    for (int i = 0; i < 4; ++i) Profile::levelsList()->GetLevel(levels[static_cast<size_t>(i)].id)->SetState(LevelState::Completed);
+    for (int i = 0; i < 4; ++i)
+        Profile::levelsList()->GetLevel(levels[static_cast<size_t>(i)].id)->SetState(LevelState::Completed);
     Profile::levelsList()->pageIndex = 0;
     struct Case {
         int skips;
@@ -366,7 +368,9 @@ TEST_F(ConsumablesTest, JumpFromFrontierFourToSevenSpendsThreeSkipsAndMarksTheLe
     EXPECT_EQ(scenes_, (Strings_{"Level"}));
     EXPECT_EQ(Profile::skipsCount(), 0);
     for (int i = 4; i < 7; ++i)
-        EXPECT_EQ(Profile::levelsList()->GetLevel(levels[static_cast<size_t>(i)].id)->state(), LevelState::Skipped) << i;
+        EXPECT_EQ(Profile::levelsList()->GetLevel(levels[static_cast<size_t>(i)].id)->state(),
+                  LevelState::Skipped)
+            << i;
     EXPECT_EQ(Profile::levelsList()->GetLevel(levels[7].id)->state(), LevelState::Uncompleted);
     ASSERT_TRUE(Profile::currentLevel());
     EXPECT_EQ(Profile::currentLevel()->id(), levels[7].id);
@@ -385,7 +389,8 @@ TEST_F(ConsumablesTest, SkippingTheCurrentLevelMarksItOnlyInNormalMode) {
         w->OnSkipButtonClick();
         EXPECT_EQ(Profile::skipsCount(), skips - 1);
         EXPECT_EQ(nextLevels_, std::vector<bool>{false});
-        EXPECT_EQ(Profile::currentLevel()->state(), mode == GameMode::Normal ? LevelState::Skipped : LevelState::Uncompleted);
+        EXPECT_EQ(Profile::currentLevel()->state(),
+                  mode == GameMode::Normal ? LevelState::Skipped : LevelState::Uncompleted);
         Profile::currentLevel()->SetState(LevelState::Uncompleted);
         WindowsManager::HideAllWindows(true);
         Frames(3);

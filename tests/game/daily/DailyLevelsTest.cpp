@@ -97,7 +97,9 @@ TEST(DailyIndexText, StringLiteralBodiesAreUnwrapped) {
 }
 
 TEST_F(DailyLevelsTest, EscapedIndexIsMergedStoredAndAnnounced) {
-    server_.SetIndex(200, R"("{\"ths\":[{\"id\":\"space\",\"c\":\"000080\"}],\n\"eps\":[{\"lvs\":[{\"id\":\"d1\",\"p\":\"d1b\",\"th\":\"space\"}]}]}")");
+    server_.SetIndex(
+        200,
+        R"("{\"ths\":[{\"id\":\"space\",\"c\":\"000080\"}],\n\"eps\":[{\"lvs\":[{\"id\":\"d1\",\"p\":\"d1b\",\"th\":\"space\"}]}]}")");
     Profile::Init();
     EXPECT_EQ(Profile::levelsList()->levels.size(), 5u);  // nothing before the answer
     int loaded = 0, errors = 0;
@@ -159,7 +161,8 @@ TEST_F(DailyLevelsTest, BundlesLoadOneAtATimeInRequestOrderAndAFailureDoesNotSto
     EXPECT_EQ(answers.log, (std::vector<std::string>{"a:success", "b:error", "c:success"}));
     EXPECT_EQ(server_.Requested(), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(server_.MaxInTransfer(), 1);
-    EXPECT_TRUE(answers.results[0].assetBundle && answers.results[0].assetBundle->Text(LevelInfo::kBundleEntry));
+    EXPECT_TRUE(answers.results[0].assetBundle &&
+                answers.results[0].assetBundle->Text(LevelInfo::kBundleEntry));
     EXPECT_NE(answers.results[1].message.find("HTTP 500"), std::string::npos);
     EXPECT_FALSE(DailyLevels::HasLoadedBundle("b"));  // a failure is not cached: a later request tries again
     EXPECT_FALSE(DailyLevels::isBundleLoading());

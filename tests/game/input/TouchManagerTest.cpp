@@ -82,7 +82,8 @@ TEST_F(TouchManagerTest, TouchThatBeganOnTheInterfaceNeverCounts) {
 TEST_F(TouchManagerTest, DragTurnsIntoZoomWithASecondFingerAndStopsWithAThird) {
     std::vector<Vec3> drags_;
     std::vector<ZoomGesture> zooms_;
-    ScopedConnection d = TouchManager::OnDrag.Connect([&](const DragGesture& g) { drags_.push_back(g.dragDelta); });
+    ScopedConnection d =
+        TouchManager::OnDrag.Connect([&](const DragGesture& g) { drags_.push_back(g.dragDelta); });
     ScopedConnection z = TouchManager::OnZoom.Connect([&](const ZoomGesture& g) { zooms_.push_back(g); });
     Feed({At(0, {100, 1000}, TouchPhase::Began)});
     Feed({At(0, {110, 1000}, TouchPhase::Moved)});

@@ -45,7 +45,9 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
             }
         };
         ScenesManager::Create(world);
-        App::loadScene() = [](const std::string& scene, bool first) { ScenesManager::LoadScene(scene, first); };
+        App::loadScene() = [](const std::string& scene, bool first) {
+            ScenesManager::LoadScene(scene, first);
+        };
         EXPECT_EQ(App::OpenFirstScene(), "Level");
         frames(150);
         ASSERT_NE(Level::instance, nullptr);
@@ -64,8 +66,8 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
         EXPECT_EQ(sounds.back(), "correct");
         std::string expected = R"({"lvs":[)";
         for (size_t i = 0; i < Profile::levelsList()->levels.size(); ++i)
-            expected += std::string(i ? "," : "") + R"({"id":")" + Profile::levelsList()->levels[i]->id() + R"(","s":)" +
-                        (i == 0 ? "1" : "0") + ",}";
+            expected += std::string(i ? "," : "") + R"({"id":")" + Profile::levelsList()->levels[i]->id() +
+                        R"(","s":)" + (i == 0 ? "1" : "0") + ",}";
         expected += "]}";
         EXPECT_EQ(Preferences::Instance().GetString("LevelsList.Info"), expected);
         world.Clear();

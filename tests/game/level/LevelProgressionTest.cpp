@@ -170,8 +170,8 @@ protected:
                 out += std::string(out.empty() ? "" : ",") + R"({"id":")" + id + R"(","p":")" + id + R"(b"})";
             return out;
         };
-        ASSERT_TRUE(Profile::levelsList()->AddNewLevels(R"({"ths":[],"eps":[{"lvs":[)" + records(easy) + R"(]},{"lvs":[)" +
-                                                      records(hard) + "]}]}"));
+        ASSERT_TRUE(Profile::levelsList()->AddNewLevels(R"({"ths":[],"eps":[{"lvs":[)" + records(easy) +
+                                                        R"(]},{"lvs":[)" + records(hard) + "]}]}"));
     }
     // Seventy daily levels in the hard episode, enough to reach every rate-us threshold.
     void AddManyDailyLevels() {
@@ -522,7 +522,8 @@ TEST_F(LevelProgressionTest, FailedBundleDownloadAndEachAnswerOfTheRetryDialog) 
             if (c.answers[round]) {
                 dialog->OnYesButtonClick();
                 // The retry starts once the dialog has gone.
-                RunUntil([this] { return WindowsManager::IsWindowOpened("WaitingWindow") || !scenes_.empty(); });
+                RunUntil(
+                    [this] { return WindowsManager::IsWindowOpened("WaitingWindow") || !scenes_.empty(); });
             } else {
                 dialog->OnNoButtonClick();
                 Seconds(1);
@@ -536,7 +537,8 @@ TEST_F(LevelProgressionTest, FailedBundleDownloadAndEachAnswerOfTheRetryDialog) 
             EXPECT_NE(Profile::currentLevel()->info, nullptr);
         }
         const auto yeses = std::count(c.answers.begin(), c.answers.end(), true);
-        EXPECT_EQ(server_.Requests(id + "b"), 1 + static_cast<int>(yeses)) << "one download, and one per retry";
+        EXPECT_EQ(server_.Requests(id + "b"), 1 + static_cast<int>(yeses))
+            << "one download, and one per retry";
         if (c.scenes.empty()) {
             EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
             EXPECT_EQ(Level::instance, level) << "the player stays in the level";

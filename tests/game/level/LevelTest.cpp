@@ -164,7 +164,8 @@ TEST_F(LevelFixture, ForwardAndBackwardChainsSolveWithTheirSounds) {
         ASSERT_EQ(level->images.size(), 5u);
         EXPECT_EQ(Time::timeScale(), 1) << "time runs once the slide-in ends";
         for (int k = 0; k < 5; ++k) Pick(backwards ? 4 - k : k);
-        EXPECT_EQ(sounds_, (std::vector<std::string>{"select_2", "select_3", "select_4", "select_5", "correct"}));
+        EXPECT_EQ(sounds_,
+                  (std::vector<std::string>{"select_2", "select_3", "select_4", "select_5", "correct"}));
         EXPECT_TRUE(level->completed);
         world_.Clear();
         Frame();
@@ -192,7 +193,8 @@ TEST_F(LevelFixture, WrongSecondPickResetsAndReshuffles) {
     ConnectionLine* broken = level->lines[0].Get();
     EXPECT_FALSE(broken->shown);
     EXPECT_EQ(broken->pointCount(), 2);
-    EXPECT_NEAR(Picture(3)->spriteRenderer->color.g, LevelImage::kWrongColor.g, 0.02f) << "the wrong pick flashes";
+    EXPECT_NEAR(Picture(3)->spriteRenderer->color.g, LevelImage::kWrongColor.g, 0.02f)
+        << "the wrong pick flashes";
     EXPECT_NEAR(Picture(3)->spriteRenderer->color.b, LevelImage::kWrongColor.b, 0.02f);
     Seconds(0.2f);
     EXPECT_EQ(broken->pointCount(), 2);
@@ -562,7 +564,8 @@ TEST_F(LevelFixture, AfterASolveThePromptToContinueFadesInAndPulses) {
 }
 
 TEST_F(LevelFixture, LevelWithoutALayoutShowsNoPictures) {
-    sandbox_.Write("Levels/Easy/1", R"({"ims": [{"p": "a"}, {"p": "b"}, {"p": "c"}, {"p": "d"}, {"p": "e"}]})");
+    sandbox_.Write("Levels/Easy/1",
+                   R"({"ims": [{"p": "a"}, {"p": "b"}, {"p": "c"}, {"p": "d"}, {"p": "e"}]})");
     Profile::currentLevel() = Profile::levelsList()->LoadLevelInfo("1");
     // A description that somehow holds four pictures cannot be laid out: no pictures, no crash.
     auto info = std::make_shared<LevelInfo>(*Profile::currentLevel()->info);

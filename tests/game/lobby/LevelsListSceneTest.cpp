@@ -33,7 +33,9 @@ protected:
         return n ? n->GetComponent<T>() : nullptr;
     }
     void SetState(int index, LevelState state) {
-        Profile::levelsList()->GetLevel(Info::episodes[0].levels[static_cast<size_t>(index)].id)->SetState(state);
+        Profile::levelsList()
+            ->GetLevel(Info::episodes[0].levels[static_cast<size_t>(index)].id)
+            ->SetState(state);
     }
 };
 

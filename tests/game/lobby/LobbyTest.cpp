@@ -280,7 +280,9 @@ TEST_F(LobbyTest, ButtonsSetTheModeAndPageBeforeLoading) {
 TEST_F(LobbyTest, FromAFreshProfileFiveLevelsOpenTheHardList) {
     StartProfile();
     std::vector<std::string> opened;
-    App::loadScene() = [&](const std::string& scene, bool first) { opened.push_back(scene + (first ? " first" : "")); };
+    App::loadScene() = [&](const std::string& scene, bool first) {
+        opened.push_back(scene + (first ? " first" : ""));
+    };
     App::OpenFirstScene();
     EXPECT_EQ(opened, (std::vector<std::string>{"Level first"}));
     EXPECT_EQ(Profile::currentLevel()->id(), Info::episodes[0].levels[0].id);

@@ -131,7 +131,8 @@ TEST_F(LevelsListTest, MergingAnIndexAppendsLevelsAndNewThemes) {
 TEST_F(LevelsListTest, StoredIndexAtStartKeepsProgressOfEarlierRuns) {
     // An earlier run merged d1 and completed it; its state was stored before its index is merged.
     prefs_->SetString("LevelsList.Daily", kIndex);
-    prefs_->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":1,},{"id":"d1","s":1,},{"id":"d2","s":0,}]})");
+    prefs_->SetString("LevelsList.Info",
+                      R"({"lvs":[{"id":"1","s":1,},{"id":"d1","s":1,},{"id":"d2","s":0,}]})");
     Profile::Init();
     EXPECT_EQ(StateOf("1"), LevelState::Completed);
     EXPECT_EQ(StateOf("d1"), LevelState::Completed);

@@ -92,7 +92,9 @@ TEST_F(ProfileTest, CountersSaveAndNotifyOnlyOnAChange) {
 TEST_F(ProfileTest, RecordsOnlyGrowAndAreReportedBeforeTheSave) {
     Profile::Init();
     std::vector<std::string> reports;
-    Profile::reportEasyRecord() = [&] { reports.push_back("easy:" + prefs_->GetString("Profile.Info", "(none)")); };
+    Profile::reportEasyRecord() = [&] {
+        reports.push_back("easy:" + prefs_->GetString("Profile.Info", "(none)"));
+    };
     Profile::reportHardRecord() = [&] { reports.push_back("hard"); };
     Profile::SetBlitzEasyRecord(12);
     ASSERT_EQ(reports.size(), 1u);

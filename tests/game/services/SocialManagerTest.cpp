@@ -73,11 +73,13 @@ TEST_F(SocialManagerTest, RecordsGoOutAfterSignInAndWhenTheyGrowNeverZero) {
     client_.CompleteSignIn(true);
     EXPECT_TRUE(SocialManager::isAuthenticated());
     EXPECT_EQ(authenticated, 1);
-    EXPECT_EQ(client_.reports, (Reports{{SocialManager::gpsEasyRecordId(), 12}})) << "the 0 hard record is not sent";
+    EXPECT_EQ(client_.reports, (Reports{{SocialManager::gpsEasyRecordId(), 12}}))
+        << "the 0 hard record is not sent";
 
     Profile::SetBlitzHardRecord(30);
     Profile::SetBlitzEasyRecord(10);  // lower: no report
-    EXPECT_EQ(client_.reports, (Reports{{SocialManager::gpsEasyRecordId(), 12}, {SocialManager::gpsHardRecordId(), 30}}));
+    EXPECT_EQ(client_.reports,
+              (Reports{{SocialManager::gpsEasyRecordId(), 12}, {SocialManager::gpsHardRecordId(), 30}}));
 
     client_.CompleteSignIn(true);  // a second completion changes nothing
     EXPECT_EQ(authenticated, 1);

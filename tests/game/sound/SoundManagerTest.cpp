@@ -47,7 +47,8 @@ protected:
         Resources::Clear();
         TweenManager::Instance().Clear();
         for (const char* name : {"tap", "correct"})
-            test::WriteBytes(assets_ / (std::string("Sound/") + name + ".wav"), test::MakeWav(kEffectSeconds));
+            test::WriteBytes(assets_ / (std::string("Sound/") + name + ".wav"),
+                             test::MakeWav(kEffectSeconds));
         for (const char* name : {"one", "two", "three"})
             test::WriteBytes(assets_ / (std::string("Music/") + name + ".wav"), test::MakeWav(kTrackSeconds));
         WriteMusicList(MusicList({"one", "two", "three"}));

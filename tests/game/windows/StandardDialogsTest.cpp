@@ -74,8 +74,9 @@ TEST_F(StandardDialogsTest, AnswersCloseBeforeTheirCallbackUnlessToldNotTo) {
         Window* w = WindowsManager::ShowWindow(c.name, false);
         ASSERT_NE(w, nullptr);
         auto answer = [this, w, c] {
-            events_.push_back(std::string("answer, listed: ") + (WindowsManager::IsWindowOpened(c.name) ? "yes" : "no") +
-                             ", exists: " + (WindowsManager::isAllWindowsClosed() ? "no" : "yes"));
+            events_.push_back(std::string("answer, listed: ") +
+                              (WindowsManager::IsWindowOpened(c.name) ? "yes" : "no") +
+                              ", exists: " + (WindowsManager::isAllWindowsClosed() ? "no" : "yes"));
         };
         auto* message = dynamic_cast<MessageDialog*>(w);
         auto* confirm = dynamic_cast<ConfirmDialog*>(w);
@@ -289,8 +290,9 @@ TEST_F(StandardDialogsTest, PauseSkipByModeAndState) {
         EXPECT_EQ(scenes_, c.scenes);
         EXPECT_EQ(nextLevels_, c.nextLevels);
         // Asked for: open when the consumables windows are registered in this process, else refused by name.
-        const bool askedForSkipWindow = WindowsManager::GetOpenedWindow("SkipWindow") != nullptr ||
-                                        (!errors_.empty() && errors_.back().find("SkipWindow") != std::string::npos);
+        const bool askedForSkipWindow =
+            WindowsManager::GetOpenedWindow("SkipWindow") != nullptr ||
+            (!errors_.empty() && errors_.back().find("SkipWindow") != std::string::npos);
         EXPECT_EQ(askedForSkipWindow, c.skipWindow);
         WindowsManager::HideAllWindows(true);
         Settle();

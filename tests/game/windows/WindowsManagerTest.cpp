@@ -126,8 +126,8 @@ TEST_F(WindowsManagerTest, RequestDuringHideAnimationOpensAFreshWindowThatStays)
     EXPECT_TRUE(fresh->closeOnClickOutside) << "a fresh instance has its defaults";
     Record(fresh, "new ");
     Settle();
-    EXPECT_EQ(events_, (Events{"old ShowStart", "old ShowComplete", "old HideStart", "new ShowStart", "old HideComplete",
-                              "new ShowComplete"}));
+    EXPECT_EQ(events_, (Events{"old ShowStart", "old ShowComplete", "old HideStart", "new ShowStart",
+                               "old HideComplete", "new ShowComplete"}));
     EXPECT_TRUE(ListIsSound());
     EXPECT_EQ(WindowsManager::GetOpenedWindow("TestWide"), fresh);
     EXPECT_TRUE(fresh->showComplete);
@@ -176,7 +176,8 @@ TEST_F(WindowsManagerTest, HideAllWindows) {
     WindowsManager::HideAllWindows(true);
     EXPECT_EQ(allHides, 2);
     EXPECT_EQ(singleHides, 0);
-    EXPECT_EQ(events_, (Events{"ShowStart", "HideStart", "HideComplete"})) << "an immediate wide hide ends at once";
+    EXPECT_EQ(events_, (Events{"ShowStart", "HideStart", "HideComplete"}))
+        << "an immediate wide hide ends at once";
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(WindowsManager::GetOpenedWindows(), (std::vector<Window*>{opened}))
         << "a window opened during the sweep stays listed";
@@ -245,7 +246,8 @@ TEST_F(WindowsManagerTest, HidingAWindowThatIsNotShownOnlyReportsTheHide) {
 
 TEST_F(WindowsManagerTest, DeferredShowWaitsAndAHideBeforeItsEndCancelsIt) {
     // The deferred form: 0.4 s of real time, then the presentation's show.
-    auto* center = Prefabs::Instantiate("Windows/TestCenter", manager_->windowsLayer)->GetComponent<CenterWindow>();
+    auto* center =
+        Prefabs::Instantiate("Windows/TestCenter", manager_->windowsLayer)->GetComponent<CenterWindow>();
     Record(center);
     center->Show(false, true);
     Frames(23);
@@ -255,7 +257,8 @@ TEST_F(WindowsManagerTest, DeferredShowWaitsAndAHideBeforeItsEndCancelsIt) {
 
     Settle();
     events_.clear();
-    auto* cancelled = Prefabs::Instantiate("Windows/TestCenter", manager_->windowsLayer)->GetComponent<CenterWindow>();
+    auto* cancelled =
+        Prefabs::Instantiate("Windows/TestCenter", manager_->windowsLayer)->GetComponent<CenterWindow>();
     Record(cancelled);
     cancelled->Show(false, true);
     Frames(10);
