@@ -38,7 +38,7 @@ expect-no-node **/Modes/LockedHardButton
 expect-node **/Modes/BlitzButton
 expect-no-node **/Modes/LockedBlitzButton
 expect-text **/EasyCount 5/75
-expect-text **/HardCount 0/69
+expect-text **/HardCount 0/100
 tap **/Modes/HardButton
 wait 2
 expect-scene LevelsList
