@@ -63,13 +63,6 @@ Node* CopyEffect(Node* source, const std::string& prefab, const std::string& nam
 
 }  // namespace
 
-void BlitzControl::PlaySound(const std::string& name) {
-    if (playSoundFX)
-        playSoundFX(name);
-    else
-        SoundManager::PlaySoundFX(name);
-}
-
 bool BlitzControl::LevelCovered() {
     return isLevelCovered ? isLevelCovered() : AdsManager::isInterstitialShown();
 }
@@ -163,7 +156,7 @@ void BlitzControl::Update() {
     ShowBars();
     SetTimeLabel(clock.shownTime());
     if (step.change == BlitzClock::Change::SwitchedToReserve) SwitchBarsToReserve();
-    if (!step.sound.empty()) PlaySound(step.sound);
+    if (!step.sound.empty()) SoundManager::PlaySoundFX(step.sound);
     if (step.change == BlitzClock::Change::ReserveSpent) ShowTimeConfirmDialog();
 }
 
@@ -234,7 +227,7 @@ Routine BlitzControl::RecordMessageLater() {
 
 Routine BlitzControl::ScoreSoundLater() {
     co_await RealSeconds(1.3f);
-    PlaySound("score");
+    SoundManager::PlaySoundFX("score");
 }
 
 // ---- the spent reserve

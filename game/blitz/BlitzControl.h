@@ -29,8 +29,6 @@ class BlitzControl : public Component {
 
 public:
     static inline BlitzControl* instance = nullptr;
-    // Where the display's effects go; unset, they go to the sound manager.
-    static inline std::function<void(const std::string&)> playSoundFX;
     // Whether a full-screen ad covers the level (the clock waits then); unset, the ads manager's
     // interstitial.
     static inline std::function<bool()> isLevelCovered;
@@ -82,7 +80,6 @@ private:
     Routine CountUp(int points);
     Routine RecordMessageLater();
     Routine ScoreSoundLater();
-    static void PlaySound(const std::string& name);
     static bool LevelCovered();
 
     ScopedConnection languageChange_;

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/consumables/ConsumableTexts.h"
 #include "game/profile/Profile.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/WindowsHooks.h"
 
 namespace qv {
@@ -41,7 +42,7 @@ void BlitzFinishWindow::Start() {
 }
 
 void BlitzFinishWindow::OnOkButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     WindowsHooks::LoadScene("Lobby");
 }
 

@@ -13,6 +13,7 @@
 #include "game/core/Settings.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WindowsHooks.h"
 
@@ -84,17 +85,17 @@ Routine BlitzWindow::ShowDescriptionAfterFrame() {
 }
 
 void BlitzWindow::OnHelpButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     StartRoutine(ShowDescriptionAfterFrame());
 }
 
 void BlitzWindow::OnCloseButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
 }
 
 void BlitzWindow::StartRun(BlitzMode mode) {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     PrepareRun(mode);
     WindowsHooks::LoadScene("Level");
 }

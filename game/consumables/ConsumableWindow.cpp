@@ -11,9 +11,9 @@
 #include "game/consumables/WaitingWindowFlow.h"
 #include "game/localization/Localizing.h"
 #include "game/purchases/PurchaseManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/CountGain.h"
 #include "game/windows/WaitingWindow.h"
-#include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
 #include "platform/purchases/PriceFormat.h"
 
@@ -116,25 +116,25 @@ void ConsumableWindow::OnUseButtonClick() {
     if (!shown()) return;
     const int count = product_.count ? product_.count() : 0;
     if (count < requiredCount) return;
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Use();
 }
 
 void ConsumableWindow::OnAdsButtonClick() {
     if (!shown()) return;
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     WaitForRewardedVideo(waitingWindow, this, ConsumableTexts::Get(Key("LoadingAds")));
 }
 
 void ConsumableWindow::OnBuyButtonClick() {
     if (!shown()) return;
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (const platform::Product* item = PurchaseManager::ProductAt(productIndex))
         PurchaseManager::BuyProduct(item->definition.storeSpecificId);
 }
 
 void ConsumableWindow::OnCloseButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
 }
 

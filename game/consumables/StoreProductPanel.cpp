@@ -11,10 +11,10 @@
 #include "game/profile/Profile.h"
 #include "game/localization/Localizing.h"
 #include "game/purchases/PurchaseManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/CountGain.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WaitingWindow.h"
-#include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
 #include "platform/purchases/PriceFormat.h"
 
@@ -111,7 +111,7 @@ void StoreProductPanel::StopPurchase() {
 }
 
 void StoreProductPanel::OnAdsButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     rewardedFailed_ = AdsManager::OnRewardedFailed().Connect([this] {
         StopRewarded();
         CloseWaitingWindowThen(waitingWindow, this, [this] { StartRoutine(FailureRoutine()); });
@@ -137,7 +137,7 @@ void StoreProductPanel::OnAdsButtonClick() {
 }
 
 void StoreProductPanel::OnBuyButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     const platform::Product* item = PurchaseManager::ProductAt(productIndex);
     if (!item) return;
     const std::string ownId = item->definition.storeSpecificId;

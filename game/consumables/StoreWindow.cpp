@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/consumables/ConsumableTexts.h"
 #include "game/profile/Profile.h"
-#include "game/windows/WindowsHooks.h"
+#include "game/sound/SoundManager.h"
 
 namespace qv {
 
@@ -47,7 +47,7 @@ void StoreWindow::OnDestroy() {
 }
 
 void StoreWindow::OnCloseButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
 }
 

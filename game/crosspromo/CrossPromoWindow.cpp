@@ -12,11 +12,11 @@
 #include "game/crosspromo/OrbelGames.h"
 #include "game/crosspromo/PictureDownload.h"
 #include "game/crosspromo/PicturePlace.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/LoadingIndicator.h"
 #include "game/ui/RectTransformAdjuster.h"
 #include "game/ui/UIButton.h"
 #include "game/windows/WindowParts.h"
-#include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
 
 namespace qv {
@@ -36,13 +36,13 @@ void CrossPromoWindow::Start() {
 }
 
 void CrossPromoWindow::OnPlayButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     OrbelGames::VisitCrossPromo();
     Close();
 }
 
 void CrossPromoWindow::OnCloseButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
 }
 

@@ -8,8 +8,8 @@
 #include "engine/core/World.h"
 #include "game/crosspromo/OrbelGameItem.h"
 #include "game/crosspromo/OrbelGames.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/LocalLayout.h"
-#include "game/windows/WindowsHooks.h"
 
 namespace qv {
 
@@ -42,7 +42,7 @@ void OrbelGamesList::OnLoadError() {
 }
 
 void OrbelGamesList::OnTryAgainButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (loadingIndicator) loadingIndicator->SetActive(true);
     if (loadingError) loadingError->SetActive(false);
     if (!loadComplete_.IsConnected())

@@ -34,6 +34,7 @@
 #include "game/level/TemplateCopy.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/WindowsHooks.h"
 
 namespace qv {
@@ -108,13 +109,6 @@ float Level::BannerOffset(bool bannerShown, int bannerHeight) {
 float Level::BaseHeight(bool hasSafeArea, float k, float safeBottom, float safeTop) {
     if (!hasSafeArea) return 0.6f;
     return k * safeBottom - k * (1 - safeTop) + 0.6f;
-}
-
-void Level::PlaySound(const std::string& name) {
-    if (playSoundFX)
-        playSoundFX(name);
-    else
-        LevelServices::PlaySoundFX(name);
 }
 
 // ---- lifecycle
@@ -259,7 +253,7 @@ void Level::CheckImages() {
         return;
     }
     if (s < n) {
-        if (s >= 1) PlaySound(ProgressSound(s));
+        if (s >= 1) SoundManager::PlaySoundFX(ProgressSound(s));
         return;
     }
     Complete();
@@ -267,7 +261,7 @@ void Level::CheckImages() {
 
 void Level::Complete() {
     Time::SetTimeScale(0);
-    PlaySound("correct");
+    SoundManager::PlaySoundFX("correct");
     completed = true;
     if (Profile::gameMode() == GameMode::Normal || Profile::gameMode() == GameMode::Daily)
         if (Profile::currentLevel()) Profile::currentLevel()->SetState(LevelState::Completed);
@@ -297,7 +291,7 @@ void Level::Complete() {
 }
 
 void Level::ResetImages() {
-    PlaySound("wrong");
+    SoundManager::PlaySoundFX("wrong");
     completed = false;
     resetsCountToHint += 1;
     const size_t before = selectedImages.size();
@@ -426,17 +420,17 @@ void Level::LateUpdate() {
 // ---- buttons
 
 void Level::OnPauseButtonClick() {
-    PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     LevelServices::ShowWindowStoppingTime("PauseWindow");
 }
 
 void Level::OnHintButtonClick() {
-    PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     LevelHints::ShowHintDialog(*this);
 }
 
 void Level::OnSkipButtonClick() {
-    PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (Profile::gameMode() == GameMode::Blitz) LevelServices::ShowWindowStoppingTime("SkipWindow");
 }
 

@@ -38,9 +38,6 @@ public:
     static inline Event<> OnSelectionChanged;
     static inline Event<> OnImagesMoveComplete;
 
-    // Where the level's effects go; unset, they go to the sound manager.
-    static inline std::function<void(const std::string&)> playSoundFX;
-
     // ---- set by the scene
     Handle<CanvasGroup> buttonsCanvasGroup;
     Handle<Text> title;
@@ -134,7 +131,6 @@ private:
     void Show();
     void Complete();
     void ShowTitle();
-    static void PlaySound(const std::string& name);
 
     Tween showTween_, offsetTween_, buttonsTween_, titleTween_;
     ScopedConnection bannerShow_, bannerHide_, screenSize_, languageChange_, lastImageMove_;

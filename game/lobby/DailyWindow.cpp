@@ -10,6 +10,7 @@
 #include "game/lobby/LevelItem.h"
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/LocalLayout.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WaitingWindow.h"
@@ -82,12 +83,12 @@ Routine DailyWindow::ShowDescription() {
 }
 
 void DailyWindow::OnHelpButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     StartRoutine(ShowDescription());
 }
 
 void DailyWindow::OnCloseButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
 }
 

@@ -19,6 +19,7 @@
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/LocalLayout.h"
 #include "game/windows/BackButton.h"
 #include "game/windows/MessageDialog.h"
@@ -193,7 +194,7 @@ Routine LevelsList::ArrangeScrollPosition() {
 }
 
 void LevelsList::OnLevelSelect(LevelItem* item) {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (!item || !item->level) return;
     std::shared_ptr<LevelProfile> level = item->level;
     LevelsListProfile* list = Profile::levelsList().get();

@@ -14,6 +14,7 @@
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
 #include "game/services/SocialManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/ConfirmDialog.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WaitingWindow.h"
@@ -133,7 +134,7 @@ bool Lobby::HasDailyLevelsInBothEpisodes() {
 }
 
 void Lobby::OnDailyButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (HasDailyLevelsInBothEpisodes()) {
         ShowDailyWindow();
         return;
@@ -174,34 +175,34 @@ void Lobby::OnDailyButtonLoadingError() {
 // ---- the other buttons
 
 void Lobby::OnEasyButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (Profile::levelsList()) Profile::levelsList()->pageIndex = 0;
     Profile::gameMode() = GameMode::Normal;
     WindowsHooks::LoadScene("LevelsList");
 }
 
 void Lobby::OnHardButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (Profile::levelsList()) Profile::levelsList()->pageIndex = 1;
     Profile::gameMode() = GameMode::Normal;
     WindowsHooks::LoadScene("LevelsList");
 }
 
 void Lobby::OnBlitzButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (!WindowsManager::ShowWindow("BlitzWindow", false))
         Log::Warning(kTag, "the Blitz window is not available in this build");
 }
 
 void Lobby::OnThemesButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Profile::UpdateThemes();
     Profile::gameMode() = GameMode::Theme;
     WindowsHooks::LoadScene("ThemesList");
 }
 
 void Lobby::ShowLockedMessage(const char* key) {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     MessageDialog::Show(MessageDialog::Kind::Lock, LobbyTexts::Format(Localized(key), Settings::levelsCountToOpenHard));
 }
 
@@ -211,13 +212,13 @@ void Lobby::OnLockedThemesButtonClick() { ShowLockedMessage("LockedThemes_Messag
 void Lobby::OnLockedDailyButtonClick() { ShowLockedMessage("LockedDaily_Message"); }
 
 void Lobby::OnStoreButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (!WindowsManager::ShowWindow("StoreWindow", false))
         Log::Warning(kTag, "the store window is not available in this build");
 }
 
 void Lobby::OnLeaderboardsButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (SocialManager::isAuthenticated())
         SocialManager::ShowLeaderboardUI();
     else
@@ -225,13 +226,13 @@ void Lobby::OnLeaderboardsButtonClick() {
 }
 
 void Lobby::OnAboutButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Profile::gameMode() = GameMode::Normal;
     WindowsHooks::LoadScene("About");
 }
 
 void Lobby::OnOurGamesButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Profile::gameMode() = GameMode::Normal;
     WindowsHooks::LoadScene("OrbelGames");
 }

@@ -10,6 +10,7 @@
 #include "game/lobby/ThemeItem.h"
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/LocalLayout.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WindowsHooks.h"
@@ -49,14 +50,14 @@ void ThemesList::Start() {
 void ThemesList::OnDestroy() { selections_.clear(); }
 
 void ThemesList::OnThemeSelect(ThemeItem* item) {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (!item || !item->theme) return;
     Profile::currentTheme() = item->theme;
     WindowsHooks::LoadScene("LevelsList");
 }
 
 void ThemesList::OnHelpButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     StartRoutine(ShowDescription());
 }
 

@@ -234,6 +234,10 @@ Routine SoundManager::MusicLoadingRoutine() {
 // ---- effects
 
 void SoundManager::PlaySoundFX(const std::string& name) {
+    if (state().effectsSink) {
+        state().effectsSink(name);
+        return;
+    }
     if (!state()._soundEnabled || !state().instance) return;
     if (name.empty() || name == SoundFX::None) return;
     state().instance->DoPlaySoundFX(SoundFXParms{name, 0, true});

@@ -51,8 +51,14 @@ public:
     // ResourceError when the resource is missing or malformed; the playlist then stays as it was.
     static void Init();
 
-    // Plays the effect once. Nothing happens while effects are off, or for SoundFX::None.
+    // Plays the effect once. Nothing happens while effects are off, or for SoundFX::None. This is
+    // the one way every part of the game plays an effect.
     static void PlaySoundFX(const std::string& name);
+    // Where effects go instead of the speakers while set: every name asked for, whatever the
+    // switch (tests record what the player would hear). Unset by default.
+    static void SetEffectsSink(std::function<void(const std::string&)> sink) {
+        state().effectsSink = std::move(sink);
+    }
 
     // What the manager remembers for the run; the game state holds it (a test restarts it):
     // the live manager, the two switches, the playlist and its position, the subscribers.
@@ -65,6 +71,7 @@ public:
         Event<> onMusicChange;
         Event<> onMusicEnabledChange;
         Event<> onSoundEnabledChange;
+        std::function<void(const std::string&)> effectsSink;
     };
 
     static bool musicEnabled() { return state()._musicEnabled; }

@@ -8,6 +8,7 @@
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
 
@@ -100,12 +101,12 @@ void PauseWindow::FillTexts() {
 }
 
 void PauseWindow::OnContinueButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
 }
 
 void PauseWindow::OnExitButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     switch (Profile::gameMode()) {
         case GameMode::Normal:
         case GameMode::Theme: WindowsHooks::LoadScene("LevelsList"); break;
@@ -115,7 +116,7 @@ void PauseWindow::OnExitButtonClick() {
 }
 
 void PauseWindow::OnSkipButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     switch (Profile::gameMode()) {
         case GameMode::Normal: {
             const auto& level = Profile::currentLevel();

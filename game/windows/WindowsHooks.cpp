@@ -3,16 +3,8 @@
 
 #include "engine/core/Log.h"
 #include "game/scenes/ScenesManager.h"
-#include "game/sound/SoundManager.h"
 
 namespace qv {
-
-void WindowsHooks::PlaySound(std::string_view name) {
-    if (playSound)
-        playSound(name);
-    else
-        SoundManager::PlaySoundFX(std::string(name));
-}
 
 void WindowsHooks::LoadScene(const std::string& name) {
     if (loadScene) {
@@ -31,7 +23,6 @@ void WindowsHooks::PlayNextLevel(bool exitIfLoadingError) {
 }
 
 void WindowsHooks::Reset() {
-    playSound = nullptr;
     loadScene = nullptr;
     playNextLevel = nullptr;
 }

@@ -1,7 +1,7 @@
-// What windows and buttons ask of the subsystems around them: the tap sound, scene changes and
-// moving on to the next level. By default they go to the sound manager and the scene manager; the
-// level controller connects playNextLevel while a level is open (without it a skip is refused with
-// a log line). Tests replace them to record the calls.
+// What windows and buttons ask of the subsystems around them: scene changes and moving on to the
+// next level (their effects go straight to the sound manager). By default scene changes go to the
+// scenes manager; the level controller connects playNextLevel while a level is open (without it a
+// skip is refused with a log line). Tests replace them to record the calls.
 #pragma once
 
 #include <functional>
@@ -14,14 +14,11 @@ class WindowsHooks {
 public:
     WindowsHooks() = delete;
 
-    // Plays a sound effect by name ("tap").
-    static inline std::function<void(std::string_view)> playSound;
     // Changes the scene (the scene manager's LoadScene(name, false)).
     static inline std::function<void(const std::string&)> loadScene;
     // The level controller's PlayNextLevel(exitIfLoadingError).
     static inline std::function<void(bool)> playNextLevel;
 
-    static void PlaySound(std::string_view name);
     static void LoadScene(const std::string& name);
     static void PlayNextLevel(bool exitIfLoadingError);
 

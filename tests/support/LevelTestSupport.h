@@ -28,6 +28,7 @@
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/ScenesManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace qv::test {
 
@@ -56,12 +57,12 @@ protected:
         WorldPointer::SetOverUiPredicate([](Vec2 p) { return UiSystem::IsPointerOverUI(p); });
         TweenManager::InstallHook(world_);
         world_.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
-        Level::playSoundFX = [this](const std::string& name) { sounds_.push_back(name); };
+        SoundManager::SetEffectsSink([this](const std::string& name) { sounds_.push_back(name); });
     }
     void TearDown() override {
         world_.Clear();
         TweenManager::Instance().Clear();
-        Level::playSoundFX = nullptr;
+        SoundManager::SetEffectsSink(nullptr);
         Level::OnSelectionChanged.DisconnectAll();
         Level::OnImagesMoveComplete.DisconnectAll();
         UiSystem::Reset();

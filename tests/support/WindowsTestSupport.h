@@ -19,6 +19,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/CenterWindow.h"
 #include "game/windows/MaskedWindow.h"
 #include "game/windows/Window.h"
@@ -74,9 +75,7 @@ protected:
         TweenManager::InstallHook(world_);
         world_.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
         WindowsHooks::Reset();
-        WindowsHooks::playSound = [this](std::string_view name) {
-            events_.emplace_back("sound " + std::string(name));
-        };
+        SoundManager::SetEffectsSink([this](const std::string& name) { events_.emplace_back("sound " + name); });
         WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
         WindowsHooks::playNextLevel = [this](bool exit) { nextLevels_.push_back(exit); };
         previousSink_ = Log::SetSink([this](LogLevel level, std::string_view, std::string_view message) {
@@ -93,6 +92,7 @@ protected:
         WindowsManager::OnWindowHide.DisconnectAll();
         WindowsManager::OnAllWindowsHide.DisconnectAll();
         WindowsHooks::Reset();
+        SoundManager::SetEffectsSink(nullptr);
         Log::SetSink(std::move(previousSink_));
         UiSystem::Reset();
         UiSystem::SetScreenSize(std::nullopt);

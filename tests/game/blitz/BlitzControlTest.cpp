@@ -32,7 +32,6 @@ protected:
         WindowsManager::CreatePersistent();
         RegisterConsumablesWindows();
         LinkBlitz();
-        BlitzControl::playSoundFX = [this](const std::string& name) { sounds_.push_back(name); };
         WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
         sandbox_.Write("strings", R"({"languages": ["en"], "strings": [
             {"key": "Level_RecordMessage", "en": "New record!"},
@@ -45,7 +44,6 @@ protected:
         Strings::Init();
     }
     void TearDown() override {
-        BlitzControl::playSoundFX = nullptr;
         BlitzControl::isLevelCovered = nullptr;
         WindowsHooks::Reset();
         SetLevelSceneExtension(nullptr);

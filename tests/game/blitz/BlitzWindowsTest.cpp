@@ -22,7 +22,6 @@ protected:
         WindowsManager::CreatePersistent();
         RegisterBlitzWindows();
         WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
-        WindowsHooks::playSound = [this](std::string_view name) { sounds_.emplace_back(name); };
         sandbox_.Write("strings", R"({"languages": ["en"], "strings": [
             {"key": "BlitzDescription_Message", "en": "Race the clock"},
             {"key": "BlitzWindow_EasyRecord", "en": "Record: {0}"},

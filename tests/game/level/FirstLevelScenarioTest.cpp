@@ -5,6 +5,7 @@
 
 #include "engine/storage/Preferences.h"
 #include "game/app/App.h"
+#include "game/sound/SoundManager.h"
 #include "tests/support/LevelTestSupport.h"
 
 namespace qv::test {
@@ -37,7 +38,7 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
         WorldPointer::SetOverUiPredicate([](Vec2 p) { return UiSystem::IsPointerOverUI(p); });
         TweenManager::InstallHook(world);
         world.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
-        Level::playSoundFX = [&](const std::string& name) { sounds.push_back(name); };
+        SoundManager::SetEffectsSink([&](const std::string& name) { sounds.push_back(name); });
         auto frames = [&](int n) {
             for (int i = 0; i < n; ++i) {
                 Input::BeginFrame();
@@ -73,7 +74,7 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
         world.Clear();
         TweenManager::Instance().Clear();
     }
-    Level::playSoundFX = nullptr;
+    SoundManager::SetEffectsSink(nullptr);
     App::loadScene() = nullptr;
     Info::Reset();
     Localizing::Reset();

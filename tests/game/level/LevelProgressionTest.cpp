@@ -137,7 +137,6 @@ protected:
         Profile::Init();
 
         WindowsHooks::Reset();
-        WindowsHooks::playSound = [](std::string_view) {};
         WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
         WindowsManager::CreatePersistent();
         previousLauncher_ = OsServices::SetLauncher([this](const std::vector<std::string>& argv) {
