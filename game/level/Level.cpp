@@ -116,7 +116,7 @@ float Level::BaseHeight(bool hasSafeArea, float k, float safeBottom, float safeT
 void Level::Awake() {
     instance = this;
     Time::SetTimeScale(0);
-    WindowsHooks::playNextLevel = NextLevelLink{this, this};
+    WindowsHooks::playNextLevel() = NextLevelLink{this, this};
 }
 
 void Level::Start() {
@@ -210,8 +210,8 @@ void Level::AddImage(int i) {
 
 void Level::OnDestroy() {
     if (instance == this) instance = nullptr;
-    if (const auto* link = WindowsHooks::playNextLevel.target<NextLevelLink>(); link && link->owner == this)
-        WindowsHooks::playNextLevel = nullptr;
+    if (const auto* link = WindowsHooks::playNextLevel().target<NextLevelLink>(); link && link->owner == this)
+        WindowsHooks::playNextLevel() = nullptr;
     StopAllRoutines();
     languageChange_.Disconnect();
     bannerShow_.Disconnect();

@@ -277,7 +277,7 @@ void LevelProgression::LoadNextLevel(Level& level, const std::shared_ptr<LevelPr
 }
 
 void LevelProgression::LoadScene(const std::string& name) {
-    if (WindowsHooks::loadScene) {
+    if (WindowsHooks::loadScene()) {
         WindowsHooks::LoadScene(name);
         return;
     }

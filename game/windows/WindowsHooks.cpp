@@ -7,24 +7,19 @@
 namespace qv {
 
 void WindowsHooks::LoadScene(const std::string& name) {
-    if (loadScene) {
-        loadScene(name);
+    if (state().loadScene) {
+        state().loadScene(name);
         return;
     }
     ScenesManager::LoadScene(name, false);
 }
 
 void WindowsHooks::PlayNextLevel(bool exitIfLoadingError) {
-    if (playNextLevel) {
-        playNextLevel(exitIfLoadingError);
+    if (state().playNextLevel) {
+        state().playNextLevel(exitIfLoadingError);
         return;
     }
     Log::Error("windows", "cannot move on to the next level: no level controller is connected");
-}
-
-void WindowsHooks::Reset() {
-    loadScene = nullptr;
-    playNextLevel = nullptr;
 }
 
 }  // namespace qv

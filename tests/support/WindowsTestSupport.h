@@ -74,10 +74,9 @@ protected:
         world_.AddHook(FrameHook::Early, [] { UiSystem::ProcessInput(); });
         TweenManager::InstallHook(world_);
         world_.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
-        WindowsHooks::Reset();
         SoundManager::SetEffectsSink([this](const std::string& name) { events_.emplace_back("sound " + name); });
-        WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
-        WindowsHooks::playNextLevel = [this](bool exit) { nextLevels_.push_back(exit); };
+        WindowsHooks::loadScene() = [this](const std::string& name) { scenes_.push_back(name); };
+        WindowsHooks::playNextLevel() = [this](bool exit) { nextLevels_.push_back(exit); };
         previousSink_ = Log::SetSink([this](LogLevel level, std::string_view, std::string_view message) {
             if (level >= LogLevel::Error) errors_.emplace_back(message);
         });
@@ -91,7 +90,6 @@ protected:
         WindowsManager::OnWindowShow.DisconnectAll();
         WindowsManager::OnWindowHide.DisconnectAll();
         WindowsManager::OnAllWindowsHide.DisconnectAll();
-        WindowsHooks::Reset();
         SoundManager::SetEffectsSink(nullptr);
         Log::SetSink(std::move(previousSink_));
         UiSystem::Reset();

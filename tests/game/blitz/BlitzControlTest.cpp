@@ -32,7 +32,7 @@ protected:
         WindowsManager::CreatePersistent();
         RegisterConsumablesWindows();
         LinkBlitz();
-        WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
+        WindowsHooks::loadScene() = [this](const std::string& name) { scenes_.push_back(name); };
         sandbox_.Write("strings", R"({"languages": ["en"], "strings": [
             {"key": "Level_RecordMessage", "en": "New record!"},
             {"key": "BlitzControl_ScoreTitle", "en": "Score"},
@@ -45,7 +45,6 @@ protected:
     }
     void TearDown() override {
         BlitzControl::isLevelCovered = nullptr;
-        WindowsHooks::Reset();
         SetLevelSceneExtension(nullptr);
         LevelFixture::TearDown();
     }

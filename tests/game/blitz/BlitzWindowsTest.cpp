@@ -21,7 +21,7 @@ protected:
         LevelFixture::SetUp();
         WindowsManager::CreatePersistent();
         RegisterBlitzWindows();
-        WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
+        WindowsHooks::loadScene() = [this](const std::string& name) { scenes_.push_back(name); };
         sandbox_.Write("strings", R"({"languages": ["en"], "strings": [
             {"key": "BlitzDescription_Message", "en": "Race the clock"},
             {"key": "BlitzWindow_EasyRecord", "en": "Record: {0}"},
@@ -35,10 +35,6 @@ protected:
             {"key": "Point_Five", "en": "points"}]})");
         Strings::Reset();
         Strings::Init();
-    }
-    void TearDown() override {
-        WindowsHooks::Reset();
-        LevelFixture::TearDown();
     }
     BlitzWindow* OpenBlitzWindow() {
         auto* w = dynamic_cast<BlitzWindow*>(WindowsManager::ShowWindow("BlitzWindow", false));

@@ -136,8 +136,8 @@ protected:
         Info::Init();
         Profile::Init();
 
-        WindowsHooks::Reset();
-        WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
+        game_.Restart<WindowsHooks::State>();
+        WindowsHooks::loadScene() = [this](const std::string& name) { scenes_.push_back(name); };
         WindowsManager::CreatePersistent();
         previousLauncher_ = OsServices::SetLauncher([this](const std::vector<std::string>& argv) {
             launched_.push_back(argv);
@@ -152,7 +152,6 @@ protected:
         world_.Clear();
         Log::SetSink(std::move(previousSink_));
         OsServices::SetLauncher(std::move(previousLauncher_));
-        WindowsHooks::Reset();
         WindowsManager::OnWindowShow.DisconnectAll();
         WindowsManager::OnWindowHide.DisconnectAll();
         WindowsManager::OnAllWindowsHide.DisconnectAll();
@@ -464,7 +463,7 @@ TEST_F(LevelProgressionTest, PauseSkipReachesTheOpenLevel) {
 }
 
 TEST_F(LevelProgressionTest, ASceneTheBuildDoesNotHaveIsRefusedWithALogLine) {
-    WindowsHooks::loadScene = nullptr;
+    WindowsHooks::loadScene() = nullptr;
     const std::string before = ScenesManager::currentScene();
     LevelProgression::LoadScene("NoSuchScene");
     EXPECT_TRUE(Logged("\"NoSuchScene\""));
