@@ -64,7 +64,7 @@ Node* CopyEffect(Node* source, const std::string& prefab, const std::string& nam
 }  // namespace
 
 bool BlitzControl::LevelCovered() {
-    return isLevelCovered ? isLevelCovered() : AdsManager::isInterstitialShown();
+    return state().isLevelCovered ? state().isLevelCovered() : AdsManager::isInterstitialShown();
 }
 
 bool BlitzControl::active() const {
@@ -72,11 +72,11 @@ bool BlitzControl::active() const {
 }
 
 void BlitzControl::Awake() {
-    instance = this;
+    state().instance = this;
 }
 
 void BlitzControl::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (state().instance == this) state().instance = nullptr;
     StopAllRoutines();
     languageChange_.Disconnect();
     effectLinks_.clear();

@@ -114,7 +114,7 @@ float Level::BaseHeight(bool hasSafeArea, float k, float safeBottom, float safeT
 // ---- lifecycle
 
 void Level::Awake() {
-    instance = this;
+    state().instance = this;
     Time::SetTimeScale(0);
     WindowsHooks::playNextLevel() = NextLevelLink{this, this};
 }
@@ -147,7 +147,8 @@ void Level::Start() {
     for (int i = 0; i < static_cast<int>(imagePositions.size()); ++i) AddImage(i);
     if (!images.empty())
         if (LevelImage* last = images.back().Get())
-            lastImageMove_ = last->OnMoveComplete.Connect([](LevelImage&) { OnImagesMoveComplete.Raise(); });
+            lastImageMove_ =
+                last->OnMoveComplete.Connect([](LevelImage&) { state().OnImagesMoveComplete.Raise(); });
     ArrangeImages(false);
 
     selectedImages.clear();
@@ -209,7 +210,7 @@ void Level::AddImage(int i) {
 }
 
 void Level::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (state().instance == this) state().instance = nullptr;
     if (const auto* link = WindowsHooks::playNextLevel().target<NextLevelLink>(); link && link->owner == this)
         WindowsHooks::playNextLevel() = nullptr;
     StopAllRoutines();
@@ -240,7 +241,7 @@ void Level::OnImageSelect(LevelImage& picture) {
     UpdateImageParticles();
     UpdateOffset();
     CheckImages();
-    OnSelectionChanged.Raise();
+    state().OnSelectionChanged.Raise();
 }
 
 void Level::CheckImages() {
@@ -333,7 +334,7 @@ void Level::UpdateSelectedImages() {
     selectedImages = std::move(next);
     UpdateImageParticles();
     UpdateOffset();
-    OnSelectionChanged.Raise();
+    state().OnSelectionChanged.Raise();
 }
 
 void Level::UpdateImageParticles() {

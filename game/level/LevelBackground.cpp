@@ -111,7 +111,7 @@ void LevelBackground::Adjust() {
 }
 
 void LevelBackground::LateUpdate() {
-    const Level* level = Level::instance;
+    const Level* level = Level::instance();
     const float showFactor = level ? level->showFactor : 1.0f;
     const Vec3 offsetNormal = level ? level->offsetNormal : Vec3{};
     for (size_t i = 0; i < layers.size(); ++i)

@@ -378,7 +378,7 @@ void BuildLevelScene() {
 // `pick K`: taps the picture of the current level whose chain index is K.
 // Taps the picture of the open level whose chain index is `k`, over two frames.
 void PickPicture(int k, AutomationHost& host) {
-    Level* level = Level::instance;
+    Level* level = Level::instance();
     if (!level) throw ScriptRunner::ScriptError{"no level is open"};
     if (k < 0 || k >= static_cast<int>(level->images.size()))
         throw ScriptRunner::ScriptError{
@@ -407,7 +407,7 @@ void PickCommand(const ScriptRunner::Arguments& args, AutomationHost& host) {
 // taps as a player would make, so that the level ends solved.
 void SolveCommand(const ScriptRunner::Arguments& args, AutomationHost& host) {
     if (!args.words.empty()) throw ScriptRunner::ScriptError{"usage: solve"};
-    Level* level = Level::instance;
+    Level* level = Level::instance();
     if (!level) throw ScriptRunner::ScriptError{"no level is open"};
     const int count = static_cast<int>(level->images.size());
     for (int k = 0; k < count; ++k) {

@@ -63,8 +63,6 @@ protected:
         world_.Clear();
         TweenManager::Instance().Clear();
         SoundManager::SetEffectsSink(nullptr);
-        Level::OnSelectionChanged.DisconnectAll();
-        Level::OnImagesMoveComplete.DisconnectAll();
         UiSystem::Reset();
         UiSystem::SetScreenSize(std::nullopt);
         Input::Reset();
@@ -128,13 +126,13 @@ protected:
         EXPECT_TRUE(world_.scenes().Load("Level"));
         Frame(2);
         if (waitForSlideIn) Seconds(1.4f);
-        return Level::instance;
+        return Level::instance();
     }
 
-    LevelImage* Picture(int index) { return Level::instance->images[static_cast<size_t>(index)].Get(); }
+    LevelImage* Picture(int index) { return Level::instance()->images[static_cast<size_t>(index)].Get(); }
     std::vector<int> SelectedIndexes() {
         std::vector<int> out;
-        for (auto& h : Level::instance->selectedImages) out.push_back(h->index);
+        for (auto& h : Level::instance()->selectedImages) out.push_back(h->index);
         return out;
     }
 

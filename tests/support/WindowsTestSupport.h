@@ -87,9 +87,6 @@ protected:
     void TearDown() override {
         world_.Clear();
         TweenManager::Instance().Clear();
-        WindowsManager::OnWindowShow.DisconnectAll();
-        WindowsManager::OnWindowHide.DisconnectAll();
-        WindowsManager::OnAllWindowsHide.DisconnectAll();
         SoundManager::SetEffectsSink(nullptr);
         Log::SetSink(std::move(previousSink_));
         UiSystem::Reset();

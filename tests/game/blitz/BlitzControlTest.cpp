@@ -44,7 +44,7 @@ protected:
         Strings::Init();
     }
     void TearDown() override {
-        BlitzControl::isLevelCovered = nullptr;
+        BlitzControl::isLevelCovered() = nullptr;
         SetLevelSceneExtension(nullptr);
         LevelFixture::TearDown();
     }
@@ -52,7 +52,7 @@ protected:
     // A fresh easy run and its first level, slid in. The level of an earlier run stops first, as
     // the game's scene change through the transit scene stops it.
     BlitzControl* StartRun(float reserve = Settings::blitzEasyTimeReserve) {
-        if (BlitzControl* old = BlitzControl::instance) old->node()->SetActive(false);
+        if (BlitzControl* old = BlitzControl::instance()) old->node()->SetActive(false);
         for (int i = 0; i < 2; ++i) {  // a hidden time window opens the finish window: that goes too
             WindowsManager::HideAllWindows(true);
             Frame(2);
@@ -61,10 +61,10 @@ protected:
         Profile::blitzTimeReserve() = reserve;
         OpenLevel("1", GameMode::Blitz);
         sounds_.clear();
-        return BlitzControl::instance;
+        return BlitzControl::instance();
     }
     void SolveLevel() {
-        for (int k = 0; k < static_cast<int>(Level::instance->images.size()); ++k) Pick(k);
+        for (int k = 0; k < static_cast<int>(Level::instance()->images.size()); ++k) Pick(k);
     }
     // Runs frames until the per-level countdown shows `seconds`.
     void WaitForLevelTime(BlitzControl& c, float seconds) {
@@ -150,7 +150,7 @@ TEST_F(BlitzControlTest, TheRecordMessageComesOnceARunTwoSecondsAfterTheSolve) {
     EXPECT_TRUE(Profile::blitzRecordMessageShown());
 
     OpenLevel("2", GameMode::Blitz);  // the next level of the same run
-    WaitForLevelTime(*BlitzControl::instance, 25);
+    WaitForLevelTime(*BlitzControl::instance(), 25);
     SolveLevel();
     Seconds(2.5f);
     EXPECT_EQ(recordMessages(), 0) << "no second record message in the run";
@@ -182,7 +182,7 @@ TEST_F(BlitzControlTest, AStoppedTimeScaleOrAnInterstitialFreezesBothClocks) {
     ASSERT_NE(c, nullptr);
     Seconds(5);
     const float level = c->timeToLevel();
-    Level::instance->OnPauseButtonClick();
+    Level::instance()->OnPauseButtonClick();
     Seconds(20);
     EXPECT_EQ(c->timeToLevel(), level);
     Time::SetTimeScale(1);
@@ -196,7 +196,7 @@ TEST_F(BlitzControlTest, AStoppedTimeScaleOrAnInterstitialFreezesBothClocks) {
     // An interstitial over the level holds the clock too, and it goes on where it stood.
     Time::SetTimeScale(1);
     bool covered = true;
-    BlitzControl::isLevelCovered = [&covered] { return covered; };
+    BlitzControl::isLevelCovered() = [&covered] { return covered; };
     Seconds(20);
     EXPECT_EQ(Profile::blitzTimeReserve(), reserve);
     covered = false;
@@ -298,12 +298,12 @@ TEST_F(BlitzControlTest, TheTimeWindowContinuesTheRunOrEndsItWhenClosedWithoutTi
 
 TEST_F(BlitzControlTest, TheDisplayAndItsSkipButtonExistOnlyInBlitz) {
     OpenLevel("1", GameMode::Normal);
-    ASSERT_NE(BlitzControl::instance, nullptr);
-    EXPECT_FALSE(BlitzControl::instance->display->activeInHierarchy());
+    ASSERT_NE(BlitzControl::instance(), nullptr);
+    EXPECT_FALSE(BlitzControl::instance()->display->activeInHierarchy());
     EXPECT_EQ(Count("SkipButton"), 0);
     Seconds(40);
-    BlitzControl::instance->Stop();
-    EXPECT_FALSE(BlitzControl::instance->isStopped()) << "no clock outside Blitz";
+    BlitzControl::instance()->Stop();
+    EXPECT_FALSE(BlitzControl::instance()->isStopped()) << "no clock outside Blitz";
     EXPECT_EQ(CountSounds("timer"), 0) << "and no ticks";
 
     BlitzControl* c = StartRun();

@@ -51,11 +51,11 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
         };
         EXPECT_EQ(App::OpenFirstScene(), "Level");
         frames(150);
-        ASSERT_NE(Level::instance, nullptr);
+        ASSERT_NE(Level::instance(), nullptr);
         EXPECT_EQ(Profile::currentLevel()->id(), Profile::levelsList()->levels[0]->id());
-        const size_t n = Level::instance->images.size();
+        const size_t n = Level::instance()->images.size();
         for (size_t k = 0; k < n; ++k) {
-            const Vec2 p = Level::instance->images[k]->circleCollider->ScreenRect().center();
+            const Vec2 p = Level::instance()->images[k]->circleCollider->ScreenRect().center();
             Input::BeginFrame();
             Input::PressPointer(0, p);
             world.Frame(1.0f / 60);
@@ -63,7 +63,7 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
             Input::ReleasePointer(0, p);
             world.Frame(1.0f / 60);
         }
-        EXPECT_TRUE(Level::instance->completed);
+        EXPECT_TRUE(Level::instance()->completed);
         EXPECT_EQ(sounds.back(), "correct");
         std::string expected = R"({"lvs":[)";
         for (size_t i = 0; i < Profile::levelsList()->levels.size(); ++i)

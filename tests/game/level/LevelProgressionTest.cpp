@@ -152,9 +152,6 @@ protected:
         world_.Clear();
         Log::SetSink(std::move(previousSink_));
         OsServices::SetLauncher(std::move(previousLauncher_));
-        WindowsManager::OnWindowShow.DisconnectAll();
-        WindowsManager::OnWindowHide.DisconnectAll();
-        WindowsManager::OnAllWindowsHide.DisconnectAll();
         DeploymentSettings::SetCurrent(savedDeployment_);
         LevelFixture::TearDown();
     }
@@ -207,8 +204,8 @@ protected:
     }
     void SolveAndContinue() {
         for (int i = 0; i < 5; ++i) Pick(i);
-        ASSERT_TRUE(Level::instance->completed);
-        TapAt(RectTransform::Of(Level::instance->touchMask.Get())->ScreenRect().center());
+        ASSERT_TRUE(Level::instance()->completed);
+        TapAt(RectTransform::Of(Level::instance()->touchMask.Get())->ScreenRect().center());
     }
     bool Logged(const std::string& part) const {
         for (const std::string& e : errors_)
@@ -411,15 +408,15 @@ TEST_F(LevelProgressionTest, BlitzDrawsFromThePoolAndEndsWithTheFinishWindow) {
     // A level solved or skipped with an empty pool: every window goes, the finish window is asked for.
     Profile::unsolvedBlitzLevelIds() = {"h2"};
     scenes_.clear();
-    Level::instance->PlayNextLevel(true);
+    Level::instance()->PlayNextLevel(true);
     EXPECT_EQ(scenes_, std::vector<std::string>{"Level"});
     EXPECT_EQ(Profile::currentLevel()->id(), "h2");
     scenes_.clear();
-    Level::instance->OnPauseButtonClick();
+    Level::instance()->OnPauseButtonClick();
     Window* pause = WindowsManager::GetOpenedWindow("PauseWindow");
     ASSERT_NE(pause, nullptr);
     errors_.clear();
-    Level::instance->PlayNextLevel(false);
+    Level::instance()->PlayNextLevel(false);
     EXPECT_TRUE(scenes_.empty());
     EXPECT_FALSE(pause->shown()) << "hidden with the other windows";
     EXPECT_TRUE(WindowsManager::IsWindowOpened("BlitzFinishWindow") || Logged("BlitzFinishWindow"));
@@ -444,7 +441,7 @@ TEST_F(LevelProgressionTest, PauseSkipReachesTheOpenLevel) {
         Profile::currentTheme() = &theme;
         Get("3")->SetState(LevelState::Completed);
         OpenLevel(c.current, c.mode, false);
-        Level::instance->OnPauseButtonClick();
+        Level::instance()->OnPauseButtonClick();
         auto* pause = Opened<PauseWindow>("PauseWindow");
         ASSERT_NE(pause, nullptr);
         scenes_.clear();
@@ -539,7 +536,7 @@ TEST_F(LevelProgressionTest, FailedBundleDownloadAndEachAnswerOfTheRetryDialog) 
             << "one download, and one per retry";
         if (c.scenes.empty()) {
             EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
-            EXPECT_EQ(Level::instance, level) << "the player stays in the level";
+            EXPECT_EQ(Level::instance(), level) << "the player stays in the level";
         }
         CloseWindows();
     }
@@ -563,7 +560,7 @@ TEST_F(LevelProgressionTest, FailedDownloadAfterASolveThroughTheScreenTapAndTheP
     // Skipped from the pause window (free, the level is solved), the download fails, no: the player
     // stays in the level with the pause window open.
     OpenLevel("12");
-    Level::instance->OnPauseButtonClick();
+    Level::instance()->OnPauseButtonClick();
     Seconds(1);
     auto* pause = Opened<PauseWindow>("PauseWindow");
     ASSERT_NE(pause, nullptr);

@@ -261,7 +261,7 @@ TEST_F(LevelFixture, SolvedStateStoresCompletedAndGathersThePictures) {
     Level* level = OpenLevel("1");
     for (int k = 4; k >= 0; --k) Pick(k);
     EXPECT_EQ(Time::timeScale(), 0);
-    EXPECT_TRUE(Level::instance->touchMask->activeSelf());
+    EXPECT_TRUE(Level::instance()->touchMask->activeSelf());
     EXPECT_EQ(Preferences::Instance().GetString("LevelsList.Info"),
               R"({"lvs":[{"id":"1","s":1,},{"id":"2","s":0,},{"id":"3","s":0,},{"id":"h1","s":0,}]})");
     EXPECT_EQ(Profile::levelsList()->GetLevel("1")->state(), LevelState::Completed);
@@ -288,7 +288,7 @@ TEST_F(LevelFixture, SolvedStateStoresCompletedAndGathersThePictures) {
 TEST_F(LevelFixture, SolvingStoresTheStateOnlyInNormalAndDaily) {
     OpenLevel("1", GameMode::Theme);
     for (int k = 0; k < 5; ++k) Pick(k);
-    EXPECT_TRUE(Level::instance->completed);
+    EXPECT_TRUE(Level::instance()->completed);
     EXPECT_EQ(Profile::levelsList()->GetLevel("1")->state(), LevelState::Uncompleted);
     EXPECT_FALSE(Preferences::Instance().HasKey("LevelsList.Info"));
 }
@@ -469,7 +469,7 @@ TEST_F(LevelFixture, CameraAndBackgroundFollowScreenBannerAndMode) {
     // Layer 0 never leans; layer 1 leans by a tenth of the group's offset.
     Pick(0);
     Seconds(0.8f);
-    const Vec3 lean = Level::instance->offsetNormal;
+    const Vec3 lean = Level::instance()->offsetNormal;
     EXPECT_EQ(scenery->layers[0]->localPosition(), (Vec3{0, -0.2f, 0}));
     EXPECT_NEAR(scenery->layers[1]->localPosition().x, 0.1f * lean.x, 1e-4f);
     EXPECT_EQ(LevelBackground::LayerPosition(2, 0, {}), (Vec3{0, -12.2f, 0}));
@@ -487,7 +487,7 @@ TEST_F(LevelFixture, TallScreenWidensTheVisibleHeight) {
     UiSystem::SetScreenSize(Vec2{1080, 2340});
     OpenLevel("3");
     EXPECT_NEAR(Camera::main()->orthographicSize, 11.7f, 0.01f);
-    EXPECT_EQ(Level::instance->images.size(), 7u);
+    EXPECT_EQ(Level::instance()->images.size(), 7u);
 }
 
 TEST_F(LevelFixture, AScreenThatChangesShapeRefitsTheLevel) {
@@ -496,19 +496,19 @@ TEST_F(LevelFixture, AScreenThatChangesShapeRefitsTheLevel) {
     for (auto& root : world_.sceneRoots())
         if (root->name() == "hills") background = root.get();
     ASSERT_NE(background, nullptr);
-    const float groupY = Level::instance->node()->localPosition().y;
+    const float groupY = Level::instance()->node()->localPosition().y;
     // As a window that goes fullscreen on a tall display: camera, group and scenery follow.
     UiSystem::SetScreenSize(Vec2{1080, 2340});
     Frame();
     EXPECT_NEAR(Camera::main()->orthographicSize, 11.7f, 0.01f);
-    EXPECT_NE(Level::instance->node()->localPosition().y, groupY);
+    EXPECT_NE(Level::instance()->node()->localPosition().y, groupY);
     // A screen narrower than 9:16 keeps 85 pixels at the bottom, which the scenery stands on.
     EXPECT_NEAR(background->GetComponent<LevelBackground>()->bottom->localPosition().y, -11.7f + 2 * 11.7f * 85 / 2340,
                 1e-3f);
     UiSystem::SetScreenSize(Vec2{1080, 1920});
     Frame();
     EXPECT_NEAR(Camera::main()->orthographicSize, 9.6f, 0.01f);
-    EXPECT_NEAR(Level::instance->node()->localPosition().y, groupY, 1e-4f);
+    EXPECT_NEAR(Level::instance()->node()->localPosition().y, groupY, 1e-4f);
 }
 
 TEST_F(LevelFixture, FinishMessagesDoNotRepeatWithinTwentyOneSolves) {
@@ -516,7 +516,7 @@ TEST_F(LevelFixture, FinishMessagesDoNotRepeatWithinTwentyOneSolves) {
     for (int run = 0; run < 25; ++run) {
         OpenLevel("1");
         for (int k = 0; k < 5; ++k) Pick(k);
-        keys.push_back(Level::instance->recordMessages->lastKey());
+        keys.push_back(Level::instance()->recordMessages->lastKey());
         EXPECT_NE(keys.back(), "");
         world_.Clear();
         Frame();
@@ -529,10 +529,11 @@ TEST_F(LevelFixture, AFinishMessageShowsItsTextAndGoesAway) {
     OpenLevel("1");
     for (int k = 0; k < 5; ++k) Pick(k);
     Frame();
-    Node* messages = Level::instance->recordMessages->node();
+    Node* messages = Level::instance()->recordMessages->node();
     Node* shown = messages->Find("Message");
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->GetComponent<Text>()->text(), "Well done " + Level::instance->recordMessages->lastKey().substr(19));
+    EXPECT_EQ(shown->GetComponent<Text>()->text(),
+              "Well done " + Level::instance()->recordMessages->lastKey().substr(19));
     Seconds(3.0f);
     EXPECT_EQ(messages->Find("Message"), nullptr);
 }
@@ -574,9 +575,9 @@ TEST_F(LevelFixture, LevelWithoutALayoutShowsNoPictures) {
     Profile::SetCurrentSkin(&Info::skins[0]);
     world_.scenes().Load("Level");
     Frame(3);
-    ASSERT_NE(Level::instance, nullptr);
-    EXPECT_TRUE(Level::instance->images.empty());
-    EXPECT_TRUE(Level::instance->lines.empty());
+    ASSERT_NE(Level::instance(), nullptr);
+    EXPECT_TRUE(Level::instance()->images.empty());
+    EXPECT_TRUE(Level::instance()->lines.empty());
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ protected:
         return nullptr;
     }
     std::string message() { return tutorial()->tutorialMessage->message->text(); }
-    HandPointer* hand() { return Level::instance->handPointer.Get(); }
+    HandPointer* hand() { return Level::instance()->handPointer.Get(); }
     Vec3 SlotOf(int index) {
-        return Level::instance->imagePositions[static_cast<size_t>(Picture(index)->positionIndex)];
+        return Level::instance()->imagePositions[static_cast<size_t>(Picture(index)->positionIndex)];
     }
 };
 

@@ -51,7 +51,7 @@ TEST_F(ScenesManagerTest, FirstLoadStartsBlackAndRaisesLoadCompleteOnce) {
     EXPECT_TRUE(coveredAtLoad_) << "raised before the screen uncovers";
     EXPECT_EQ(ScenesManager::currentScene(), "Level");
     EXPECT_EQ(ScenesManager::previousScene(), "");
-    EXPECT_NE(Level::instance, nullptr);
+    EXPECT_NE(Level::instance(), nullptr);
     EXPECT_EQ(fade()->colorFactor, 0) << "the first uncovering darkens the picture for good";
     EXPECT_FALSE(fade()->fill->node()->activeSelf());
 }

@@ -15,9 +15,9 @@ class WindowsManagerTest : public WindowsFixture {};
 
 TEST_F(WindowsManagerTest, PlainWindowShowsAndHidesAtOnceInCallbackOrder) {
     std::vector<std::string> managerEvents;
-    ScopedConnection shown = WindowsManager::OnWindowShow.Connect(
+    ScopedConnection shown = WindowsManager::OnWindowShow().Connect(
         [&](Window* w, bool immediate) { managerEvents.push_back("show " + w->type + (immediate ? " now" : "")); });
-    ScopedConnection hidden = WindowsManager::OnWindowHide.Connect(
+    ScopedConnection hidden = WindowsManager::OnWindowHide().Connect(
         [&](Window* w, bool) { managerEvents.push_back("hide " + w->type); });
 
     Window* w = WindowsManager::ShowWindow("TestPlain", false);
@@ -93,7 +93,7 @@ TEST_F(WindowsManagerTest, BackKeyGoesOnlyToTheTopmostAndNeverAlsoToTheScene) {
 
 TEST_F(WindowsManagerTest, SecondRequestReturnsTheSameWindowOnceListedAtTheTop) {
     int shows = 0;
-    ScopedConnection c = WindowsManager::OnWindowShow.Connect([&](Window*, bool) { ++shows; });
+    ScopedConnection c = WindowsManager::OnWindowShow().Connect([&](Window*, bool) { ++shows; });
     Window* first = WindowsManager::ShowWindow("TestWide", false);
     Record(first);
     Window* other = WindowsManager::ShowWindow("TestCenter", false);
@@ -158,11 +158,11 @@ TEST_F(WindowsManagerTest, RequestFromOwnHideCompleteHandlerOpensAFreshWindow) {
 
 TEST_F(WindowsManagerTest, HideAllWindows) {
     int allHides = 0, singleHides = 0;
-    ScopedConnection a = WindowsManager::OnAllWindowsHide.Connect([&](bool immediate) {
+    ScopedConnection a = WindowsManager::OnAllWindowsHide().Connect([&](bool immediate) {
         EXPECT_TRUE(immediate);
         ++allHides;
     });
-    ScopedConnection s = WindowsManager::OnWindowHide.Connect([&](Window*, bool) { ++singleHides; });
+    ScopedConnection s = WindowsManager::OnWindowHide().Connect([&](Window*, bool) { ++singleHides; });
     WindowsManager::HideAllWindows(true);
     EXPECT_EQ(allHides, 1) << "raised for an empty list too";
 
@@ -237,7 +237,7 @@ TEST_F(WindowsManagerTest, HidingAWindowThatIsNotShownOnlyReportsTheHide) {
     Settle();
     w->Hide(false);  // hidden behind the manager's back: still listed until the manager hides it
     int reports = 0;
-    ScopedConnection c = WindowsManager::OnWindowHide.Connect([&](Window*, bool) { ++reports; });
+    ScopedConnection c = WindowsManager::OnWindowHide().Connect([&](Window*, bool) { ++reports; });
     WindowsManager::HideWindow(w, false);
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(events_, (Events{"ShowStart", "ShowComplete", "HideStart"}));
@@ -271,7 +271,7 @@ TEST_F(WindowsManagerTest, SecondManagerDestroysItselfAndTheFirstStaysRegistered
     Node* other = world_.CreateRoot("Other");
     other->AddComponent<WindowsManager>();
     Frame();
-    EXPECT_EQ(WindowsManager::instance, manager_);
+    EXPECT_EQ(WindowsManager::instance(), manager_);
     EXPECT_EQ(world_.sceneRoots().size(), 0u);
     EXPECT_EQ(WindowsManager::CreatePersistent(), manager_);
 }
