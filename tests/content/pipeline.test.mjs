@@ -1,7 +1,7 @@
 // Tests of the content pipeline: the committed assets are exactly what the sources build, the
 // built catalogue obeys the game's rules, and faults in the sources are reported with file and key.
 // Run: node --test tests/content   (needs content/node_modules: scripts/build-content.sh installs it)
-import { test, describe } from 'node:test';
+import { test, describe, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -24,9 +24,20 @@ const { renderAppIcons, APP_ICON_SIZES } = await import(path.join(content, 'tool
 const LANGS = ['en', 'ru', 'de', 'fr', 'es', 'pt', 'hi'];
 const readJson = (rel) => JSON.parse(fs.readFileSync(path.join(assets, rel), 'utf8'));
 
+// Temporary folders of these tests, removed when they are done so that runs leave nothing behind.
+const tempDirs = [];
+after(() => {
+  for (const dir of tempDirs) fs.rmSync(dir, { recursive: true, force: true });
+});
+function tempDir(prefix) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  tempDirs.push(dir);
+  return dir;
+}
+
 // An output folder that already holds the committed sounds, which the build checks but never makes.
 function outWithSounds() {
-  const out = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-assets-'));
+  const out = tempDir('qv-assets-');
   for (const dir of ['Sound', 'Music']) fs.cpSync(path.join(assets, dir), path.join(out, dir), { recursive: true });
   return out;
 }
@@ -188,7 +199,7 @@ describe('faults in the sources', () => {
   ];
   for (const [name, apply, file, key, message] of cases) {
     test(name, () => {
-      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-content-'));
+      const dir = tempDir('qv-content-');
       fs.cpSync(content, dir, { recursive: true, filter: (p) => !p.includes('node_modules') });
       apply(dir);
       const out = outWithSounds();
@@ -213,7 +224,7 @@ describe('icon extraction', () => {
   });
   test('aliases are followed through chains; a flipped alias is a picture of its own', () => {
     // The pinned sets hold no transformed aliases today, so a small set stands in for one that does.
-    const fake = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-icons-'));
+    const fake = tempDir('qv-icons-');
     fs.mkdirSync(path.join(fake, '@iconify-json/mdi'), { recursive: true });
     fs.writeFileSync(path.join(fake, '@iconify-json/mdi/icons.json'), JSON.stringify({
       prefix: 'mdi', width: 24, height: 24,
