@@ -15,7 +15,7 @@ cmake --build --preset fuzz -j"${FUZZ_JOBS:-8}" >/dev/null
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(json remote_config daily_index bundle svg stored_texts settings strings script)
+  targets=(json remote_config daily_index bundle svg stored_texts settings strings script crosspromo)
 fi
 bin=build/fuzz/tests/fuzz
 crashes=build/fuzz/crashes

@@ -53,6 +53,10 @@ Key KeyFromSdl(SDL_Keycode code) {
         case SDLK_DOWN: return Key::Down;
         case SDLK_LEFT: return Key::Left;
         case SDLK_RIGHT: return Key::Right;
+        case SDLK_PAGEUP: return Key::PageUp;
+        case SDLK_PAGEDOWN: return Key::PageDown;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
         case SDLK_LALT: return Key::LeftAlt;
         case SDLK_LSHIFT: return Key::LeftShift;
         default: return Key::Unknown;

@@ -28,6 +28,10 @@ Key Input::KeyFromName(std::string_view name) {
     if (name == "down") return Key::Down;
     if (name == "left") return Key::Left;
     if (name == "right") return Key::Right;
+    if (name == "pageup") return Key::PageUp;
+    if (name == "pagedown") return Key::PageDown;
+    if (name == "home") return Key::Home;
+    if (name == "end") return Key::End;
     if (name == "lalt" || name == "left-alt") return Key::LeftAlt;
     if (name == "lshift" || name == "left-shift") return Key::LeftShift;
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')

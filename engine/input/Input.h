@@ -22,7 +22,7 @@ struct Touch {
 
 enum class Key {
     Unknown, Escape, Enter, Space, Backspace, F11, Up, Down, Left, Right, LeftAlt, LeftShift,
-    A, Z = A + 25, Digit0, Digit9 = Digit0 + 9
+    A, Z = A + 25, Digit0, Digit9 = Digit0 + 9, PageUp, PageDown, Home, End
 };
 
 class Input {
@@ -37,7 +37,8 @@ public:
     // Vertical wheel steps this frame (positive: away from the user) and where the pointer is.
     static float scrollDelta() { return scrollDelta_; }
     static Vec2 pointerPosition() { return pointer_; }
-    // Key by script name: "escape", "enter", "space", "lalt", "lshift", "a".."z", "0".."9"; Unknown otherwise.
+    // Key by script name: "escape", "enter", "space", "lalt", "lshift", "pageup", "pagedown", "home",
+    // "end", "a".."z", "0".."9"; Unknown otherwise.
     static Key KeyFromName(std::string_view name);
 
     // With multi-touch off only one finger is reported: a finger that lands while another is down

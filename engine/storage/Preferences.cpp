@@ -14,6 +14,11 @@ namespace qv {
 namespace {
 
 constexpr const char* kTag = "prefs";
+// How long a statement waits for another program that holds the database: long while the file is
+// opened and checked at start-up and when the last refused writes are saved as the run ends, short
+// during play, where the wait would freeze the game (a refused write is kept and retried).
+constexpr int kStartBusyTimeoutMs = 2000;
+constexpr int kPlayBusyTimeoutMs = 100;
 
 // A prepared statement that finalizes itself.
 class Statement {
@@ -125,7 +130,7 @@ struct Preferences::Impl {
             error = ro ? sqlite3_errmsg(ro) : "out of memory";
             result = ro ? Classify(sqlite3_extended_errcode(ro)) : OpenResult::Unavailable;
         } else {
-            sqlite3_busy_timeout(ro, 2000);
+            sqlite3_busy_timeout(ro, kStartBusyTimeoutMs);
             result = QuickCheck(ro, error);
         }
         sqlite3_close_v2(ro);
@@ -145,7 +150,7 @@ struct Preferences::Impl {
             return Classify(rc);
         }
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 2000);
+        sqlite3_busy_timeout(db, kStartBusyTimeoutMs);
         if (checked != OpenResult::Ok) {
             const OpenResult second = QuickCheck(db, error);
             if (second != OpenResult::Ok) {
@@ -153,7 +158,9 @@ struct Preferences::Impl {
                 return second;
             }
         }
-        return Configure(true, error);
+        const OpenResult configured = Configure(true, error);
+        if (configured == OpenResult::Ok) sqlite3_busy_timeout(db, kPlayBusyTimeoutMs);
+        return configured;
     }
 
     OpenResult Configure(bool wal, std::string& error) {
@@ -293,7 +300,25 @@ Preferences::Preferences(const std::filesystem::path& dataDir) : impl_(std::make
     impl_->persistent = true;
 }
 
-Preferences::~Preferences() = default;
+Preferences::~Preferences() {
+    Impl& impl = *impl_;
+    if (!impl.db || !impl.persistent || (impl.pending.empty() && !impl.pendingDeleteAll)) return;
+    // Writes refused during the run get one last, longer chance before their values are gone.
+    sqlite3_busy_timeout(impl.db, kStartBusyTimeoutMs);
+    if (SaveWithPending([] { return true; }))
+        Log::Info(kTag, "preferences saved at the end of the run after an earlier failure");
+    else
+        Log::Error(kTag, "preferences could not be saved at the end of the run: {}", impl.LastError());
+}
+
+bool Preferences::SaveWithPending(const std::function<bool()>& last) {
+    Impl& impl = *impl_;
+    // Earlier refused writes go in one transaction with the last one: all of them land or none.
+    bool ok = impl.Exec("BEGIN IMMEDIATE") && ApplyPending() && last();
+    if (ok) ok = impl.Exec("COMMIT");
+    if (!ok && !sqlite3_get_autocommit(impl.db)) impl.Exec("ROLLBACK");
+    return ok;
+}
 
 namespace {
 std::unique_ptr<Preferences> g_instance;
@@ -396,10 +421,7 @@ bool Preferences::Write(std::string_view key, std::optional<PreferenceValue> val
     if (!retrying) {
         ok = deleteAll ? ApplyDeleteAll() : Apply(key, value);
     } else {
-        // Earlier refused writes go in one transaction with this one: all of them land or none.
-        ok = impl.Exec("BEGIN IMMEDIATE") && ApplyPending() && (deleteAll ? ApplyDeleteAll() : Apply(key, value));
-        if (ok) ok = impl.Exec("COMMIT");
-        if (!ok && !sqlite3_get_autocommit(impl.db)) impl.Exec("ROLLBACK");
+        ok = SaveWithPending([&] { return deleteAll ? ApplyDeleteAll() : Apply(key, value); });
     }
     if (ok) {
         if (retrying) Log::Info(kTag, "preferences saved again after an earlier failure");

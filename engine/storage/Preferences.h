@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,6 +77,8 @@ private:
     bool Apply(std::string_view key, const std::optional<PreferenceValue>& value);
     bool ApplyDeleteAll();
     bool ApplyPending();
+    // The refused writes and then `last` in one transaction; false (and nothing changed) on failure.
+    bool SaveWithPending(const std::function<bool()>& last);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

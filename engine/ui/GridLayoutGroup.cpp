@@ -2,9 +2,11 @@
 #include "engine/ui/GridLayoutGroup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/DumpFields.h"
 #include "engine/core/Node.h"
+#include "engine/ui/GridCell.h"
 #include "engine/ui/RectTransform.h"
 
 namespace qv {
@@ -18,6 +20,21 @@ int GridLayoutGroup::ActiveChildCount() const {
     return n;
 }
 
+int GridLayoutGroup::SizedCellCount() const { return cellCount >= 0 ? cellCount : ActiveChildCount(); }
+
+GridLayoutGroup::CellRange GridLayoutGroup::CellsWithin(float top, float bottom) const {
+    const int columns = std::max(1, columnCount);
+    const int cells = SizedCellCount();
+    const int rows = (cells + columns - 1) / columns;
+    const float pitch = cellSize.y + spacing.y;
+    if (rows == 0 || pitch <= 0 || bottom < top) return {};
+    // Row r covers [padding.top + r * pitch, padding.top + r * pitch + cellSize.y].
+    const int firstRow = std::max(0, static_cast<int>(std::ceil((top - padding.top - cellSize.y) / pitch)));
+    const int lastRow = std::min(rows - 1, static_cast<int>(std::floor((bottom - padding.top) / pitch)));
+    if (lastRow < firstRow) return {};
+    return {firstRow * columns, std::min(cells, (lastRow + 1) * columns)};
+}
+
 float GridLayoutGroup::PreferredWidth() const {
     const int columns = std::max(1, columnCount);
     return padding.left + padding.right + columns * cellSize.x + (columns - 1) * spacing.x;
@@ -25,7 +42,7 @@ float GridLayoutGroup::PreferredWidth() const {
 
 float GridLayoutGroup::PreferredHeightFor(float) const {
     const int columns = std::max(1, columnCount);
-    const int rows = (ActiveChildCount() + columns - 1) / columns;
+    const int rows = (SizedCellCount() + columns - 1) / columns;
     return padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
 }
 
@@ -41,8 +58,9 @@ void GridLayoutGroup::ArrangeChildren(float width) const {
         if (!child->activeSelf() || child->IsDestroying()) continue;
         RectTransform* rt = child->GetComponent<RectTransform>();
         if (!rt) continue;
-        const int column = index % columns, row = index / columns;
-        ++index;
+        const GridCell* cell = cellCount >= 0 ? child->GetComponent<GridCell>() : nullptr;
+        const int at = cell ? cell->index : index++;
+        const int column = at % columns, row = at / columns;
         // Cells hang from the parent's upper-left corner; y goes down the rows.
         const float x = startX + column * (cellSize.x + spacing.x);
         const float y = padding.top + row * (cellSize.y + spacing.y);

@@ -40,6 +40,11 @@ float ScrollRect::normalizedPosition() const {
     return 1 - offset_ / scrollable_;
 }
 
+float ScrollRect::nextOffset() const {
+    if (pendingNormalized_) return (1 - *pendingNormalized_) * scrollable_;
+    return targetOffset_.value_or(offset_);
+}
+
 void ScrollRect::SetNormalizedPosition(float value) {
     pendingNormalized_ = Mathf::Clamp01(value);
     targetOffset_.reset();
@@ -83,6 +88,11 @@ void ScrollRect::Scroll(float wheelSteps) {
     if (movementType != MovementType::Unrestricted) wanted = ClampOffset(wanted);
     targetOffset_ = wanted;
     velocity_ = 0;
+}
+
+void ScrollRect::ScrollPages(float pages) {
+    if (pages == 0 || viewHeight_ <= 0) return;
+    Scroll(pages * viewHeight_ / std::max(1.0f, scrollSensitivity));
 }
 
 void ScrollRect::LateUpdate() {

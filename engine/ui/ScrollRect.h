@@ -43,12 +43,21 @@ public:
 
     // Content height beyond the viewport's height (0 when everything fits), in canvas units.
     float scrollableHeight() const { return scrollable_; }
+    // How far the content's top is above the viewport's top, and the viewport's height, as of the
+    // last layout pass (both 0 before the first), in canvas units.
+    float offset() const { return offset_; }
+    float viewHeight() const { return viewHeight_; }
+    // The offset the next layout pass is to put the content at, as far as it is known now: a
+    // pending normalized position or drag, wheel or inertia target, else the current offset.
+    float nextOffset() const;
 
     // ---- pointer handling, called by UiSystem
     void BeginDrag(float pointerScreenY);
     void Drag(float pointerScreenY);
     void EndDrag();
     void Scroll(float wheelSteps);
+    // Moves by `pages` view heights (positive shows what is above), as the page keys do.
+    void ScrollPages(float pages);
 
     RectTransform* viewRect() const;
     void Dump(DumpFields& out) const override;

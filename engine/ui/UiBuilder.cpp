@@ -3,7 +3,9 @@
 
 #include <fmt/format.h>
 
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/Node.h"
@@ -50,11 +52,19 @@ std::shared_ptr<const Sprite> DiscPicture(float diameter, float margin, std::str
 }
 
 std::shared_ptr<const Sprite> RoundedRectPicture(Vec2 size, float radius, float margin) {
+    // Shared while anything shows it: a list of a thousand buttons holds one picture (and one
+    // raster per drawn size) per shape, not one per button.
+    static std::unordered_map<std::string, std::weak_ptr<const Sprite>> shared;
+    std::string name = fmt::format("rounded {}x{}r{}m{}", size.x, size.y, radius, margin);
+    std::weak_ptr<const Sprite>& slot = shared[name];
+    if (std::shared_ptr<const Sprite> existing = slot.lock()) return existing;
     const std::string svg = fmt::format(
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}">)"
         R"(<rect x="{2}" y="{2}" width="{3}" height="{4}" rx="{5}" ry="{5}" fill="#ffffff"/></svg>)",
         size.x + 2 * margin, size.y + 2 * margin, margin, size.x, size.y, radius);
-    return Sprites::FromBytes(std::string_view(svg), fmt::format("rounded {}x{}r{}", size.x, size.y, radius));
+    std::shared_ptr<const Sprite> made = Sprites::FromBytes(std::string_view(svg), std::move(name));
+    slot = made;
+    return made;
 }
 
 }  // namespace qv::UiBuilder

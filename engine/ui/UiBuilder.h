@@ -31,7 +31,8 @@ Text* AddText(Node* node, float fontSize, TextAnchor alignment = TextAnchor::Mid
 // rasteriser from cutting the edge. A new picture on every call; callers keep the ones they reuse.
 std::shared_ptr<const Sprite> DiscPicture(float diameter, float margin, std::string name);
 // A white rectangle of `size` with corners of `radius` and a transparent `margin` on every side,
-// drawn at the size it is shown at so that the corners stay round.
+// drawn at the size it is shown at so that the corners stay round. Calls with the same measures
+// share one picture while any holder keeps it.
 std::shared_ptr<const Sprite> RoundedRectPicture(Vec2 size, float radius, float margin);
 
 }  // namespace UiBuilder

@@ -229,12 +229,21 @@ void UiSystem::ProcessInput() {
 
     if (const float wheel = Input::scrollDelta(); wheel != 0)
         if (ScrollRect* scroll = ScrollTargetAt(Input::pointerPosition())) scroll->Scroll(wheel);
-    // The arrow keys move the scroll view under the pointer, else the front one, a wheel step a press.
-    const float keySteps = (Input::GetKeyDown(Key::Up) ? 1.0f : 0.0f) - (Input::GetKeyDown(Key::Down) ? 1.0f : 0.0f);
-    if (keySteps != 0) {
+    // The keys move the scroll view under the pointer, else the front one: an arrow a wheel step,
+    // a page key a view height, Home and End to the top and the bottom.
+    auto pressed = [](Key key) { return Input::GetKeyDown(key) ? 1.0f : 0.0f; };
+    const float keySteps = pressed(Key::Up) - pressed(Key::Down);
+    const float pages = pressed(Key::PageUp) - pressed(Key::PageDown);
+    const float ends = pressed(Key::Home) - pressed(Key::End);
+    if (keySteps != 0 || pages != 0 || ends != 0) {
         ScrollRect* scroll = ScrollTargetAt(Input::pointerPosition());
         if (!scroll) scroll = FrontScrollTarget();
-        if (scroll) scroll->Scroll(keySteps);
+        if (scroll && ends != 0) {
+            scroll->SetNormalizedPosition(ends > 0 ? 1.0f : 0.0f);
+        } else if (scroll) {
+            scroll->Scroll(keySteps);
+            scroll->ScrollPages(pages);
+        }
     }
 }
 

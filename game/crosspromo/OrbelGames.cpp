@@ -14,6 +14,7 @@
 #include "engine/os/OsServices.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/DeploymentSettings.h"
+#include "game/crosspromo/GamesCatalogue.h"
 #include "game/scenes/ScenesManager.h"
 #include "game/windows/WindowsManager.h"
 
@@ -21,22 +22,6 @@ namespace qv {
 namespace {
 
 constexpr const char* kTag = "crosspromo";
-
-// A picture object; members that are missing or of the wrong type give an empty address or size 0,
-// which the picture download then refuses, so one bad picture never hides its game.
-ImageDescription ReadImage(const JsonValue& value) {
-    ImageDescription image;
-    if (!value.IsObject()) return image;
-    if (auto url = LocalizedString::FromJson(value["url"])) image.url = std::move(*url);
-    image.width = value["width"].AsInt(0);
-    image.height = value["height"].AsInt(0);
-    return image;
-}
-
-LocalizedString ReadText(const JsonValue& value) {
-    std::optional<LocalizedString> text = LocalizedString::FromJson(value);
-    return text ? std::move(*text) : LocalizedString();
-}
 
 std::vector<std::string> SplitAtCommas(std::string_view text) {
     std::vector<std::string> parts;
@@ -149,34 +134,14 @@ void OrbelGames::WaitForTheLobby() {
 }
 
 bool OrbelGames::Parse(std::string_view text) {
-    JsonDocument doc = JsonDocument::Parse(text);
-    const JsonValue root = doc.Root();
-    if (!doc.ok() || !root.IsObject() || !root["games"].IsArray()) {
-        Log::Warning(kTag, "the games catalogue is not a JSON object with a \"games\" array");
-        return false;
-    }
-    const int revision = root["revision"].AsInt(0);
-    state().isNew = revision != storedRevision;
-    storedRevision = revision;
+    std::optional<GamesCatalogue> catalogue = GamesCatalogue::Parse(text);
+    if (!catalogue) return false;
+    state().isNew = catalogue->revision != storedRevision;
+    storedRevision = catalogue->revision;
     SaveState();
     state().descriptions.clear();
     state().currentGameDescription.reset();
-    const JsonValue games = root["games"];
-    for (size_t i = 0; i < games.Size(); ++i) {
-        const JsonValue game = games[i];
-        if (!game.IsObject() || !game["id"].IsString() || game["id"].AsString().empty()) {
-            Log::Warning(kTag, "games[{}] has no \"id\"; skipped", i);
-            continue;
-        }
-        GameDescription description;
-        description.id = game["id"].AsString();
-        description.image = ReadImage(game["image"]);
-        description.icon = ReadImage(game["icon"]);
-        description.promo = ReadImage(game["promo"]);
-        description.title = ReadText(game["title"]);
-        description.description = ReadText(game["description"]);
-        description.link = ReadText(game["link"]);
-        description.crossPromo = game["crossPromo"].AsString();
+    for (GameDescription& description : catalogue->games) {
         if (description.id == gameId) {
             state().currentGameDescription = std::move(description);
         } else {

@@ -33,9 +33,10 @@ void CompletedLevelItem::Show() {
     Handle<CompletedLevelItem> self(this);
     Profile::levelsList()->LoadLevelBundle(
         level->id(),
-        [self](const DailyLevelsResult&) {
+        [self, asked = level](const DailyLevelsResult&) {
             CompletedLevelItem* item = self.Get();
-            if (!item) return;  // the list was left while the bundle downloaded
+            // The list was left while the bundle downloaded, or the item now shows another level.
+            if (!item || item->level != asked) return;
             if (item->loadingIndicator) item->loadingIndicator->SetActive(false);
             item->UpdateImage(true);
         },

@@ -17,7 +17,18 @@ void LevelItem::Awake() {
 }
 
 void LevelItem::Start() {
+    if (!shown_) Refresh();
+}
+
+void LevelItem::Bind(int newIndex, std::shared_ptr<LevelProfile> newLevel) {
+    index = newIndex;
+    level = std::move(newLevel);
+    Refresh();
+}
+
+void LevelItem::Refresh() {
     if (index < 0 || !level) return;
+    shown_ = true;
     if (title) title->SetText(std::to_string(Info::GetLevelIndexInEpisode(level->id()) + 1));
     Show();
 }

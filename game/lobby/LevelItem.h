@@ -1,5 +1,6 @@
 // Base of the levels list's buttons: the level's number, the level profile shown, and the
-// selection raised by the button. A template (index -1) does nothing when it starts.
+// selection raised by the button. A template (index -1) does nothing when it starts. The list
+// recycles items while it scrolls: Bind shows another level on the same item.
 #pragma once
 
 #include <memory>
@@ -23,6 +24,9 @@ public:
 
     // Bound to the item's button.
     void OnButtonClick();
+    // Shows `level` at list position `index`: a new tile before it starts, or a recycled one
+    // that the list moves to another cell while scrolling.
+    void Bind(int index, std::shared_ptr<LevelProfile> level);
 
     void Dump(DumpFields& out) const override;
 
@@ -34,7 +38,10 @@ protected:
     virtual void Show() {}
 
 private:
+    void Refresh();
+
     ScopedConnection click_;
+    bool shown_ = false;  // Refresh ran for the level bound now
 };
 
 }  // namespace qv

@@ -2,11 +2,13 @@
 #include "game/lobby/LevelsList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/DumpFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Prefabs.h"
+#include "engine/ui/GridCell.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -33,6 +35,8 @@ namespace {
 
 constexpr const char* kTag = "lobby";
 constexpr float kDailyTitleHeight = 140;
+// The view height assumed before the first layout pass measures it (a tall phone's, in canvas units).
+constexpr float kUnknownViewHeight = 2400;
 
 // A copy of the template made from its prefab under `parent`, with the template's local layout.
 Node* CopyTemplate(const Node* source, const std::string& prefab, Node* parent, std::string name) {
@@ -61,7 +65,7 @@ void LevelsList::Start() {
             for (int i = 0; i < count; ++i) {
                 std::shared_ptr<LevelProfile> level = list->GetLevel(episodeInfo->levels[static_cast<size_t>(i)].id);
                 if (!level) continue;
-                AddLevelItem(i, level, i < preset ? presetLevelsGroup : dailyLevelsGroup);
+                AddEntry(i, level, i < preset ? presetLevelsGroup : dailyLevelsGroup);
             }
             if (count <= preset) HideDailySection();
         } else {
@@ -73,8 +77,7 @@ void LevelsList::Start() {
         if (title) title->fontSize = kThemeTitleFontSize;
         if (Profile::currentTheme()) {
             int i = 0;
-            for (const auto& level : Profile::currentTheme()->levels)
-                AddLevelItem(i++, level, presetLevelsGroup);
+            for (const auto& level : Profile::currentTheme()->levels) AddEntry(i++, level, presetLevelsGroup);
         } else {
             Log::Error(kTag, "levels list in theme mode without a theme");
         }
@@ -82,39 +85,130 @@ void LevelsList::Start() {
     } else {
         HideDailySection();
     }
+    itemOfEntry_.resize(entries_.size());
+    kindOfEntry_.resize(entries_.size());
     languageChange_ = Localizing::OnLanguageChange.Connect([this] { UpdateTitle(); });
     UpdateTitle();
     LayOutSections();
+    ShowItemsInView();
     StartRoutine(ArrangeScrollPosition());
 }
+
+void LevelsList::LateUpdate() { ShowItemsInView(); }
 
 void LevelsList::OnDestroy() {
     languageChange_.Disconnect();
     itemSelections_.clear();
 }
 
-LevelItem* LevelsList::AddLevelItem(int index, const std::shared_ptr<LevelProfile>& level, GridLayoutGroup* parent) {
-    const Node* source = nullptr;
-    const std::string* prefab = nullptr;
-    if (level->state() == LevelState::Skipped) {
-        source = sourceUncompletedLevelItem, prefab = &sourceUncompletedLevelItemPrefab;
-    } else if (Profile::IsLevelLocked(level.get())) {
-        source = sourceLockedLevelItem, prefab = &sourceLockedLevelItemPrefab;
-    } else if (level->state() == LevelState::Uncompleted) {
-        source = sourceUncompletedLevelItem, prefab = &sourceUncompletedLevelItemPrefab;
-    } else {
-        source = sourceCompletedLevelItem, prefab = &sourceCompletedLevelItemPrefab;
+void LevelsList::AddEntry(int index, const std::shared_ptr<LevelProfile>& level, GridLayoutGroup* group) {
+    if (!group || !level) return;
+    Section& section = sections_[group == presetLevelsGroup ? 0 : 1];
+    if (!section.group) {
+        section.group = group;
+        section.firstEntry = entries_.size();
+        group->cellCount = 0;
     }
-    Node* copy = CopyTemplate(source, *prefab, parent ? parent->node() : nullptr, "LevelItem" + std::to_string(index));
+    entries_.push_back(Entry{index, level, group, group->cellCount++});
+}
+
+LevelsList::ItemKind LevelsList::KindFor(const LevelProfile& level) {
+    if (level.state() == LevelState::Skipped) return ItemKind::Uncompleted;
+    if (Profile::IsLevelLocked(&level)) return ItemKind::Locked;
+    if (level.state() == LevelState::Uncompleted) return ItemKind::Uncompleted;
+    return ItemKind::Completed;
+}
+
+void LevelsList::ShowItemsInView() {
+    if (entries_.empty()) return;
+    // The band of the content to fill: the view where it is now and where it goes next, with a
+    // margin. Before the first layout the view's height is not known: assume a tall screen.
+    float top = 0, height = kUnknownViewHeight;
+    if (scrollRect && scrollRect->viewHeight() > 0) {
+        top = std::min(scrollRect->offset(), scrollRect->nextOffset());
+        height = scrollRect->viewHeight() + std::fabs(scrollRect->nextOffset() - scrollRect->offset());
+    }
+    bool changed = false;
+    std::array<GridLayoutGroup::CellRange, 2> wanted{};
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        const Section& section = sections_[s];
+        if (!section.group || !section.group->node()->activeSelf()) continue;
+        const float margin = kMarginRows * (section.group->cellSize.y + section.group->spacing.y);
+        wanted[s] = section.group->CellsWithin(top - margin - section.top, top + height + margin - section.top);
+        changed = changed || wanted[s].first != section.shown.first || wanted[s].end != section.shown.end;
+    }
+    if (!changed) return;
+    auto inRange = [](const GridLayoutGroup::CellRange& r, int cell) { return cell >= r.first && cell < r.end; };
+    // Release first, so that the items coming into view reuse those that left it.
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        Section& section = sections_[s];
+        for (int cell = section.shown.first; cell < section.shown.end; ++cell)
+            if (!inRange(wanted[s], cell)) ReleaseItem(section.firstEntry + static_cast<size_t>(cell));
+    }
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        Section& section = sections_[s];
+        for (int cell = wanted[s].first; cell < wanted[s].end; ++cell) {
+            const size_t e = section.firstEntry + static_cast<size_t>(cell);
+            if (itemOfEntry_[e].Get()) continue;
+            const ItemKind kind = KindFor(*entries_[e].level);
+            if (LevelItem* item = TakeItem(kind, entries_[e])) {
+                itemOfEntry_[e] = Handle<LevelItem>(item);
+                kindOfEntry_[e] = kind;
+            }
+        }
+        section.shown = wanted[s];
+    }
+    levelItems.clear();
+    for (const Section& section : sections_)
+        for (int cell = section.shown.first; cell < section.shown.end; ++cell)
+            if (const Handle<LevelItem>& item = itemOfEntry_[section.firstEntry + static_cast<size_t>(cell)]; item.Get())
+                levelItems.push_back(item);
+}
+
+LevelItem* LevelsList::TakeItem(ItemKind kind, const Entry& entry) {
+    std::vector<Handle<LevelItem>>& spares = spareItems_[static_cast<size_t>(kind)];
+    LevelItem* item = nullptr;
+    while (!item && !spares.empty()) {
+        item = spares.back().Get();
+        spares.pop_back();
+    }
+    if (item) {
+        if (item->node()->parent() != entry.group->node()) item->node()->SetParent(entry.group->node());
+        item->node()->SetActive(true);
+    } else {
+        item = MakeItem(kind, entry.group);
+        if (!item) return nullptr;
+    }
+    item->node()->SetName("LevelItem" + std::to_string(entry.index));
+    item->node()->GetComponent<GridCell>()->index = entry.cell;
+    item->Bind(entry.index, entry.level);
+    return item;
+}
+
+void LevelsList::ReleaseItem(size_t entry) {
+    LevelItem* item = itemOfEntry_[entry].Get();
+    itemOfEntry_[entry].Reset();
+    if (!item) return;
+    // Out of the way of searches by name until it shows another level.
+    item->node()->SetName("SpareLevelItem");
+    item->node()->SetActive(false);
+    spareItems_[static_cast<size_t>(kindOfEntry_[entry])].emplace_back(item);
+}
+
+LevelItem* LevelsList::MakeItem(ItemKind kind, GridLayoutGroup* parent) {
+    const Node* source = sourceCompletedLevelItem;
+    const std::string* prefab = &sourceCompletedLevelItemPrefab;
+    if (kind == ItemKind::Uncompleted) source = sourceUncompletedLevelItem, prefab = &sourceUncompletedLevelItemPrefab;
+    if (kind == ItemKind::Locked) source = sourceLockedLevelItem, prefab = &sourceLockedLevelItemPrefab;
+    Node* copy = CopyTemplate(source, *prefab, parent ? parent->node() : nullptr, "LevelItem");
     LevelItem* item = copy ? copy->GetComponent<LevelItem>() : nullptr;
     if (!item) {
         Log::Error(kTag, "levels list: the item template \"{}\" could not be copied", *prefab);
         return nullptr;
     }
-    item->index = index;
-    item->level = level;
+    copy->AddComponent<GridCell>();
+    ++createdItems_;
     itemSelections_.emplace_back(item->OnSelect.Connect([this](LevelItem* selected) { OnLevelSelect(selected); }));
-    levelItems.emplace_back(item);
     return item;
 }
 
@@ -146,10 +240,15 @@ void LevelsList::LayOutSections() {
         rt->sizeDelta = {0, height};
         y += height;
     };
+    for (Section& section : sections_)
+        if (section.group == presetLevelsGroup) section.top = y;
     place(presetLevelsGroup->node(), presetLevelsGroup->PreferredHeightFor(width));
     if (dailyTitle && dailyTitle->node()->activeSelf()) place(dailyTitle->node(), kDailyTitleHeight);
-    if (dailyLevelsGroup && dailyLevelsGroup->node()->activeSelf())
+    if (dailyLevelsGroup && dailyLevelsGroup->node()->activeSelf()) {
+        for (Section& section : sections_)
+            if (section.group == dailyLevelsGroup) section.top = y;
         place(dailyLevelsGroup->node(), dailyLevelsGroup->PreferredHeightFor(width));
+    }
     scrollContent->SetAnchors({0, 1}, {1, 1});
     scrollContent->pivot = {0.5f, 1};
     scrollContent->anchoredPosition = {0, 0};
@@ -157,18 +256,15 @@ void LevelsList::LayOutSections() {
 }
 
 int LevelsList::ScrollTargetIndex() const {
-    const int count = static_cast<int>(levelItems.size());
-    auto levelAt = [this](int i) -> const LevelProfile* {
-        const LevelItem* item = levelItems[static_cast<size_t>(i)].Get();
-        return item ? item->level.get() : nullptr;
-    };
+    const int count = static_cast<int>(entries_.size());
+    auto levelAt = [this](int i) { return entries_[static_cast<size_t>(i)].level.get(); };
     if (Profile::currentLevel())
         for (int i = 0; i < count; ++i)
             if (levelAt(i) == Profile::currentLevel().get()) return i;
     for (int i = 0; i < count; ++i)
-        if (const LevelProfile* l = levelAt(i); l && l->state() == LevelState::Uncompleted) return i;
+        if (levelAt(i)->state() == LevelState::Uncompleted) return i;
     for (int i = count - 1; i >= 0; --i)
-        if (const LevelProfile* l = levelAt(i); l && l->state() == LevelState::Skipped) return i;
+        if (levelAt(i)->state() == LevelState::Skipped) return i;
     return count - 1;
 }
 
@@ -237,7 +333,8 @@ void LevelsList::OpenLevel(const std::shared_ptr<LevelProfile>& level) {
 }
 
 void LevelsList::Dump(DumpFields& out) const {
-    out.Add("items", static_cast<int>(levelItems.size()));
+    out.Add("items", itemCount());
+    out.Add("itemsInView", static_cast<int>(levelItems.size()));
     out.Add("scrollTarget", ScrollTargetIndex());
     out.Add("episode", episodeInfo ? episodeInfo->id : std::string());
 }

@@ -42,7 +42,7 @@ tap **/BlitzWindow/**/EasyButton
 wait 3
 # level 1: the clock started at 30 when the level had slid in
 expect-scene Level
-expect-text **/BlitzControl/LevelLabel "Level 1 of 75"
+expect-text **/BlitzControl/LevelLabel "Level 1 of 100"
 expect-text **/BlitzControl/TimeTitle "Level time"
 expect-text **/BlitzControl/ScoreLabel 0
 wait 4
@@ -56,7 +56,7 @@ wait 3
 tap-if **/InterstitialCloseButton
 wait 1
 # level 2
-expect-text **/BlitzControl/LevelLabel "Level 2 of 75"
+expect-text **/BlitzControl/LevelLabel "Level 2 of 100"
 solve
 expect-text **/BlitzControl/TimeLabel 27
 wait 5
@@ -66,7 +66,7 @@ wait 3
 tap-if **/InterstitialCloseButton
 wait 1
 # level 3
-expect-text **/BlitzControl/LevelLabel "Level 3 of 75"
+expect-text **/BlitzControl/LevelLabel "Level 3 of 100"
 wait 10
 solve
 expect-text **/BlitzControl/TimeLabel 17

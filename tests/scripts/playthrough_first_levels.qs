@@ -37,7 +37,7 @@ expect-node **/Modes/HardButton
 expect-no-node **/Modes/LockedHardButton
 expect-node **/Modes/BlitzButton
 expect-no-node **/Modes/LockedBlitzButton
-expect-text **/EasyCount 5/75
+expect-text **/EasyCount 5/100
 expect-text **/HardCount 0/100
 tap **/Modes/HardButton
 wait 2

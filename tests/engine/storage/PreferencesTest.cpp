@@ -319,6 +319,26 @@ TEST(Preferences, RefusedWriteIsKeptAndSavedWithTheNextWrite) {
     EXPECT_EQ(reopened.GetInt("Profile.Stars"), 3);
 }
 
+TEST(Preferences, WriteRefusedWhileAnotherProgramHeldTheDatabaseIsSavedWhenTheRunEnds) {
+    test::TempDir dir;
+    {
+        Preferences prefs(dir.path());
+        ASSERT_TRUE(prefs.SetString("LevelsList.Info", "one solved"));
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / Preferences::kFileName).c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            LogCapture log;
+            EXPECT_FALSE(prefs.SetString("LevelsList.Info", "two solved"));
+        }
+        ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        // No later write comes: the run ends here.
+    }
+    Preferences reopened(dir.path());
+    EXPECT_EQ(reopened.GetString("LevelsList.Info"), "two solved");
+}
+
 TEST(Preferences, FirstUnreadableValueIsKeptUnderItsBackupKey) {
     test::TempDir dir;
     Preferences prefs(dir.path());

@@ -1,7 +1,9 @@
-// Grid cells: columns, spacing, padding, alignment, inactive children and the preferred height.
+// Grid cells: columns, spacing, padding, alignment, inactive children and the preferred height;
+// a grid sized for more cells than it has children, and the cells a band of it overlaps.
 #include <gtest/gtest.h>
 
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridCell.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "tests/support/UiTestSupport.h"
 
@@ -63,6 +65,41 @@ TEST_F(GridLayoutGroupTest, PreferredHeightFollowsTheActiveRowsAndSizesTheConten
 
     for (auto* c : cells_) c->node()->SetActive(false);
     EXPECT_FLOAT_EQ(grid_->PreferredHeightFor(400), 70);  // padding only
+}
+
+TEST_F(GridLayoutGroupTest, ASizedGridPlacesChildrenInTheirCells) {
+    grid_->cellCount = 3000;
+    // 1000 rows of 50 with 5 between them, under the 30 of top padding and over the 40 below.
+    EXPECT_FLOAT_EQ(grid_->PreferredHeightFor(400), 30 + 40 + 1000 * 50 + 999 * 5);
+    cells_[0]->node()->AddComponent<GridCell>()->index = 2999;
+    cells_[1]->node()->AddComponent<GridCell>()->index = 4;
+    UiSystem::Layout();
+    EXPECT_TRUE(RectNear(cells_[0]->ScreenRect(), {50 + 2 * 110, 30 + 999 * 55, 100, 50}));
+    EXPECT_TRUE(RectNear(cells_[1]->ScreenRect(), {50 + 110, 30 + 55, 100, 50}));
+}
+
+TEST_F(GridLayoutGroupTest, CellsWithinABand) {
+    grid_->cellCount = 20;  // 7 rows, the last with 2 cells; row r spans 30 + 55 r to 80 + 55 r
+    struct Case {
+        float top, bottom;
+        int first, end;
+    };
+    for (const Case& c : {Case{0, 29, 0, 0},        // the top padding only
+                          Case{0, 30, 0, 3},        // touches the first row
+                          Case{81, 84, 0, 0},       // between rows 0 and 1
+                          Case{81, 85, 3, 6},       // row 1
+                          Case{50, 200, 0, 12},     // rows 0 to 3
+                          Case{-500, 10000, 0, 20}, // everything, the short last row included
+                          Case{360, 400, 18, 20},   // the last row
+                          Case{420, 900, 0, 0},     // the bottom padding and beyond
+                          Case{200, 100, 0, 0}}) {  // an empty band
+        SCOPED_TRACE(c.top);
+        const GridLayoutGroup::CellRange r = grid_->CellsWithin(c.top, c.bottom);
+        EXPECT_EQ(r.end - r.first == 0 ? 0 : r.first, c.first);
+        EXPECT_EQ(r.end - r.first == 0 ? 0 : r.end, c.end);
+    }
+    grid_->cellCount = 0;
+    EXPECT_EQ(grid_->CellsWithin(-100, 100).end, 0);
 }
 
 }  // namespace

@@ -183,6 +183,23 @@ TEST_F(ScrollRectTest, WheelAndArrowKeysScrollAViewWhoseLinesTakeNoClicks) {
     EXPECT_FLOAT_EQ(credits->normalizedPosition(), afterWheel);
 }
 
+TEST_F(ScrollRectTest, PageKeysMoveAViewHeightAndHomeAndEndGoToTheEnds) {
+    // 1200 scrollable units in a view of 800: a page is 2/3 of the way.
+    struct Case {
+        Key key;
+        float expected;
+    };
+    for (const Case& c : {Case{Key::PageDown, 1 - 800.0f / 1200}, Case{Key::PageDown, 0}, Case{Key::PageUp, 1 - 400.0f / 1200},
+                          Case{Key::Home, 1}, Case{Key::End, 0}, Case{Key::PageDown, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        Input::BeginFrame();
+        Input::PressKey(c.key);
+        Frame();
+        Idle();
+        EXPECT_NEAR(scroll_->normalizedPosition(), c.expected, 1e-4f);
+    }
+}
+
 TEST_F(ScrollRectTest, ContentOutsideTheViewportIsClippedForDrawsAndHits) {
     scroll_->SetNormalizedPosition(0.5f);
     Idle();

@@ -1,11 +1,14 @@
 // The levels list: which look each level gets, dimming of locked levels as skips change, the
-// daily section, theme mode, the scroll target rule; and the themes list's tiles and description.
+// daily section, theme mode, the scroll target rule, a very long list that keeps only the items
+// in view; and the themes list's tiles and description.
 #include <gtest/gtest.h>
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/storage/Preferences.h"
 #include "game/lobby/CompletedLevelItem.h"
 #include "game/lobby/LevelsList.h"
 #include "tests/support/LobbyTestSupport.h"
@@ -19,7 +22,9 @@
 namespace qv::test {
 namespace {
 
+constexpr const char* kScroll = "LevelsList/SafeArea/Content/ScrollRect";
 constexpr const char* kPreset = "LevelsList/SafeArea/Content/ScrollRect/ScrollContent/PresetLevelsGroup/";
+constexpr const char* kDaily = "LevelsList/SafeArea/Content/ScrollRect/ScrollContent/DailyLevelsGroup/";
 
 class LevelsListSceneTest : public LobbyFixture {
 protected:
@@ -46,7 +51,7 @@ TEST_F(LevelsListSceneTest, EachLevelGetsTheLookOfItsState) {
     SetState(2, LevelState::Skipped);
     Open("LevelsList");
     ASSERT_NE(list(), nullptr);
-    EXPECT_EQ(list()->levelItems.size(), Info::episodes[0].levels.size());
+    EXPECT_EQ(list()->itemCount(), static_cast<int>(Info::episodes[0].levels.size()));
     EXPECT_NE(Item<CompletedLevelItem>(0), nullptr);
     EXPECT_NE(Item<UncompletedLevelItem>(1), nullptr);
     EXPECT_NE(Item<UncompletedLevelItem>(2), nullptr) << "skipped shows uncompleted even after an uncompleted level";
@@ -103,10 +108,80 @@ TEST_F(LevelsListSceneTest, ThemeModeReturnsToThemesAndNumbersByEpisode) {
     Open("LevelsList");
     EXPECT_EQ(list()->backButton->scene, "ThemesList");
     EXPECT_EQ(TextAt("LevelsList/SafeArea/Content/Header/Title"), theme->info->title.ToString()) << "not upper-cased";
-    EXPECT_EQ(list()->levelItems.size(), theme->levels.size());
+    EXPECT_EQ(list()->itemCount(), static_cast<int>(theme->levels.size()));
     for (size_t i = 0; i < theme->levels.size(); ++i)
         EXPECT_EQ(TextAt(std::string(kPreset) + "LevelItem" + std::to_string(i) + "/Title"),
                   std::to_string(Info::GetLevelIndexInEpisode(theme->levels[i]->id()) + 1));
+}
+
+TEST_F(LevelsListSceneTest, TenThousandDailyLevelsKeepOnlyTheItemsInView) {
+    constexpr int kDailyCount = 10000;
+    Preferences::Instance().SetString(LevelsListProfile::DailyKey(), DailyIndex(kDailyCount, 0));
+    Profile::Init();  // the daily levels stay Skipped, as a player who never opened them has them
+    for (int i = 0; i < 3; ++i) SetState(i, LevelState::Completed);
+    Open("LevelsList");
+    const int preset = Info::presetEasyLevelsCount();
+    const int count = preset + kDailyCount;
+    ASSERT_EQ(list()->itemCount(), count);
+    auto* scroll = Find(kScroll)->GetComponent<ScrollRect>();
+    const Rect view = RectTransform::Of(Find(kScroll))->ScreenRect();
+    const GridLayoutGroup* grid = list()->presetLevelsGroup;
+    const float pitch = grid->cellSize.y + grid->spacing.y;
+    // Every row counts in the extent, so the scroll bar and the end of the list are where they belong.
+    EXPECT_GT(scroll->scrollableHeight(), (count / grid->columnCount - 1) * pitch - view.height);
+    // The rows in view and a margin row either side, of each of the three looks at most.
+    const int rowsInView = static_cast<int>(view.height / pitch) + 2;
+    const int bound = 3 * grid->columnCount * (rowsInView + 2 * LevelsList::kMarginRows);
+    EXPECT_LE(list()->createdItemCount(), bound);
+    EXPECT_LE(static_cast<int>(list()->levelItems.size()), bound);
+
+    // The items draw their buttons from shared shape pictures, not one set of rasters per item.
+    const Image* firstFill = list()->levelItems.front()->node()->Find("Fill")->GetComponent<Image>();
+    for (const Handle<LevelItem>& handle : list()->levelItems)
+        EXPECT_EQ(handle->node()->Find("Fill")->GetComponent<Image>()->sprite, firstFill->sprite);
+
+    // Each item that exists is drawn at its level's cell: to the end and back the items follow.
+    auto expectItemsMatchTheirLevels = [&] {
+        ASSERT_FALSE(list()->levelItems.empty());
+        for (const Handle<LevelItem>& handle : list()->levelItems) {
+            const LevelItem* item = handle.Get();
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->node()->name(), "LevelItem" + std::to_string(item->index));
+            EXPECT_EQ(item->level->id(), Info::episodes[0].levels[static_cast<size_t>(item->index)].id);
+            EXPECT_EQ(item->title->text(), std::to_string(item->index + 1));
+        }
+    };
+    scroll->SetNormalizedPosition(0);
+    Frames(3);
+    expectItemsMatchTheirLevels();
+    EXPECT_EQ(Find(std::string(kPreset) + "LevelItem0"), nullptr) << "the first rows are out of view";
+    const std::string last = std::string(kDaily) + "LevelItem" + std::to_string(count - 1);
+    ASSERT_TRUE(Active(last));
+    EXPECT_EQ(TextAt(last + "/Title"), std::to_string(count));
+    const Rect lastRect = RectTransform::Of(Find(last))->ScreenRect();
+    EXPECT_GE(lastRect.y, view.y);
+    EXPECT_LE(lastRect.y + lastRect.height, view.y + view.height) << "the last level is in view";
+
+    scroll->SetNormalizedPosition(1);
+    Frames(3);
+    expectItemsMatchTheirLevels();
+    EXPECT_NE(Item<CompletedLevelItem>(0), nullptr) << "a recycled item has the look of its new level";
+    EXPECT_NE(Item<LockedLevelItem>(4), nullptr);
+    // Wheel steps move the rows in and out a few at a time.
+    for (int step = 0; step < 20; ++step) {
+        scroll->Scroll(-1);
+        Frame();
+    }
+    expectItemsMatchTheirLevels();
+    EXPECT_EQ(Find(std::string(kPreset) + "LevelItem0"), nullptr);
+    EXPECT_LE(list()->createdItemCount(), bound) << "the items were recycled";
+
+    // A tap on a recycled item opens its own level.
+    scroll->SetNormalizedPosition(1);
+    Frames(3);
+    Click(std::string(kPreset) + "LevelItem1");
+    ASSERT_EQ(scenes_.size(), 1u);
+    EXPECT_EQ(Profile::currentLevel()->id(), Info::episodes[0].levels[1].id);
 }
 
 TEST(LevelsListScroll, PositionRule) {

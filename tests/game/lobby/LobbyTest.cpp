@@ -21,18 +21,6 @@ namespace {
 
 constexpr const char* kModes = "Lobby/SafeArea/Content/Modes/";
 
-// A daily index with `easy` levels for the easy episode and `hard` for the hard one.
-std::string DailyIndex(int easy, int hard) {
-    auto levels = [](const char* prefix, int n) {
-        std::string out;
-        for (int i = 0; i < n; ++i)
-            out += std::string(i ? "," : "") + R"({"id":")" + prefix + std::to_string(i) + R"(","p":"b)" + prefix +
-                   std::to_string(i) + R"("})";
-        return out;
-    };
-    return R"({"ths":[],"eps":[{"lvs":[)" + levels("de", easy) + R"(]},{"lvs":[)" + levels("dh", hard) + "]}]}";
-}
-
 class LobbyTest : public LobbyFixture {
 protected:
     Lobby* lobby() const {

@@ -8,9 +8,12 @@ expect-no-node **/DailyButtonContainer
 tap **/Modes/EasyButton
 wait 2
 expect-scene LevelsList
-expect-node **/DailyLevelsGroup/**/LevelItem97
+# The list keeps only the items in view: the daily levels come at its end.
+key end
+wait 0.5
+expect-node **/DailyLevelsGroup/**/LevelItem122
 wait-net
 wait 1
-expect-node **/DailyLevelsGroup/**/LevelItem98/**/SpriteImage
-expect-no-node **/DailyLevelsGroup/**/LevelItem98/LoadingIndicator
+expect-node **/DailyLevelsGroup/**/LevelItem123/**/SpriteImage
+expect-no-node **/DailyLevelsGroup/**/LevelItem123/LoadingIndicator
 quit
