@@ -30,6 +30,9 @@ struct AppOptions {
     // Off: the loop paces itself at 60 frames a second by the clock, whichever renderer draws.
     bool vsync = false;
     RendererChoice renderer = RendererChoice::Auto;  // windowed; headless always draws in software
+    // Windowed, software renderer: a frame that changes only part of the screen is drawn and
+    // shown only there, over the kept frame. Off: every changed frame is drawn whole.
+    bool partialFrames = true;
     // Headless: draw every frame. Off by default: nothing looks at a headless frame except a
     // screenshot, which draws the frame it takes, so skipping the software rasteriser makes
     // scripts many times faster. Benchmarks of the draw turn it on.

@@ -23,6 +23,7 @@
 #include "engine/render/FingerprintRenderer.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/ScreenCache.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldPointer.h"
@@ -165,16 +166,48 @@ void Application::DrawFrame() {
         // Screenshots draw the frame they take; the start-up benchmark's first frame is drawn.
         if (!options_.drawEveryFrame && (firstFramePresented_ || !std::getenv("QUORVEL_REPORT_FIRST_FRAME"))) return;
     } else {
-        fingerprint_->Begin();
+        // The software renderer draws into the window's own surface, which keeps the last frame:
+        // a frame that changes a little is drawn only where it changed.
+        const bool partial = options_.partialFrames && context_->software();
+        fingerprint_->Begin(partial ? &damage_ : nullptr);
         Draw(*fingerprint_);
         idleFrame_ = !forceRedraw_ && fingerprint_->fingerprint() == shownFingerprint_;
+        shownRegions_.clear();
         if (idleFrame_) return;  // nothing moved: the window keeps its pixels
         shownFingerprint_ = fingerprint_->fingerprint();
+        // Beyond this share of the screen, drawing it whole costs no more.
+        constexpr float kMaxPartialShare = 0.4f;
+        const bool inParts = partial && !forceRedraw_ && damage_.Compare(kMaxPartialShare, regions_);
         forceRedraw_ = false;
+        if (partial) damage_.Commit();
+        if (inParts) {
+            SdlRenderer& sdl = context_->sdlRenderer();
+            if (!regions_.empty()) {
+                sdl.TakeInexactRegions();
+                sdl.SetRegions(regions_);
+                Draw(sdl);
+                sdl.SetRegions({});
+                if (sdl.TakeInexactRegions()) {
+                    Draw(sdl);  // a large scaled copy was cut: this frame is drawn whole after all
+                    sdl.Present();
+                    regions_.clear();
+                } else if (!sdl.PresentRegions(regions_)) {
+                    sdl.Present();
+                }
+            }
+            shownRegions_.swap(regions_);
+            if (!firstFramePresented_) ReportFirstFrame();
+            return;
+        }
     }
     Draw(context_->renderer());
     context_->renderer().Present();
     if (!firstFramePresented_) ReportFirstFrame();
+}
+
+void Application::RedrawWhole() {
+    Draw(context_->renderer());
+    context_->renderer().Present();
 }
 
 void Application::ReportFirstFrame() {
@@ -361,6 +394,7 @@ bool Application::SaveScreenshot(const std::string& path, std::string& error) {
     // Draw the current state again so that the picture does not depend on what Present left behind.
     UiSystem::Layout();
     Draw(context_->renderer());
+    damage_.Forget();  // the next frame is drawn whole, whatever this one drew
     if (!context_->renderer().SaveScreenshot(path)) {
         error = "could not write " + path;
         return false;

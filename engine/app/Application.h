@@ -12,6 +12,7 @@
 #include "engine/app/AppOptions.h"
 #include "engine/automation/AutomationHost.h"
 #include "engine/core/Event.h"
+#include "engine/render/FrameDamage.h"
 
 namespace qv {
 
@@ -37,6 +38,12 @@ public:
     World& world() { return *world_; }
     // Windowed: the last frame looked like the one on screen, so it was neither drawn nor presented.
     bool lastFrameIdle() const { return idleFrame_; }
+    // Windowed: the rectangles (game-area pixels) the last frame was drawn in when only part of the
+    // screen changed; empty when it was drawn whole or not at all.
+    const std::vector<PixelRect>& lastFrameRegions() const { return shownRegions_; }
+    // Draws the current state again, whole, and shows it (for tests that compare it with a frame
+    // drawn in parts).
+    void RedrawWhole();
     // Headless: draw every frame from now on (benchmarks that reach a screen cheaply first).
     void SetDrawEveryFrame(bool draw) { options_.drawEveryFrame = draw; }
     const AppOptions& options() const { return options_; }
@@ -79,6 +86,8 @@ private:
     std::vector<std::function<void()>> shutdownHooks_;
     std::unique_ptr<FingerprintRenderer> fingerprint_;
     std::unique_ptr<ScreenCache> underlay_;  // the frame under a window's dimmer
+    FrameDamage damage_;                     // what changed since the frame on screen
+    std::vector<PixelRect> regions_, shownRegions_;
     ScopedConnection sceneLoaded_;
     uint64_t shownFingerprint_ = 0;
     bool forceRedraw_ = true;  // the window needs its pixels again (first frame, expose, resize)

@@ -1,10 +1,15 @@
 // A renderer that draws nothing and only hashes what it is asked to draw, so the loop can tell
-// whether a frame would look like the last one shown and skip drawing an idle screen.
-// Textures and sizes come from the real renderer it wraps.
+// whether a frame would look like the last one shown and skip drawing an idle screen. Given a
+// FrameDamage, it also lists each draw's hash and pixel bounds there, so that a frame that does
+// change can be drawn only where it changed. Textures and sizes come from the real renderer it
+// wraps.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Renderer.h"
 
 namespace qv {
@@ -13,8 +18,8 @@ class FingerprintRenderer : public Renderer {
 public:
     explicit FingerprintRenderer(Renderer& target) : target_(target) {}
 
-    // Starts a new frame's hash.
-    void Begin();
+    // Starts a new frame's hash (and, with `damage`, its list of draws).
+    void Begin(FrameDamage* damage = nullptr);
     uint64_t fingerprint() const { return hash_; }
 
     Vec2 outputSize() const override { return target_.outputSize(); }
@@ -33,10 +38,17 @@ public:
     }
     bool SaveScreenshot(const std::string& pngPath) override { return target_.SaveScreenshot(pngPath); }
 
+    // Draws of at most this many quads list each quad's bounds (particles); larger ones, one box.
+    static constexpr size_t kMaxPieces = 64;
+
 private:
-    void Mix(const void* data, size_t size);
+    void AddPieces(uint64_t drawHash, std::span<const Vertex> vertices, std::span<const int> indices);
     Renderer& target_;
     uint64_t hash_ = 0;
+    FrameDamage* damage_ = nullptr;
+    std::optional<Rect> clip_;
+    PixelRect screen_;
+    std::vector<PixelRect> pieces_;
 };
 
 }  // namespace qv

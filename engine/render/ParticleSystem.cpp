@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/AmbientClock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
@@ -62,7 +63,17 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
-void ParticleSystem::Update() { Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleSystem::Update() {
+    const float dt = useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    if (!ambient) {
+        Simulate(dt);
+        return;
+    }
+    pendingTime_ += dt;
+    if (!AmbientClock::Stepped()) return;
+    Simulate(pendingTime_);
+    pendingTime_ = 0;
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;

@@ -34,6 +34,9 @@ public:
     float duration = 0;          // seconds of emission after Play; 0 emits until Stop
     bool playOnAwake = true;
     bool useUnscaledTime = false;  // advance on real time (keeps going at time scale 0)
+    // Moves only on the steps of the ambient clock, catching up the time between (an effect
+    // around still content, where a lower rate cannot be told apart and costs less to show).
+    bool ambient = false;
     std::shared_ptr<const Sprite> sprite;  // none: the soft circle
 
     void Play();
@@ -69,6 +72,7 @@ private:
     bool playing_ = false;
     float emitDebt_ = 0;     // fractional particles owed to the emission rate
     float playedTime_ = 0;
+    float pendingTime_ = 0;  // ambient: time not simulated yet
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
 };

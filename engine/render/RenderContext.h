@@ -28,6 +28,7 @@ public:
 
     // Becomes Renderer::Current() while this context lives.
     Renderer& renderer();
+    SdlRenderer& sdlRenderer() { return *backend_; }
     // Size of the game area in pixels (larger than in window coordinates on high-DPI screens).
     Vec2 pixelSize() const;
     // The game area inside the window's drawable pixels, and those pixels' whole size (see

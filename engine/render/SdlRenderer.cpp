@@ -28,6 +28,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer) : renderer_(sdlRenderer), li
 }
 
 SdlRenderer::~SdlRenderer() {
+    for (const auto& entry : prescaled_) SDL_DestroyTexture(entry.second.texture);
     if (Current() == this) SetCurrent(nullptr);
     // Cached sprites hold textures of this renderer; drop them so a later renderer makes its own.
     Sprites::ClearCache();
@@ -81,6 +82,17 @@ void SdlRenderer::Clear(Color color) {
         SDL_RenderClear(renderer_);
         return;
     }
+    if (!regions_.empty()) {  // only the regions: the rest of the screen keeps its pixels
+        SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
+                               ColorByte(color.a));
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        for (const PixelRect& region : regions_) {
+            const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+            SDL_RenderFillRect(renderer_, &r);
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
     const Rect area = gameArea();
     const Vec2 full = fullOutputSize();
     const bool bars = area.width < full.x || area.height < full.y;
@@ -97,8 +109,61 @@ void SdlRenderer::Clear(Color color) {
     SDL_RenderFillRect(renderer_, &inside);
 }
 
+void SdlRenderer::SetRegions(std::span<const PixelRect> regions) { regions_.assign(regions.begin(), regions.end()); }
+
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices) {
+    if (regions_.empty() || SDL_GetRenderTarget(renderer_) || vertices.empty()) {
+        DrawTrianglesNow(texture, vertices, indices);
+        return;
+    }
+    // Scattered quads (particles) meet the regions one by one: each is drawn only in the regions
+    // it touches, not once per region the whole group's bounds touch.
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    const size_t quads = vertices.size() / 4;
+    bool quadList = texture && software_ && quads > 1 && vertices.size() == quads * 4 && indices.size() == quads * 6;
+    for (size_t i = 0; quadList && i < indices.size(); ++i)
+        quadList = indices[i] == static_cast<int>(i / 6 * 4) + kQuad[i % 6];
+    if (!quadList) {
+        DrawInRegions(texture, vertices, indices);
+        return;
+    }
+    for (size_t q = 0; q < quads; ++q) DrawInRegions(texture, vertices.subspan(q * 4, 4), kQuad);
+}
+
+void SdlRenderer::DrawInRegions(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+    // Once for each region the draw's bounds meet, clipped to that region (and the caller's clip):
+    // the regions do not overlap, so every pixel still gets each draw once, in order.
+    float x0 = vertices[0].position.x, y0 = vertices[0].position.y, x1 = x0, y1 = y0;
+    for (const Vertex& v : vertices) {
+        x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
+    }
+    const PixelRect bounds{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                           static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+    PixelRect user{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+    if (userClip_) user = {userClip_->x, userClip_->y, userClip_->x + userClip_->w, userClip_->y + userClip_->h};
+    bool clipped = false;
+    for (const PixelRect& region : regions_) {
+        if (!region.Overlaps(bounds)) continue;
+        const PixelRect c = region.Intersect(user);
+        if (c.empty()) continue;
+        const SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+        SDL_RenderSetClipRect(renderer_, &r);
+        clipped = true;
+        DrawTrianglesNow(texture, vertices, indices);
+    }
+    if (!clipped) return;
+    if (userClip_) {
+        const SDL_Rect r{userClip_->x, userClip_->y, userClip_->w, userClip_->h};
+        SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+}
+
+void SdlRenderer::DrawTrianglesNow(const Texture* texture, std::span<const Vertex> vertices,
+                                   std::span<const int> indices) {
     static_assert(sizeof(NativeVertex) == sizeof(SDL_Vertex));
     static_assert(offsetof(NativeVertex, r) == offsetof(SDL_Vertex, color));
     static_assert(offsetof(NativeVertex, u) == offsetof(SDL_Vertex, tex_coord));
@@ -108,7 +173,8 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
         native = texture->native();
         if (!native) return;  // its renderer is gone
     }
-    if (native && DrawAlignedQuad(native, vertices, indices)) return;
+    if (native && DrawAlignedQuad(*texture, vertices, indices)) return;
+    if (native && software_ && DrawAlignedQuads(*texture, vertices, indices)) return;
     if (!native && FillAlignedQuad(vertices, indices)) return;
     if (!native && software_ && FillOpaqueTriangles(vertices, indices)) return;
     vertexScratch_.resize(vertices.size());
@@ -179,10 +245,13 @@ bool SdlRenderer::FillOpaqueTriangles(std::span<const Vertex> v, std::span<const
     for (const SpanFill::Run& run : fill.runs) {
         std::span<const NativeRect> rects(fill.rects.data() + run.first, run.count);
         if (clipped) {
+            // A run's rectangles are rows in order, so only the rows inside the clip are looked at.
             rectScratch_.clear();
-            for (const NativeRect& r : rects) {
+            auto first = std::lower_bound(rects.begin(), rects.end(), clip.y,
+                                          [](const NativeRect& r, int y) { return r.y < y; });
+            for (auto r = first; r != rects.end() && r->y < clip.y + clip.h; ++r) {
                 SDL_Rect visible;
-                const SDL_Rect whole{r.x, r.y, r.w, r.h};
+                const SDL_Rect whole{r->x, r->y, r->w, r->h};
                 if (SDL_IntersectRect(&whole, &clip, &visible)) rectScratch_.push_back({visible.x, visible.y, visible.w, visible.h});
             }
             rects = rectScratch_;
@@ -270,7 +339,78 @@ bool SdlRenderer::FillAlignedQuad(std::span<const Vertex> v, std::span<const int
     return true;
 }
 
-bool SdlRenderer::DrawAlignedQuad(SDL_Texture* texture, std::span<const Vertex> v, std::span<const int> indices) {
+bool SdlRenderer::DrawAlignedQuads(const Texture& texture, std::span<const Vertex> v, std::span<const int> indices) {
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    const size_t quads = v.size() / 4;
+    if (quads < 2 || v.size() != quads * 4 || indices.size() != quads * 6) return false;
+    for (size_t q = 0; q < quads; ++q) {
+        const int base = static_cast<int>(q * 4);
+        for (int i = 0; i < 6; ++i)
+            if (indices[q * 6 + i] != base + kQuad[i]) return false;
+        const Vertex* c = &v[q * 4];
+        const bool upright = (c[0].position.y == c[1].position.y && c[1].position.x == c[2].position.x &&
+                              c[2].position.y == c[3].position.y && c[3].position.x == c[0].position.x) ||
+                             (c[0].position.x == c[1].position.x && c[1].position.y == c[2].position.y &&
+                              c[2].position.x == c[3].position.x && c[3].position.y == c[0].position.y);
+        if (!upright || !(c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color)) return false;
+    }
+    for (size_t q = 0; q < quads; ++q)
+        if (!DrawAlignedQuad(texture, v.subspan(q * 4, 4), kQuad)) {
+            // Not a copy after all (a quarter turn of its texture): this quad as triangles.
+            DrawTrianglesNow(&texture, v.subspan(q * 4, 4), kQuad);
+        }
+    return true;
+}
+
+SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& src, int w, int h, int flip,
+                                    uint32_t tint) {
+    const PrescaledKey key{texture.serial(), src.x, src.y, src.w, src.h, w, h, flip, tint};
+    if (auto found = prescaled_.find(key); found != prescaled_.end()) {
+        found->second.lastUse = frameClock_;
+        return found->second.texture;
+    }
+    // A few hundred at most (a particle takes a size for each whole pixel it shrinks through).
+    constexpr size_t kMaxKept = 256;
+    if (prescaled_.size() >= kMaxKept) {
+        auto oldest = std::min_element(prescaled_.begin(), prescaled_.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
+        SDL_DestroyTexture(oldest->second.texture);
+        prescaled_.erase(oldest);
+    }
+    SDL_Texture* native = texture.native();
+    SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!native || !scaled) return nullptr;
+    // Scaled as SDL scales it, straight into the texture (no blending; `tint` multiplied in); the
+    // blending, and any other tint, come with the copy to the screen.
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    const bool clipped = previous && SDL_RenderIsClipEnabled(renderer_);
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(native, &mode);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(native, &r, &g, &b);
+    SDL_GetTextureAlphaMod(native, &a);
+    SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(native, static_cast<Uint8>(tint >> 16), static_cast<Uint8>(tint >> 8), static_cast<Uint8>(tint));
+    SDL_SetTextureAlphaMod(native, 255);
+    SDL_SetRenderTarget(renderer_, scaled);
+    const SDL_Rect from{src.x, src.y, src.w, src.h};
+    SDL_RenderCopyEx(renderer_, native, &from, nullptr, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetRenderTarget(renderer_, previous);
+    if (!previous) ApplyViewport();
+    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetTextureBlendMode(native, mode);
+    SDL_SetTextureColorMod(native, r, g, b);
+    SDL_SetTextureAlphaMod(native, a);
+    SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+    prescaled_.emplace(key, PrescaledCopy{scaled, frameClock_});
+    return scaled;
+}
+
+bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex> v, std::span<const int> indices) {
+    SDL_Texture* texture = source.native();
     // An upright textured quad of one colour is a plain copy: exact texel mapping, and it avoids
     // the software renderer's triangle filler, which can spill texels at a corner of a large quad.
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
@@ -310,11 +450,41 @@ bool SdlRenderer::DrawAlignedQuad(SDL_Texture* texture, std::span<const Vertex> 
     SDL_FRect dst{left->position.x, top->position.y, right->position.x - left->position.x,
                   bottom->position.y - top->position.y};
     const int flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(texture, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
+    Color mod = c;
+    if (software_) {
+        // The software renderer copies to whole pixels (it truncates the rectangle); a scaled or
+        // flipped copy goes through a kept texture of that size, so the copy itself is plain. An
+        // opaque tint is kept in that texture too: a tinted blend is several times slower.
+        const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+        if (w <= 0 || h <= 0) return true;
+        // Large ones (a screen-wide logo) are copied scaled as before, which keeps their
+        // memory; cut by a region such a copy samples differently, so the frame is then drawn
+        // whole (see TakeInexactRegions).
+        const bool scaledCopy = w != src.w || h != src.h || flip != 0;
+        if (scaledCopy && static_cast<long>(w) * h > kMaxPrescaledPixels && !regions_.empty() &&
+            !SDL_GetRenderTarget(renderer_)) {
+            SDL_Rect clip{};
+            SDL_RenderGetClipRect(renderer_, &clip);
+            const int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
+            if (x0 < clip.x || y0 < clip.y || x0 + w > clip.x + clip.w || y0 + h > clip.y + clip.h) inexactRegions_ = true;
+        }
+        if (scaledCopy && static_cast<long>(w) * h <= kMaxPrescaledPixels) {
+            const bool bakeTint = ColorByte(c.a) == 255;
+            const Uint32 tint = bakeTint ? (Uint32{ColorByte(c.r)} << 16 | Uint32{ColorByte(c.g)} << 8 | ColorByte(c.b)) : 0xFFFFFFu;
+            SDL_Texture* scaled = Prescaled(source, {src.x, src.y, src.w, src.h}, w, h, flip, tint);
+            if (!scaled) return false;
+            texture = scaled;
+            src = {0, 0, w, h};
+            dst.w = static_cast<float>(w);
+            dst.h = static_cast<float>(h);
+            if (bakeTint) mod = Color::White();
+        }
+    }
+    SDL_SetTextureColorMod(texture, ColorByte(mod.r), ColorByte(mod.g), ColorByte(mod.b));
     SDL_SetTextureAlphaMod(texture, ColorByte(c.a));
     ++drawCalls_;
     const int result = SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr,
-                                         static_cast<SDL_RendererFlip>(flip));
+                                         static_cast<SDL_RendererFlip>(texture == source.native() ? flip : 0));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     if (result != 0) Log::Error(kTag, "SDL_RenderCopyExF failed: {}", SDL_GetError());
@@ -323,6 +493,7 @@ bool SdlRenderer::DrawAlignedQuad(SDL_Texture* texture, std::span<const Vertex> 
 
 void SdlRenderer::SetClip(std::optional<Rect> clip) {
     if (!clip) {
+        if (!SDL_GetRenderTarget(renderer_)) userClip_.reset();
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
@@ -335,12 +506,51 @@ void SdlRenderer::SetClip(std::optional<Rect> clip) {
         // SDL treats an empty clip as "no clip"; clip to a pixel outside the output instead.
         r = {-2, -2, 1, 1};
     }
+    if (!SDL_GetRenderTarget(renderer_)) userClip_ = NativeRect{r.x, r.y, r.w, r.h};
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void SdlRenderer::Present() {
     SDL_RenderPresent(renderer_);
     drawCalls_ = 0;
+    EndFrame();
+}
+
+void SdlRenderer::EndFrame() {
+    // Scaled copies not drawn for a few frames go (those of a picture growing through its sizes
+    // are each drawn once), so only what stays on screen keeps its pixels.
+    constexpr uint64_t kKeptFrames = 2;
+    ++frameClock_;
+    std::erase_if(prescaled_, [&](const auto& entry) {
+        if (frameClock_ - entry.second.lastUse <= kKeptFrames) return false;
+        SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+}
+
+bool SdlRenderer::TakeInexactRegions() {
+    const bool inexact = inexactRegions_;
+    inexactRegions_ = false;
+    return inexact;
+}
+
+bool SdlRenderer::PresentRegions(std::span<const PixelRect> regions) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (!software_ || !window) return false;
+    SDL_RenderFlush(renderer_);  // the queued draws reach the window's surface
+    const Rect area = gameArea();
+    const int dx = static_cast<int>(area.x), dy = static_cast<int>(area.y);
+    EndFrame();
+    presentScratch_.clear();
+    for (const PixelRect& r : regions) presentScratch_.push_back({r.x0 + dx, r.y0 + dy, r.x1 - r.x0, r.y1 - r.y0});
+    drawCalls_ = 0;
+    if (presentScratch_.empty()) return true;
+    if (SDL_UpdateWindowSurfaceRects(window, reinterpret_cast<const SDL_Rect*>(presentScratch_.data()),
+                                     static_cast<int>(presentScratch_.size())) != 0) {
+        Log::Warning(kTag, "SDL_UpdateWindowSurfaceRects failed: {}", SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTexture(const unsigned char* rgba, int width, int height,

@@ -3,8 +3,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <span>
 #include <vector>
 
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TriangleSpans.h"
 
@@ -50,14 +54,45 @@ public:
     // SDL refuses.
     bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const;
 
+    // Limits the drawing on the screen (not into textures) to `regions`: disjoint rectangles of
+    // game-area pixels, each draw made once per region it meets, under the clip the caller sets.
+    // Empty: the whole screen again.
+    void SetRegions(std::span<const PixelRect> regions);
+    // Shows only `regions` of the window's surface (the software renderer draws into it, so the
+    // rest keeps the last frame's pixels); false when the window cannot, and the caller then
+    // presents in full.
+    bool PresentRegions(std::span<const PixelRect> regions);
+    // True (once) when the regions drawn since the last call cut a large scaled copy, which SDL
+    // then samples unlike a whole copy: the frame must be drawn whole instead.
+    bool TakeInexactRegions();
+    // Scaled copies up to this size go through a kept copy of their size (see Prescaled).
+    static constexpr long kMaxPrescaledPixels = 512 * 512;
+    bool software() const { return software_; }
+
     SDL_Renderer* native() const { return renderer_; }
     // Triangles submitted since the last Present (for benchmarks and diagnostics).
     int drawCallsThisFrame() const { return drawCalls_; }
 
 private:
+    struct NativeRect {  // laid out as SDL_Rect
+        int x, y, w, h;
+    };
+    // After each shown frame: the clock of the kept scaled copies, and those unused go.
+    void EndFrame();
+    // Draws the triangles once in each region they meet.
+    void DrawInRegions(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    // Draws the triangles under the clip SDL holds now.
+    void DrawTrianglesNow(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
     // Draws an upright single-colour textured quad as a copy; false when the triangles are not one.
-    bool DrawAlignedQuad(SDL_Texture* texture, std::span<const Vertex> vertices,
+    bool DrawAlignedQuad(const Texture& texture, std::span<const Vertex> vertices,
                          std::span<const int> indices);
+    // Software renderer: draws the textured triangles quad by quad as copies when every quad is
+    // an upright one (particles); false, drawing nothing, when one is not.
+    bool DrawAlignedQuads(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    // Software renderer: `src` of `texture` scaled (and flipped, and tinted) to `w` x `h`, kept while it is used, so
+    // that the copy to the screen is unscaled. SDL's scaled copies sample differently once a clip
+    // cuts them; unscaled ones clip exactly, so a frame drawn in regions equals one drawn whole.
+    SDL_Texture* Prescaled(const Texture& texture, const NativeRect& src, int w, int h, int flip, uint32_t tint);
     // Fills an upright plain quad of one colour as a rectangle; false when the triangles are not one.
     bool FillAlignedQuad(std::span<const Vertex> vertices, std::span<const int> indices);
     // Software renderer: fills opaque single-colour triangles as row spans; false when they are not.
@@ -75,9 +110,6 @@ private:
     float minAspect_ = 0, maxAspect_ = 0;
     std::shared_ptr<int> lifetime_;  // textures made here watch this token
     std::vector<NativeVertex> vertexScratch_;
-    struct NativeRect {  // laid out as SDL_Rect
-        int x, y, w, h;
-    };
     // The rectangles that fill one set of opaque triangles, by runs of one colour.
     struct SpanFill {
         struct Run {
@@ -93,6 +125,31 @@ private:
     };
     SpanFill& SpanFillFor(std::span<const Vertex> vertices, std::span<const int> indices, int width, int height);
 
+    struct PrescaledKey {
+        uint64_t serial;
+        int x, y, w, h;  // the texture's part
+        int width, height, flip;
+        uint32_t tint;  // 0xRRGGBB multiplied into the copy
+        bool operator==(const PrescaledKey&) const = default;
+    };
+    struct PrescaledKeyHash {
+        size_t operator()(const PrescaledKey& k) const {
+            size_t h = std::hash<uint64_t>()(k.serial);
+            for (int part : {k.x, k.y, k.w, k.h, k.width, k.height, k.flip, static_cast<int>(k.tint)})
+                h = h * 1000003u ^ std::hash<int>()(part);
+            return h;
+        }
+    };
+    struct PrescaledCopy {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUse = 0;
+    };
+    std::unordered_map<PrescaledKey, PrescaledCopy, PrescaledKeyHash> prescaled_;
+    uint64_t frameClock_ = 0;
+    bool inexactRegions_ = false;
+    std::vector<PixelRect> regions_;
+    std::optional<NativeRect> userClip_;  // the clip the caller set, in game-area pixels
+    std::vector<NativeRect> presentScratch_;
     std::vector<PixelSpan> spanScratch_;
     std::vector<NativeRect> rectScratch_;
     std::vector<SpanFill> spanFills_;

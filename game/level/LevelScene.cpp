@@ -116,6 +116,7 @@ void BuildPicture(Node& root, bool color) {
     auto* particles = sparks->AddComponent<ParticleSystem>();
     particles->playOnAwake = false;
     particles->useUnscaledTime = true;
+    particles->ambient = true;
     particles->emissionRate = 16;
     particles->lifetime = 1.1f;
     particles->startSpeed = 1.6f;

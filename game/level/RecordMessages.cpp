@@ -3,6 +3,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/render/AmbientClock.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -73,6 +74,16 @@ void RecordMessage::OnDestroy() { animation_.Kill(); }
 
 // ---- TouchMessage
 
+namespace {
+// The breathing fades write the prompt's alpha on the ambient clock's steps only: a slow fade
+// looks the same at that rate, and the frames between show nothing new.
+auto AmbientAlphaSetter(Handle<CanvasGroup> h) {
+    return [h](float a) {
+        if (h && AmbientClock::Stepped()) h->alpha = a;
+    };
+}
+}  // namespace
+
 void TouchMessage::Start() {
     if (CanvasGroup* c = content.Get()) c->alpha = 0;
 }
@@ -82,7 +93,7 @@ void TouchMessage::Show() {
     if (!c) return;
     Handle<CanvasGroup> h = c;
     fade_.Kill();
-    fade_ = Tweens::Fade(c, [h] { return h ? h->alpha : 0.0f; }, [h](float a) { if (h) h->alpha = a; }, 1.0f, 2.0f,
+    fade_ = Tweens::Fade(c, [h] { return h ? h->alpha : 0.0f; }, AmbientAlphaSetter(h), 1.0f, 2.0f,
                          Ease::OutCubic)
                 .SetDelay(3.0f)
                 .RealTime()
@@ -93,7 +104,7 @@ void TouchMessage::FadeDown() {
     CanvasGroup* c = content.Get();
     if (!c) return;
     Handle<CanvasGroup> h = c;
-    fade_ = Tweens::Fade(c, [h] { return h ? h->alpha : 0.0f; }, [h](float a) { if (h) h->alpha = a; }, 0.25f, 1.0f,
+    fade_ = Tweens::Fade(c, [h] { return h ? h->alpha : 0.0f; }, AmbientAlphaSetter(h), 0.25f, 1.0f,
                          Ease::InQuad)
                 .RealTime()
                 .OnComplete([this] { ShowAgain(); });
@@ -103,7 +114,7 @@ void TouchMessage::ShowAgain() {
     CanvasGroup* c = content.Get();
     if (!c) return;
     Handle<CanvasGroup> h = c;
-    fade_ = Tweens::Fade(c, [h] { return h ? h->alpha : 0.0f; }, [h](float a) { if (h) h->alpha = a; }, 1.0f, 1.0f,
+    fade_ = Tweens::Fade(c, [h] { return h ? h->alpha : 0.0f; }, AmbientAlphaSetter(h), 1.0f, 1.0f,
                          Ease::OutQuad)
                 .RealTime()
                 .OnComplete([this] { FadeDown(); });

@@ -61,11 +61,18 @@ void SceneFrame(benchmark::State& state, const char* script, bool windowed = fal
     app.SetDrawEveryFrame(true);  // from here on every frame is drawn, as in a window
     for (int i = 0; i < 10; ++i) app.RunFrame();  // caches warm up, still pictures get their exact rasters
     long idle = 0;
+    double drawnShare = 0;
+    const double screen = static_cast<double>(state.range(0)) * static_cast<double>(state.range(1));
     for (auto _ : state) {
         MeasuredFrame(app);
         idle += app.lastFrameIdle() ? 1 : 0;
+        for (const qv::PixelRect& r : app.lastFrameRegions()) drawnShare += static_cast<double>(r.area()) / screen;
     }
-    if (windowed) state.counters["idle"] = benchmark::Counter(static_cast<double>(idle), benchmark::Counter::kAvgIterations);
+    if (windowed) {
+        state.counters["idle"] = benchmark::Counter(static_cast<double>(idle), benchmark::Counter::kAvgIterations);
+        // The share of the screen drawn again by frames drawn in parts.
+        state.counters["drawn"] = benchmark::Counter(drawnShare, benchmark::Counter::kAvgIterations);
+    }
     app.Shutdown();
 }
 
@@ -75,6 +82,7 @@ void BM_PauseWindowFrame(benchmark::State& state) { SceneFrame(state, kPauseWind
 void BM_LobbyFrame(benchmark::State& state) { SceneFrame(state, kLobby); }
 void BM_IdleLobbyFrame(benchmark::State& state) { SceneFrame(state, kLobby, true); }
 void BM_IdlePauseWindowFrame(benchmark::State& state) { SceneFrame(state, kPauseWindow, true); }
+void BM_WindowSolvedLevelFrame(benchmark::State& state) { SceneFrame(state, kSolvedLevel, true); }
 
 BENCHMARK(BM_LevelFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolvedLevelFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
@@ -83,5 +91,8 @@ BENCHMARK(BM_LobbyFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 // A still screen in a window: the whole frame (updates and the idle check) without drawing.
 BENCHMARK(BM_IdleLobbyFrame)->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdlePauseWindowFrame)->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+// The solved level in a window: its particles and prompt change a little of the screen each frame,
+// which is drawn and shown alone.
+BENCHMARK(BM_WindowSolvedLevelFrame)->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

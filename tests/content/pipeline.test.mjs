@@ -24,20 +24,21 @@ const { renderAppIcons, APP_ICON_SIZES } = await import(path.join(content, 'tool
 const LANGS = ['en', 'ru', 'de', 'fr', 'es', 'pt', 'hi'];
 const readJson = (rel) => JSON.parse(fs.readFileSync(path.join(assets, rel), 'utf8'));
 
-// Temporary folders of these tests, removed when they are done so that runs leave nothing behind.
-const tempDirs = [];
-after(() => {
-  for (const dir of tempDirs) fs.rmSync(dir, { recursive: true, force: true });
-});
-function tempDir(prefix) {
+// Every scratch folder of these tests goes when the file's tests end: a build output holds about
+// 16 MB, and a run makes dozens of them.
+const scratchDirs = [];
+function scratchDir(prefix) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
-  tempDirs.push(dir);
+  scratchDirs.push(dir);
   return dir;
 }
+after(() => {
+  for (const dir of scratchDirs) fs.rmSync(dir, { recursive: true, force: true });
+});
 
 // An output folder that already holds the committed sounds, which the build checks but never makes.
 function outWithSounds() {
-  const out = tempDir('qv-assets-');
+  const out = scratchDir('qv-assets-');
   for (const dir of ['Sound', 'Music']) fs.cpSync(path.join(assets, dir), path.join(out, dir), { recursive: true });
   return out;
 }
@@ -199,7 +200,7 @@ describe('faults in the sources', () => {
   ];
   for (const [name, apply, file, key, message] of cases) {
     test(name, () => {
-      const dir = tempDir('qv-content-');
+      const dir = scratchDir('qv-content-');
       fs.cpSync(content, dir, { recursive: true, filter: (p) => !p.includes('node_modules') });
       apply(dir);
       const out = outWithSounds();
@@ -224,7 +225,7 @@ describe('icon extraction', () => {
   });
   test('aliases are followed through chains; a flipped alias is a picture of its own', () => {
     // The pinned sets hold no transformed aliases today, so a small set stands in for one that does.
-    const fake = tempDir('qv-icons-');
+    const fake = scratchDir('qv-icons-');
     fs.mkdirSync(path.join(fake, '@iconify-json/mdi'), { recursive: true });
     fs.writeFileSync(path.join(fake, '@iconify-json/mdi/icons.json'), JSON.stringify({
       prefix: 'mdi', width: 24, height: 24,

@@ -1,8 +1,11 @@
 // Particle emission, lifetime and capacity, and the clock a system advances on.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/AmbientClock.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace qv {
@@ -91,6 +94,37 @@ TEST_F(ParticleTest, GameTimeSystemsFreezeAtTimeScaleZeroAndRealTimeOnesDoNot) {
     Time::SetTimeScale(1);
     for (int i = 0; i < 30; ++i) world_.Frame(1.0f / 60);
     EXPECT_GE(onGame->particleCount(), 14);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(ParticleTest, AnAmbientSystemMovesOnTheAmbientStepsAndCatchesUpTheTimeBetween) {
+    auto* p = AddSystem();
+    p->ambient = true;
+    p->useUnscaledTime = true;
+    p->emissionRate = 0;
+    p->burstCount = 1;
+    p->coneAngle = 0;  // straight up
+    p->startSpeed = 3;
+    p->lifetime = 10;
+    p->Play();
+    ASSERT_EQ(p->particleCount(), 1);
+    int steps = 0;
+    float last = p->particlePosition(0).y;
+    for (int frame = 1; frame <= 12; ++frame) {
+        world_.Frame(1.0f / 60);
+        const float y = p->particlePosition(0).y;
+        if (y != last) ++steps;
+        last = y;
+        // Wherever it stands, it stands where the real time of its last step puts it.
+        EXPECT_NEAR(std::fmod(y / 3 * AmbientClock::kRate, 1.0), 0.0, 1e-3) << "frame " << frame;
+    }
+    EXPECT_EQ(steps, 6);  // 60 frames a second on a clock of 30 steps
+    EXPECT_NEAR(last, 3 * 12 / 60.0f, 1e-4);
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+// The solved level in a window on the software renderer: its particles, the pulsing prompt and the
+// hand change only parts of the screen, which are drawn alone over the kept frame; each such
+// frame must equal the same state drawn whole.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "engine/app/Application.h"
+#include "engine/automation/ScriptRunner.h"
+#include "game/app/GameSetup.h"
+#include "tests/support/PartialFrameCheck.h"
+#include "tests/support/ScopedGame.h"
+#include "tests/support/TestServers.h"
+#include "tests/support/TestTempDir.h"
+
+namespace qv {
+namespace {
+
+TEST(SolvedLevelPartialFrameTest, ParticlesPromptAndHandDrawnInPartsEqualWholeFrames) {
+    const std::filesystem::path assets = std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets";
+    if (!std::filesystem::exists(assets / "Levels")) GTEST_SKIP() << "no packed content";
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    test::ScopedGame game;  // a fresh run of the managers that outlives the application
+    test::TempDir temp;
+    AppOptions options;
+    options.width = 540;
+    options.height = 960;
+    options.silent = true;
+    options.renderer = RendererChoice::Software;
+    options.dataDir = temp.path();
+    options.assetsDir = assets;
+    options.seed = 1;
+    Application app(options);
+    ASSERT_TRUE(app.Init());
+    GameSetupOptions setup;
+    setup.server = "http://127.0.0.1:" + std::to_string(test::UnusedPort());  // no catalogue, no windows over the level
+    ASSERT_TRUE(StartGame(app, setup));
+    std::ostringstream errors;
+    ScriptRunner runner(app.world(), app, errors);
+    // Solved, then past the moment the prompt fades in and the hand shows.
+    ASSERT_EQ(runner.Run("frames 150\npick 0\npick 1\npick 2\npick 3\npick 4\nwait 5.5\n"), 0) << errors.str();
+    const test::PartialFrameStats stats = test::ExpectPartialFramesMatchWhole(app, 30);
+    // The sparks and the prompt step on the ambient clock, half the frame rate: every other frame
+    // is unchanged, the rest are drawn in parts.
+    EXPECT_GE(stats.partialFrames, 12);
+    EXPECT_LT(stats.largestShare, 0.4);
+    std::cout << "largest share drawn: " << stats.largestShare << "\n";
+    app.Shutdown();
+}
+
+}  // namespace
+}  // namespace qv
