@@ -9,6 +9,7 @@
 #include "game/app/ContactSheet.h"
 #include "game/app/ContentCheck.h"
 #include "game/core/DeploymentSettings.h"
+#include "game/core/GameState.h"
 #include "engine/storage/DataPaths.h"
 #include "game/app/GameSetup.h"
 #include "platform/PlatformOptions.h"
@@ -25,6 +26,8 @@ std::string VersionText() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The managers' state for the whole run: made first, it goes after the application and its world.
+    qv::GameState gameState;
     qv::AppOptions options;
     qv::GameSetupOptions game;
     std::string size;

@@ -26,43 +26,39 @@ namespace {
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
-// The ad objects and the subscriptions of the run.
-std::unique_ptr<platform::IBannerView> banner_;
-std::unique_ptr<platform::IInterstitialAd> interstitial_;
-platform::IRewardedVideoAd* rewarded_ = nullptr;
-bool rewardedOnScreen_ = false;
-// The player stopped waiting for the loading video: its answer is dropped unless asked for again.
-bool rewardedAbandoned_ = false;
-// Ads destroyed inside their own notification; released on the next frame.
-std::vector<std::shared_ptr<void>> retired_;
-std::vector<ScopedConnection> bannerConnections_;
-std::vector<ScopedConnection> interstitialConnections_;
-std::vector<ScopedConnection> rewardedConnections_;
-ScopedConnection sceneLoad_;
-ScopedConnection consentTrigger_;
-ScopedConnection purchase_;
-ConsentPrompt* consentPrompt_ = nullptr;
 double Now() { return Time::unscaledTime(); }
+
+// The screen that asks for consent, registered by the consent window for the whole run: it is no
+// part of the manager's own state, so a restart of the manager keeps it.
+struct ConsentLink {
+    ConsentPrompt* prompt = nullptr;
+};
+ConsentPrompt*& consentPrompt() { return GameState::Current().Get<ConsentLink>().prompt; }
 
 }  // namespace
 
-bool AdsManager::hasInterstitial() { return interstitial_ != nullptr; }
-bool AdsManager::isRewardedInProgress() { return rewarded_ != nullptr; }
-Window* AdsManager::gdprWindow() { return consentPrompt_ ? consentPrompt_->window() : nullptr; }
+AdsManager::State::State() = default;
+AdsManager::State::~State() = default;
+
+bool AdsManager::hasInterstitial() { return state().interstitial != nullptr; }
+bool AdsManager::isRewardedInProgress() { return state().rewarded != nullptr; }
+Window* AdsManager::gdprWindow() { return consentPrompt() ? consentPrompt()->window() : nullptr; }
 
 platform::IAdNetwork* AdsManager::network() {
-    return networkOverride ? networkOverride : PlatformServices::adNetwork();
+    return state().networkOverride ? state().networkOverride : PlatformServices::adNetwork();
 }
 
-HttpClient& AdsManager::http() { return httpOverride ? *httpOverride : HttpClient::Instance(); }
+HttpClient& AdsManager::http() {
+    return state().httpOverride ? *state().httpOverride : HttpClient::Instance();
+}
 
 void AdsManager::DebugLog(std::string_view line) {
-    if (debugSink) debugSink(line);
+    if (state().debugSink) state().debugSink(line);
 }
 
 platform::AdRequest AdsManager::BuildRequest() {
     platform::AdRequestBuilder builder;
-    if (!accessGdpr_) builder.AddExtra("npa", "1");
+    if (!state().accessGdpr) builder.AddExtra("npa", "1");
     return builder.Build();
 }
 
@@ -77,10 +73,10 @@ int AdsManager::BannerHeightFor(float pixelHeight, Vec2 screen) {
 
 int AdsManager::bannerHeight() {
     float pixels = 0;
-    if (banner_)
-        pixels = banner_->GetHeightInPixels();
-    else if (bannerPixelHeight_)
-        pixels = *bannerPixelHeight_;
+    if (state().banner)
+        pixels = state().banner->GetHeightInPixels();
+    else if (state().bannerPixelHeight)
+        pixels = *state().bannerPixelHeight;
     else
         return 0;
     const int height = BannerHeightFor(pixels, UiSystem::ScreenSize());
@@ -89,227 +85,233 @@ int AdsManager::bannerHeight() {
 }
 
 void AdsManager::InitBanner() {
-    if (hasPurchases_) return;
+    if (state().hasPurchases) return;
     platform::IAdNetwork* ads = network();
     if (!ads) {
         Log::Error("ads", "no ad network: the banner is not created");
         return;
     }
-    banner_ = ads->CreateBannerView(DeploymentSettings::Current().adBannerUnitId, platform::AdSize::Smart,
-                                    platform::AdPosition::Bottom);
-    if (!banner_) return;
-    bannerConnections_.clear();
-    bannerConnections_.emplace_back(banner_->OnAdLoaded.Connect([] { OnBannerLoaded(); }));
-    bannerConnections_.emplace_back(banner_->OnAdFailedToLoad.Connect(
+    state().banner = ads->CreateBannerView(DeploymentSettings::Current().adBannerUnitId,
+                                           platform::AdSize::Smart, platform::AdPosition::Bottom);
+    if (!state().banner) return;
+    state().bannerConnections.clear();
+    state().bannerConnections.emplace_back(state().banner->OnAdLoaded.Connect([] { OnBannerLoaded(); }));
+    state().bannerConnections.emplace_back(state().banner->OnAdFailedToLoad.Connect(
         [](const platform::AdError& error) { DebugLog("OnBannerFailedToLoad: " + error.message); }));
-    bannerConnections_.emplace_back(banner_->OnAdOpening.Connect([] {}));
-    bannerConnections_.emplace_back(banner_->OnAdClosed.Connect([] {}));
-    bannerConnections_.emplace_back(banner_->OnAdLeavingApplication.Connect([] {}));
-    banner_->LoadAd(BuildRequest());
+    state().bannerConnections.emplace_back(state().banner->OnAdOpening.Connect([] {}));
+    state().bannerConnections.emplace_back(state().banner->OnAdClosed.Connect([] {}));
+    state().bannerConnections.emplace_back(state().banner->OnAdLeavingApplication.Connect([] {}));
+    state().banner->LoadAd(BuildRequest());
 }
 
 void AdsManager::DestroyBanner() {
-    if (!banner_) return;
-    bannerConnections_.clear();
-    banner_->Destroy();
-    retired_.push_back(std::shared_ptr<platform::IBannerView>(std::move(banner_)));
+    if (!state().banner) return;
+    state().bannerConnections.clear();
+    state().banner->Destroy();
+    state().retired.push_back(std::shared_ptr<platform::IBannerView>(std::move(state().banner)));
 }
 
 void AdsManager::ShowBanner() {
-    if (!_isBannerLoaded || hasPurchases_ || _isBannerShown) return;
-    _isBannerShown = true;
-    if (banner_) banner_->Show();
-    OnBannerShow.Raise();
+    if (!state()._isBannerLoaded || state().hasPurchases || state()._isBannerShown) return;
+    state()._isBannerShown = true;
+    if (state().banner) state().banner->Show();
+    state().OnBannerShow.Raise();
 }
 
 void AdsManager::HideBanner() {
-    if (!_isBannerLoaded || !_isBannerShown) return;
-    _isBannerShown = false;
-    if (banner_) banner_->Hide();
-    OnBannerHide.Raise();
+    if (!state()._isBannerLoaded || !state()._isBannerShown) return;
+    state()._isBannerShown = false;
+    if (state().banner) state().banner->Hide();
+    state().OnBannerHide.Raise();
 }
 
-void AdsManager::OnBannerCreated(float pixelHeight) { bannerPixelHeight_ = pixelHeight; }
+void AdsManager::OnBannerCreated(float pixelHeight) { state().bannerPixelHeight = pixelHeight; }
 
 void AdsManager::OnBannerLoaded() {
-    _isBannerLoaded = true;
-    _isBannerShown = true;
-    OnBannerShow.Raise();
+    state()._isBannerLoaded = true;
+    state()._isBannerShown = true;
+    state().OnBannerShow.Raise();
 }
 
-void AdsManager::OnBannerDestroyed() { bannerPixelHeight_.reset(); }
+void AdsManager::OnBannerDestroyed() { state().bannerPixelHeight.reset(); }
 
 // ---- the run
 
 void AdsManager::Start() {
-    if (instance && instance != this) {
+    if (state().instance && state().instance != this) {
         Log::Error("ads", "a second ads manager is ignored");
         return;
     }
-    instance = this;
-    if (started_) return;
-    started_ = true;
-    hasPurchases_ = Preferences::Instance().GetInt(prefsKey, 0) == 1;
-    if (!hasPurchases_)
-        purchase_ = PurchaseManager::OnPurchase.Connect([](const platform::Product& p) { OnPurchase(p); });
+    state().instance = this;
+    if (state().started) return;
+    state().started = true;
+    state().hasPurchases = Preferences::Instance().GetInt(prefsKey, 0) == 1;
+    if (!state().hasPurchases)
+        state().purchase =
+            PurchaseManager::OnPurchase().Connect([](const platform::Product& p) { OnPurchase(p); });
     StartRoutine(CountryRoutine());
     StartRoutine(RemoteConfigRoutine());
 }
 
 void AdsManager::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
-    consentTrigger_.Disconnect();
-    sceneLoad_.Disconnect();
-    purchase_.Disconnect();
+    if (state().instance != this) return;
+    state().instance = nullptr;
+    state().consentTrigger.Disconnect();
+    state().sceneLoad.Disconnect();
+    state().purchase.Disconnect();
     // The manager goes with the run: release the ads while their network still exists.
     DestroyBanner();
     DestroyInterstitial();
     EndRewarded();
-    retired_.clear();
+    state().retired.clear();
 }
 
 void AdsManager::Init() {
-    if (inited_) return;
-    inited_ = true;
-    DebugLog(std::string("Init: current coutry = ") + countryCode_ + ", is EU = " + TrueFalse(euCountry_) +
-             ", personilize = " + TrueFalse(accessGdpr_));
-    lastInterstitialTime_ = Now();
-    sceneLoad_ = ScenesManager::OnLoadComplete.Connect([] { OnSceneLoad(); });
+    if (state().inited) return;
+    state().inited = true;
+    DebugLog(std::string("Init: current coutry = ") + state().countryCode + ", is EU = " +
+             TrueFalse(state().euCountry) + ", personilize = " + TrueFalse(state().accessGdpr));
+    state().lastInterstitialTime = Now();
+    state().sceneLoad = ScenesManager::OnLoadComplete().Connect([] { OnSceneLoad(); });
     if (platform::IAdNetwork* ads = network()) ads->Initialize(DeploymentSettings::Current().adAppId);
     InitBanner();
 }
 
 void AdsManager::Update() {
-    retired_.clear();
-    if (hasPurchases_ || interstitial_) return;
-    if (inited_ && Now() - lastInterstitialTime_ >= interstitialInterval_) LoadInterstitial();
+    state().retired.clear();
+    if (state().hasPurchases || state().interstitial) return;
+    if (state().inited && Now() - state().lastInterstitialTime >= state().interstitialInterval)
+        LoadInterstitial();
 }
 
 void AdsManager::LoadInterstitial() {
-    if (hasPurchases_ || interstitial_) return;
+    if (state().hasPurchases || state().interstitial) return;
     platform::IAdNetwork* ads = network();
     if (!ads) return;
-    interstitial_ = ads->CreateInterstitial(DeploymentSettings::Current().adInterstitialUnitId);
-    if (!interstitial_) return;
-    interstitialConnections_.clear();
-    interstitialConnections_.emplace_back(interstitial_->OnAdLoaded.Connect([] { OnInterstitialShow.Raise(); }));
-    interstitialConnections_.emplace_back(
-        interstitial_->OnAdFailedToLoad.Connect([](const platform::AdError& error) {
+    state().interstitial = ads->CreateInterstitial(DeploymentSettings::Current().adInterstitialUnitId);
+    if (!state().interstitial) return;
+    state().interstitialConnections.clear();
+    state().interstitialConnections.emplace_back(
+        state().interstitial->OnAdLoaded.Connect([] { state().OnInterstitialShow.Raise(); }));
+    state().interstitialConnections.emplace_back(
+        state().interstitial->OnAdFailedToLoad.Connect([](const platform::AdError& error) {
             DebugLog("OnInterstitialFailedToLoad: " + error.message);
             DestroyInterstitial();
-            OnInterstitialHide.Raise();
+            state().OnInterstitialHide.Raise();
         }));
-    interstitialConnections_.emplace_back(interstitial_->OnAdOpening.Connect([] {}));
-    interstitialConnections_.emplace_back(interstitial_->OnAdClosed.Connect([] {
+    state().interstitialConnections.emplace_back(state().interstitial->OnAdOpening.Connect([] {}));
+    state().interstitialConnections.emplace_back(state().interstitial->OnAdClosed.Connect([] {
         DestroyInterstitial();
-        OnInterstitialHide.Raise();
+        state().OnInterstitialHide.Raise();
     }));
-    interstitialConnections_.emplace_back(interstitial_->OnAdLeavingApplication.Connect([] {}));
-    interstitial_->LoadAd(BuildRequest());
+    state().interstitialConnections.emplace_back(state().interstitial->OnAdLeavingApplication.Connect([] {}));
+    state().interstitial->LoadAd(BuildRequest());
 }
 
 void AdsManager::DestroyInterstitial() {
-    interstitialShown_ = false;
-    if (!interstitial_) return;
-    interstitialConnections_.clear();
-    interstitial_->Destroy();
-    retired_.push_back(std::shared_ptr<platform::IInterstitialAd>(std::move(interstitial_)));
+    state().interstitialShown = false;
+    if (!state().interstitial) return;
+    state().interstitialConnections.clear();
+    state().interstitial->Destroy();
+    state().retired.push_back(std::shared_ptr<platform::IInterstitialAd>(std::move(state().interstitial)));
 }
 
 void AdsManager::OnSceneLoad() {
-    if (!_isBannerShown) ShowBanner();
-    if (!hasPurchases_ && interstitial_ && interstitial_->IsLoaded()) ShowInterstitial();
+    if (!state()._isBannerShown) ShowBanner();
+    if (!state().hasPurchases && state().interstitial && state().interstitial->IsLoaded()) ShowInterstitial();
 }
 
 void AdsManager::ShowInterstitial() {
-    if (hasPurchases_ || !interstitial_) return;
-    interstitialInterval_ = interstitialRegularInterval_;
-    lastInterstitialTime_ = Now();
-    interstitial_->Show();
-    interstitialShown_ = interstitial_ != nullptr;
+    if (state().hasPurchases || !state().interstitial) return;
+    state().interstitialInterval = state().interstitialRegularInterval;
+    state().lastInterstitialTime = Now();
+    state().interstitial->Show();
+    state().interstitialShown = state().interstitial != nullptr;
 }
 
 void AdsManager::SetInterstitialStartInterval() {
-    interstitialInterval_ = interstitialStartInterval_;
-    if (!configLoaded_) needToSetInterstitialStartInterval_ = true;
+    state().interstitialInterval = state().interstitialStartInterval;
+    if (!state().configLoaded) state().needToSetInterstitialStartInterval = true;
 }
 
 void AdsManager::ShowRewarded() {
-    if (rewarded_) {
-        rewardedAbandoned_ = false;  // asked again while the dropped one still loads: it answers this request
+    if (state().rewarded) {
+        state().rewardedAbandoned =
+            false;  // asked again while the dropped one still loads: it answers this request
         return;
     }
     platform::IAdNetwork* ads = network();
     if (!ads) {
         Log::Error("ads", "no ad network: the rewarded video fails");
-        OnRewardedFailed.Raise();
+        state().OnRewardedFailed.Raise();
         return;
     }
-    rewarded_ = &ads->RewardedVideo();
-    platform::IRewardedVideoAd& video = *rewarded_;
-    rewardedConnections_.clear();
-    rewardedConnections_.emplace_back(video.OnAdLoaded.Connect([] {
-        if (!rewarded_) return;
-        if (rewardedAbandoned_) {
+    state().rewarded = &ads->RewardedVideo();
+    platform::IRewardedVideoAd& video = *state().rewarded;
+    state().rewardedConnections.clear();
+    state().rewardedConnections.emplace_back(video.OnAdLoaded.Connect([] {
+        if (!state().rewarded) return;
+        if (state().rewardedAbandoned) {
             EndRewarded();
             return;
         }
-        rewardedOnScreen_ = true;
-        rewarded_->Show();
-        OnRewardedShow.Raise();
+        state().rewardedOnScreen = true;
+        state().rewarded->Show();
+        state().OnRewardedShow.Raise();
     }));
-    rewardedConnections_.emplace_back(video.OnAdFailedToLoad.Connect([](const platform::AdError& error) {
-        DebugLog("OnRewardedFailedToLoad: " + error.message);
-        const bool abandoned = rewardedAbandoned_;
+    state().rewardedConnections.emplace_back(
+        video.OnAdFailedToLoad.Connect([](const platform::AdError& error) {
+            DebugLog("OnRewardedFailedToLoad: " + error.message);
+            const bool abandoned = state().rewardedAbandoned;
+            EndRewarded();
+            if (!abandoned) state().OnRewardedFailed.Raise();
+        }));
+    state().rewardedConnections.emplace_back(video.OnAdOpening.Connect([] {}));
+    state().rewardedConnections.emplace_back(video.OnAdStarted.Connect([] {}));
+    state().rewardedConnections.emplace_back(video.OnAdRewarded.Connect([](const platform::AdReward&) {
+        state().lastInterstitialTime = Now();
+        state().OnRewardedFinished.Raise();
+    }));
+    state().rewardedConnections.emplace_back(video.OnAdClosed.Connect([] {
         EndRewarded();
-        if (!abandoned) OnRewardedFailed.Raise();
+        state().OnRewardedHide.Raise();
     }));
-    rewardedConnections_.emplace_back(video.OnAdOpening.Connect([] {}));
-    rewardedConnections_.emplace_back(video.OnAdStarted.Connect([] {}));
-    rewardedConnections_.emplace_back(video.OnAdRewarded.Connect([](const platform::AdReward&) {
-        lastInterstitialTime_ = Now();
-        OnRewardedFinished.Raise();
-    }));
-    rewardedConnections_.emplace_back(video.OnAdClosed.Connect([] {
-        EndRewarded();
-        OnRewardedHide.Raise();
-    }));
-    rewardedConnections_.emplace_back(video.OnAdLeavingApplication.Connect([] {}));
+    state().rewardedConnections.emplace_back(video.OnAdLeavingApplication.Connect([] {}));
     video.LoadAd(BuildRequest(), DeploymentSettings::Current().adRewardedUnitId);
 }
 
 void AdsManager::EndRewarded() {
-    rewardedConnections_.clear();
-    rewarded_ = nullptr;
-    rewardedOnScreen_ = false;
-    rewardedAbandoned_ = false;
+    state().rewardedConnections.clear();
+    state().rewarded = nullptr;
+    state().rewardedOnScreen = false;
+    state().rewardedAbandoned = false;
 }
 
 void AdsManager::CancelRewarded() {
-    if (!rewarded_ || rewardedOnScreen_) return;
+    if (!state().rewarded || state().rewardedOnScreen) return;
     DebugLog("rewarded video abandoned while loading");
-    rewardedAbandoned_ = true;
+    state().rewardedAbandoned = true;
 }
 
 void AdsManager::OnPurchase(const platform::Product&) {
-    purchase_.Disconnect();
-    hasPurchases_ = true;
+    state().purchase.Disconnect();
+    state().hasPurchases = true;
     Preferences::Instance().SetInt(prefsKey, 1);
     HideBanner();
     DestroyBanner();
 }
 
 void AdsManager::Reset() {
-    hasPurchases_ = false;
+    state().hasPurchases = false;
     Preferences::Instance().DeleteKey(prefsKey);
-    lastInterstitialTime_ = Now();
+    state().lastInterstitialTime = Now();
     // A later purchase in this run turns the ads off again.
-    if (!purchase_.IsConnected())
-        purchase_ = PurchaseManager::OnPurchase.Connect([](const platform::Product& p) { OnPurchase(p); });
+    if (!state().purchase.IsConnected())
+        state().purchase =
+            PurchaseManager::OnPurchase().Connect([](const platform::Product& p) { OnPurchase(p); });
     DestroyBanner();
     // No banner before consent is settled and the network started.
-    if (inited_) InitBanner();
+    if (state().inited) InitBanner();
 }
 
 // ---- remote configuration and consent
@@ -317,9 +319,9 @@ void AdsManager::Reset() {
 void AdsManager::ApplyIntervals(std::string_view text) {
     const auto intervals = RemoteConfig::ParseIntervals(text);
     if (!intervals) return;
-    interstitialFirstInterval_ = intervals->first;
-    interstitialStartInterval_ = intervals->start;
-    interstitialRegularInterval_ = intervals->regular;
+    state().interstitialFirstInterval = intervals->first;
+    state().interstitialStartInterval = intervals->start;
+    state().interstitialRegularInterval = intervals->regular;
 }
 
 Routine AdsManager::RemoteConfigRoutine() {
@@ -340,11 +342,11 @@ Routine AdsManager::RemoteConfigRoutine() {
         if (RemoteConfig::ParseIntervals(text)) {
             Preferences::Instance().SetString(interstitialIntervalsKey, text);
             ApplyIntervals(text);
-            if (needToSetInterstitialStartInterval_) {
-                needToSetInterstitialStartInterval_ = false;
-                interstitialInterval_ = interstitialStartInterval_;
+            if (state().needToSetInterstitialStartInterval) {
+                state().needToSetInterstitialStartInterval = false;
+                state().interstitialInterval = state().interstitialStartInterval;
             } else {
-                interstitialInterval_ = interstitialFirstInterval_;
+                state().interstitialInterval = state().interstitialFirstInterval;
             }
         } else {
             Log::Warning("ads", "the remote configuration is not a JSON object; the intervals stay as they are");
@@ -353,7 +355,7 @@ Routine AdsManager::RemoteConfigRoutine() {
         Log::Info("ads", "remote configuration: {}", request->error());
     }
     request.reset();
-    configLoaded_ = true;
+    state().configLoaded = true;
 }
 
 Routine AdsManager::CountryRoutine() {
@@ -365,40 +367,40 @@ Routine AdsManager::CountryRoutine() {
     const std::string text = request->succeeded() ? request->text() : std::string();
     request.reset();
     if (text.empty()) {
-        euCountry_ = false;
-        accessGdpr_ = true;
+        state().euCountry = false;
+        state().accessGdpr = true;
         Init();
         co_return;
     }
     const std::optional<std::string> code = RemoteConfig::ParseCountryCode(text);
     if (!code) Log::Warning("ads", "the country answer is not a JSON object; treated as outside the EU");
-    countryCode_ = code.value_or("");
-    if (!RemoteConfig::IsEuCountry(countryCode_)) {
-        euCountry_ = false;
-        accessGdpr_ = true;
+    state().countryCode = code.value_or("");
+    if (!RemoteConfig::IsEuCountry(state().countryCode)) {
+        state().euCountry = false;
+        state().accessGdpr = true;
         Init();
         co_return;
     }
-    euCountry_ = true;
+    state().euCountry = true;
     Preferences& prefs = Preferences::Instance();
     if (prefs.HasKey(gdprKey)) {
-        accessGdpr_ = prefs.GetInt(gdprKey, 1) == 1;
+        state().accessGdpr = prefs.GetInt(gdprKey, 1) == 1;
         Init();
         co_return;
     }
-    consentTrigger_ = ScenesManager::OnLoadComplete.Connect([] {
-        consentTrigger_.Disconnect();
+    state().consentTrigger = ScenesManager::OnLoadComplete().Connect([] {
+        state().consentTrigger.Disconnect();
         ChangeGDPR(false);
     });
 }
 
-void AdsManager::SetConsentPrompt(ConsentPrompt* prompt) { consentPrompt_ = prompt; }
+void AdsManager::SetConsentPrompt(ConsentPrompt* prompt) { consentPrompt() = prompt; }
 
 void AdsManager::ChangeGDPR(bool fromSettings) {
     bool opened = false;
-    if (consentPrompt_) {
-        opened = consentPrompt_->Ask(fromSettings, [fromSettings](bool yes) {
-            accessGdpr_ = yes;
+    if (consentPrompt()) {
+        opened = consentPrompt()->Ask(fromSettings, [fromSettings](bool yes) {
+            state().accessGdpr = yes;
             Preferences::Instance().SetInt(gdprKey, yes ? 1 : 0);
             if (fromSettings) {
                 DestroyBanner();
@@ -406,57 +408,27 @@ void AdsManager::ChangeGDPR(bool fromSettings) {
             } else {
                 Init();
             }
-            DebugLog(std::string("personilize = ") + TrueFalse(accessGdpr_));
+            DebugLog(std::string("personilize = ") + TrueFalse(state().accessGdpr));
         });
     }
     if (!opened) Log::Error("ads", "the consent window could not be opened");
 }
 
-void AdsManager::ResetForTests() {
-    _isBannerLoaded = _isBannerShown = hasPurchases_ = interstitialShown_ = false;
-    started_ = inited_ = configLoaded_ = euCountry_ = accessGdpr_ = false;
-    countryCode_.clear();
-    interstitialFirstInterval_ = interstitialStartInterval_ = interstitialRegularInterval_ = kDefaultInterval;
-    interstitialInterval_ = kDefaultInterval;
-    lastInterstitialTime_ = 0;
-    needToSetInterstitialStartInterval_ = false;
-    bannerPixelHeight_.reset();
-    bannerConnections_.clear();
-    interstitialConnections_.clear();
-    rewardedConnections_.clear();
-    banner_.reset();
-    interstitial_.reset();
-    rewarded_ = nullptr;
-    rewardedOnScreen_ = false;
-    rewardedAbandoned_ = false;
-    retired_.clear();
-    sceneLoad_.Disconnect();
-    consentTrigger_.Disconnect();
-    purchase_.Disconnect();
-    instance = nullptr;
-    networkOverride = nullptr;
-    httpOverride = nullptr;
-    debugSink = nullptr;
-    for (Event<>* e : {&OnBannerShow, &OnBannerHide, &OnInterstitialShow, &OnInterstitialHide, &OnRewardedShow,
-                       &OnRewardedFailed, &OnRewardedFinished, &OnRewardedHide})
-        e->DisconnectAll();
-}
-
 void AdsManager::Dump(DumpFields& out) const {
-    out.Add("inited", inited_);
-    out.Add("hasPurchases", hasPurchases_);
-    out.Add("countryCode", countryCode_);
-    out.Add("euCountry", euCountry_);
-    out.Add("accessGdpr", accessGdpr_);
-    out.Add("configLoaded", configLoaded_);
-    out.Add("isBannerLoaded", _isBannerLoaded);
-    out.Add("isBannerShown", _isBannerShown);
-    out.Add("interstitialFirstInterval", interstitialFirstInterval_);
-    out.Add("interstitialStartInterval", interstitialStartInterval_);
-    out.Add("interstitialRegularInterval", interstitialRegularInterval_);
-    out.Add("interstitialInterval", interstitialInterval_);
-    out.Add("hasInterstitial", interstitial_ != nullptr);
-    out.Add("rewardedInProgress", rewarded_ != nullptr);
+    out.Add("inited", state().inited);
+    out.Add("hasPurchases", state().hasPurchases);
+    out.Add("countryCode", state().countryCode);
+    out.Add("euCountry", state().euCountry);
+    out.Add("accessGdpr", state().accessGdpr);
+    out.Add("configLoaded", state().configLoaded);
+    out.Add("isBannerLoaded", state()._isBannerLoaded);
+    out.Add("isBannerShown", state()._isBannerShown);
+    out.Add("interstitialFirstInterval", state().interstitialFirstInterval);
+    out.Add("interstitialStartInterval", state().interstitialStartInterval);
+    out.Add("interstitialRegularInterval", state().interstitialRegularInterval);
+    out.Add("interstitialInterval", state().interstitialInterval);
+    out.Add("hasInterstitial", state().interstitial != nullptr);
+    out.Add("rewardedInProgress", state().rewarded != nullptr);
 }
 
 }  // namespace qv

@@ -16,6 +16,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vec2.h"
+#include "game/core/GameState.h"
 
 namespace qv {
 
@@ -43,27 +44,29 @@ public:
     static constexpr int kDefaultInterval = 180;
 
     // ---- events
-    static inline Event<> OnBannerShow;
-    static inline Event<> OnBannerHide;
-    static inline Event<> OnInterstitialShow;  // an interstitial has loaded
-    static inline Event<> OnInterstitialHide;  // closed by the player, or its load failed
-    static inline Event<> OnRewardedShow;
-    static inline Event<> OnRewardedFailed;
-    static inline Event<> OnRewardedFinished;
-    static inline Event<> OnRewardedHide;
+    static Event<>& OnBannerShow() { return state().OnBannerShow; }
+    static Event<>& OnBannerHide() { return state().OnBannerHide; }
+    static Event<>& OnInterstitialShow() { return state().OnInterstitialShow; }  // an interstitial has loaded
+    static Event<>& OnInterstitialHide() {
+        return state().OnInterstitialHide;
+    }  // closed by the player, or its load failed
+    static Event<>& OnRewardedShow() { return state().OnRewardedShow; }
+    static Event<>& OnRewardedFailed() { return state().OnRewardedFailed; }
+    static Event<>& OnRewardedFinished() { return state().OnRewardedFinished; }
+    static Event<>& OnRewardedHide() { return state().OnRewardedHide; }
 
-    static inline AdsManager* instance = nullptr;
+    static AdsManager*& instance() { return state().instance; }
 
     // ---- where the manager's services come from; unset, the platform's ad network and the
     // game's HTTP client (tests set their own)
-    static inline platform::IAdNetwork* networkOverride = nullptr;
-    static inline HttpClient* httpOverride = nullptr;
+    static platform::IAdNetwork*& networkOverride() { return state().networkOverride; }
+    static HttpClient*& httpOverride() { return state().httpOverride; }
     // The diagnostic sink; unset, it writes nothing.
-    static inline std::function<void(std::string_view)> debugSink;
+    static std::function<void(std::string_view)>& debugSink() { return state().debugSink; }
 
     // ---- banner
-    static bool isBannerLoaded() { return _isBannerLoaded; }
-    static bool isBannerShown() { return _isBannerShown; }
+    static bool isBannerLoaded() { return state()._isBannerLoaded; }
+    static bool isBannerShown() { return state()._isBannerShown; }
     static bool canShowBanner() { return true; }
     // The banner's height in units of the 1080x1920 reference canvas; 0 without a banner view.
     static int bannerHeight();
@@ -92,21 +95,21 @@ public:
     static void DebugLog(std::string_view line);
 
     // ---- state, read-only
-    static bool hasPurchases() { return hasPurchases_; }
-    static bool inited() { return inited_; }
-    static bool started() { return started_; }
-    static bool configLoaded() { return configLoaded_; }
-    static bool euCountry() { return euCountry_; }
-    static bool accessGdpr() { return accessGdpr_; }
-    static const std::string& countryCode() { return countryCode_; }
-    static int interstitialFirstInterval() { return interstitialFirstInterval_; }
-    static int interstitialStartInterval() { return interstitialStartInterval_; }
-    static int interstitialRegularInterval() { return interstitialRegularInterval_; }
-    static int interstitialInterval() { return interstitialInterval_; }
-    static double lastInterstitialTime() { return lastInterstitialTime_; }
+    static bool hasPurchases() { return state().hasPurchases; }
+    static bool inited() { return state().inited; }
+    static bool started() { return state().started; }
+    static bool configLoaded() { return state().configLoaded; }
+    static bool euCountry() { return state().euCountry; }
+    static bool accessGdpr() { return state().accessGdpr; }
+    static const std::string& countryCode() { return state().countryCode; }
+    static int interstitialFirstInterval() { return state().interstitialFirstInterval; }
+    static int interstitialStartInterval() { return state().interstitialStartInterval; }
+    static int interstitialRegularInterval() { return state().interstitialRegularInterval; }
+    static int interstitialInterval() { return state().interstitialInterval; }
+    static double lastInterstitialTime() { return state().lastInterstitialTime; }
     static bool hasInterstitial();
     // An interstitial covers the game: from its showing until the player closes it.
-    static bool isInterstitialShown() { return interstitialShown_; }
+    static bool isInterstitialShown() { return state().interstitialShown; }
     static bool isRewardedInProgress();
     static Window* gdprWindow();
 
@@ -114,9 +117,6 @@ public:
     static void OnBannerCreated(float pixelHeight);
     static void OnBannerLoaded();
     static void OnBannerDestroyed();
-
-    // Program-start state (tests).
-    static void ResetForTests();
 
     void Dump(DumpFields& out) const override;
 
@@ -140,24 +140,61 @@ private:
     Routine RemoteConfigRoutine();
     Routine CountryRoutine();
 
-    static inline bool _isBannerLoaded = false;
-    static inline bool _isBannerShown = false;
-    static inline bool interstitialShown_ = false;
-    static inline bool hasPurchases_ = false;
-    static inline bool started_ = false;
-    static inline bool inited_ = false;
-    static inline bool configLoaded_ = false;
-    static inline bool euCountry_ = false;
-    static inline bool accessGdpr_ = false;
-    static inline std::string countryCode_;
-    static inline int interstitialFirstInterval_ = kDefaultInterval;
-    static inline int interstitialStartInterval_ = kDefaultInterval;
-    static inline int interstitialRegularInterval_ = kDefaultInterval;
-    static inline int interstitialInterval_ = kDefaultInterval;
-    static inline double lastInterstitialTime_ = 0;
-    static inline bool needToSetInterstitialStartInterval_ = false;
-    static inline std::optional<float> bannerPixelHeight_;  // a view reported without a network
+public:
+    // What the manager remembers for the run; the game state holds it (a test restarts it).
+    struct State {
+        State();
+        ~State();  // where the ad types are complete
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
+        // The ad objects of the run, then the subscriptions, which go first.
+        std::unique_ptr<platform::IBannerView> banner;
+        std::unique_ptr<platform::IInterstitialAd> interstitial;
+        platform::IRewardedVideoAd* rewarded = nullptr;
+        bool rewardedOnScreen = false;
+        // The player stopped waiting for the loading video: its answer is dropped unless asked for again.
+        bool rewardedAbandoned = false;
+        // Ads destroyed inside their own notification; released on the next frame.
+        std::vector<std::shared_ptr<void>> retired;
+        Event<> OnBannerShow;
+        Event<> OnBannerHide;
+        Event<> OnInterstitialShow;  // an interstitial has loaded
+        Event<> OnInterstitialHide;  // closed by the player, or its load failed
+        Event<> OnRewardedShow;
+        Event<> OnRewardedFailed;
+        Event<> OnRewardedFinished;
+        Event<> OnRewardedHide;
+        AdsManager* instance = nullptr;
+        platform::IAdNetwork* networkOverride = nullptr;
+        HttpClient* httpOverride = nullptr;
+        std::function<void(std::string_view)> debugSink;
+        bool _isBannerLoaded = false;
+        bool _isBannerShown = false;
+        bool interstitialShown = false;
+        bool hasPurchases = false;
+        bool started = false;
+        bool inited = false;
+        bool configLoaded = false;
+        bool euCountry = false;
+        bool accessGdpr = false;
+        std::string countryCode;
+        int interstitialFirstInterval = kDefaultInterval;
+        int interstitialStartInterval = kDefaultInterval;
+        int interstitialRegularInterval = kDefaultInterval;
+        int interstitialInterval = kDefaultInterval;
+        double lastInterstitialTime = 0;
+        bool needToSetInterstitialStartInterval = false;
+        std::optional<float> bannerPixelHeight;  // a view reported without a network
+        std::vector<ScopedConnection> bannerConnections;
+        std::vector<ScopedConnection> interstitialConnections;
+        std::vector<ScopedConnection> rewardedConnections;
+        ScopedConnection sceneLoad;
+        ScopedConnection consentTrigger;
+        ScopedConnection purchase;
+    };
 
+private:
+    static State& state() { return GameState::Current().Get<State>(); }
 };
 
 }  // namespace qv

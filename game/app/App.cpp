@@ -23,8 +23,8 @@ namespace {
 constexpr const char* kTag = "app";
 
 void LoadScene(const std::string& scene, bool first) {
-    if (App::loadScene) {
-        App::loadScene(scene, first);
+    if (App::loadScene()) {
+        App::loadScene()(scene, first);
         return;
     }
     if (!SceneManager::IsRegistered(scene)) {
@@ -43,13 +43,13 @@ void App::ApplyInvariantCulture() {
 }
 
 void App::Awake() {
-    if (instance_) {
+    if (state().instance) {
         // The first scene loaded again: this duplicate changes nothing.
         duplicate_ = true;
         Destroy(node());
         return;
     }
-    instance_ = this;
+    state().instance = this;
     DontDestroyOnLoad(node()->root());
     if (Renderer* renderer = Renderer::Current()) renderer->Clear(Color::Black());
     ApplyInvariantCulture();
@@ -67,55 +67,46 @@ void App::Start() {
         PlatformTexts::Apply();
         Info::Init();
         Profile::Init();
-        if (socialManagerInit) socialManagerInit();
-        if (soundManagerInit) soundManagerInit();  // reads the packed music list
+        if (state().socialManagerInit) state().socialManagerInit();
+        if (state().soundManagerInit) state().soundManagerInit();  // reads the packed music list
     } catch (const std::exception& e) {
-        startupError_ = e.what();
+        state().startupError = e.what();
         Log::Error(kTag, "start-up stopped: {}", e.what());
-        ShowStartupError(World::Current(), startupError_);
+        ShowStartupError(World::Current(), state().startupError);
         return;
     }
     OpenFirstScene();
 }
 
 void App::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;  // only when the program shuts down
+    if (state().instance == this) state().instance = nullptr;  // only when the program shuts down
 }
 
 std::string App::OpenFirstScene() {
-    const std::shared_ptr<LevelProfile> first = Profile::levelsList->levels.front();  // Info refuses an empty episode
+    const std::shared_ptr<LevelProfile> first =
+        Profile::levelsList()->levels.front();  // Info refuses an empty episode
     if (first->state() != LevelState::Uncompleted) {
-        if (setInterstitialStartInterval) setInterstitialStartInterval();
+        if (state().setInterstitialStartInterval) state().setInterstitialStartInterval();
         LoadScene(kLobbyScene, true);
         return kLobbyScene;
     }
-    Profile::currentLevel = first;
-    Profile::levelsList->LoadLevelInfo(first->id());
+    Profile::currentLevel() = first;
+    Profile::levelsList()->LoadLevelInfo(first->id());
     LoadScene(kLevelScene, true);
     return kLevelScene;
 }
 
-void App::ResetForTests() {
-    instance_ = nullptr;
-    startupError_.clear();
-    OsServices::SetFailure(0);
-    socialManagerInit = nullptr;
-    soundManagerInit = nullptr;
-    setInterstitialStartInterval = nullptr;
-    loadScene = nullptr;
-}
-
 void App::Dump(DumpFields& out) const {
-    out.Add("startupError", startupError_);
+    out.Add("startupError", state().startupError);
     // The profile's Blitz state, which outlives the level scenes of a run.
-    out.Add("gameMode", static_cast<int>(Profile::gameMode));
-    out.Add("blitzMode", static_cast<int>(Profile::blitzMode));
-    out.Add("blitzScore", Profile::blitzScore);
-    out.Add("blitzTimeReserve", Profile::blitzTimeReserve);
-    out.Add("blitzLevelsCount", Profile::blitzLevelsCount);
-    out.Add("unsolvedBlitzLevelsCount", static_cast<int>(Profile::unsolvedBlitzLevelIds.size()));
-    out.Add("blitzPrevRecord", Profile::blitzPrevRecord);
-    out.Add("blitzRecordMessageShown", Profile::blitzRecordMessageShown);
+    out.Add("gameMode", static_cast<int>(Profile::gameMode()));
+    out.Add("blitzMode", static_cast<int>(Profile::blitzMode()));
+    out.Add("blitzScore", Profile::blitzScore());
+    out.Add("blitzTimeReserve", Profile::blitzTimeReserve());
+    out.Add("blitzLevelsCount", Profile::blitzLevelsCount());
+    out.Add("unsolvedBlitzLevelsCount", static_cast<int>(Profile::unsolvedBlitzLevelIds().size()));
+    out.Add("blitzPrevRecord", Profile::blitzPrevRecord());
+    out.Add("blitzRecordMessageShown", Profile::blitzRecordMessageShown());
     out.Add("blitzEasyRecord", Profile::blitzEasyRecord());
     out.Add("blitzHardRecord", Profile::blitzHardRecord());
     out.Add("timesCount", Profile::timesCount());

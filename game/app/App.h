@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/core/GameState.h"
 
 namespace qv {
 
@@ -17,15 +18,20 @@ public:
     static constexpr const char* kLobbyScene = "Lobby";
     static constexpr const char* kLevelScene = "Level";
 
-    static App* instance() { return instance_; }
+    static App* instance() { return state().instance; }
 
     // Steps of the start-up that other subsystems provide; each is skipped while unset.
-    static inline std::function<void()> socialManagerInit;             // game-services sign-in
-    static inline std::function<void()> soundManagerInit;              // music and effects
-    static inline std::function<void()> setInterstitialStartInterval;  // returning player's wait
+    // game-services sign-in, music and effects, the returning player's interstitial wait
+    static std::function<void()>& socialManagerInit() { return state().socialManagerInit; }
+    static std::function<void()>& soundManagerInit() { return state().soundManagerInit; }
+    static std::function<void()>& setInterstitialStartInterval() {
+        return state().setInterstitialStartInterval;
+    }
     // Opens a scene behind a fade; `first` starts from opaque black. Unset: the engine's scene
     // manager loads the scene when it is registered.
-    static inline std::function<void(const std::string& scene, bool first)> loadScene;
+    static std::function<void(const std::string& scene, bool first)>& loadScene() {
+        return state().loadScene;
+    }
 
     // "." as decimal separator and no grouping for every number the game parses or formats,
     // whatever the process locale.
@@ -37,8 +43,7 @@ public:
     static std::string OpenFirstScene();
 
     // Empty when the start-up went through; otherwise why it stopped.
-    static const std::string& startupError() { return startupError_; }
-    static void ResetForTests();
+    static const std::string& startupError() { return state().startupError; }
 
     void Dump(DumpFields& out) const override;
 
@@ -48,9 +53,21 @@ protected:
     void OnDestroy() override;
 
 private:
-    static inline App* instance_ = nullptr;
-    static inline std::string startupError_;
     bool duplicate_ = false;
+
+public:
+    // What the manager remembers for the run; the game state holds it (a test restarts it).
+    struct State {
+        std::function<void()> socialManagerInit;  // game-services sign-in
+        std::function<void()> soundManagerInit;  // music and effects
+        std::function<void()> setInterstitialStartInterval;  // returning player's wait
+        std::function<void(const std::string& scene, bool first)> loadScene;
+        App* instance = nullptr;
+        std::string startupError;
+    };
+
+private:
+    static State& state() { return GameState::Current().Get<State>(); }
 };
 
 }  // namespace qv

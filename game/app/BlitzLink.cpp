@@ -35,7 +35,7 @@ void LinkBlitz() {
             if (BlitzControl* c = handle.Get()) c->Stop();
         };
         if (Node* source =
-                Profile::gameMode == GameMode::Blitz ? parts.recordMessages->sourceMessage.Get() : nullptr)
+                Profile::gameMode() == GameMode::Blitz ? parts.recordMessages->sourceMessage.Get() : nullptr)
             if (RectTransform* rt = RectTransform::Of(source)) {
                 rt->anchoredPosition = kBlitzMessagePosition;
                 rt->sizeDelta = kBlitzMessageSize;

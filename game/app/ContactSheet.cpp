@@ -214,8 +214,9 @@ std::vector<SheetLevel> DailyLevelsOf(const std::filesystem::path& site, std::os
         }
         if (auto bytes = ReadFile(file)) {
             // Opened as the game opens a downloaded bundle: without its level it is refused.
-            auto bundle = std::make_shared<BundleArchive>(BundleArchive::Open(
-                {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, {LevelInfo::kBundleEntry}));
+            auto bundle = std::make_shared<BundleArchive>(
+                BundleArchive::Open({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()},
+                                    {LevelInfo::kBundleEntry}));
             if (bundle->ok()) {
                 block.text = bundle->Text(LevelInfo::kBundleEntry);
                 block.level = std::make_shared<LevelProfile>(name, LevelSource::Web);
@@ -293,7 +294,7 @@ int ContactSheet::Main(AppOptions options, const std::filesystem::path& outDir, 
                               skin.imagesColor);
                 if (!info) continue;
                 // A daily level's pictures come from its bundle, as in the level scene.
-                Profile::currentLevel = block.level;
+                Profile::currentLevel() = block.level;
                 for (size_t p = 0; p < info->images.size(); ++p) {
                     const ImageInfo& image = info->images[p];
                     const float x = kMargin + kCellWidth * (static_cast<float>(p) + 0.5f);
@@ -307,7 +308,7 @@ int ContactSheet::Main(AppOptions options, const std::filesystem::path& outDir, 
                                       top + kCaptionHeight + kPlayRowHeight + kSolvedRowHeight * 0.5f,
                                       image.finishScale * kSolvedFactor, skin);
                 }
-                Profile::currentLevel.reset();
+                Profile::currentLevel().reset();
                 ++levels;
             }
             sheet.End();

@@ -60,7 +60,7 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     RegisterSettingsWindows();
     ScenesManager::Create(app.world());
     TouchManager::instance();
-    App::loadScene = [](const std::string& scene, bool first) { ScenesManager::LoadScene(scene, first); };
+    App::loadScene() = [](const std::string& scene, bool first) { ScenesManager::LoadScene(scene, first); };
     // The persistent application node: the daily downloader exists before App starts the profile.
     Node* application = app.world().CreateRoot("App");
     application->AddComponent<DailyLevels>();
@@ -80,9 +80,9 @@ bool StartGame(Application& app, const GameSetupOptions& options) {
     application->AddComponent<PurchaseManager>();
     application->AddComponent<AdsManager>();
     application->AddComponent<OrbelGames>();
-    App::setInterstitialStartInterval = [] { AdsManager::SetInterstitialStartInterval(); };
-    App::socialManagerInit = [] { SocialManager::Init(); };
-    App::soundManagerInit = [] { SoundManager::Init(); };
+    App::setInterstitialStartInterval() = [] { AdsManager::SetInterstitialStartInterval(); };
+    App::socialManagerInit() = [] { SocialManager::Init(); };
+    App::soundManagerInit() = [] { SoundManager::Init(); };
     application->AddComponent<App>();  // makes the node persistent; starts up on the first frame
     if (!app.world().scenes().Load("Empty")) {
         Log::Error("game", "the first scene could not be opened");

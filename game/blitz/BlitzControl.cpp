@@ -63,27 +63,20 @@ Node* CopyEffect(Node* source, const std::string& prefab, const std::string& nam
 
 }  // namespace
 
-void BlitzControl::PlaySound(const std::string& name) {
-    if (playSoundFX)
-        playSoundFX(name);
-    else
-        SoundManager::PlaySoundFX(name);
-}
-
 bool BlitzControl::LevelCovered() {
-    return isLevelCovered ? isLevelCovered() : AdsManager::isInterstitialShown();
+    return state().isLevelCovered ? state().isLevelCovered() : AdsManager::isInterstitialShown();
 }
 
 bool BlitzControl::active() const {
-    return Profile::gameMode == GameMode::Blitz;
+    return Profile::gameMode() == GameMode::Blitz;
 }
 
 void BlitzControl::Awake() {
-    instance = this;
+    state().instance = this;
 }
 
 void BlitzControl::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (state().instance == this) state().instance = nullptr;
     StopAllRoutines();
     languageChange_.Disconnect();
     effectLinks_.clear();
@@ -100,11 +93,11 @@ void BlitzControl::Start() {
     }
     if (Node* t = sourceTimeEffect.Get()) t->SetActive(false);
     if (Node* t = sourceScoreEffect.Get()) t->SetActive(false);
-    clock.Start(Profile::blitzMode, Profile::blitzTimeReserve, Time::time());
+    clock.Start(Profile::blitzMode(), Profile::blitzTimeReserve(), Time::time());
     ShowBars();
     if (Node* bar = timeReserveIndicator.Get()) bar->SetLocalScale(Vec3{1, kThinBar, 1});
     if (Node* bar = timeToLevelIndicator.Get()) bar->SetLocalScale(Vec3{1, 1, 1});
-    SetScoreLabel(Profile::blitzScore);
+    SetScoreLabel(Profile::blitzScore());
     SetTimeLabel(clock.totalTimeToLevel);
     StartRoutine(SubscribeAfterFrame());
 }
@@ -121,8 +114,8 @@ void BlitzControl::SetTexts() {
         t->SetText(ConsumableTexts::Get(clock.isTimeToLevel ? "BlitzControl_TimeOnLevelTitle"
                                                             : "BlitzControl_TimeReserveTitle"));
     if (Text* t = levelLabel.Get()) {
-        const int count = Profile::blitzLevelsCount;
-        const int total = count + static_cast<int>(Profile::unsolvedBlitzLevelIds.size());
+        const int count = Profile::blitzLevelsCount();
+        const int total = count + static_cast<int>(Profile::unsolvedBlitzLevelIds().size());
         t->SetText(
             ConsumableTexts::FormatKey("BlitzControl_Level", {std::to_string(count), std::to_string(total)}));
     }
@@ -159,11 +152,11 @@ void BlitzControl::Update() {
         return;
     }
     const BlitzClock::Step step = clock.Update(Time::time());
-    Profile::blitzTimeReserve = clock.timeReserve;  // the run's reserve, carried to the next level
+    Profile::blitzTimeReserve() = clock.timeReserve;  // the run's reserve, carried to the next level
     ShowBars();
     SetTimeLabel(clock.shownTime());
     if (step.change == BlitzClock::Change::SwitchedToReserve) SwitchBarsToReserve();
-    if (!step.sound.empty()) PlaySound(step.sound);
+    if (!step.sound.empty()) SoundManager::PlaySoundFX(step.sound);
     if (step.change == BlitzClock::Change::ReserveSpent) ShowTimeConfirmDialog();
 }
 
@@ -174,11 +167,11 @@ void BlitzControl::Stop() {
     clock.isStopped = true;
     if (clock.isTimeToLevel) {
         pointsThisLevel_ = static_cast<int>(clock.timeToLevel);
-        Profile::blitzScore += pointsThisLevel_;
-        if (Profile::blitzMode == BlitzMode::Hard)
-            Profile::SetBlitzHardRecord(Profile::blitzScore);
+        Profile::blitzScore() += pointsThisLevel_;
+        if (Profile::blitzMode() == BlitzMode::Hard)
+            Profile::SetBlitzHardRecord(Profile::blitzScore());
         else
-            Profile::SetBlitzEasyRecord(Profile::blitzScore);
+            Profile::SetBlitzEasyRecord(Profile::blitzScore());
         StartRoutine(CountUp(pointsThisLevel_));
         StartRoutine(RecordMessageLater());
         StartRoutine(ScoreSoundLater());
@@ -217,7 +210,7 @@ void BlitzControl::ShowTimeEffect(int value) {
 }
 
 void BlitzControl::OnTimeEffectComplete(BlitzTimeEffect& effect) {
-    const int shown = Profile::blitzScore + effect.value - pointsThisLevel_;
+    const int shown = Profile::blitzScore() + effect.value - pointsThisLevel_;
     SetScoreLabel(shown);
     Node* copy = CopyEffect(sourceScoreEffect.Get(), sourceScoreEffectPrefab, "ScoreEffect",
                             AnchoredPosition(scoreLabel));
@@ -226,15 +219,15 @@ void BlitzControl::OnTimeEffectComplete(BlitzTimeEffect& effect) {
 
 Routine BlitzControl::RecordMessageLater() {
     co_await RealSeconds(2.0f);
-    if (!Profile::blitzRecordMessageShown && Profile::blitzPrevRecord < Profile::blitzScore) {
-        Profile::blitzRecordMessageShown = true;
+    if (!Profile::blitzRecordMessageShown() && Profile::blitzPrevRecord() < Profile::blitzScore()) {
+        Profile::blitzRecordMessageShown() = true;
         if (showRecordMessage) showRecordMessage();
     }
 }
 
 Routine BlitzControl::ScoreSoundLater() {
     co_await RealSeconds(1.3f);
-    PlaySound("score");
+    SoundManager::PlaySoundFX("score");
 }
 
 // ---- the spent reserve
@@ -294,7 +287,7 @@ void BlitzControl::ShowTimeWindow() {
 
 void BlitzControl::UseTime() {
     clock.UseTime(Settings::blitzReserveTime, Time::time());
-    Profile::blitzTimeReserve = Settings::blitzReserveTime;
+    Profile::blitzTimeReserve() = Settings::blitzReserveTime;
     ShowBars();
     SetTimeLabel(clock.shownTime());
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
+#include "game/core/GameState.h"
 #include "game/blitz/BlitzClock.h"
 
 namespace qv {
@@ -28,12 +29,10 @@ class BlitzControl : public Component {
     QV_COMPONENT(BlitzControl)
 
 public:
-    static inline BlitzControl* instance = nullptr;
-    // Where the display's effects go; unset, they go to the sound manager.
-    static inline std::function<void(const std::string&)> playSoundFX;
+    static BlitzControl*& instance() { return state().instance; }
     // Whether a full-screen ad covers the level (the clock waits then); unset, the ads manager's
     // interstitial.
-    static inline std::function<bool()> isLevelCovered;
+    static std::function<bool()>& isLevelCovered() { return state().isLevelCovered; }
 
     // ---- set by the scene
     Handle<Node> display;  // everything the display shows; off outside Blitz
@@ -82,13 +81,22 @@ private:
     Routine CountUp(int points);
     Routine RecordMessageLater();
     Routine ScoreSoundLater();
-    static void PlaySound(const std::string& name);
     static bool LevelCovered();
 
     ScopedConnection languageChange_;
     std::vector<ScopedConnection> effectLinks_;
     Tween levelBarTween_, reserveBarTween_, skipTween_;
     int pointsThisLevel_ = 0;
+
+public:
+    // What the manager remembers for the run; the game state holds it (a test restarts it).
+    struct State {
+        BlitzControl* instance = nullptr;
+        std::function<bool()> isLevelCovered;
+    };
+
+private:
+    static State& state() { return GameState::Current().Get<State>(); }
 };
 
 }  // namespace qv

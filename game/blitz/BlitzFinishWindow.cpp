@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/consumables/ConsumableTexts.h"
 #include "game/profile/Profile.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/WindowsHooks.h"
 
 namespace qv {
@@ -28,11 +29,11 @@ std::string BlitzFinishWindow::MessageFor(int prev, int score) {
 
 void BlitzFinishWindow::Start() {
     WindowWithTop::Start();
-    const bool hard = Profile::blitzMode == BlitzMode::Hard;
+    const bool hard = Profile::blitzMode() == BlitzMode::Hard;
     if (hard && icon && AssetFiles::Resolve(kHardIcon, AssetFiles::kSpriteExtensions))
         if (auto sprite = Sprites::Load(kHardIcon)) icon->sprite = std::move(sprite);
-    const int prev = Profile::blitzPrevRecord;
-    const int score = Profile::blitzScore;
+    const int prev = Profile::blitzPrevRecord();
+    const int score = Profile::blitzScore();
     if (hard)
         Profile::SetBlitzHardRecord(score);
     else
@@ -41,7 +42,7 @@ void BlitzFinishWindow::Start() {
 }
 
 void BlitzFinishWindow::OnOkButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     WindowsHooks::LoadScene("Lobby");
 }
 

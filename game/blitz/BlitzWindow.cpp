@@ -13,6 +13,7 @@
 #include "game/core/Settings.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WindowsHooks.h"
 
@@ -32,15 +33,15 @@ std::vector<std::string> BlitzWindow::PoolFor(BlitzMode mode) {
 }
 
 void BlitzWindow::PrepareRun(BlitzMode mode) {
-    Profile::gameMode = GameMode::Blitz;
-    Profile::blitzMode = mode;
-    Profile::blitzLevelsCount = 0;
-    Profile::blitzScore = 0;
-    Profile::blitzTimeReserve = BlitzClock::TimeReserveFor(mode);
-    Profile::blitzPrevRecord =
+    Profile::gameMode() = GameMode::Blitz;
+    Profile::blitzMode() = mode;
+    Profile::blitzLevelsCount() = 0;
+    Profile::blitzScore() = 0;
+    Profile::blitzTimeReserve() = BlitzClock::TimeReserveFor(mode);
+    Profile::blitzPrevRecord() =
         mode == BlitzMode::Hard ? Profile::blitzHardRecord() : Profile::blitzEasyRecord();
-    Profile::blitzRecordMessageShown = false;
-    Profile::unsolvedBlitzLevelIds = PoolFor(mode);
+    Profile::blitzRecordMessageShown() = false;
+    Profile::unsolvedBlitzLevelIds() = PoolFor(mode);
 }
 
 void BlitzWindow::Start() {
@@ -84,17 +85,17 @@ Routine BlitzWindow::ShowDescriptionAfterFrame() {
 }
 
 void BlitzWindow::OnHelpButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     StartRoutine(ShowDescriptionAfterFrame());
 }
 
 void BlitzWindow::OnCloseButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
 }
 
 void BlitzWindow::StartRun(BlitzMode mode) {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     PrepareRun(mode);
     WindowsHooks::LoadScene("Level");
 }

@@ -11,9 +11,9 @@
 #include "game/consumables/WaitingWindowFlow.h"
 #include "game/localization/Localizing.h"
 #include "game/purchases/PurchaseManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/CountGain.h"
 #include "game/windows/WaitingWindow.h"
-#include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
 #include "platform/purchases/PriceFormat.h"
 
@@ -66,22 +66,23 @@ void ConsumableWindow::Start() {
     if (product_.onCountChange) countChange_ = product_.onCountChange->Connect([this] { UpdateMessage(); });
     UpdateMessage();
 
-    rewardedFailed_ = AdsManager::OnRewardedFailed.Connect([this] { OnRewardedFailed(); });
-    rewardedShow_ = AdsManager::OnRewardedShow.Connect([this] { OnRewardedShow(); });
-    rewardedFinished_ = AdsManager::OnRewardedFinished.Connect([this] { OnRewardedFinished(); });
-    rewardedHide_ = AdsManager::OnRewardedHide.Connect([this] { OnRewardedHide(); });
+    rewardedFailed_ = AdsManager::OnRewardedFailed().Connect([this] { OnRewardedFailed(); });
+    rewardedShow_ = AdsManager::OnRewardedShow().Connect([this] { OnRewardedShow(); });
+    rewardedFinished_ = AdsManager::OnRewardedFinished().Connect([this] { OnRewardedFinished(); });
+    rewardedHide_ = AdsManager::OnRewardedHide().Connect([this] { OnRewardedHide(); });
 
     if (PurchaseManager::isInitialized()) {
         FillPrice();
     } else {
         SetActive(buyButton, false);
         SetActive(disabledBuyButton, true);
-        init_ = PurchaseManager::OnInit.Connect([this] { FillPrice(); });
-        initFail_ = PurchaseManager::OnInitFail.Connect([] {});  // the buy button stays greyed
+        init_ = PurchaseManager::OnInit().Connect([this] { FillPrice(); });
+        initFail_ = PurchaseManager::OnInitFail().Connect([] {});  // the buy button stays greyed
         PurchaseManager::Init();
     }
-    purchase_ = PurchaseManager::OnPurchase.Connect([this](const platform::Product& bought) { OnPurchase(bought); });
-    purchaseFail_ = PurchaseManager::OnPurchaseFail.Connect([](const platform::Product&) {});
+    purchase_ = PurchaseManager::OnPurchase().Connect(
+        [this](const platform::Product& bought) { OnPurchase(bought); });
+    purchaseFail_ = PurchaseManager::OnPurchaseFail().Connect([](const platform::Product&) {});
 }
 
 void ConsumableWindow::OnDestroy() {
@@ -115,25 +116,25 @@ void ConsumableWindow::OnUseButtonClick() {
     if (!shown()) return;
     const int count = product_.count ? product_.count() : 0;
     if (count < requiredCount) return;
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Use();
 }
 
 void ConsumableWindow::OnAdsButtonClick() {
     if (!shown()) return;
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     WaitForRewardedVideo(waitingWindow, this, ConsumableTexts::Get(Key("LoadingAds")));
 }
 
 void ConsumableWindow::OnBuyButtonClick() {
     if (!shown()) return;
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (const platform::Product* item = PurchaseManager::ProductAt(productIndex))
         PurchaseManager::BuyProduct(item->definition.storeSpecificId);
 }
 
 void ConsumableWindow::OnCloseButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
 }
 

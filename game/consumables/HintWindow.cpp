@@ -9,8 +9,14 @@
 namespace qv {
 
 const ConsumableWindow::Product& HintWindow::HintProduct() {
-    static const Product product{"Hint", "UseHint", "Hint", "GotHint", MessageDialog::Kind::Hint,
-                                 &Profile::hintsCount, &Profile::SetHintsCount, &Profile::OnHintsCountChange};
+    static const Product product{"Hint",
+                                 "UseHint",
+                                 "Hint",
+                                 "GotHint",
+                                 MessageDialog::Kind::Hint,
+                                 &Profile::hintsCount,
+                                 &Profile::SetHintsCount,
+                                 &Profile::OnHintsCountChange()};
     return product;
 }
 

@@ -15,15 +15,21 @@
 namespace qv {
 
 const ConsumableWindow::Product& SkipWindow::SkipProduct() {
-    static const Product product{"Skip", "Skip", "Skip", "Skip", MessageDialog::Kind::Skip,
-                                 &Profile::skipsCount, &Profile::SetSkipsCount, &Profile::OnSkipsCountChange};
+    static const Product product{"Skip",
+                                 "Skip",
+                                 "Skip",
+                                 "Skip",
+                                 MessageDialog::Kind::Skip,
+                                 &Profile::skipsCount,
+                                 &Profile::SetSkipsCount,
+                                 &Profile::OnSkipsCountChange()};
     return product;
 }
 
 SkipWindow::SkipWindow() : ConsumableWindow(SkipProduct(), PurchaseManager::kSkipsIndex) {}
 
 void SkipWindow::PrepareMessage() {
-    const int page = Profile::levelsList ? Profile::levelsList->pageIndex : -1;
+    const int page = Profile::levelsList() ? Profile::levelsList()->pageIndex : -1;
     if (!skipToLevel || page < 0) {
         if (skipToLevel) Log::Error("consumables", "skip window: no levels list to jump in");
         skipToLevel.reset();
@@ -51,24 +57,24 @@ void SkipWindow::Use() {
     used_ = true;
     StopCountUpdates();
     if (skipToLevel) {
-        const int page = Profile::levelsList->pageIndex;
+        const int page = Profile::levelsList()->pageIndex;
         if (page >= 0 && page < static_cast<int>(Info::episodes.size())) {
             const auto& levels = Info::episodes[static_cast<size_t>(page)].levels;
             for (int i = std::max(0, lastLevelIndex); i < skipToLevelIndex && i < static_cast<int>(levels.size()); ++i)
-                if (auto level = Profile::levelsList->GetLevel(levels[static_cast<size_t>(i)].id))
+                if (auto level = Profile::levelsList()->GetLevel(levels[static_cast<size_t>(i)].id))
                     level->SetState(LevelState::Skipped);
         }
         Profile::SetSkipsCount(Profile::skipsCount() - requiredCount);
         const std::string id = skipToLevel->id();
-        Profile::currentLevel = skipToLevel;
-        if (auto loaded = Profile::levelsList->LoadLevelInfo(id)) Profile::currentLevel = loaded;
+        Profile::currentLevel() = skipToLevel;
+        if (auto loaded = Profile::levelsList()->LoadLevelInfo(id)) Profile::currentLevel() = loaded;
         if (const EpisodeInfo* episode = Info::GetEpisodeByLevel(id))
-            Profile::levelsList->pageIndex = Info::GetEpisodeIndex(episode->id);
+            Profile::levelsList()->pageIndex = Info::GetEpisodeIndex(episode->id);
         WindowsHooks::LoadScene("Level");
         return;
     }
-    if (Profile::gameMode == GameMode::Normal && Profile::currentLevel)
-        Profile::currentLevel->SetState(LevelState::Skipped);
+    if (Profile::gameMode() == GameMode::Normal && Profile::currentLevel())
+        Profile::currentLevel()->SetState(LevelState::Skipped);
     Profile::SetSkipsCount(Profile::skipsCount() - requiredCount);
     WindowsHooks::PlayNextLevel(false);
 }

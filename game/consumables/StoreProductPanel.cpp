@@ -11,10 +11,10 @@
 #include "game/profile/Profile.h"
 #include "game/localization/Localizing.h"
 #include "game/purchases/PurchaseManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/CountGain.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WaitingWindow.h"
-#include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
 #include "platform/purchases/PriceFormat.h"
 
@@ -60,8 +60,8 @@ void StoreProductPanel::Start() {
     } else {
         SetActive(buyButton, false);
         SetActive(disabledBuyButton, true);
-        init_ = PurchaseManager::OnInit.Connect([this] { FillPrice(); });
-        initFail_ = PurchaseManager::OnInitFail.Connect([] {});
+        init_ = PurchaseManager::OnInit().Connect([this] { FillPrice(); });
+        initFail_ = PurchaseManager::OnInitFail().Connect([] {});
         PurchaseManager::Init();
     }
 }
@@ -111,19 +111,19 @@ void StoreProductPanel::StopPurchase() {
 }
 
 void StoreProductPanel::OnAdsButtonClick() {
-    WindowsHooks::PlaySound("tap");
-    rewardedFailed_ = AdsManager::OnRewardedFailed.Connect([this] {
+    SoundManager::PlaySoundFX("tap");
+    rewardedFailed_ = AdsManager::OnRewardedFailed().Connect([this] {
         StopRewarded();
         CloseWaitingWindowThen(waitingWindow, this, [this] { StartRoutine(FailureRoutine()); });
     });
-    rewardedShow_ = AdsManager::OnRewardedShow.Connect([this] {
+    rewardedShow_ = AdsManager::OnRewardedShow().Connect([this] {
         if (Window* waiting = waitingWindow.Get()) waiting->Close();
     });
-    rewardedFinished_ = AdsManager::OnRewardedFinished.Connect([this] {
+    rewardedFinished_ = AdsManager::OnRewardedFinished().Connect([this] {
         adsFinished = true;
         Credit(adsProductCount);
     });
-    rewardedHide_ = AdsManager::OnRewardedHide.Connect([this] {
+    rewardedHide_ = AdsManager::OnRewardedHide().Connect([this] {
         StopRewarded();
         if (!adsFinished) {
             StartRoutine(ClosedRoutine());
@@ -137,18 +137,18 @@ void StoreProductPanel::OnAdsButtonClick() {
 }
 
 void StoreProductPanel::OnBuyButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     const platform::Product* item = PurchaseManager::ProductAt(productIndex);
     if (!item) return;
     const std::string ownId = item->definition.storeSpecificId;
-    purchase_ = PurchaseManager::OnPurchase.Connect([this, ownId](const platform::Product& purchased) {
+    purchase_ = PurchaseManager::OnPurchase().Connect([this, ownId](const platform::Product& purchased) {
         StopPurchase();
         if (purchased.definition.storeSpecificId != ownId) return;
         if (const ProductReward* reward = PurchaseManager::GetReward(ownId))
             StartRoutine(GotRoutine(reward->value, 0.1f));
     });
     purchaseFail_ =
-        PurchaseManager::OnPurchaseFail.Connect([this](const platform::Product&) { StopPurchase(); });
+        PurchaseManager::OnPurchaseFail().Connect([this](const platform::Product&) { StopPurchase(); });
     PurchaseManager::BuyProduct(ownId);
 }
 

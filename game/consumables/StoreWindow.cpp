@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/consumables/ConsumableTexts.h"
 #include "game/profile/Profile.h"
-#include "game/windows/WindowsHooks.h"
+#include "game/sound/SoundManager.h"
 
 namespace qv {
 
@@ -28,9 +28,12 @@ void StoreWindow::UpdateDescription(Text* description, const std::string& produc
 
 void StoreWindow::Start() {
     WideWindow::Start();
-    skips_ = Profile::OnSkipsCountChange.Connect([this] { UpdateDescription(skipsDdescription, "Skip", Profile::skipsCount()); });
-    hints_ = Profile::OnHintsCountChange.Connect([this] { UpdateDescription(hintsDdescription, "Hint", Profile::hintsCount()); });
-    times_ = Profile::OnTimesCountChange.Connect([this] { UpdateDescription(timesDdescription, "Time", Profile::timesCount()); });
+    skips_ = Profile::OnSkipsCountChange().Connect(
+        [this] { UpdateDescription(skipsDdescription, "Skip", Profile::skipsCount()); });
+    hints_ = Profile::OnHintsCountChange().Connect(
+        [this] { UpdateDescription(hintsDdescription, "Hint", Profile::hintsCount()); });
+    times_ = Profile::OnTimesCountChange().Connect(
+        [this] { UpdateDescription(timesDdescription, "Time", Profile::timesCount()); });
     UpdateDescription(skipsDdescription, "Skip", Profile::skipsCount());
     UpdateDescription(hintsDdescription, "Hint", Profile::hintsCount());
     UpdateDescription(timesDdescription, "Time", Profile::timesCount());
@@ -44,7 +47,7 @@ void StoreWindow::OnDestroy() {
 }
 
 void StoreWindow::OnCloseButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
 }
 

@@ -9,8 +9,14 @@
 namespace qv {
 
 const ConsumableWindow::Product& TimeWindow::TimeProduct() {
-    static const Product product{"Time", "UseTime", "Time", "GotTime", MessageDialog::Kind::Time,
-                                 &Profile::timesCount, &Profile::SetTimesCount, &Profile::OnTimesCountChange};
+    static const Product product{"Time",
+                                 "UseTime",
+                                 "Time",
+                                 "GotTime",
+                                 MessageDialog::Kind::Time,
+                                 &Profile::timesCount,
+                                 &Profile::SetTimesCount,
+                                 &Profile::OnTimesCountChange()};
     return product;
 }
 

@@ -6,7 +6,9 @@
 namespace qv {
 
 // The deployment settings keep serverUrl with its final "/".
-std::string Settings::remoteConfigUrl() { return DeploymentSettings::Current().serverUrl + kRemoteConfigPath; }
+std::string Settings::remoteConfigUrl() {
+    return DeploymentSettings::Current().serverUrl + kRemoteConfigPath;
+}
 
 std::string Settings::dailyLevelsUrl() { return DeploymentSettings::Current().serverUrl + kDailyLevelsPath; }
 

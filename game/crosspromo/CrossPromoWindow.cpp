@@ -12,11 +12,11 @@
 #include "game/crosspromo/OrbelGames.h"
 #include "game/crosspromo/PictureDownload.h"
 #include "game/crosspromo/PicturePlace.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/LoadingIndicator.h"
 #include "game/ui/RectTransformAdjuster.h"
 #include "game/ui/UIButton.h"
 #include "game/windows/WindowParts.h"
-#include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
 
 namespace qv {
@@ -36,13 +36,13 @@ void CrossPromoWindow::Start() {
 }
 
 void CrossPromoWindow::OnPlayButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     OrbelGames::VisitCrossPromo();
     Close();
 }
 
 void CrossPromoWindow::OnCloseButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
 }
 
@@ -92,7 +92,8 @@ void BuildCrossPromoWindow(Node& root) {
 }  // namespace
 
 void RegisterCrossPromoWindow() {
-    Prefabs::Register(std::string(WindowsManager::kResourcePrefix) + "CrossPromoWindow", BuildCrossPromoWindow);
+    Prefabs::Register(std::string(WindowsManager::kResourcePrefix) + "CrossPromoWindow",
+                      BuildCrossPromoWindow);
 }
 
 }  // namespace qv

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/crosspromo/PictureDownload.h"
 #include "game/localization/Localizing.h"
-#include "game/windows/WindowsHooks.h"
+#include "game/sound/SoundManager.h"
 
 namespace qv {
 
@@ -25,7 +25,7 @@ void OrbelGameItem::ShowTexts() {
 }
 
 void OrbelGameItem::OnButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (gameDescription) OsServices::OpenUrl(gameDescription->link.ToString());
 }
 

@@ -37,18 +37,20 @@ std::vector<std::string> SplitAtCommas(std::string_view text) {
 
 }  // namespace
 
-HttpClient& OrbelGames::http() { return httpOverride ? *httpOverride : HttpClient::Instance(); }
+HttpClient& OrbelGames::http() {
+    return state().httpOverride ? *state().httpOverride : HttpClient::Instance();
+}
 
 std::string OrbelGames::ORBELGAMES_URL() { return DeploymentSettings::Current().serverUrl + kOrbelgamesPath; }
 
 void OrbelGames::Awake() {
-    if (instance_ && instance_ != this) {
+    if (state().instance && state().instance != this) {
         Log::Warning(kTag, "a second OrbelGames on {} removes itself", node()->path());
         duplicate_ = true;
         Destroy(this);
         return;
     }
-    instance_ = this;
+    state().instance = this;
 }
 
 void OrbelGames::Start() {
@@ -58,17 +60,7 @@ void OrbelGames::Start() {
 }
 
 void OrbelGames::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-void OrbelGames::ResetForTests() {
-    instance_ = nullptr;
-    descriptions_.clear();
-    isLoaded_ = isNew_ = false;
-    currentGameDescription_.reset();
-    crossPromoGameDescription_.reset();
-    OnLoadComplete.DisconnectAll();
-    OnLoadError.DisconnectAll();
+    if (state().instance == this) state().instance = nullptr;
 }
 
 void OrbelGames::RestoreState() {
@@ -106,9 +98,9 @@ void OrbelGames::SaveState() const {
 }
 
 void OrbelGames::Load() {
-    if (!instance_ || instance_->loadStarted) return;
-    instance_->loadStarted = true;
-    instance_->StartRoutine(instance_->DownloadRoutine());
+    if (!state().instance || state().instance->loadStarted) return;
+    state().instance->loadStarted = true;
+    state().instance->StartRoutine(state().instance->DownloadRoutine());
 }
 
 Routine OrbelGames::DownloadRoutine() {
@@ -119,16 +111,16 @@ Routine OrbelGames::DownloadRoutine() {
     loadStarted = false;
     if (!request->error().empty()) {
         Log::Warning(kTag, "the games catalogue could not be downloaded: {}", request->error());
-        OnLoadError.Raise();
+        state().OnLoadError.Raise();
         co_return;
     }
     if (!Parse(request->text())) {
-        OnLoadError.Raise();
+        state().OnLoadError.Raise();
         co_return;
     }
-    isLoaded_ = true;
-    OnLoadComplete.Raise();
-    if (!crossPromoGameDescription_) co_return;
+    state().isLoaded = true;
+    state().OnLoadComplete.Raise();
+    if (!state().crossPromoGameDescription) co_return;
     if (ScenesManager::currentScene() == kLobbyScene) {
         StartRoutine(CrossPromoRoutine());
     } else {
@@ -138,34 +130,35 @@ Routine OrbelGames::DownloadRoutine() {
 
 void OrbelGames::WaitForTheLobby() {
     if (!sceneLoad_.IsConnected())
-        sceneLoad_ = ScenesManager::OnLoadComplete.Connect([this] { OnSceneLoadComplete(); });
+        sceneLoad_ = ScenesManager::OnLoadComplete().Connect([this] { OnSceneLoadComplete(); });
 }
 
 bool OrbelGames::Parse(std::string_view text) {
     std::optional<GamesCatalogue> catalogue = GamesCatalogue::Parse(text);
     if (!catalogue) return false;
-    isNew_ = catalogue->revision != storedRevision;
+    state().isNew = catalogue->revision != storedRevision;
     storedRevision = catalogue->revision;
     SaveState();
-    descriptions_.clear();
-    currentGameDescription_.reset();
+    state().descriptions.clear();
+    state().currentGameDescription.reset();
     for (GameDescription& description : catalogue->games) {
         if (description.id == gameId) {
-            currentGameDescription_ = std::move(description);
+            state().currentGameDescription = std::move(description);
         } else {
-            descriptions_.push_back(std::move(description));
+            state().descriptions.push_back(std::move(description));
         }
     }
-    const GameDescription* target =
-        currentGameDescription_ ? GetGameDescription(currentGameDescription_->crossPromo) : nullptr;
-    crossPromoGameDescription_ = target ? std::optional<GameDescription>(*target) : std::nullopt;
+    const GameDescription* target = state().currentGameDescription
+                                        ? GetGameDescription(state().currentGameDescription->crossPromo)
+                                        : nullptr;
+    state().crossPromoGameDescription = target ? std::optional<GameDescription>(*target) : std::nullopt;
     return true;
 }
 
 const GameDescription* OrbelGames::GetGameDescription(std::string_view id) const {
-    auto it = std::find_if(descriptions_.begin(), descriptions_.end(),
+    auto it = std::find_if(state().descriptions.begin(), state().descriptions.end(),
                            [id](const GameDescription& d) { return d.id == id; });
-    return it == descriptions_.end() ? nullptr : &*it;
+    return it == state().descriptions.end() ? nullptr : &*it;
 }
 
 void OrbelGames::OnSceneLoadComplete() {
@@ -186,31 +179,32 @@ Routine OrbelGames::CrossPromoRoutine() {
         WaitForTheLobby();
         co_return;
     }
-    if (!crossPromoGameDescription_) co_return;
-    const std::string& id = crossPromoGameDescription_->id;
+    if (!state().crossPromoGameDescription) co_return;
+    const std::string& id = state().crossPromoGameDescription->id;
     if (std::find(visitedCrossPromo.begin(), visitedCrossPromo.end(), id) != visitedCrossPromo.end()) co_return;
     if (!WindowsManager::ShowDialog(kCrossPromoWindow, false))
         Log::Error(kTag, "the window {} could not be opened", kCrossPromoWindow);
 }
 
 void OrbelGames::VisitCrossPromo() {
-    if (!instance_ || !crossPromoGameDescription_) return;
-    const std::string& id = crossPromoGameDescription_->id;
-    auto& visited = instance_->visitedCrossPromo;
+    if (!state().instance || !state().crossPromoGameDescription) return;
+    const std::string& id = state().crossPromoGameDescription->id;
+    auto& visited = state().instance->visitedCrossPromo;
     if (std::find(visited.begin(), visited.end(), id) == visited.end()) {
         visited.push_back(id);
-        instance_->SaveState();
+        state().instance->SaveState();
     }
-    OsServices::OpenUrl(crossPromoGameDescription_->link.ToString());
+    OsServices::OpenUrl(state().crossPromoGameDescription->link.ToString());
 }
 
 void OrbelGames::Dump(DumpFields& out) const {
-    out.Add("isLoaded", isLoaded_);
-    out.Add("isNew", isNew_);
+    out.Add("isLoaded", state().isLoaded);
+    out.Add("isNew", state().isNew);
     out.Add("loadStarted", loadStarted);
     out.Add("storedRevision", storedRevision);
-    out.Add("games", static_cast<int>(descriptions_.size()));
-    out.Add("crossPromo", crossPromoGameDescription_ ? crossPromoGameDescription_->id : std::string());
+    out.Add("games", static_cast<int>(state().descriptions.size()));
+    out.Add("crossPromo",
+            state().crossPromoGameDescription ? state().crossPromoGameDescription->id : std::string());
 }
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/core/GameState.h"
 #include "game/crosspromo/GameDescription.h"
 
 namespace qv {
@@ -31,15 +32,21 @@ public:
     // The catalogue's address: the maker's server (a deployment setting) and the fixed path.
     static std::string ORBELGAMES_URL();
 
-    static OrbelGames* instance() { return instance_; }
-    static inline Event<> OnLoadComplete;  // a download and its parse succeeded
-    static inline Event<> OnLoadError;     // a download failed (or its answer was not a catalogue)
+    static OrbelGames* instance() { return state().instance; }
+    static Event<>& OnLoadComplete() { return state().OnLoadComplete; }  // a download and its parse succeeded
+    static Event<>& OnLoadError() {
+        return state().OnLoadError;
+    }  // a download failed (or its answer was not a catalogue)
 
-    static const std::vector<GameDescription>& descriptions() { return descriptions_; }
-    static bool isLoaded() { return isLoaded_; }
-    static bool isNew() { return isNew_; }
-    static const std::optional<GameDescription>& currentGameDescription() { return currentGameDescription_; }
-    static const std::optional<GameDescription>& crossPromoGameDescription() { return crossPromoGameDescription_; }
+    static const std::vector<GameDescription>& descriptions() { return state().descriptions; }
+    static bool isLoaded() { return state().isLoaded; }
+    static bool isNew() { return state().isNew; }
+    static const std::optional<GameDescription>& currentGameDescription() {
+        return state().currentGameDescription;
+    }
+    static const std::optional<GameDescription>& crossPromoGameDescription() {
+        return state().crossPromoGameDescription;
+    }
 
     // ---- instance fields
     std::string gameId = kGameId;
@@ -51,16 +58,15 @@ public:
     static void Load();
     // Records that the player followed the promotion and opens the promoted game's store page.
     static void VisitCrossPromo();
-    static void SetShown() { isNew_ = false; }
+    static void SetShown() { state().isNew = false; }
     const GameDescription* GetGameDescription(std::string_view id) const;
 
     // The stored state as it is written under "OrbelGames": {"r":3,"cp":"a,b"}.
     static std::string StoredState(int revision, const std::vector<std::string>& visited);
 
-    // The client of the catalogue and picture downloads; tests set `httpOverride`.
+    // The client of the catalogue and picture downloads; tests set `httpOverride()`.
     static HttpClient& http();
-    static inline HttpClient* httpOverride = nullptr;
-    static void ResetForTests();
+    static HttpClient*& httpOverride() { return state().httpOverride; }
 
     void Dump(DumpFields& out) const override;
 
@@ -80,14 +86,25 @@ private:
     void WaitForTheLobby();
     void OnSceneLoadComplete();
 
-    static inline OrbelGames* instance_ = nullptr;
-    static inline std::vector<GameDescription> descriptions_;
-    static inline bool isLoaded_ = false;
-    static inline bool isNew_ = false;
-    static inline std::optional<GameDescription> currentGameDescription_;
-    static inline std::optional<GameDescription> crossPromoGameDescription_;
     ScopedConnection sceneLoad_;
     bool duplicate_ = false;
+
+public:
+    // What the manager remembers for the run; the game state holds it (a test restarts it).
+    struct State {
+        Event<> OnLoadComplete;  // a download and its parse succeeded
+        Event<> OnLoadError;  // a download failed (or its answer was not a catalogue)
+        HttpClient* httpOverride = nullptr;
+        OrbelGames* instance = nullptr;
+        std::vector<GameDescription> descriptions;
+        bool isLoaded = false;
+        bool isNew = false;
+        std::optional<GameDescription> currentGameDescription;
+        std::optional<GameDescription> crossPromoGameDescription;
+    };
+
+private:
+    static State& state() { return GameState::Current().Get<State>(); }
 };
 
 }  // namespace qv

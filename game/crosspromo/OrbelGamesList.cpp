@@ -8,8 +8,8 @@
 #include "engine/core/World.h"
 #include "game/crosspromo/OrbelGameItem.h"
 #include "game/crosspromo/OrbelGames.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/LocalLayout.h"
-#include "game/windows/WindowsHooks.h"
 
 namespace qv {
 
@@ -21,8 +21,8 @@ void OrbelGamesList::Start() {
         CreateItems();
     } else {
         if (loadingIndicator) loadingIndicator->SetActive(true);
-        loadComplete_ = OrbelGames::OnLoadComplete.Connect([this] { OnLoadResult(); });
-        loadError_ = OrbelGames::OnLoadError.Connect([this] { OnLoadError(); });
+        loadComplete_ = OrbelGames::OnLoadComplete().Connect([this] { OnLoadResult(); });
+        loadError_ = OrbelGames::OnLoadError().Connect([this] { OnLoadError(); });
         OrbelGames::Load();  // joins a download that is already running
     }
     // Each entry follows language changes itself; the list has nothing to redo on a change.
@@ -42,11 +42,12 @@ void OrbelGamesList::OnLoadError() {
 }
 
 void OrbelGamesList::OnTryAgainButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (loadingIndicator) loadingIndicator->SetActive(true);
     if (loadingError) loadingError->SetActive(false);
-    if (!loadComplete_.IsConnected()) loadComplete_ = OrbelGames::OnLoadComplete.Connect([this] { OnLoadResult(); });
-    if (!loadError_.IsConnected()) loadError_ = OrbelGames::OnLoadError.Connect([this] { OnLoadError(); });
+    if (!loadComplete_.IsConnected())
+        loadComplete_ = OrbelGames::OnLoadComplete().Connect([this] { OnLoadResult(); });
+    if (!loadError_.IsConnected()) loadError_ = OrbelGames::OnLoadError().Connect([this] { OnLoadError(); });
     OrbelGames::Load();
 }
 

@@ -49,32 +49,21 @@ std::string DailyLevels::UnwrapIndex(std::string text) {
 }
 
 void DailyLevels::Awake() {
-    if (instance_ && instance_ != this) {
+    if (state().instance && state().instance != this) {
         Log::Warning(kTag, "a second DailyLevels on {} removes itself", node()->path());
         Destroy(this);
         return;
     }
-    instance_ = this;
-    isInited_ = true;
-    OnInit.Raise();
+    state().instance = this;
+    state().isInited = true;
+    state().OnInit.Raise();
     TryStartNextLoad();  // requests made while there was no downloader
 }
 
 void DailyLevels::OnDestroy() {
-    if (instance_ != this) return;
-    instance_ = nullptr;
-    isBundleLoading_ = false;  // the routine in flight ended with this component
-}
-
-void DailyLevels::ResetForTests() {
-    instance_ = nullptr;
-    isInited_ = false;
-    assetBundles_.clear();
-    bundleQueue_.clear();
-    isBundleLoading_ = false;
-    bundleCache_ = nullptr;
-    httpClient_ = nullptr;
-    OnInit.DisconnectAll();
+    if (state().instance != this) return;
+    state().instance = nullptr;
+    state().isBundleLoading = false;  // the routine in flight ended with this component
 }
 
 void DailyLevels::Deliver(const DailyLevelsCallback& callback, const DailyLevelsResult& result) {
@@ -88,7 +77,7 @@ void DailyLevels::Deliver(const DailyLevelsCallback& callback, const DailyLevels
     }
 }
 
-HttpClient& DailyLevels::http() { return httpClient_ ? *httpClient_ : HttpClient::Instance(); }
+HttpClient& DailyLevels::http() { return state().httpClient ? *state().httpClient : HttpClient::Instance(); }
 
 // Results that need no download still arrive on a later frame, in order with the downloads.
 void DailyLevels::DeliverLater(DailyLevelsCallback callback, DailyLevelsResult result) {
@@ -98,12 +87,14 @@ void DailyLevels::DeliverLater(DailyLevelsCallback callback, DailyLevelsResult r
 }
 
 void DailyLevels::LoadLevels(DailyLevelsCallback successCallback, DailyLevelsCallback errorCallback) {
-    if (!instance_) {
+    if (!state().instance) {
         Log::Error(kTag, "the daily index was asked for before the downloader exists");
-        DeliverLater(std::move(errorCallback), {DailyLevelsResult::kError, std::string("daily levels are not ready")});
+        DeliverLater(std::move(errorCallback),
+                     {DailyLevelsResult::kError, std::string("daily levels are not ready")});
         return;
     }
-    instance_->StartRoutine(instance_->IndexRoutine(std::move(successCallback), std::move(errorCallback)));
+    state().instance->StartRoutine(
+        state().instance->IndexRoutine(std::move(successCallback), std::move(errorCallback)));
 }
 
 Routine DailyLevels::IndexRoutine(DailyLevelsCallback successCallback, DailyLevelsCallback errorCallback) {
@@ -126,39 +117,39 @@ Routine DailyLevels::IndexRoutine(DailyLevelsCallback successCallback, DailyLeve
 
 void DailyLevels::LoadBundle(const std::string& url, DailyLevelsCallback successCallback,
                              DailyLevelsCallback errorCallback) {
-    bundleQueue_.push_back({url, std::move(successCallback), std::move(errorCallback)});
+    state().bundleQueue.push_back({url, std::move(successCallback), std::move(errorCallback)});
     TryStartNextLoad();
 }
 
 void DailyLevels::TryStartNextLoad() {
-    if (isBundleLoading_ || bundleQueue_.empty() || !instance_) return;
-    BundleQueueInfo entry = std::move(bundleQueue_.front());
-    bundleQueue_.pop_front();
-    instance_->StartRoutine(instance_->BundleRoutine(std::move(entry)));
+    if (state().isBundleLoading || state().bundleQueue.empty() || !state().instance) return;
+    BundleQueueInfo entry = std::move(state().bundleQueue.front());
+    state().bundleQueue.pop_front();
+    state().instance->StartRoutine(state().instance->BundleRoutine(std::move(entry)));
 }
 
 Routine DailyLevels::BundleRoutine(BundleQueueInfo entry) {
     // The queue is held while a bundle is answered, from memory too, so answers keep request order.
-    isBundleLoading_ = true;
+    state().isBundleLoading = true;
     // A routine ended by an exception (or by its owner going) is destroyed without reaching its
     // last line: the queue is released then too, and the next bundle starts on a later frame.
     struct QueueRelease {
         bool released = false;
         ~QueueRelease() {
             if (released) return;
-            isBundleLoading_ = false;
-            if (instance_) http().Post([] { TryStartNextLoad(); });
+            state().isBundleLoading = false;
+            if (state().instance) http().Post([] { TryStartNextLoad(); });
         }
     } release;
-    auto cached = assetBundles_.find(entry.url);
-    if (cached != assetBundles_.end()) {
+    auto cached = state().assetBundles.find(entry.url);
+    if (cached != state().assetBundles.end()) {
         std::shared_ptr<const BundleArchive> bundle = cached->second;
         co_await NextFrame();
         DailyLevelsResult success(DailyLevelsResult::kSuccess, bundle);
         Deliver(entry.successCallback, success);
     } else {
         // The device cache is ready as soon as the program runs: no wait is needed for it.
-        BundleCache& cache = bundleCache_ ? *bundleCache_ : BundleCache::Instance();
+        BundleCache& cache = state().bundleCache ? *state().bundleCache : BundleCache::Instance();
         bool done = false;
         std::shared_ptr<const BundleArchive> bundle;
         std::string error;
@@ -174,25 +165,26 @@ Routine DailyLevels::BundleRoutine(BundleQueueInfo entry) {
         co_await Until(finished);
         if (!bundle) {
             Log::Warning(kTag, "bundle {} failed: {}", entry.url, error);
-            DailyLevelsResult failure(fetch->contentRefused() ? DailyLevelsResult::kBroken : DailyLevelsResult::kError,
-                                      error.empty() ? std::string("bundle failed") : error);
+            DailyLevelsResult failure(
+                fetch->contentRefused() ? DailyLevelsResult::kBroken : DailyLevelsResult::kError,
+                error.empty() ? std::string("bundle failed") : error);
             Deliver(entry.errorCallback, failure);
         } else {
-            assetBundles_[entry.url] = bundle;
+            state().assetBundles[entry.url] = bundle;
             DailyLevelsResult success(DailyLevelsResult::kSuccess, bundle);
             Deliver(entry.successCallback, success);
         }
         fetch.reset();
     }
     release.released = true;
-    isBundleLoading_ = false;
+    state().isBundleLoading = false;
     TryStartNextLoad();
 }
 
 void DailyLevels::Dump(DumpFields& out) const {
-    out.Add("isBundleLoading", isBundleLoading_);
-    out.Add("queuedBundles", static_cast<int>(bundleQueue_.size()));
-    out.Add("loadedBundles", static_cast<int>(assetBundles_.size()));
+    out.Add("isBundleLoading", state().isBundleLoading);
+    out.Add("queuedBundles", static_cast<int>(state().bundleQueue.size()));
+    out.Add("loadedBundles", static_cast<int>(state().assetBundles.size()));
 }
 
 }  // namespace qv

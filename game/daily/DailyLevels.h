@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/core/GameState.h"
 #include "game/daily/DailyLevelsResult.h"
 
 namespace qv {
@@ -36,9 +37,9 @@ public:
         DailyLevelsCallback errorCallback;
     };
 
-    static DailyLevels* instance() { return instance_; }
-    static bool isInited() { return isInited_; }
-    static inline Event<> OnInit;
+    static DailyLevels* instance() { return state().instance; }
+    static bool isInited() { return state().isInited; }
+    static Event<>& OnInit() { return state().OnInit; }
 
     // Fetches the index; success carries the index text, unwrapped from a JSON string if need be.
     static void LoadLevels(DailyLevelsCallback successCallback, DailyLevelsCallback errorCallback);
@@ -53,19 +54,17 @@ public:
     // not decoding), or empty when it can; a refused bundle never enters the cache.
     static std::string CheckBundle(const BundleArchive& bundle);
 
-    static bool isBundleLoading() { return isBundleLoading_; }
-    static size_t queuedBundlesCount() { return bundleQueue_.size(); }
-    static bool HasLoadedBundle(const std::string& url) { return assetBundles_.count(url) > 0; }
+    static bool isBundleLoading() { return state().isBundleLoading; }
+    static size_t queuedBundlesCount() { return state().bundleQueue.size(); }
+    static bool HasLoadedBundle(const std::string& url) { return state().assetBundles.count(url) > 0; }
 
     // The HTTP client and device cache used (HttpClient::Instance() and BundleCache::Instance()
     // unless replaced, as tests do). Answers that need no transfer are posted to the same client.
     static HttpClient& http();
-    static void SetHttpClient(HttpClient* client) { httpClient_ = client; }
-    static void SetBundleCache(BundleCache* cache) { bundleCache_ = cache; }
+    static void SetHttpClient(HttpClient* client) { state().httpClient = client; }
+    static void SetBundleCache(BundleCache* cache) { state().bundleCache = cache; }
     // Hands `result` to `callback` at the client's next poll.
     static void DeliverLater(DailyLevelsCallback callback, DailyLevelsResult result);
-    // Back to the program-start state: no instance, no bundles in memory, an empty queue.
-    static void ResetForTests();
 
     void Dump(DumpFields& out) const override;
 
@@ -79,13 +78,21 @@ private:
     static void TryStartNextLoad();
     static void Deliver(const DailyLevelsCallback& callback, const DailyLevelsResult& result);
 
-    static inline DailyLevels* instance_ = nullptr;
-    static inline bool isInited_ = false;
-    static inline std::map<std::string, std::shared_ptr<const BundleArchive>, std::less<>> assetBundles_;
-    static inline std::deque<BundleQueueInfo> bundleQueue_;
-    static inline bool isBundleLoading_ = false;
-    static inline BundleCache* bundleCache_ = nullptr;
-    static inline HttpClient* httpClient_ = nullptr;
+public:
+    // What the manager remembers for the run; the game state holds it (a test restarts it).
+    struct State {
+        Event<> OnInit;
+        DailyLevels* instance = nullptr;
+        bool isInited = false;
+        std::map<std::string, std::shared_ptr<const BundleArchive>, std::less<>> assetBundles;
+        std::deque<BundleQueueInfo> bundleQueue;
+        bool isBundleLoading = false;
+        BundleCache* bundleCache = nullptr;
+        HttpClient* httpClient = nullptr;
+    };
+
+private:
+    static State& state() { return GameState::Current().Get<State>(); }
 };
 
 }  // namespace qv

@@ -19,12 +19,12 @@ const Touch* MouseTouch() {
 }  // namespace
 
 TouchManager* TouchManager::instance() {
-    if (!instance_) {
+    if (!state().instance) {
         Node* node = World::Current().CreateRoot("TouchManager");
         World::Current().DontDestroyOnLoad(node);
         node->AddComponent<TouchManager>();  // Awake makes it the instance
     }
-    return instance_;
+    return state().instance;
 }
 
 bool TouchManager::IsPointerOverUIObject() { return IsPointerOverUIObject(Input::pointerPosition()); }
@@ -35,13 +35,13 @@ std::vector<Graphic*> TouchManager::GetUIObjectUnderPointer() {
 std::vector<Graphic*> TouchManager::GetUIObjectUnderPointer(Vec2 pos) { return UiSystem::Raycast(pos); }
 
 void TouchManager::Awake() {
-    if (instance_ && instance_ != this) return;  // the live one stays in charge
-    instance_ = this;
+    if (state().instance && state().instance != this) return;  // the live one stays in charge
+    state().instance = this;
     if (node()->parent() == nullptr) World::Current().DontDestroyOnLoad(node());
 #if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
-    touchDevice_ = true;
+    state().touchDevice = true;
 #else
-    touchDevice_ = false;
+    state().touchDevice = false;
 #endif
     touches_.clear();
     sceneTouches_.clear();
@@ -49,12 +49,12 @@ void TouchManager::Awake() {
 }
 
 void TouchManager::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    if (state().instance == this) state().instance = nullptr;
 }
 
 void TouchManager::Update() {
-    if (instance_ != this) return;
-    if (touchDevice_) {
+    if (state().instance != this) return;
+    if (state().touchDevice) {
         touches_ = Input::touches();
     } else {
         touches_.clear();
@@ -139,7 +139,7 @@ void TouchManager::ProcessSceneTouches(const std::vector<Touch>& frameTouches) {
                 if (tracked != taps_.end()) {
                     TapGesture gesture = tracked->second;
                     taps_.erase(tracked);
-                    if (Vec3::Distance(pos, gesture.downPos) < radius) OnTap.Raise(gesture);
+                    if (Vec3::Distance(pos, gesture.downPos) < radius) state().OnTap.Raise(gesture);
                 }
                 break;
             case TouchPhase::Canceled:
@@ -150,9 +150,9 @@ void TouchManager::ProcessSceneTouches(const std::vector<Touch>& frameTouches) {
         }
     }
 
-    if (sceneTouches_.size() == 1 && OnDrag.ConnectionCount() > 0) {
-        OnDrag.Raise(DragGesture{sceneTouches_[0], movement[0]});
-    } else if (sceneTouches_.size() == 2 && OnZoom.ConnectionCount() > 0) {
+    if (sceneTouches_.size() == 1 && state().OnDrag.ConnectionCount() > 0) {
+        state().OnDrag.Raise(DragGesture{sceneTouches_[0], movement[0]});
+    } else if (sceneTouches_.size() == 2 && state().OnZoom.ConnectionCount() > 0) {
         ZoomGesture zoom;
         Vec3 prevPos[2];
         for (int i = 0; i < 2; ++i) {
@@ -164,12 +164,12 @@ void TouchManager::ProcessSceneTouches(const std::vector<Touch>& frameTouches) {
         zoom.center = (a + b) * 0.5f;
         zoom.panDelta = zoom.center - (prevPos[0] + prevPos[1]) * 0.5f;
         zoom.zoomDelta = Vec3::Distance(a, b) - Vec3::Distance(prevPos[0], prevPos[1]);
-        OnZoom.Raise(zoom);
+        state().OnZoom.Raise(zoom);
     }
 }
 
 void TouchManager::Dump(DumpFields& out) const {
-    out.Add("touchDevice", touchDevice_);
+    out.Add("touchDevice", state().touchDevice);
     out.Add("sceneTouches", static_cast<int>(sceneTouches_.size()));
     out.Add("multitouch", multitouch_);
 }

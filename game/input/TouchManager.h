@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/input/Input.h"
 #include "engine/math/Vec3.h"
+#include "game/core/GameState.h"
 
 namespace qv {
 
@@ -37,13 +38,13 @@ class TouchManager : public Component {
     QV_COMPONENT(TouchManager)
 
 public:
-    static inline Event<const TapGesture&> OnTap;
-    static inline Event<const DragGesture&> OnDrag;
-    static inline Event<const ZoomGesture&> OnZoom;
+    static Event<const TapGesture&>& OnTap() { return state().OnTap; }
+    static Event<const DragGesture&>& OnDrag() { return state().OnDrag; }
+    static Event<const ZoomGesture&>& OnZoom() { return state().OnZoom; }
 
     // The single manager; made on a new node "TouchManager" (kept across scene loads) when none exists.
     static TouchManager* instance();
-    static bool touchDevice() { return touchDevice_; }
+    static bool touchDevice() { return state().touchDevice; }
 
     // A user-interface raycast at the mouse position (or `pos`) hits at least one element.
     static bool IsPointerOverUIObject();
@@ -75,9 +76,6 @@ private:
     void EmulateTouches();
     void AddTouch(int fingerId, Vec3 position, TouchPhase phase);
 
-    static inline TouchManager* instance_ = nullptr;
-    static inline bool touchDevice_ = false;
-
     std::vector<Touch> touches_;
     std::vector<Touch> sceneTouches_;
     std::map<int, TapGesture> taps_;
@@ -87,6 +85,19 @@ private:
     Vec3 firstTouch_;
     Vec3 secondTouch_;
     Vec3 touchesCenter_;
+
+public:
+    // What the manager remembers for the run; the game state holds it (a test restarts it).
+    struct State {
+        Event<const TapGesture&> OnTap;
+        Event<const DragGesture&> OnDrag;
+        Event<const ZoomGesture&> OnZoom;
+        TouchManager* instance = nullptr;
+        bool touchDevice = false;
+    };
+
+private:
+    static State& state() { return GameState::Current().Get<State>(); }
 };
 
 }  // namespace qv

@@ -38,7 +38,7 @@ void HandPointer::Hide() {
 
 void HandPointer::ShowContinue() {
     if (continueRoutine_) StopRoutine(continueRoutine_);
-    continueRoutine_ = StartRoutine(ContinueAfter(Profile::gameMode == GameMode::Blitz ? 8.0f : 5.0f));
+    continueRoutine_ = StartRoutine(ContinueAfter(Profile::gameMode() == GameMode::Blitz ? 8.0f : 5.0f));
 }
 
 Routine HandPointer::ContinueAfter(float seconds) {

@@ -34,6 +34,7 @@
 #include "game/level/TemplateCopy.h"
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/WindowsHooks.h"
 
 namespace qv {
@@ -110,19 +111,12 @@ float Level::BaseHeight(bool hasSafeArea, float k, float safeBottom, float safeT
     return k * safeBottom - k * (1 - safeTop) + 0.6f;
 }
 
-void Level::PlaySound(const std::string& name) {
-    if (playSoundFX)
-        playSoundFX(name);
-    else
-        LevelServices::PlaySoundFX(name);
-}
-
 // ---- lifecycle
 
 void Level::Awake() {
-    instance = this;
+    state().instance = this;
     Time::SetTimeScale(0);
-    WindowsHooks::playNextLevel = NextLevelLink{this, this};
+    WindowsHooks::playNextLevel() = NextLevelLink{this, this};
 }
 
 void Level::Start() {
@@ -134,14 +128,14 @@ void Level::Start() {
             background->SetName(skin->background);
     }
 
-    if (Profile::gameMode == GameMode::Blitz && Profile::blitzLevelsCount == 0) {
+    if (Profile::gameMode() == GameMode::Blitz && Profile::blitzLevelsCount() == 0) {
         // The run's first level is drawn here.
         if (std::shared_ptr<LevelProfile> first = GetNextBlitzLevel())
-            Profile::currentLevel = first;
+            Profile::currentLevel() = first;
         else
             Log::Error("level", "the Blitz run has no level to draw; playing the current level");
     }
-    const LevelProfile* level = Profile::currentLevel.get();
+    const LevelProfile* level = Profile::currentLevel().get();
     const int n = level && level->info ? static_cast<int>(level->info->images.size()) : 0;
     imagePositions = SlotTable(n);
     if (Node* t = sourceSpriteImage.Get()) t->SetActive(false);
@@ -153,7 +147,8 @@ void Level::Start() {
     for (int i = 0; i < static_cast<int>(imagePositions.size()); ++i) AddImage(i);
     if (!images.empty())
         if (LevelImage* last = images.back().Get())
-            lastImageMove_ = last->OnMoveComplete.Connect([](LevelImage&) { OnImagesMoveComplete.Raise(); });
+            lastImageMove_ =
+                last->OnMoveComplete.Connect([](LevelImage&) { state().OnImagesMoveComplete.Raise(); });
     ArrangeImages(false);
 
     selectedImages.clear();
@@ -167,11 +162,11 @@ void Level::Start() {
         }
     }
 
-    bannerShow_ = AdsManager::OnBannerShow.Connect([this] {
+    bannerShow_ = AdsManager::OnBannerShow().Connect([this] {
         UpdateBannerOffset();
         UpdatePosition();
     });
-    bannerHide_ = AdsManager::OnBannerHide.Connect([this] {
+    bannerHide_ = AdsManager::OnBannerHide().Connect([this] {
         UpdateBannerOffset();
         UpdatePosition();
     });
@@ -190,13 +185,13 @@ void Level::Start() {
 
 void Level::ShowTitle() {
     Text* text = title.Get();
-    const LevelProfile* level = Profile::currentLevel.get();
+    const LevelProfile* level = Profile::currentLevel().get();
     if (!text || !level) return;
     if (LevelIdInfo* info = Info::GetLevel(level->id())) text->SetText(info->title.ToString());
 }
 
 void Level::AddImage(int i) {
-    const ImageInfo& record = Profile::currentLevel->info->images[static_cast<size_t>(i)];
+    const ImageInfo& record = Profile::currentLevel()->info->images[static_cast<size_t>(i)];
     const bool color = record.kind == ImageInfo::Kind::Color;
     Node* source = color ? sourceColorImage.Get() : sourceSpriteImage.Get();
     const std::string& prefab = color ? sourceColorImagePrefab : sourceSpriteImagePrefab;
@@ -215,9 +210,9 @@ void Level::AddImage(int i) {
 }
 
 void Level::OnDestroy() {
-    if (instance == this) instance = nullptr;
-    if (const auto* link = WindowsHooks::playNextLevel.target<NextLevelLink>(); link && link->owner == this)
-        WindowsHooks::playNextLevel = nullptr;
+    if (state().instance == this) state().instance = nullptr;
+    if (const auto* link = WindowsHooks::playNextLevel().target<NextLevelLink>(); link && link->owner == this)
+        WindowsHooks::playNextLevel() = nullptr;
     StopAllRoutines();
     languageChange_.Disconnect();
     bannerShow_.Disconnect();
@@ -246,7 +241,7 @@ void Level::OnImageSelect(LevelImage& picture) {
     UpdateImageParticles();
     UpdateOffset();
     CheckImages();
-    OnSelectionChanged.Raise();
+    state().OnSelectionChanged.Raise();
 }
 
 void Level::CheckImages() {
@@ -259,7 +254,7 @@ void Level::CheckImages() {
         return;
     }
     if (s < n) {
-        if (s >= 1) PlaySound(ProgressSound(s));
+        if (s >= 1) SoundManager::PlaySoundFX(ProgressSound(s));
         return;
     }
     Complete();
@@ -267,10 +262,10 @@ void Level::CheckImages() {
 
 void Level::Complete() {
     Time::SetTimeScale(0);
-    PlaySound("correct");
+    SoundManager::PlaySoundFX("correct");
     completed = true;
-    if (Profile::gameMode == GameMode::Normal || Profile::gameMode == GameMode::Daily)
-        if (Profile::currentLevel) Profile::currentLevel->SetState(LevelState::Completed);
+    if (Profile::gameMode() == GameMode::Normal || Profile::gameMode() == GameMode::Daily)
+        if (Profile::currentLevel()) Profile::currentLevel()->SetState(LevelState::Completed);
     for (auto& handle : selectedImages)
         if (LevelImage* picture = handle.Get()) {
             picture->SetPosition(picture->index, imagePositions[static_cast<size_t>(picture->index)], true, true);
@@ -291,13 +286,13 @@ void Level::Complete() {
     if (Node* mask = touchMask.Get()) mask->SetActive(true);
     if (HandPointer* hand = handPointer.Get()) hand->ShowContinue();
     if (RecordMessages* messages = recordMessages.Get()) messages->ShowFinishMessage();
-    if (Profile::gameMode == GameMode::Blitz) blitzControl.Stop();
+    if (Profile::gameMode() == GameMode::Blitz) blitzControl.Stop();
     // A moment after the praise, the prompt tells what to do next.
     if (TouchMessage* prompt = touchMessage.Get()) prompt->Show();
 }
 
 void Level::ResetImages() {
-    PlaySound("wrong");
+    SoundManager::PlaySoundFX("wrong");
     completed = false;
     resetsCountToHint += 1;
     const size_t before = selectedImages.size();
@@ -339,7 +334,7 @@ void Level::UpdateSelectedImages() {
     selectedImages = std::move(next);
     UpdateImageParticles();
     UpdateOffset();
-    OnSelectionChanged.Raise();
+    state().OnSelectionChanged.Raise();
 }
 
 void Level::UpdateImageParticles() {
@@ -380,7 +375,7 @@ void Level::UpdatePosition() {
     const float k = LevelCamera::HalfHeight();
     float y = BaseHeight(safe != nullptr, k, safe ? safe->anchorMin.y : 0, safe ? safe->anchorMax.y : 1) +
               bannerOffset - 24 * (1 - showFactor);
-    if (Profile::gameMode == GameMode::Blitz) y += 0.2f;
+    if (Profile::gameMode() == GameMode::Blitz) y += 0.2f;
     node()->SetLocalPosition(Vec3{0, y, 0} + offsetNormal * 0.4f);
 }
 
@@ -426,18 +421,18 @@ void Level::LateUpdate() {
 // ---- buttons
 
 void Level::OnPauseButtonClick() {
-    PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     LevelServices::ShowWindowStoppingTime("PauseWindow");
 }
 
 void Level::OnHintButtonClick() {
-    PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     LevelHints::ShowHintDialog(*this);
 }
 
 void Level::OnSkipButtonClick() {
-    PlaySound("tap");
-    if (Profile::gameMode == GameMode::Blitz) LevelServices::ShowWindowStoppingTime("SkipWindow");
+    SoundManager::PlaySoundFX("tap");
+    if (Profile::gameMode() == GameMode::Blitz) LevelServices::ShowWindowStoppingTime("SkipWindow");
 }
 
 void Level::OnTouchMaskClick() {
@@ -456,8 +451,8 @@ void Level::LoadNextLevel(const std::shared_ptr<LevelProfile>& nextLevel, bool e
 // ---- dump
 
 void Level::Dump(DumpFields& out) const {
-    out.Add("currentLevel", Profile::currentLevel ? Profile::currentLevel->id() : std::string());
-    out.Add("gameMode", static_cast<int>(Profile::gameMode));
+    out.Add("currentLevel", Profile::currentLevel() ? Profile::currentLevel()->id() : std::string());
+    out.Add("gameMode", static_cast<int>(Profile::gameMode()));
     out.Add("completed", completed);
     out.Add("touchMaskClicked", touchMaskClicked);
     out.Add("hintStep", hintStep);

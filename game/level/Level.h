@@ -15,6 +15,7 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Vec3.h"
 #include "engine/tween/Tween.h"
+#include "game/core/GameState.h"
 
 namespace qv {
 
@@ -34,12 +35,9 @@ class Level : public Component {
     QV_COMPONENT(Level)
 
 public:
-    static inline Level* instance = nullptr;
-    static inline Event<> OnSelectionChanged;
-    static inline Event<> OnImagesMoveComplete;
-
-    // Where the level's effects go; unset, they go to the sound manager.
-    static inline std::function<void(const std::string&)> playSoundFX;
+    static Level*& instance() { return state().instance; }
+    static Event<>& OnSelectionChanged() { return state().OnSelectionChanged; }
+    static Event<>& OnImagesMoveComplete() { return state().OnImagesMoveComplete; }
 
     // ---- set by the scene
     Handle<CanvasGroup> buttonsCanvasGroup;
@@ -134,11 +132,21 @@ private:
     void Show();
     void Complete();
     void ShowTitle();
-    static void PlaySound(const std::string& name);
 
     Tween showTween_, offsetTween_, buttonsTween_, titleTween_;
     ScopedConnection bannerShow_, bannerHide_, screenSize_, languageChange_, lastImageMove_;
     std::vector<ScopedConnection> imageSelects_;
+
+public:
+    // What the manager remembers for the run; the game state holds it (a test restarts it).
+    struct State {
+        Level* instance = nullptr;
+        Event<> OnSelectionChanged;
+        Event<> OnImagesMoveComplete;
+    };
+
+private:
+    static State& state() { return GameState::Current().Get<State>(); }
 };
 
 }  // namespace qv

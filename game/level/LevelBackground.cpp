@@ -95,8 +95,8 @@ void LevelBackground::Start() {
     std::vector<SafeArea*> areas;
     for (const auto& root : World::Current().sceneRoots()) root->GetComponentsInChildren<SafeArea>(areas);
     if (!areas.empty()) safeAreaRectTransform = RectTransform::Of(areas.front()->node());
-    bannerShow_ = AdsManager::OnBannerShow.Connect([this] { Adjust(); });
-    bannerHide_ = AdsManager::OnBannerHide.Connect([this] { Adjust(); });
+    bannerShow_ = AdsManager::OnBannerShow().Connect([this] { Adjust(); });
+    bannerHide_ = AdsManager::OnBannerHide().Connect([this] { Adjust(); });
     screenSize_ = UiSystem::OnScreenSizeChange.Connect([this] { Adjust(); });
     Adjust();
 }
@@ -105,13 +105,13 @@ void LevelBackground::Adjust() {
     const float k = LevelCamera::HalfHeight();
     float y = -k;
     if (AdsManager::isBannerShown()) y += static_cast<float>(AdsManager::bannerHeight()) / 100.0f;
-    if (Profile::gameMode == GameMode::Blitz) y += 0.7f;
+    if (Profile::gameMode() == GameMode::Blitz) y += 0.7f;
     if (RectTransform* safe = safeAreaRectTransform.Get()) y += 2 * k * safe->anchorMin.y;
     if (Node* b = bottom.Get()) b->SetLocalPosition({0, y, 0});
 }
 
 void LevelBackground::LateUpdate() {
-    const Level* level = Level::instance;
+    const Level* level = Level::instance();
     const float showFactor = level ? level->showFactor : 1.0f;
     const Vec3 offsetNormal = level ? level->offsetNormal : Vec3{};
     for (size_t i = 0; i < layers.size(); ++i)

@@ -20,8 +20,8 @@ float LevelCamera::HalfHeight(Vec2 screen) {
 float LevelCamera::HalfHeight() { return HalfHeight(UiSystem::ScreenSize()); }
 
 void LevelCamera::Start() {
-    bannerShow_ = AdsManager::OnBannerShow.Connect([this] { Adjust(); });
-    bannerHide_ = AdsManager::OnBannerHide.Connect([this] { Adjust(); });
+    bannerShow_ = AdsManager::OnBannerShow().Connect([this] { Adjust(); });
+    bannerHide_ = AdsManager::OnBannerHide().Connect([this] { Adjust(); });
     screenSize_ = UiSystem::OnScreenSizeChange.Connect([this] { Adjust(); });
     Adjust();
 }

@@ -44,7 +44,7 @@ std::shared_ptr<LevelProfile> After(const std::vector<std::shared_ptr<LevelProfi
 
 // Whether the current level is the last of the episode the levels list shows.
 bool IsLastOfShownEpisode(const LevelProfile& current) {
-    const int page = Profile::levelsList ? Profile::levelsList->pageIndex : -1;
+    const int page = Profile::levelsList() ? Profile::levelsList()->pageIndex : -1;
     const int index = Info::GetLevelIndexInEpisode(current.id());
     if (page < 0 || page >= static_cast<int>(Info::episodes.size())) {
         // No such episode: judge by the level's own one.
@@ -77,7 +77,7 @@ void ShowRetryDialog(Level& level, const std::shared_ptr<LevelProfile>& next, bo
     dialog->closeOnClickOutside = false;
     auto plan = std::make_shared<RetryPlan>(RetryPlan::None);
     dialog->OnNo.Set([plan, exitIfLoadingError] {
-        if (Profile::gameMode == GameMode::Blitz)
+        if (Profile::gameMode() == GameMode::Blitz)
             *plan = RetryPlan::AnotherLevel;
         else if (exitIfLoadingError)
             *plan = RetryPlan::Leave;
@@ -130,7 +130,7 @@ void LevelProgression::OnTouchMaskClick(Level& level) {
 
     const std::optional<RateUsOffer> offer =
         RateUsThreshold(Profile::GetNumberOfCompletedLevels(), Profile::rateUsShowedForLevel(),
-                        Profile::rateUsNeverShowAgain(), Profile::gameMode == GameMode::Normal);
+                        Profile::rateUsNeverShowAgain(), Profile::gameMode() == GameMode::Normal);
     if (!offer) {
         PlayNextLevel(level, true);
         return;
@@ -160,10 +160,10 @@ void LevelProgression::OnTouchMaskClick(Level& level) {
 // ---- the next level
 
 void LevelProgression::PlayNextLevel(Level& level, bool exitIfLoadingError) {
-    const LevelProfile* current = Profile::currentLevel.get();
+    const LevelProfile* current = Profile::currentLevel().get();
     std::shared_ptr<LevelProfile> next;
     std::string exitScene;
-    switch (Profile::gameMode) {
+    switch (Profile::gameMode()) {
         case GameMode::Normal:
             exitScene = "LevelsList";
             if (!current) {
@@ -179,7 +179,7 @@ void LevelProgression::PlayNextLevel(Level& level, bool exitIfLoadingError) {
             break;
         case GameMode::Blitz:
             exitScene = "LevelsList";
-            next = Profile::unsolvedBlitzLevelIds.empty() ? nullptr : GetNextBlitzLevel();
+            next = Profile::unsolvedBlitzLevelIds().empty() ? nullptr : GetNextBlitzLevel();
             if (!next) {
                 ShowBlitzFinish();
                 return;
@@ -187,12 +187,12 @@ void LevelProgression::PlayNextLevel(Level& level, bool exitIfLoadingError) {
             break;
         case GameMode::Theme:
             exitScene = "LevelsList";
-            if (!Profile::currentTheme) {
+            if (!Profile::currentTheme()) {
                 Log::Error(kTag, "no current theme to go on in");
                 LoadScene(exitScene);
                 return;
             }
-            next = After(Profile::currentTheme->levels, current, "current theme");
+            next = After(Profile::currentTheme()->levels, current, "current theme");
             if (!next) {
                 LoadScene(exitScene);
                 return;
@@ -200,7 +200,7 @@ void LevelProgression::PlayNextLevel(Level& level, bool exitIfLoadingError) {
             break;
         case GameMode::Daily:
             exitScene = "Lobby";
-            next = After(Profile::dailyLevels, current, "daily levels on offer");
+            next = After(Profile::dailyLevels(), current, "daily levels on offer");
             if (!next) {
                 LoadScene(exitScene);
                 return;
@@ -217,16 +217,16 @@ void LevelProgression::PlayNextLevel(Level& level, bool exitIfLoadingError) {
 }
 
 std::shared_ptr<LevelProfile> LevelProgression::GetNextBlitzLevel() {
-    auto& pool = Profile::unsolvedBlitzLevelIds;
+    auto& pool = Profile::unsolvedBlitzLevelIds();
     while (!pool.empty()) {
-        const int range = BlitzDrawRange(Info::presetEasyLevelsCount(), Profile::blitzLevelsCount,
+        const int range = BlitzDrawRange(Info::presetEasyLevelsCount(), Profile::blitzLevelsCount(),
                                          static_cast<int>(pool.size()));
         const auto at = pool.begin() + Random::Range(0, range);
         const std::string id = *at;
         pool.erase(at);
-        Profile::blitzLevelsCount += 1;
-        if (!Profile::levelsList) return nullptr;
-        if (std::shared_ptr<LevelProfile> level = Profile::levelsList->LoadLevelInfo(id)) return level;
+        Profile::blitzLevelsCount() += 1;
+        if (!Profile::levelsList()) return nullptr;
+        if (std::shared_ptr<LevelProfile> level = Profile::levelsList()->LoadLevelInfo(id)) return level;
         Log::Error(kTag, "the Blitz pool holds level \"{}\", which the level list does not know; drawing again", id);
     }
     return nullptr;
@@ -234,13 +234,13 @@ std::shared_ptr<LevelProfile> LevelProgression::GetNextBlitzLevel() {
 
 void LevelProgression::LoadNextLevel(Level& level, const std::shared_ptr<LevelProfile>& next, bool exitIfLoadingError,
                                      const std::string& exitScene) {
-    LevelsListProfile* list = Profile::levelsList.get();
+    LevelsListProfile* list = Profile::levelsList().get();
     if (!next || !list) {
         Log::Error(kTag, "no level to open");
         return;
     }
     if (next->source() == LevelSource::Local) {
-        Profile::currentLevel = next;
+        Profile::currentLevel() = next;
         list->LoadLevelInfo(next->id());
         if (const EpisodeInfo* episode = Info::GetEpisodeByLevel(next->id()))
             list->pageIndex = Info::GetEpisodeIndex(episode->id);
@@ -248,7 +248,7 @@ void LevelProgression::LoadNextLevel(Level& level, const std::shared_ptr<LevelPr
         return;
     }
     if (next->assetBundle) {
-        Profile::currentLevel = next;
+        Profile::currentLevel() = next;
         LoadScene("Level");
         return;
     }
@@ -263,7 +263,7 @@ void LevelProgression::LoadNextLevel(Level& level, const std::shared_ptr<LevelPr
                 return;
             }
             // The scene change removes the waiting window.
-            Profile::currentLevel = next;
+            Profile::currentLevel() = next;
             LoadScene("Level");
         },
         [target, next, exitIfLoadingError, exitScene](const DailyLevelsResult& result) {
@@ -277,7 +277,7 @@ void LevelProgression::LoadNextLevel(Level& level, const std::shared_ptr<LevelPr
 }
 
 void LevelProgression::LoadScene(const std::string& name) {
-    if (WindowsHooks::loadScene) {
+    if (WindowsHooks::loadScene()) {
         WindowsHooks::LoadScene(name);
         return;
     }

@@ -37,7 +37,7 @@ public:
     static void OnTouchMaskClick(Level& level);
     // Moves on to the next level of the current mode, or out to a list at the end of the sequence.
     static void PlayNextLevel(Level& level, bool exitIfLoadingError);
-    // Draws the next level of the Blitz run out of Profile::unsolvedBlitzLevelIds; null when the
+    // Draws the next level of the Blitz run out of Profile::unsolvedBlitzLevelIds(); null when the
     // pool holds no level the list knows.
     static std::shared_ptr<LevelProfile> GetNextBlitzLevel();
     // Opens `next`: at once for a preset level or a daily level with its bundle, otherwise after

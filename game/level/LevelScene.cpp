@@ -276,7 +276,8 @@ void BuildCornerButtons(Node* safe, Level* level) {
 
 // The level's title between the corner buttons, shown once it is solved or hinted.
 void BuildTitle(Node* safe, Level* level) {
-    RectTransform* titleRect = AddRect(safe, "Title", {0, 1}, {1, 1}, {0, Layout::kTitleTop}, Layout::kTitleSize);
+    RectTransform* titleRect =
+        AddRect(safe, "Title", {0, 1}, {1, 1}, {0, Layout::kTitleTop}, Layout::kTitleSize);
     Text* title = AddText(titleRect->node(), Layout::kTitleFont, TextAnchor::MiddleCenter, FontStyle::Bold);
     title->bestFit = true;
     title->minFontSize = Layout::kTitleMinFont;
@@ -326,8 +327,8 @@ void BuildTutorial(Node* safe, HandPointer* hand) {
     RectTransform* panel = AddRect(tutorialRect->node(), "TutorialMessage", {0, 0}, {1, 0}, {0, 0},
                                    Layout::kTutorialPanelSize, {0.5f, 0});
     auto* tutorialMessage = panel->node()->AddComponent<TutorialMessage>();
-    RectTransform* panelBack = AddRect(panel->node(), "Panel", {0, 0}, {1, 1}, {0, Layout::kTutorialPanelLift},
-                                       {0, -Layout::kTutorialPanelLift});
+    RectTransform* panelBack = AddRect(panel->node(), "Panel", {0, 0}, {1, 1},
+                                       {0, Layout::kTutorialPanelLift}, {0, -Layout::kTutorialPanelLift});
     auto* back = panelBack->node()->AddComponent<Image>();
     back->color = Color::White().WithAlpha(Layout::kTutorialPanelAlpha);
     back->raycastTarget = false;
@@ -378,7 +379,7 @@ void BuildLevelScene() {
 // `pick K`: taps the picture of the current level whose chain index is K.
 // Taps the picture of the open level whose chain index is `k`, over two frames.
 void PickPicture(int k, AutomationHost& host) {
-    Level* level = Level::instance;
+    Level* level = Level::instance();
     if (!level) throw ScriptRunner::ScriptError{"no level is open"};
     if (k < 0 || k >= static_cast<int>(level->images.size()))
         throw ScriptRunner::ScriptError{
@@ -407,7 +408,7 @@ void PickCommand(const ScriptRunner::Arguments& args, AutomationHost& host) {
 // taps as a player would make, so that the level ends solved.
 void SolveCommand(const ScriptRunner::Arguments& args, AutomationHost& host) {
     if (!args.words.empty()) throw ScriptRunner::ScriptError{"usage: solve"};
-    Level* level = Level::instance;
+    Level* level = Level::instance();
     if (!level) throw ScriptRunner::ScriptError{"no level is open"};
     const int count = static_cast<int>(level->images.size());
     for (int k = 0; k < count; ++k) {

@@ -1,17 +1,12 @@
-// Sound and windows calls of the level scene.
+// Windows calls of the level scene.
 #include "game/level/LevelServices.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/sound/SoundManager.h"
 #include "game/windows/Window.h"
 #include "game/windows/WindowsManager.h"
 
 namespace qv::LevelServices {
-
-void PlaySoundFX(const std::string& name) {
-    SoundManager::PlaySoundFX(name);
-}
 
 bool IsBackKeyFree() { return WindowsManager::isBackKeyFree(); }
 

@@ -1,11 +1,10 @@
-// The level's calls into the sound manager and the windows manager, in one place.
+// The level's calls into the windows manager, in one place.
 #pragma once
 
 #include <string>
 
 namespace qv::LevelServices {
 
-void PlaySoundFX(const std::string& name);
 // True when no window exists at all (also none still playing its hide animation).
 bool IsAllWindowsClosed();
 // The back key went down this frame, no window exists and none took the key.

@@ -14,7 +14,7 @@ namespace qv {
 
 std::shared_ptr<const Sprite> LevelSpriteImage::PictureSprite(const ImageInfo& info) {
     std::shared_ptr<const Sprite> loaded;
-    const LevelProfile* level = Profile::currentLevel.get();
+    const LevelProfile* level = Profile::currentLevel().get();
     if (level && level->source() == LevelSource::Web) {
         if (level->assetBundle)
             if (auto entry = level->assetBundle->FindSprite(info.path))

@@ -20,12 +20,14 @@ namespace qv {
 
 void RecordMessages::Start() {
     if (Node* t = sourceMessage.Get()) t->SetActive(false);
-    if (!messageRandomizer_) messageRandomizer_ = std::make_unique<Randomizer>(kFinishMessagesCount, -1);
+    if (!state().messageRandomizer)
+        state().messageRandomizer = std::make_unique<Randomizer>(kFinishMessagesCount, -1);
 }
 
 void RecordMessages::ShowFinishMessage() {
-    if (!messageRandomizer_) messageRandomizer_ = std::make_unique<Randomizer>(kFinishMessagesCount, -1);
-    lastKey_ = "Level_FinishMessage" + std::to_string(messageRandomizer_->GetNextIndex());
+    if (!state().messageRandomizer)
+        state().messageRandomizer = std::make_unique<Randomizer>(kFinishMessagesCount, -1);
+    lastKey_ = "Level_FinishMessage" + std::to_string(state().messageRandomizer->GetNextIndex());
     ShowText(Strings::Get(lastKey_).ToString());
 }
 

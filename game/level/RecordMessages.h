@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/core/GameState.h"
 #include "game/ui/Randomizer.h"
 
 namespace qv {
@@ -23,8 +24,7 @@ public:
     std::string sourceMessagePrefab;
 
     // Made by the first RecordMessages to start; kept for the whole run.
-    static Randomizer* messageRandomizer() { return messageRandomizer_.get(); }
-    static void ResetForTests() { messageRandomizer_.reset(); }
+    static Randomizer* messageRandomizer() { return state().messageRandomizer.get(); }
 
     void ShowFinishMessage();
     void ShowRecordMessage();
@@ -36,8 +36,16 @@ protected:
 
 private:
     void ShowText(const std::string& text);
-    static inline std::unique_ptr<Randomizer> messageRandomizer_;
     std::string lastKey_;
+
+public:
+    // What the manager remembers for the run; the game state holds it (a test restarts it).
+    struct State {
+        std::unique_ptr<Randomizer> messageRandomizer;
+    };
+
+private:
+    static State& state() { return GameState::Current().Get<State>(); }
 };
 
 }  // namespace qv

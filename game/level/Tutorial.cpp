@@ -34,8 +34,8 @@ std::string Tutorial::MessageKey(const std::string& levelId, int picked) {
 }
 
 void Tutorial::Start() {
-    levelId_ = Profile::currentLevel ? Profile::currentLevel->id() : std::string();
-    if (Profile::gameMode != GameMode::Normal || (levelId_ != "1" && levelId_ != "2")) {
+    levelId_ = Profile::currentLevel() ? Profile::currentLevel()->id() : std::string();
+    if (Profile::gameMode() != GameMode::Normal || (levelId_ != "1" && levelId_ != "2")) {
         node()->SetActive(false);
         return;
     }
@@ -46,8 +46,8 @@ void Tutorial::Start() {
 
 Routine Tutorial::Init() {
     co_await RealSeconds(kStartWait);
-    selection_ = Level::OnSelectionChanged.Connect([this] { OnLevelSelectionChanged(); });
-    moves_ = Level::OnImagesMoveComplete.Connect([this] { OnLevelImagesMoveComplete(); });
+    selection_ = Level::OnSelectionChanged().Connect([this] { OnLevelSelectionChanged(); });
+    moves_ = Level::OnImagesMoveComplete().Connect([this] { OnLevelImagesMoveComplete(); });
     OnLevelSelectionChanged();
     UpdatePointer();
 }
@@ -56,7 +56,7 @@ void Tutorial::SetMessageText() {
     TutorialMessage* panel = tutorialMessage.Get();
     Text* text = panel ? panel->message.Get() : nullptr;
     if (!text) return;
-    const int picked = Level::instance ? static_cast<int>(Level::instance->selectedImages.size()) : 0;
+    const int picked = Level::instance() ? static_cast<int>(Level::instance()->selectedImages.size()) : 0;
     const std::string key = MessageKey(levelId_, std::min(picked, 2));
     std::string value = Strings::Get(key).ToString();
     if (key == "Tutorial_Message1")
@@ -71,7 +71,7 @@ Routine Tutorial::ShowMessageAtEndOfFrame() {
 }
 
 void Tutorial::OnLevelSelectionChanged() {
-    Level* level = Level::instance;
+    Level* level = Level::instance();
     TutorialMessage* panel = tutorialMessage.Get();
     if (!level || !panel) return;
     const int picked = static_cast<int>(level->selectedImages.size());
@@ -112,7 +112,7 @@ void Tutorial::OnLevelSelectionChanged() {
 void Tutorial::OnLevelImagesMoveComplete() { UpdatePointer(); }
 
 void Tutorial::UpdatePointer() {
-    Level* level = Level::instance;
+    Level* level = Level::instance();
     HandPointer* hand = handPointer.Get();
     if (levelId_ != "1" || !level || !hand || level->images.size() < 2) return;
     auto slotOf = [level](size_t k) -> Vec3 {
@@ -141,7 +141,7 @@ void Tutorial::UpdatePointer() {
                       .RealTime()
                       .OnComplete([this, picked] {
                           delayTween_ = Tween();
-                          Level* l = Level::instance;
+                          Level* l = Level::instance();
                           HandPointer* h = handPointer.Get();
                           if (!l || !h || picked >= l->images.size()) return;
                           LevelImage* next = l->images[picked].Get();

@@ -10,7 +10,7 @@
 #include "game/core/DeploymentSettings.h"
 #include "game/lobby/CopyItem.h"
 #include "game/localization/Localizing.h"
-#include "game/windows/WindowsHooks.h"
+#include "game/sound/SoundManager.h"
 
 namespace qv {
 
@@ -37,7 +37,7 @@ void CopyItem::OnDestroy() {
 }
 
 void CopyItem::OnClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (!OsServices::OpenUrl(DeploymentSettings::Current().homePageUrl))
         Log::Warning("lobby", "the maker's home page could not be opened");
 }

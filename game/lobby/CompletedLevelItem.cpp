@@ -16,7 +16,7 @@ void CompletedLevelItem::Show() {
         if (loadingIndicator) loadingIndicator->SetActive(on);
     };
     if (level->source() == LevelSource::Local) {
-        if (Profile::levelsList) Profile::levelsList->LoadLevelInfo(level->id());
+        if (Profile::levelsList()) Profile::levelsList()->LoadLevelInfo(level->id());
         setIndicator(false);
         UpdateImage(false);
         return;
@@ -29,9 +29,9 @@ void CompletedLevelItem::Show() {
         return;
     }
     setIndicator(true);
-    if (!Profile::levelsList) return;
+    if (!Profile::levelsList()) return;
     Handle<CompletedLevelItem> self(this);
-    Profile::levelsList->LoadLevelBundle(
+    Profile::levelsList()->LoadLevelBundle(
         level->id(),
         [self, asked = level](const DailyLevelsResult&) {
             CompletedLevelItem* item = self.Get();

@@ -10,6 +10,7 @@
 #include "game/lobby/LevelItem.h"
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/LocalLayout.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WaitingWindow.h"
@@ -42,10 +43,10 @@ void DailyWindow::OnDestroy() {
 }
 
 std::shared_ptr<LevelProfile> DailyWindow::NewestLevel(int episodeIndex) {
-    if (!Profile::levelsList || episodeIndex >= static_cast<int>(Info::episodes.size())) return nullptr;
+    if (!Profile::levelsList() || episodeIndex >= static_cast<int>(Info::episodes.size())) return nullptr;
     const auto& levels = Info::episodes[static_cast<std::size_t>(episodeIndex)].levels;
     if (levels.empty()) return nullptr;
-    return Profile::levelsList->GetLevel(levels.back().id);
+    return Profile::levelsList()->GetLevel(levels.back().id);
 }
 
 void DailyWindow::AddLevelItem(int index, const std::shared_ptr<LevelProfile>& level, Node* completed,
@@ -82,12 +83,12 @@ Routine DailyWindow::ShowDescription() {
 }
 
 void DailyWindow::OnHelpButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     StartRoutine(ShowDescription());
 }
 
 void DailyWindow::OnCloseButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
 }
 
@@ -95,8 +96,8 @@ void DailyWindow::OnEasyButtonClick() { Play(0); }
 void DailyWindow::OnHardButtonClick() { Play(1); }
 
 void DailyWindow::OpenLevel(const std::shared_ptr<LevelProfile>& level) {
-    Profile::gameMode = GameMode::Daily;
-    Profile::currentLevel = level;
+    Profile::gameMode() = GameMode::Daily;
+    Profile::currentLevel() = level;
     WindowsHooks::LoadScene("Level");
 }
 
@@ -104,19 +105,19 @@ void DailyWindow::Play(int itemIndex) {
     if (itemIndex >= static_cast<int>(levelItems.size())) return;
     LevelItem* item = levelItems[static_cast<std::size_t>(itemIndex)].Get();
     if (!item || !item->level) return;
-    Profile::dailyLevels = {item->level};
-    std::shared_ptr<LevelProfile> level = Profile::dailyLevels.front();
+    Profile::dailyLevels() = {item->level};
+    std::shared_ptr<LevelProfile> level = Profile::dailyLevels().front();
     if (level->source() == LevelSource::Local || level->assetBundle) {
         OpenLevel(level);
         return;
     }
-    if (!Profile::levelsList) return;
+    if (!Profile::levelsList()) return;
     auto* waiting = dynamic_cast<WaitingWindow*>(WindowsManager::ShowWindow("WaitingWindow", false));
     if (waiting && waiting->message) waiting->message->SetText(Strings::Get("LoadingLevel_Message").ToString());
     waitingWindow = waiting;
     std::weak_ptr<int> alive = alive_;
     Handle<DailyWindow> self(this);
-    Profile::levelsList->LoadLevelBundle(
+    Profile::levelsList()->LoadLevelBundle(
         level->id(),
         [alive, level](const DailyLevelsResult&) {
             // The waiting window stays open until the scene change hides every window.

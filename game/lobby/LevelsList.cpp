@@ -21,6 +21,7 @@
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/LocalLayout.h"
 #include "game/windows/BackButton.h"
 #include "game/windows/MessageDialog.h"
@@ -53,8 +54,8 @@ Node* CopyTemplate(const Node* source, const std::string& prefab, Node* parent, 
 void LevelsList::Start() {
     for (Node* source : {sourceCompletedLevelItem, sourceUncompletedLevelItem, sourceLockedLevelItem})
         if (source) source->SetActive(false);
-    LevelsListProfile* list = Profile::levelsList.get();
-    if (Profile::gameMode == GameMode::Normal && list) {
+    LevelsListProfile* list = Profile::levelsList().get();
+    if (Profile::gameMode() == GameMode::Normal && list) {
         const int page = list->pageIndex;
         if (page >= 0 && page < static_cast<int>(Info::episodes.size())) {
             episodeInfo = &Info::episodes[static_cast<size_t>(page)];
@@ -71,12 +72,12 @@ void LevelsList::Start() {
             Log::Error(kTag, "levels list: no episode {} to show", page);
             HideDailySection();
         }
-    } else if (Profile::gameMode == GameMode::Theme) {
+    } else if (Profile::gameMode() == GameMode::Theme) {
         if (backButton) backButton->scene = "ThemesList";
         if (title) title->fontSize = kThemeTitleFontSize;
-        if (Profile::currentTheme) {
+        if (Profile::currentTheme()) {
             int i = 0;
-            for (const auto& level : Profile::currentTheme->levels) AddEntry(i++, level, presetLevelsGroup);
+            for (const auto& level : Profile::currentTheme()->levels) AddEntry(i++, level, presetLevelsGroup);
         } else {
             Log::Error(kTag, "levels list in theme mode without a theme");
         }
@@ -219,9 +220,10 @@ void LevelsList::HideDailySection() {
 
 void LevelsList::UpdateTitle() {
     if (!title) return;
-    if (Profile::gameMode == GameMode::Theme)
-        title->SetText(Profile::currentTheme && Profile::currentTheme->info ? Profile::currentTheme->info->title.ToString()
-                                                                            : std::string());
+    if (Profile::gameMode() == GameMode::Theme)
+        title->SetText(Profile::currentTheme() && Profile::currentTheme()->info
+                           ? Profile::currentTheme()->info->title.ToString()
+                           : std::string());
     else
         title->SetText(episodeInfo ? LobbyTexts::ToUpper(episodeInfo->title.ToString()) : std::string());
 }
@@ -256,9 +258,9 @@ void LevelsList::LayOutSections() {
 int LevelsList::ScrollTargetIndex() const {
     const int count = static_cast<int>(entries_.size());
     auto levelAt = [this](int i) { return entries_[static_cast<size_t>(i)].level.get(); };
-    if (Profile::currentLevel)
+    if (Profile::currentLevel())
         for (int i = 0; i < count; ++i)
-            if (levelAt(i) == Profile::currentLevel.get()) return i;
+            if (levelAt(i) == Profile::currentLevel().get()) return i;
     for (int i = 0; i < count; ++i)
         if (levelAt(i)->state() == LevelState::Uncompleted) return i;
     for (int i = count - 1; i >= 0; --i)
@@ -288,10 +290,10 @@ Routine LevelsList::ArrangeScrollPosition() {
 }
 
 void LevelsList::OnLevelSelect(LevelItem* item) {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (!item || !item->level) return;
     std::shared_ptr<LevelProfile> level = item->level;
-    LevelsListProfile* list = Profile::levelsList.get();
+    LevelsListProfile* list = Profile::levelsList().get();
     if (level->source() == LevelSource::Web && !level->assetBundle) {
         if (!list) return;
         waitingWindow = WaitingWindow::Show(Strings::Get("LoadingLevel_Message").ToString(), false);
@@ -301,7 +303,7 @@ void LevelsList::OnLevelSelect(LevelItem* item) {
             [alive, level](const DailyLevelsResult&) {
                 // The waiting window stays open until the scene change hides every window.
                 if (alive.expired()) return;
-                Profile::currentLevel = level;
+                Profile::currentLevel() = level;
                 WindowsHooks::LoadScene("Level");
             },
             [this, alive](const DailyLevelsResult& result) {
@@ -326,7 +328,7 @@ void LevelsList::OnLevelSelect(LevelItem* item) {
 }
 
 void LevelsList::OpenLevel(const std::shared_ptr<LevelProfile>& level) {
-    Profile::currentLevel = level;
+    Profile::currentLevel() = level;
     WindowsHooks::LoadScene("Level");
 }
 

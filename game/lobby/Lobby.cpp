@@ -14,6 +14,7 @@
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
 #include "game/services/SocialManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/ConfirmDialog.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WaitingWindow.h"
@@ -40,7 +41,7 @@ void Lobby::Start() {
         if (nameLabel) nameLabel->color = skin->imagesColor;
     }
     UpdateComponents();
-    LevelsListProfile* list = Profile::levelsList.get();
+    LevelsListProfile* list = Profile::levelsList().get();
     if (list && list->isDailyLevelsLoaded) {
         ShowDailyButtonContainer();
         if (hardUnlocked && list->hasNewDailyLevels) {
@@ -54,7 +55,7 @@ void Lobby::Start() {
             dailyLoadingError_ = list->OnDailyLevelsLoadingError.Connect([this] { OnDailyLevelsLoadingError(); });
         }
     }
-    if (Profile::gameMode == GameMode::Daily) ShowDailyWindow();
+    if (Profile::gameMode() == GameMode::Daily) ShowDailyWindow();
 }
 
 void Lobby::OnDestroy() {
@@ -97,7 +98,7 @@ void Lobby::UpdateComponents() {
 }
 
 void Lobby::ShowDailyButtonContainer() {
-    SetActive(dailyButtonContainer, Profile::levelsList && Profile::levelsList->dailyLevelsCount > 0);
+    SetActive(dailyButtonContainer, Profile::levelsList() && Profile::levelsList()->dailyLevelsCount > 0);
 }
 
 void Lobby::ShowDailyWindow() {
@@ -112,7 +113,7 @@ void Lobby::OnDailyLevelsLoaded() {
     dailyLoadingError_.Disconnect();
     UpdateComponents();
     ShowDailyButtonContainer();
-    LevelsListProfile* list = Profile::levelsList.get();
+    LevelsListProfile* list = Profile::levelsList().get();
     if (hardUnlocked && list && list->hasNewDailyLevels) {
         list->hasNewDailyLevels = false;
         ShowDailyWindow();
@@ -133,12 +134,12 @@ bool Lobby::HasDailyLevelsInBothEpisodes() {
 }
 
 void Lobby::OnDailyButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (HasDailyLevelsInBothEpisodes()) {
         ShowDailyWindow();
         return;
     }
-    LevelsListProfile* list = Profile::levelsList.get();
+    LevelsListProfile* list = Profile::levelsList().get();
     if (!list) return;
     waitingWindow = WaitingWindow::Show(Localized("LoadingLevel_Message"), false);
     dailyButtonLoaded_ = list->OnDailyLevelsLoaded.Connect([this] { OnDailyButtonLoaded(); });
@@ -157,7 +158,7 @@ void Lobby::OnDailyButtonLoaded() {
     CloseWaitingWindow();
     UpdateComponents();
     if (HasDailyLevelsInBothEpisodes()) {
-        if (Profile::levelsList) Profile::levelsList->hasNewDailyLevels = false;
+        if (Profile::levelsList()) Profile::levelsList()->hasNewDailyLevels = false;
         ShowDailyWindow();
     } else {
         MessageDialog::Show(MessageDialog::Kind::Daily, Localized("DailyLevels_Error"));
@@ -174,34 +175,34 @@ void Lobby::OnDailyButtonLoadingError() {
 // ---- the other buttons
 
 void Lobby::OnEasyButtonClick() {
-    WindowsHooks::PlaySound("tap");
-    if (Profile::levelsList) Profile::levelsList->pageIndex = 0;
-    Profile::gameMode = GameMode::Normal;
+    SoundManager::PlaySoundFX("tap");
+    if (Profile::levelsList()) Profile::levelsList()->pageIndex = 0;
+    Profile::gameMode() = GameMode::Normal;
     WindowsHooks::LoadScene("LevelsList");
 }
 
 void Lobby::OnHardButtonClick() {
-    WindowsHooks::PlaySound("tap");
-    if (Profile::levelsList) Profile::levelsList->pageIndex = 1;
-    Profile::gameMode = GameMode::Normal;
+    SoundManager::PlaySoundFX("tap");
+    if (Profile::levelsList()) Profile::levelsList()->pageIndex = 1;
+    Profile::gameMode() = GameMode::Normal;
     WindowsHooks::LoadScene("LevelsList");
 }
 
 void Lobby::OnBlitzButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (!WindowsManager::ShowWindow("BlitzWindow", false))
         Log::Warning(kTag, "the Blitz window is not available in this build");
 }
 
 void Lobby::OnThemesButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Profile::UpdateThemes();
-    Profile::gameMode = GameMode::Theme;
+    Profile::gameMode() = GameMode::Theme;
     WindowsHooks::LoadScene("ThemesList");
 }
 
 void Lobby::ShowLockedMessage(const char* key) {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     MessageDialog::Show(MessageDialog::Kind::Lock, LobbyTexts::Format(Localized(key), Settings::levelsCountToOpenHard));
 }
 
@@ -211,13 +212,13 @@ void Lobby::OnLockedThemesButtonClick() { ShowLockedMessage("LockedThemes_Messag
 void Lobby::OnLockedDailyButtonClick() { ShowLockedMessage("LockedDaily_Message"); }
 
 void Lobby::OnStoreButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (!WindowsManager::ShowWindow("StoreWindow", false))
         Log::Warning(kTag, "the store window is not available in this build");
 }
 
 void Lobby::OnLeaderboardsButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (SocialManager::isAuthenticated())
         SocialManager::ShowLeaderboardUI();
     else
@@ -225,14 +226,14 @@ void Lobby::OnLeaderboardsButtonClick() {
 }
 
 void Lobby::OnAboutButtonClick() {
-    WindowsHooks::PlaySound("tap");
-    Profile::gameMode = GameMode::Normal;
+    SoundManager::PlaySoundFX("tap");
+    Profile::gameMode() = GameMode::Normal;
     WindowsHooks::LoadScene("About");
 }
 
 void Lobby::OnOurGamesButtonClick() {
-    WindowsHooks::PlaySound("tap");
-    Profile::gameMode = GameMode::Normal;
+    SoundManager::PlaySoundFX("tap");
+    Profile::gameMode() = GameMode::Normal;
     WindowsHooks::LoadScene("OrbelGames");
 }
 

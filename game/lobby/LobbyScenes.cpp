@@ -391,7 +391,8 @@ constexpr float kDevelopInset = 100, kDevelopSide = 110;
 void BuildLobbyHead(Node* safe, Lobby* lobby) {
     using namespace LobbyLayout;
     RectTransform* head = AddRect(safe, "Head", {0, 1}, {1, 1}, {0, 0}, {0, kHeadHeight}, {0.5f, 1});
-    RectTransform* logo = AddRect(head->node(), "Logo", {0.5f, 1}, {0.5f, 1}, {0, kLogoY}, {kLogoSide, kLogoSide});
+    RectTransform* logo =
+        AddRect(head->node(), "Logo", {0.5f, 1}, {0.5f, 1}, {0, kLogoY}, {kLogoSide, kLogoSide});
     lobby->logo = logo->node()->AddComponent<Image>();
     lobby->logo->sprite = WindowIcon("logo");
     lobby->logo->preserveAspect = true;
@@ -399,8 +400,8 @@ void BuildLobbyHead(Node* safe, Lobby* lobby) {
     lobby->titleLabel = AddLabel(head->node(), "TitleLabel", {0.5f, 1}, {0, kTitleY}, kTitleSize, kTitleFont,
                                  SkinColor::Images, {}, FontStyle::Bold);
     lobby->titleLabel->SetText("QUORVEL");
-    lobby->nameLabel = AddLabel(head->node(), "NameLabel", {0.5f, 1}, {0, kSubtitleY}, kSubtitleSize, kSubtitleFont,
-                                SkinColor::Images, "Lobby_Subtitle");
+    lobby->nameLabel = AddLabel(head->node(), "NameLabel", {0.5f, 1}, {0, kSubtitleY}, kSubtitleSize,
+                                kSubtitleFont, SkinColor::Images, "Lobby_Subtitle");
 }
 
 // One mode of the lobby: its open and its locked button, one above the other at `y`.
@@ -424,8 +425,9 @@ UIButton* AddLobbyMode(Node* parent, Lobby* lobby, const LobbyMode& mode, float 
     if (mode.button) lobby->*mode.button = open->node();
     if (mode.lockedButton) lobby->*mode.lockedButton = locked->node();
     if (mode.count)
-        lobby->*mode.count = AddLabel(parent, mode.countName, {0.5f, 0.5f}, {LobbyLayout::kHardCountX, y},
-                                      LobbyLayout::kCountSize, LobbyLayout::kCountFont, SkinColor::ListImages);
+        lobby->*mode.count =
+            AddLabel(parent, mode.countName, {0.5f, 0.5f}, {LobbyLayout::kHardCountX, y},
+                     LobbyLayout::kCountSize, LobbyLayout::kCountFont, SkinColor::ListImages);
     return open;
 }
 
@@ -437,8 +439,8 @@ void BuildLobbyModes(Node* safe, Lobby* lobby) {
     const float top = 2 * kModeStep;
     UIButton* easy = AddModeButton(m, "EasyButton", top, "Lobby_Easy", LobbyIcons::Get(Icon::Star), false,
                                    Call(lobby, &Lobby::OnEasyButtonClick));
-    lobby->easyCount =
-        AddLabel(easy->node(), "EasyCount", {1, 0.5f}, {-kCountInset, 0}, kCountSize, kCountFont, SkinColor::ListImages);
+    lobby->easyCount = AddLabel(easy->node(), "EasyCount", {1, 0.5f}, {-kCountInset, 0}, kCountSize,
+                                kCountFont, SkinColor::ListImages);
     const LobbyMode rows[] = {
         {"HardButton", "Lobby_Hard", [] { return WindowIcon("blitzhard_icon"); }, &Lobby::OnHardButtonClick,
          &Lobby::OnLockedHardButtonClick, &Lobby::hardButton, &Lobby::lockedHardButton, &Lobby::hardCount,
@@ -476,8 +478,8 @@ void BuildLobbyBar(Node* safe, Lobby* lobby) {
     }
     UIButton* settings = AddIconButton(bar->node(), "SettingsButton", {0.5f, 0.5f}, {x, 0}, Icon::Settings, nullptr);
     settings->node()->AddComponent<SettingsButton>();
-    UIButton* develop = AddIconButton(safe, "DevelopButton", {0, 1}, {kDevelopInset, -kDevelopInset}, Icon::Settings,
-                                      nullptr, kDevelopSide);
+    UIButton* develop = AddIconButton(safe, "DevelopButton", {0, 1}, {kDevelopInset, -kDevelopInset},
+                                      Icon::Settings, nullptr, kDevelopSide);
     develop->node()->AddComponent<DevelopButton>();
 }
 

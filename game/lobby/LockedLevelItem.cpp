@@ -9,8 +9,8 @@
 namespace qv {
 
 void LockedLevelItem::Show() {
-    if (Profile::levelsList) Profile::levelsList->LoadLevelInfo(level->id());
-    skipsChange_ = Profile::OnSkipsCountChange.Connect([this] { UpdateAlpha(); });
+    if (Profile::levelsList()) Profile::levelsList()->LoadLevelInfo(level->id());
+    skipsChange_ = Profile::OnSkipsCountChange().Connect([this] { UpdateAlpha(); });
     UpdateAlpha();
 }
 
@@ -20,7 +20,7 @@ void LockedLevelItem::OnDestroy() {
 }
 
 float LockedLevelItem::AlphaFor(const LevelProfile& level) {
-    const int page = Profile::levelsList ? Profile::levelsList->pageIndex : 0;
+    const int page = Profile::levelsList() ? Profile::levelsList()->pageIndex : 0;
     const std::shared_ptr<LevelProfile> first = Profile::GetLastLevelInEpisode(page);
     const int reach = (first ? Info::GetLevelIndexInEpisode(first->id()) : 0) + Profile::skipsCount();
     return reach < Info::GetLevelIndexInEpisode(level.id()) ? kDimmedAlpha : 1.0f;

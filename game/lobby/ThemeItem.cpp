@@ -27,7 +27,7 @@ void ThemeItem::Start() {
         if (loadingIndicator) loadingIndicator->SetActive(on);
     };
     if (level->source() == LevelSource::Local) {
-        if (Profile::levelsList) Profile::levelsList->LoadLevelInfo(level->id());
+        if (Profile::levelsList()) Profile::levelsList()->LoadLevelInfo(level->id());
         setIndicator(false);
         UpdateImage(false);
     } else {
@@ -39,8 +39,8 @@ void ThemeItem::Start() {
         } else {
             setIndicator(true);
             Handle<ThemeItem> self(this);
-            if (Profile::levelsList)
-                Profile::levelsList->LoadLevelBundle(
+            if (Profile::levelsList())
+                Profile::levelsList()->LoadLevelBundle(
                     level->id(),
                     [self](const DailyLevelsResult&) {
                         ThemeItem* item = self.Get();

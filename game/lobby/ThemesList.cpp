@@ -10,6 +10,7 @@
 #include "game/lobby/ThemeItem.h"
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/LocalLayout.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WindowsHooks.h"
@@ -21,8 +22,8 @@ void ThemesList::Start() {
     if (sourceThemeItem) sourceThemeItem->SetActive(false);
     themeItems.clear();
     Node* parent = sourceThemeItem ? sourceThemeItem->parent() : nullptr;
-    for (size_t i = 0; i < Profile::themes.size() && parent; ++i) {
-        ThemeProfile& theme = Profile::themes[i];
+    for (size_t i = 0; i < Profile::themes().size() && parent; ++i) {
+        ThemeProfile& theme = Profile::themes()[i];
         if (theme.levels.empty()) continue;
         Node* copy = Prefabs::Instantiate(sourceThemeItemPrefab, parent);
         ThemeItem* item = copy ? copy->GetComponent<ThemeItem>() : nullptr;
@@ -49,14 +50,14 @@ void ThemesList::Start() {
 void ThemesList::OnDestroy() { selections_.clear(); }
 
 void ThemesList::OnThemeSelect(ThemeItem* item) {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (!item || !item->theme) return;
-    Profile::currentTheme = item->theme;
+    Profile::currentTheme() = item->theme;
     WindowsHooks::LoadScene("LevelsList");
 }
 
 void ThemesList::OnHelpButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     StartRoutine(ShowDescription());
 }
 

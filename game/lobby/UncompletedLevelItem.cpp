@@ -7,7 +7,7 @@
 namespace qv {
 
 void UncompletedLevelItem::Show() {
-    if (Profile::levelsList) Profile::levelsList->LoadLevelInfo(level->id());
+    if (Profile::levelsList()) Profile::levelsList()->LoadLevelInfo(level->id());
 }
 
 }  // namespace qv

@@ -23,76 +23,76 @@ bool Change(T& field, T value) {
 }  // namespace
 
 void Profile::SetHintsCount(int value) {
-    if (!Change(_hintsCount, value)) return;
+    if (!Change(state()._hintsCount, value)) return;
     Save();
-    OnHintsCountChange.Raise();
+    state().OnHintsCountChange.Raise();
 }
 
 void Profile::SetSkipsCount(int value) {
-    if (!Change(skipsCount_, value)) return;
+    if (!Change(state().skipsCount, value)) return;
     Save();
-    OnSkipsCountChange.Raise();
+    state().OnSkipsCountChange.Raise();
 }
 
 void Profile::SetTimesCount(int value) {
-    if (!Change(timesCount_, value)) return;
+    if (!Change(state().timesCount, value)) return;
     Save();
-    OnTimesCountChange.Raise();
+    state().OnTimesCountChange.Raise();
 }
 
 void Profile::SetRateUsNeverShowAgain(bool value) {
-    if (Change(rateUsNeverShowAgain_, value)) Save();
+    if (Change(state().rateUsNeverShowAgain, value)) Save();
 }
 void Profile::SetRateUsShowedForLevel(int value) {
-    if (Change(rateUsShowedForLevel_, value)) Save();
+    if (Change(state().rateUsShowedForLevel, value)) Save();
 }
 void Profile::SetBlitzDescriptionShown(bool value) {
-    if (Change(blitzDescriptionShown_, value)) Save();
+    if (Change(state().blitzDescriptionShown, value)) Save();
 }
 void Profile::SetDailyDescriptionShown(bool value) {
-    if (Change(dailyDescriptionShown_, value)) Save();
+    if (Change(state().dailyDescriptionShown, value)) Save();
 }
 void Profile::SetThemesDescriptionShown(bool value) {
-    if (Change(themesDescriptionShown_, value)) Save();
+    if (Change(state().themesDescriptionShown, value)) Save();
 }
 
 void Profile::SetBlitzEasyRecord(int value) {
-    if (value <= blitzEasyRecord_) return;
-    blitzEasyRecord_ = value;
-    if (reportEasyRecord) reportEasyRecord();
+    if (value <= state().blitzEasyRecord) return;
+    state().blitzEasyRecord = value;
+    if (state().reportEasyRecord) state().reportEasyRecord();
     Save();
 }
 
 void Profile::SetBlitzHardRecord(int value) {
-    if (value <= blitzHardRecord_) return;
-    blitzHardRecord_ = value;
-    if (reportHardRecord) reportHardRecord();
+    if (value <= state().blitzHardRecord) return;
+    state().blitzHardRecord = value;
+    if (state().reportHardRecord) state().reportHardRecord();
     Save();
 }
 
 void Profile::SetCurrentSkin(const SkinInfo* skin) {
-    if (!Change(currentSkin_, skin)) return;
-    OnSkinChange.Raise();
+    if (!Change(state().currentSkin, skin)) return;
+    state().OnSkinChange.Raise();
 }
 
-const SkinInfo* Profile::nextSkin() { return Info::GetNextSkin(currentSkin_); }
+const SkinInfo* Profile::nextSkin() { return Info::GetNextSkin(state().currentSkin); }
 
 std::shared_ptr<LevelProfile> Profile::nextLevel() {
-    if (!currentLevel || !levelsList) return nullptr;
-    const LevelIdInfo* next = Info::GetNextLevel(currentLevel->id());
-    return next ? levelsList->GetLevel(next->id) : nullptr;
+    if (!state().currentLevel || !state().levelsList) return nullptr;
+    const LevelIdInfo* next = Info::GetNextLevel(state().currentLevel->id());
+    return next ? state().levelsList->GetLevel(next->id) : nullptr;
 }
 
 void Profile::Init() {
-    currentSkin_ = Info::specialSkins.empty() ? nullptr : &Info::specialSkins.front();
-    levelsList = std::make_unique<LevelsListProfile>();
-    levelsList->pageIndex = 0;
-    themes.clear();
-    for (const ThemeInfo& theme : Info::themes) themes.emplace_back(&theme);
-    _hintsCount = 3;
-    skipsCount_ = 3;
-    rateUsNeverShowAgain_ = false;
-    rateUsShowedForLevel_ = 0;
+    state().currentSkin = Info::specialSkins.empty() ? nullptr : &Info::specialSkins.front();
+    state().levelsList = std::make_unique<LevelsListProfile>();
+    state().levelsList->pageIndex = 0;
+    state().themes.clear();
+    for (const ThemeInfo& theme : Info::themes) state().themes.emplace_back(&theme);
+    state()._hintsCount = 3;
+    state().skipsCount = 3;
+    state().rateUsNeverShowAgain = false;
+    state().rateUsShowedForLevel = 0;
     ReadStored();
 }
 
@@ -118,45 +118,47 @@ void Profile::ReadStored() {
     };
     auto flag = [](bool& field) { return [&field](int v) { field = v == 1; }; };
     auto count = [](int& field) { return [&field](int v) { field = v; }; };
-    read("hc", count(_hintsCount));
-    read("sc", count(skipsCount_));
-    read("tc", count(timesCount_));
-    read("rn", flag(rateUsNeverShowAgain_));
-    read("rl", count(rateUsShowedForLevel_));
-    read("be", count(blitzEasyRecord_));
-    read("bh", count(blitzHardRecord_));
-    read("bs", flag(blitzDescriptionShown_));
-    read("ds", flag(dailyDescriptionShown_));
-    read("ts", flag(themesDescriptionShown_));
+    read("hc", count(state()._hintsCount));
+    read("sc", count(state().skipsCount));
+    read("tc", count(state().timesCount));
+    read("rn", flag(state().rateUsNeverShowAgain));
+    read("rl", count(state().rateUsShowedForLevel));
+    read("be", count(state().blitzEasyRecord));
+    read("bh", count(state().blitzHardRecord));
+    read("bs", flag(state().blitzDescriptionShown));
+    read("ds", flag(state().dailyDescriptionShown));
+    read("ts", flag(state().themesDescriptionShown));
 }
 
 std::string Profile::StoredText() {
     auto b = [](bool v) { return v ? 1 : 0; };
-    return fmt::format(R"({{"hc":{},"sc":{},"tc":{},"rn":{},"rl":{},"be":{},"bh":{},"bs":{},"ds":{},"ts":{}}})",
-                       _hintsCount, skipsCount_, timesCount_, b(rateUsNeverShowAgain_), rateUsShowedForLevel_,
-                       blitzEasyRecord_, blitzHardRecord_, b(blitzDescriptionShown_), b(dailyDescriptionShown_),
-                       b(themesDescriptionShown_));
+    return fmt::format(
+        R"({{"hc":{},"sc":{},"tc":{},"rn":{},"rl":{},"be":{},"bh":{},"bs":{},"ds":{},"ts":{}}})",
+        state()._hintsCount, state().skipsCount, state().timesCount, b(state().rateUsNeverShowAgain),
+        state().rateUsShowedForLevel, state().blitzEasyRecord, state().blitzHardRecord,
+        b(state().blitzDescriptionShown), b(state().dailyDescriptionShown),
+        b(state().themesDescriptionShown));
 }
 
 void Profile::Save() { Preferences::Instance().SetString(InfoKey(), StoredText()); }
 
 void Profile::Reset() {
-    _hintsCount = skipsCount_ = timesCount_ = 3;
-    rateUsNeverShowAgain_ = false;
-    rateUsShowedForLevel_ = 0;
-    blitzEasyRecord_ = blitzHardRecord_ = 0;
-    blitzDescriptionShown_ = dailyDescriptionShown_ = themesDescriptionShown_ = false;
-    if (levelsList) {
-        levelsList->Reset();
-        levelsList->pageIndex = 0;
+    state()._hintsCount = state().skipsCount = state().timesCount = 3;
+    state().rateUsNeverShowAgain = false;
+    state().rateUsShowedForLevel = 0;
+    state().blitzEasyRecord = state().blitzHardRecord = 0;
+    state().blitzDescriptionShown = state().dailyDescriptionShown = state().themesDescriptionShown = false;
+    if (state().levelsList) {
+        state().levelsList->Reset();
+        state().levelsList->pageIndex = 0;
     }
     Save();
 }
 
 void Profile::CompleteAll() {
-    if (!levelsList) return;
-    levelsList->CompleteAll();
-    levelsList->pageIndex = 0;
+    if (!state().levelsList) return;
+    state().levelsList->CompleteAll();
+    state().levelsList->pageIndex = 0;
 }
 
 int Profile::GetNumberOfCompletedLevels() {
@@ -166,65 +168,39 @@ int Profile::GetNumberOfCompletedLevels() {
 }
 
 int Profile::GetNumberOfCompletedLevelsInEpisode(int episodeIndex) {
-    if (!levelsList || episodeIndex < 0 || episodeIndex >= static_cast<int>(Info::episodes.size())) return 0;
+    if (!state().levelsList || episodeIndex < 0 || episodeIndex >= static_cast<int>(Info::episodes.size()))
+        return 0;
     int count = 0;
     for (const LevelIdInfo& entry : Info::episodes[static_cast<size_t>(episodeIndex)].levels) {
-        auto level = levelsList->GetLevel(entry.id);
+        auto level = state().levelsList->GetLevel(entry.id);
         if (level && level->state() == LevelState::Completed) ++count;
     }
     return count;
 }
 
 bool Profile::IsLevelLocked(const LevelProfile* level) {
-    if (!level || !levelsList || level->state() != LevelState::Uncompleted) return false;
+    if (!level || !state().levelsList || level->state() != LevelState::Uncompleted) return false;
     const EpisodeInfo* episode = Info::GetEpisodeByLevel(level->id());
     int index = Info::GetLevelIndexInEpisode(level->id());
     if (!episode || index <= 0) return false;
-    auto previous = levelsList->GetLevel(episode->levels[static_cast<size_t>(index - 1)].id);
+    auto previous = state().levelsList->GetLevel(episode->levels[static_cast<size_t>(index - 1)].id);
     return previous && previous->state() == LevelState::Uncompleted;
 }
 
 std::shared_ptr<LevelProfile> Profile::GetLastLevelInEpisode(int episodeIndex) {
-    if (!levelsList || episodeIndex < 0 || episodeIndex >= static_cast<int>(Info::episodes.size())) return nullptr;
+    if (!state().levelsList || episodeIndex < 0 || episodeIndex >= static_cast<int>(Info::episodes.size()))
+        return nullptr;
     const EpisodeInfo& episode = Info::episodes[static_cast<size_t>(episodeIndex)];
     for (const LevelIdInfo& entry : episode.levels) {
-        auto level = levelsList->GetLevel(entry.id);
+        auto level = state().levelsList->GetLevel(entry.id);
         if (level && level->state() == LevelState::Uncompleted) return level;
     }
-    return episode.levels.empty() ? nullptr : levelsList->GetLevel(episode.levels.front().id);
+    return episode.levels.empty() ? nullptr : state().levelsList->GetLevel(episode.levels.front().id);
 }
 
 void Profile::UpdateThemes() {
-    if (!levelsList) return;
-    for (ThemeProfile& theme : themes) theme.UpdateLevels(levelsList->levels);
-}
-
-void Profile::ResetForTests() {
-    _hintsCount = skipsCount_ = timesCount_ = 3;
-    rateUsNeverShowAgain_ = false;
-    rateUsShowedForLevel_ = 0;
-    blitzEasyRecord_ = blitzHardRecord_ = 0;
-    blitzDescriptionShown_ = dailyDescriptionShown_ = themesDescriptionShown_ = false;
-    currentSkin_ = nullptr;
-    currentLevel.reset();
-    levelsList.reset();
-    gameMode = GameMode::Normal;
-    blitzMode = BlitzMode::Easy;
-    blitzLevelsCount = 0;
-    blitzTimeReserve = 0;
-    unsolvedBlitzLevelIds.clear();
-    blitzPrevRecord = 0;
-    blitzRecordMessageShown = false;
-    blitzScore = 0;
-    currentTheme = nullptr;
-    themes.clear();
-    dailyLevels.clear();
-    reportEasyRecord = nullptr;
-    reportHardRecord = nullptr;
-    OnHintsCountChange.DisconnectAll();
-    OnSkipsCountChange.DisconnectAll();
-    OnTimesCountChange.DisconnectAll();
-    OnSkinChange.DisconnectAll();
+    if (!state().levelsList) return;
+    for (ThemeProfile& theme : state().themes) theme.UpdateLevels(state().levelsList->levels);
 }
 
 }  // namespace qv

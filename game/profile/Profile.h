@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "game/core/GameState.h"
 #include "game/profile/BlitzMode.h"
 #include "game/profile/GameMode.h"
 #include "game/profile/LevelProfile.h"
@@ -28,19 +29,19 @@ public:
     static std::string InfoKey() { return std::string(PREFIX) + "." + INFO_VAR_NAME; }
 
     // ---- stored members: setting a different value saves at once
-    static int hintsCount() { return _hintsCount; }
-    static int skipsCount() { return skipsCount_; }
-    static int timesCount() { return timesCount_; }
+    static int hintsCount() { return state()._hintsCount; }
+    static int skipsCount() { return state().skipsCount; }
+    static int timesCount() { return state().timesCount; }
     // Save, then raise the matching event.
     static void SetHintsCount(int value);
     static void SetSkipsCount(int value);
     static void SetTimesCount(int value);
 
-    static bool rateUsNeverShowAgain() { return rateUsNeverShowAgain_; }
-    static int rateUsShowedForLevel() { return rateUsShowedForLevel_; }
-    static bool blitzDescriptionShown() { return blitzDescriptionShown_; }
-    static bool dailyDescriptionShown() { return dailyDescriptionShown_; }
-    static bool themesDescriptionShown() { return themesDescriptionShown_; }
+    static bool rateUsNeverShowAgain() { return state().rateUsNeverShowAgain; }
+    static int rateUsShowedForLevel() { return state().rateUsShowedForLevel; }
+    static bool blitzDescriptionShown() { return state().blitzDescriptionShown; }
+    static bool dailyDescriptionShown() { return state().dailyDescriptionShown; }
+    static bool themesDescriptionShown() { return state().themesDescriptionShown; }
     static void SetRateUsNeverShowAgain(bool value);
     static void SetRateUsShowedForLevel(int value);
     static void SetBlitzDescriptionShown(bool value);
@@ -48,40 +49,40 @@ public:
     static void SetThemesDescriptionShown(bool value);
 
     // Records only grow: a higher value is stored, reported to the leaderboard, then saved.
-    static int blitzEasyRecord() { return blitzEasyRecord_; }
-    static int blitzHardRecord() { return blitzHardRecord_; }
+    static int blitzEasyRecord() { return state().blitzEasyRecord; }
+    static int blitzHardRecord() { return state().blitzHardRecord; }
     static void SetBlitzEasyRecord(int value);
     static void SetBlitzHardRecord(int value);
     // Where new records are reported (the game-services manager connects itself here).
-    static inline std::function<void()> reportEasyRecord;
-    static inline std::function<void()> reportHardRecord;
+    static std::function<void()>& reportEasyRecord() { return state().reportEasyRecord; }
+    static std::function<void()>& reportHardRecord() { return state().reportHardRecord; }
 
-    static inline Event<> OnHintsCountChange;
-    static inline Event<> OnSkipsCountChange;
-    static inline Event<> OnTimesCountChange;
-    static inline Event<> OnSkinChange;
+    static Event<>& OnHintsCountChange() { return state().OnHintsCountChange; }
+    static Event<>& OnSkipsCountChange() { return state().OnSkipsCountChange; }
+    static Event<>& OnTimesCountChange() { return state().OnTimesCountChange; }
+    static Event<>& OnSkinChange() { return state().OnSkinChange; }
 
     // ---- run-time members (never stored)
-    static const SkinInfo* currentSkin() { return currentSkin_; }
+    static const SkinInfo* currentSkin() { return state().currentSkin; }
     // A different skin is taken and OnSkinChange raised.
     static void SetCurrentSkin(const SkinInfo* skin);
     static const SkinInfo* nextSkin();
     // The level after currentLevel in catalogue order, wrapping around.
     static std::shared_ptr<LevelProfile> nextLevel();
 
-    static inline std::shared_ptr<LevelProfile> currentLevel;
-    static inline std::unique_ptr<LevelsListProfile> levelsList;
-    static inline GameMode gameMode = GameMode::Normal;
-    static inline BlitzMode blitzMode = BlitzMode::Easy;
-    static inline int blitzLevelsCount = 0;
-    static inline float blitzTimeReserve = 0;
-    static inline std::vector<std::string> unsolvedBlitzLevelIds;
-    static inline int blitzPrevRecord = 0;
-    static inline bool blitzRecordMessageShown = false;
-    static inline int blitzScore = 0;
-    static inline ThemeProfile* currentTheme = nullptr;
-    static inline std::vector<ThemeProfile> themes;
-    static inline std::vector<std::shared_ptr<LevelProfile>> dailyLevels;
+    static std::shared_ptr<LevelProfile>& currentLevel() { return state().currentLevel; }
+    static std::unique_ptr<LevelsListProfile>& levelsList() { return state().levelsList; }
+    static GameMode& gameMode() { return state().gameMode; }
+    static BlitzMode& blitzMode() { return state().blitzMode; }
+    static int& blitzLevelsCount() { return state().blitzLevelsCount; }
+    static float& blitzTimeReserve() { return state().blitzTimeReserve; }
+    static std::vector<std::string>& unsolvedBlitzLevelIds() { return state().unsolvedBlitzLevelIds; }
+    static int& blitzPrevRecord() { return state().blitzPrevRecord; }
+    static bool& blitzRecordMessageShown() { return state().blitzRecordMessageShown; }
+    static int& blitzScore() { return state().blitzScore; }
+    static ThemeProfile*& currentTheme() { return state().currentTheme; }
+    static std::vector<ThemeProfile>& themes() { return state().themes; }
+    static std::vector<std::shared_ptr<LevelProfile>>& dailyLevels() { return state().dailyLevels; }
 
     // ---- operations
     // Builds the level list (which merges the stored daily index and starts a download) and the
@@ -102,23 +103,46 @@ public:
     static std::shared_ptr<LevelProfile> GetLastLevelInEpisode(int episodeIndex);
     static void UpdateThemes();
 
-    // Back to the program-start state (no level list, default values, no subscribers).
-    static void ResetForTests();
-
 private:
     static void ReadStored();
 
-    static inline int _hintsCount = 3;
-    static inline int skipsCount_ = 3;
-    static inline int timesCount_ = 3;
-    static inline bool rateUsNeverShowAgain_ = false;
-    static inline int rateUsShowedForLevel_ = 0;
-    static inline int blitzEasyRecord_ = 0;
-    static inline int blitzHardRecord_ = 0;
-    static inline bool blitzDescriptionShown_ = false;
-    static inline bool dailyDescriptionShown_ = false;
-    static inline bool themesDescriptionShown_ = false;
-    static inline const SkinInfo* currentSkin_ = nullptr;
+public:
+    // What the manager remembers for the run; the game state holds it (a test restarts it).
+    struct State {
+        std::function<void()> reportEasyRecord;
+        std::function<void()> reportHardRecord;
+        Event<> OnHintsCountChange;
+        Event<> OnSkipsCountChange;
+        Event<> OnTimesCountChange;
+        Event<> OnSkinChange;
+        std::shared_ptr<LevelProfile> currentLevel;
+        std::unique_ptr<LevelsListProfile> levelsList;
+        GameMode gameMode = GameMode::Normal;
+        BlitzMode blitzMode = BlitzMode::Easy;
+        int blitzLevelsCount = 0;
+        float blitzTimeReserve = 0;
+        std::vector<std::string> unsolvedBlitzLevelIds;
+        int blitzPrevRecord = 0;
+        bool blitzRecordMessageShown = false;
+        int blitzScore = 0;
+        ThemeProfile* currentTheme = nullptr;
+        std::vector<ThemeProfile> themes;
+        std::vector<std::shared_ptr<LevelProfile>> dailyLevels;
+        int _hintsCount = 3;
+        int skipsCount = 3;
+        int timesCount = 3;
+        bool rateUsNeverShowAgain = false;
+        int rateUsShowedForLevel = 0;
+        int blitzEasyRecord = 0;
+        int blitzHardRecord = 0;
+        bool blitzDescriptionShown = false;
+        bool dailyDescriptionShown = false;
+        bool themesDescriptionShown = false;
+        const SkinInfo* currentSkin = nullptr;
+    };
+
+private:
+    static State& state() { return GameState::Current().Get<State>(); }
 };
 
 }  // namespace qv

@@ -19,28 +19,28 @@ const std::array<ProductReward, 3>& PurchaseManager::consumableRewards() {
 }
 
 platform::IPurchaseService* PurchaseManager::service() {
-    return serviceOverride ? serviceOverride : PlatformServices::purchaseService();
+    return state().serviceOverride ? state().serviceOverride : PlatformServices::purchaseService();
 }
 
-bool PurchaseManager::isInitialized() { return _storeController && _storeExtensionProvider; }
+bool PurchaseManager::isInitialized() { return state()._storeController && state()._storeExtensionProvider; }
 
 void PurchaseManager::Init() {
-    if (initInProgress_ || isInitialized()) return;
+    if (state().initInProgress || isInitialized()) return;
     platform::IPurchaseService* store = service();
-    if (!instance || !store) {
+    if (!state().instance || !store) {
         Log::Warning("purchases", "Init: {}; the buy buttons stay greyed",
-                     instance ? "no purchase service" : "the purchase manager has not started");
+                     state().instance ? "no purchase service" : "the purchase manager has not started");
         return;
     }
-    initInProgress_ = true;
+    state().initInProgress = true;
     platform::ConfigurationBuilder builder;
     for (const ProductReward& reward : consumableRewards()) builder.AddProduct(reward.id, platform::ProductType::Consumable);
-    store->Initialize(*instance, builder);
+    store->Initialize(*state().instance, builder);
 }
 
 const std::vector<platform::Product>& PurchaseManager::products() {
     static const std::vector<platform::Product> none;
-    return isInitialized() ? _storeController->products().all() : none;
+    return isInitialized() ? state()._storeController->products().all() : none;
 }
 
 const platform::Product* PurchaseManager::ProductAt(int index) {
@@ -57,38 +57,38 @@ const ProductReward* PurchaseManager::GetReward(std::string_view id) {
 
 void PurchaseManager::BuyProduct(const std::string& productId) {
     if (!isInitialized()) return;
-    const platform::Product* product = _storeController->products().WithId(productId);
+    const platform::Product* product = state()._storeController->products().WithId(productId);
     if (!product || !product->availableToPurchase) return;
-    _storeController->InitiatePurchase(*product);
+    state()._storeController->InitiatePurchase(*product);
 }
 
 void PurchaseManager::Start() {
-    instance = this;
-    if (!_storeController) Init();
+    state().instance = this;
+    if (!state()._storeController) Init();
 }
 
 void PurchaseManager::OnDestroy() {
-    if (instance != this) return;
+    if (state().instance != this) return;
     if (platform::IPurchaseService* store = service()) store->Forget(*this);
-    instance = nullptr;
-    initInProgress_ = false;  // no answer can reach a listener that is gone
+    state().instance = nullptr;
+    state().initInProgress = false;  // no answer can reach a listener that is gone
     // The controller belongs to the service's answer to this manager; a later manager (another
     // world in the same process) asks again instead of reading a controller that may be gone.
-    _storeController = nullptr;
-    _storeExtensionProvider = nullptr;
+    state()._storeController = nullptr;
+    state()._storeExtensionProvider = nullptr;
 }
 
 void PurchaseManager::OnInitialized(platform::IStoreController& controller, platform::IExtensionProvider& extensions) {
-    initInProgress_ = false;
-    _storeController = &controller;
-    _storeExtensionProvider = &extensions;
-    OnInit.Raise();
+    state().initInProgress = false;
+    state()._storeController = &controller;
+    state()._storeExtensionProvider = &extensions;
+    state().OnInit.Raise();
 }
 
 void PurchaseManager::OnInitializeFailed(platform::InitializationFailureReason reason) {
-    initInProgress_ = false;
+    state().initInProgress = false;
     Log::Warning("purchases", "initialisation failed: {}", platform::ToString(reason));
-    OnInitFail.Raise();
+    state().OnInitFail.Raise();
 }
 
 platform::PurchaseProcessingResult PurchaseManager::ProcessPurchase(const platform::PurchaseEventArgs& args) {
@@ -103,29 +103,17 @@ platform::PurchaseProcessingResult PurchaseManager::ProcessPurchase(const platfo
         Profile::SetHintsCount(Mathf::AddSaturated(Profile::hintsCount(), reward->value));
     else if (id == rewards[kTimesIndex].id)
         Profile::SetTimesCount(Mathf::AddSaturated(Profile::timesCount(), reward->value));
-    OnPurchase.Raise(product);
+    state().OnPurchase.Raise(product);
     return platform::PurchaseProcessingResult::Complete;
 }
 
 void PurchaseManager::OnPurchaseFailed(const platform::Product& product, platform::PurchaseFailureReason) {
-    OnPurchaseFail.Raise(product);
-}
-
-void PurchaseManager::ResetForTests() {
-    _storeController = nullptr;
-    _storeExtensionProvider = nullptr;
-    initInProgress_ = false;
-    instance = nullptr;
-    serviceOverride = nullptr;
-    OnInit.DisconnectAll();
-    OnInitFail.DisconnectAll();
-    OnPurchase.DisconnectAll();
-    OnPurchaseFail.DisconnectAll();
+    state().OnPurchaseFail.Raise(product);
 }
 
 void PurchaseManager::Dump(DumpFields& out) const {
     out.Add("isInitialized", isInitialized());
-    out.Add("initInProgress", initInProgress_);
+    out.Add("initInProgress", state().initInProgress);
     out.Add("products", static_cast<int>(products().size()));
 }
 

@@ -1,7 +1,7 @@
 // The only code that talks to the in-app purchase service: registers the three consumable packs,
 // keeps the store's controller once initialisation succeeds, starts purchases, credits the
 // profile's counters when a payment is processed and tells the windows through four events.
-// The state is static; the component instance receives the service's callbacks.
+// The run state lives in the game state; the component instance receives the service's callbacks.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/core/GameState.h"
 #include "game/purchases/ProductReward.h"
 #include "platform/purchases/IPurchaseService.h"
 
@@ -25,19 +26,19 @@ public:
     static constexpr int kHintsIndex = 1;
     static constexpr int kTimesIndex = 2;
 
-    static inline Event<> OnInit;
-    static inline Event<> OnInitFail;
-    static inline Event<const platform::Product&> OnPurchase;
-    static inline Event<const platform::Product&> OnPurchaseFail;
+    static Event<>& OnInit() { return state().OnInit; }
+    static Event<>& OnInitFail() { return state().OnInitFail; }
+    static Event<const platform::Product&>& OnPurchase() { return state().OnPurchase; }
+    static Event<const platform::Product&>& OnPurchaseFail() { return state().OnPurchaseFail; }
 
-    static inline PurchaseManager* instance = nullptr;
+    static PurchaseManager*& instance() { return state().instance; }
 
     // The purchase service; unset, the platform's one.
-    static inline platform::IPurchaseService* serviceOverride = nullptr;
+    static platform::IPurchaseService*& serviceOverride() { return state().serviceOverride; }
 
     static const std::array<ProductReward, 3>& consumableRewards();
     static bool isInitialized();
-    static bool initInProgress() { return initInProgress_; }
+    static bool initInProgress() { return state().initInProgress; }
     // Starts initialisation unless one runs or it has succeeded.
     static void Init();
     // The controller's products in registration order; empty before initialisation.
@@ -48,9 +49,6 @@ public:
     static const ProductReward* GetReward(std::string_view id);
     // Starts buying an available product; does nothing otherwise.
     static void BuyProduct(const std::string& productId);
-
-    // Program-start state (tests).
-    static void ResetForTests();
 
     // ---- the service's listener
     void OnInitializeFailed(platform::InitializationFailureReason reason) override;
@@ -67,9 +65,22 @@ protected:
 private:
     static platform::IPurchaseService* service();
 
-    static inline platform::IStoreController* _storeController = nullptr;
-    static inline platform::IExtensionProvider* _storeExtensionProvider = nullptr;
-    static inline bool initInProgress_ = false;
+public:
+    // What the manager remembers for the run; the game state holds it (a test restarts it).
+    struct State {
+        Event<> OnInit;
+        Event<> OnInitFail;
+        Event<const platform::Product&> OnPurchase;
+        Event<const platform::Product&> OnPurchaseFail;
+        PurchaseManager* instance = nullptr;
+        platform::IPurchaseService* serviceOverride = nullptr;
+        platform::IStoreController* _storeController = nullptr;
+        platform::IExtensionProvider* _storeExtensionProvider = nullptr;
+        bool initInProgress = false;
+    };
+
+private:
+    static State& state() { return GameState::Current().Get<State>(); }
 };
 
 }  // namespace qv

@@ -28,17 +28,17 @@ const SkinInfo* Special(SpecialSkinIndex index) {
 }  // namespace
 
 void ScenesManager::Awake() {
-    if (instance_ && instance_ != this) {
+    if (state().instance && state().instance != this) {
         duplicate_ = true;
         Destroy(node());
         return;
     }
-    instance_ = this;
+    state().instance = this;
     Node* root = node()->root();
     World::Current().DontDestroyOnLoad(root);
     if (ScenesFade* f = fade.Get())
         showComplete_ = f->OnShowComplete.Connect([this] {
-            if (hideAllWindows) hideAllWindows();
+            if (state().hideAllWindows) state().hideAllWindows();
             StartRoutine(LoadingRoutine());
         });
 }
@@ -71,18 +71,18 @@ ScenesManager* ScenesManager::Create(World& world) {
     auto* manager = root->AddComponent<ScenesManager>();
     manager->fade = fade;
     world.EndActivationBatch();
-    return instance_ == manager ? manager : nullptr;
+    return state().instance == manager ? manager : nullptr;
 }
 
 
 void ScenesManager::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    if (state().instance == this) state().instance = nullptr;
 }
 
 void ScenesManager::LoadScene(const std::string& scene, bool first) {
-    previousScene_ = currentScene_;
-    currentScene_ = scene;
-    ScenesManager* manager = instance_;
+    state().previousScene = state().currentScene;
+    state().currentScene = scene;
+    ScenesManager* manager = state().instance;
     ScenesFade* f = manager ? manager->fade.Get() : nullptr;
     if (!f) {
         Log::Error("scenes", "no scene manager with a fade to load \"{}\"", scene);
@@ -94,11 +94,11 @@ void ScenesManager::LoadScene(const std::string& scene, bool first) {
 const SkinInfo* ScenesManager::ChooseSkin(const std::string& scene, const std::string& previous) {
     if (scene == "Lobby" || scene == "About") return Special(SpecialSkinIndex::Lobby);
     if (scene == "LevelsList") {
-        if (Profile::gameMode == GameMode::Normal) {
-            const int page = Profile::levelsList ? Profile::levelsList->pageIndex : 0;
+        if (Profile::gameMode() == GameMode::Normal) {
+            const int page = Profile::levelsList() ? Profile::levelsList()->pageIndex : 0;
             return Special(page == 0 ? SpecialSkinIndex::LevelsEasy : SpecialSkinIndex::LevelsHard);
         }
-        if (Profile::gameMode == GameMode::Theme) return Special(SpecialSkinIndex::Themes);
+        if (Profile::gameMode() == GameMode::Theme) return Special(SpecialSkinIndex::Themes);
         return nullptr;
     }
     if (scene == "ThemesList") return Special(SpecialSkinIndex::Themes);
@@ -113,29 +113,23 @@ Routine ScenesManager::LoadingRoutine() {
     world.scenes().Load(kEmptyScene);
     // Resources no longer referenced go with their last user (shared ownership), so the empty
     // scene is all it takes to let the old scene's memory go before the next one loads.
-    if (const SkinInfo* skin = ChooseSkin(currentScene_, previousScene_)) Profile::SetCurrentSkin(skin);
+    if (const SkinInfo* skin = ChooseSkin(state().currentScene, state().previousScene))
+        Profile::SetCurrentSkin(skin);
     co_await EndOfFrame();
     co_await EndOfFrame();
-    auto operation = world.scenes().LoadAsync(currentScene_);
+    auto operation = world.scenes().LoadAsync(state().currentScene);
     auto loaded = [&operation] { return operation->isDone(); };
     if (operation) co_await Until(loaded);
     co_await NextFrame();
-    OnLoadComplete.Raise();
+    state().OnLoadComplete.Raise();
     if (ScenesFade* f = fade.Get()) f->Hide();
 }
 
-void ScenesManager::ResetForTests() {
-    currentScene_.clear();
-    previousScene_.clear();
-    OnLoadComplete.DisconnectAll();
-    hideAllWindows = nullptr;
-}
-
 void ScenesManager::Dump(DumpFields& out) const {
-    out.Add("currentScene", currentScene_);
-    out.Add("previousScene", previousScene_);
-    out.Add("currentLevel", Profile::currentLevel ? Profile::currentLevel->id() : std::string());
-    out.Add("gameMode", static_cast<int>(Profile::gameMode));
+    out.Add("currentScene", state().currentScene);
+    out.Add("previousScene", state().previousScene);
+    out.Add("currentLevel", Profile::currentLevel() ? Profile::currentLevel()->id() : std::string());
+    out.Add("gameMode", static_cast<int>(Profile::gameMode()));
 }
 
 }  // namespace qv

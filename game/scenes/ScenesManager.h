@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "game/core/GameState.h"
 
 namespace qv {
 
@@ -21,13 +22,13 @@ class ScenesManager : public Component {
 public:
     static constexpr const char* kEmptyScene = "Empty";
 
-    static ScenesManager* instance() { return instance_; }
-    static const std::string& currentScene() { return currentScene_; }
-    static const std::string& previousScene() { return previousScene_; }
+    static ScenesManager* instance() { return state().instance; }
+    static const std::string& currentScene() { return state().currentScene; }
+    static const std::string& previousScene() { return state().previousScene; }
     // Raised after a new scene has been loaded and before the fade uncovers it.
-    static inline Event<> OnLoadComplete;
+    static Event<>& OnLoadComplete() { return state().OnLoadComplete; }
     // Where the covered moment closes every open window at once (set by the windows manager).
-    static inline std::function<void()> hideAllWindows;
+    static std::function<void()>& hideAllWindows() { return state().hideAllWindows; }
 
     Handle<ScenesFade> fade;
 
@@ -39,9 +40,6 @@ public:
     // The skin for `scene` after `previous`; null keeps the present skin.
     static const SkinInfo* ChooseSkin(const std::string& scene, const std::string& previous);
 
-    // Back to the program-start state (tests).
-    static void ResetForTests();
-
     void Dump(DumpFields& out) const override;
 
 protected:
@@ -51,11 +49,21 @@ protected:
 private:
     Routine LoadingRoutine();
 
-    static inline ScenesManager* instance_ = nullptr;
-    static inline std::string currentScene_;
-    static inline std::string previousScene_;
     ScopedConnection showComplete_;
     bool duplicate_ = false;
+
+public:
+    // What the manager remembers for the run; the game state holds it (a test restarts it).
+    struct State {
+        Event<> OnLoadComplete;
+        std::function<void()> hideAllWindows;
+        ScenesManager* instance = nullptr;
+        std::string currentScene;
+        std::string previousScene;
+    };
+
+private:
+    static State& state() { return GameState::Current().Get<State>(); }
 };
 
 }  // namespace qv

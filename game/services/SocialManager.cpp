@@ -15,12 +15,12 @@ std::string SocialManager::gpsEasyRecordId() { return DeploymentSettings::Curren
 std::string SocialManager::gpsHardRecordId() { return DeploymentSettings::Current().hardLeaderboardId; }
 
 platform::IGameServices* SocialManager::client() {
-    return clientOverride_ ? clientOverride_ : PlatformServices::gameServices();
+    return state().clientOverride ? state().clientOverride : PlatformServices::gameServices();
 }
 
 void SocialManager::Init() {
-    Profile::reportEasyRecord = [] { ReportEasyRecord(); };
-    Profile::reportHardRecord = [] { ReportHardRecord(); };
+    Profile::reportEasyRecord() = [] { ReportEasyRecord(); };
+    Profile::reportHardRecord() = [] { ReportHardRecord(); };
     platform::IGameServices* services = client();
     if (!services) {
         Log::Warning("services", "no game-services client: leaderboards stay unavailable in this run");
@@ -32,20 +32,20 @@ void SocialManager::Init() {
 }
 
 void SocialManager::OnSignIn(bool success) {
-    if (isAuthenticated_ || !success) return;
+    if (state().isAuthenticated || !success) return;
     platform::IGameServices* services = client();
     if (!services || !services->IsAuthenticated()) return;
-    isAuthenticated_ = true;
+    state().isAuthenticated = true;
     ReportEasyRecord();
     ReportHardRecord();
-    OnAuthenticate.Raise();
+    state().onAuthenticate.Raise();
 }
 
 void SocialManager::ReportEasyRecord() { Report(Profile::blitzEasyRecord(), gpsEasyRecordId(), "ReportEasyRecord = "); }
 void SocialManager::ReportHardRecord() { Report(Profile::blitzHardRecord(), gpsHardRecordId(), "ReportHardRecord = "); }
 
 void SocialManager::Report(int record, const std::string& leaderboardId, const char* label) {
-    if (!isAuthenticated_ || record <= 0) return;
+    if (!state().isAuthenticated || record <= 0) return;
     platform::IGameServices* services = client();
     if (!services) return;
     services->ReportScore(static_cast<std::int64_t>(record), leaderboardId, [label](bool ok) {
@@ -58,13 +58,5 @@ void SocialManager::ShowLeaderboardUI() {
 }
 
 void SocialManager::DebugLog(std::string_view) {}
-
-void SocialManager::ResetForTests() {
-    isAuthenticated_ = false;
-    clientOverride_ = nullptr;
-    OnAuthenticate.DisconnectAll();
-    Profile::reportEasyRecord = nullptr;
-    Profile::reportHardRecord = nullptr;
-}
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
+#include "game/core/GameState.h"
 
 namespace qv {
 
@@ -25,8 +26,8 @@ public:
     static constexpr const char* agcHardRecordId = "quorvel_hard";
 
     // Raised once, after the first successful sign-in of the run.
-    static inline Event<> OnAuthenticate;
-    static bool isAuthenticated() { return isAuthenticated_; }
+    static Event<>& OnAuthenticate() { return state().onAuthenticate; }
+    static bool isAuthenticated() { return state().isAuthenticated; }
 
     // Starts the client and asks for sign-in; connects the profile's record reports here.
     static void Init();
@@ -35,21 +36,25 @@ public:
     static void ReportHardRecord();
     // The client's own leaderboards screen (the lobby asks only while signed in).
     static void ShowLeaderboardUI();
+
+    // What the manager remembers for the run; the game state holds it (a test restarts it).
+    struct State {
+        bool isAuthenticated = false;
+        platform::IGameServices* clientOverride = nullptr;
+        Event<> onAuthenticate;
+    };
     // Diagnostic sink: writes nothing.
     static void DebugLog(std::string_view message);
 
     // The client used: the platform's game services unless replaced (tests).
     static platform::IGameServices* client();
-    static void SetClient(platform::IGameServices* client) { clientOverride_ = client; }
-    // Back to the program-start state (signed out, no subscribers, the platform's client).
-    static void ResetForTests();
+    static void SetClient(platform::IGameServices* client) { state().clientOverride = client; }
 
 private:
+    static State& state() { return GameState::Current().Get<State>(); }
+
     static void OnSignIn(bool success);
     static void Report(int record, const std::string& leaderboardId, const char* label);
-
-    static inline bool isAuthenticated_ = false;
-    static inline platform::IGameServices* clientOverride_ = nullptr;
 };
 
 }  // namespace qv

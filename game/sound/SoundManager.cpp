@@ -24,7 +24,7 @@ constexpr const char* kTag = "sound";
 SoundManager::SoundManager() : musicAudioSource_(std::make_unique<AudioSource>()) {}
 
 SoundManager::~SoundManager() {
-    if (instance_ == this) instance_ = nullptr;
+    if (state().instance == this) state().instance = nullptr;
 }
 
 SoundManager* SoundManager::Create(Node* host) {
@@ -39,39 +39,40 @@ SoundManager* SoundManager::Create(Node* host) {
 // ---- lifecycle
 
 void SoundManager::Awake() {
-    if (instance_ && instance_ != this)
+    if (state().instance && state().instance != this)
         Log::Warning(kTag, "a second SoundManager on {} takes over from the first", node()->path());
-    instance_ = this;
-    _musicEnabled = ReadSwitch(MUSIC_VAR_NAME);
-    _soundEnabled = ReadSwitch(SOUND_VAR_NAME);
+    state().instance = this;
+    state()._musicEnabled = ReadSwitch(MUSIC_VAR_NAME);
+    state()._soundEnabled = ReadSwitch(SOUND_VAR_NAME);
 }
 
 void SoundManager::OnDestroy() {
     volumeTween_.Kill();
     for (auto& [source, fade] : effectFades_) fade.Kill();
     effectFades_.clear();
-    if (instance_ == this) instance_ = nullptr;
+    if (state().instance == this) state().instance = nullptr;
 }
 
 // The automatic advance: a track that ended (or could not be loaded) is followed by the next one.
 // Fixed steps do not run while the time scale is 0, so the advance waits for time to run again.
 void SoundManager::FixedUpdate() {
-    if (!_musicEnabled || loading_ || musicAudioSource_->isPlaying()) return;
-    if (musicInfos.empty() || failedTrackLoads_ >= musicInfos.size()) return;
+    if (!state()._musicEnabled || loading_ || musicAudioSource_->isPlaying()) return;
+    if (state().musicInfos.empty() || failedTrackLoads_ >= state().musicInfos.size()) return;
     PlayNextMusic();
 }
 
 void SoundManager::Init() {
     std::optional<std::string> text = Resources::LoadText(kMusicResource);
     if (!text) throw ResourceError(kMusicResource, "", "missing or unreadable");
-    musicInfos = MusicInfo::ReadList(*text, kMusicResource);
-    if (musicInfos.empty()) Log::Warning(kTag, "the playlist \"{}\" has no tracks", kMusicResource);
-    if (_currentMusicIndex >= static_cast<int>(musicInfos.size())) _currentMusicIndex = 0;
-    if (!instance_) {
+    state().musicInfos = MusicInfo::ReadList(*text, kMusicResource);
+    if (state().musicInfos.empty()) Log::Warning(kTag, "the playlist \"{}\" has no tracks", kMusicResource);
+    if (state()._currentMusicIndex >= static_cast<int>(state().musicInfos.size()))
+        state()._currentMusicIndex = 0;
+    if (!state().instance) {
         Log::Error(kTag, "Init before a SoundManager exists: no music");
         return;
     }
-    instance_->failedTrackLoads_ = 0;
+    state().instance->failedTrackLoads_ = 0;
     PlayMusic();
 }
 
@@ -88,68 +89,71 @@ void SoundManager::StoreSwitch(const char* key, bool value) {
 }
 
 void SoundManager::SetMusicEnabled(bool value) {
-    if (value == _musicEnabled) return;
-    _musicEnabled = value;
+    if (value == state()._musicEnabled) return;
+    state()._musicEnabled = value;
     if (value)
         PlayMusic();
     else
         StopMusic(false);
     StoreSwitch(MUSIC_VAR_NAME, value);
-    OnMusicEnabledChange.Raise();
+    state().onMusicEnabledChange.Raise();
 }
 
 void SoundManager::SetSoundEnabled(bool value) {
-    if (value == _soundEnabled) return;
-    _soundEnabled = value;
+    if (value == state()._soundEnabled) return;
+    state()._soundEnabled = value;
     StoreSwitch(SOUND_VAR_NAME, value);
-    OnSoundEnabledChange.Raise();
+    state().onSoundEnabledChange.Raise();
 }
 
 // ---- music
 
 const MusicInfo& SoundManager::currentMusicInfo() {
     static const MusicInfo none;
-    if (_currentMusicIndex < 0 || _currentMusicIndex >= static_cast<int>(musicInfos.size())) return none;
-    return musicInfos[_currentMusicIndex];
+    if (state()._currentMusicIndex < 0 ||
+        state()._currentMusicIndex >= static_cast<int>(state().musicInfos.size()))
+        return none;
+    return state().musicInfos[state()._currentMusicIndex];
 }
 
 void SoundManager::PlayMusic() {
-    PlayMusic(_currentMusicIndex);
+    PlayMusic(state()._currentMusicIndex);
 }
 
 void SoundManager::PlayMusic(int index) {
-    if (!instance_ || musicInfos.empty()) return;  // an empty playlist was reported by Init
-    if (index < 0 || index >= static_cast<int>(musicInfos.size())) {
-        Log::Error(kTag, "PlayMusic({}) outside the playlist of {} tracks", index, musicInfos.size());
+    if (!state().instance || state().musicInfos.empty()) return;  // an empty playlist was reported by Init
+    if (index < 0 || index >= static_cast<int>(state().musicInfos.size())) {
+        Log::Error(kTag, "PlayMusic({}) outside the playlist of {} tracks", index, state().musicInfos.size());
         return;
     }
-    instance_->DoPlayMusic(index);
+    state().instance->DoPlayMusic(index);
 }
 
 void SoundManager::PlayNextMusic() {
-    if (musicInfos.empty()) return;
-    int index = _currentMusicIndex + 1;
-    if (index >= static_cast<int>(musicInfos.size())) index = 0;
+    if (state().musicInfos.empty()) return;
+    int index = state()._currentMusicIndex + 1;
+    if (index >= static_cast<int>(state().musicInfos.size())) index = 0;
     PlayMusic(index);
 }
 
 void SoundManager::PlayPrevMusic() {
-    if (musicInfos.empty()) return;
-    int index = _currentMusicIndex - 1;
-    if (_currentMusicIndex <= 0 || _currentMusicIndex > static_cast<int>(musicInfos.size()))
-        index = static_cast<int>(musicInfos.size()) - 1;
+    if (state().musicInfos.empty()) return;
+    int index = state()._currentMusicIndex - 1;
+    if (state()._currentMusicIndex <= 0 ||
+        state()._currentMusicIndex > static_cast<int>(state().musicInfos.size()))
+        index = static_cast<int>(state().musicInfos.size()) - 1;
     PlayMusic(index);
 }
 
 void SoundManager::StopMusic(bool clear) {
-    if (instance_) instance_->DoStopMusic(clear);
+    if (state().instance) state().instance->DoStopMusic(clear);
 }
 
 void SoundManager::DoPlayMusic(int index) {
-    if (index != _currentMusicIndex && musicClip_) UnloadMusic();
-    _currentMusicIndex = index;
-    OnMusicChange.Raise();
-    if (!_musicEnabled) return;
+    if (index != state()._currentMusicIndex && musicClip_) UnloadMusic();
+    state()._currentMusicIndex = index;
+    state().onMusicChange.Raise();
+    if (!state()._musicEnabled) return;
 
     CancelMusicLoad();
     volumeTween_.Kill();
@@ -220,7 +224,7 @@ Routine SoundManager::MusicLoadingRoutine() {
     } else {
         // A missing track: the source stays silent and the automatic advance moves on.
         ++failedTrackLoads_;
-        if (failedTrackLoads_ == musicInfos.size())
+        if (failedTrackLoads_ == state().musicInfos.size())
             Log::Error(kTag, "no track of the playlist could be loaded; the music rests");
     }
     loading_ = false;
@@ -230,9 +234,13 @@ Routine SoundManager::MusicLoadingRoutine() {
 // ---- effects
 
 void SoundManager::PlaySoundFX(const std::string& name) {
-    if (!_soundEnabled || !instance_) return;
+    if (state().effectsSink) {
+        state().effectsSink(name);
+        return;
+    }
+    if (!state()._soundEnabled || !state().instance) return;
     if (name.empty() || name == SoundFX::None) return;
-    instance_->DoPlaySoundFX(SoundFXParms{name, 0, true});
+    state().instance->DoPlaySoundFX(SoundFXParms{name, 0, true});
 }
 
 void SoundManager::DoPlaySoundFX(const SoundFXParms& parms) {
@@ -248,7 +256,7 @@ Routine SoundManager::SoundLoadingRoutine(SoundFXParms parms) {
     // Another request for the same name may have finished first; its clip stays. A name without
     // a resource is cached as null, so it is looked for only once.
     sounds_.try_emplace(parms.name, request->clip());
-    if (parms.play && _soundEnabled) co_await DeferredPlayRoutine(std::move(parms));
+    if (parms.play && state()._soundEnabled) co_await DeferredPlayRoutine(std::move(parms));
 }
 
 Routine SoundManager::DeferredPlayRoutine(SoundFXParms parms) {
@@ -305,7 +313,7 @@ void SoundManager::KillEffectFade(AudioSource* source) {
 }
 
 void SoundManager::StopSoundFX(const std::string& clipName) {
-    SoundManager* self = instance_;
+    SoundManager* self = state().instance;
     if (!self) return;
     if (AudioSource* paused = self->FindPausedSource(clipName)) {
         self->ForgetPaused(paused);
@@ -315,7 +323,7 @@ void SoundManager::StopSoundFX(const std::string& clipName) {
 }
 
 void SoundManager::FadeOutSoundFX(const std::string& clipName, float duration) {
-    SoundManager* self = instance_;
+    SoundManager* self = state().instance;
     if (!self) return;
     if (AudioSource* paused = self->FindPausedSource(clipName)) {
         self->ForgetPaused(paused);
@@ -334,7 +342,7 @@ void SoundManager::FadeOutSoundFX(const std::string& clipName, float duration) {
 }
 
 void SoundManager::PauseSoundFX(const std::string& clipName) {
-    SoundManager* self = instance_;
+    SoundManager* self = state().instance;
     if (!self) return;
     AudioSource* playing = self->FindPlayingSource(clipName);  // never one already paused
     if (!playing) return;
@@ -343,7 +351,7 @@ void SoundManager::PauseSoundFX(const std::string& clipName) {
 }
 
 void SoundManager::UnpauseSoundFX(const std::string& clipName) {
-    SoundManager* self = instance_;
+    SoundManager* self = state().instance;
     if (!self) return;
     if (AudioSource* paused = self->FindPausedSource(clipName)) {
         paused->UnPause();
@@ -354,26 +362,15 @@ void SoundManager::UnpauseSoundFX(const std::string& clipName) {
 // ---- diagnostics and tests
 
 void SoundManager::Dump(DumpFields& out) const {
-    out.Add("musicEnabled", _musicEnabled);
-    out.Add("soundEnabled", _soundEnabled);
-    out.Add("currentMusicIndex", _currentMusicIndex);
+    out.Add("musicEnabled", state()._musicEnabled);
+    out.Add("soundEnabled", state()._soundEnabled);
+    out.Add("currentMusicIndex", state()._currentMusicIndex);
     out.Add("currentMusic", currentMusicInfo().name);
     out.Add("musicPlaying", musicAudioSource_->isPlaying());
     out.Add("loading", loading_);
     out.Add("volume", volume_);
     out.Add("soundAudioSources", static_cast<int>(soundAudioSources_.size()));
     out.Add("sounds", static_cast<int>(sounds_.size()));
-}
-
-void SoundManager::ResetForTests() {
-    instance_ = nullptr;
-    _musicEnabled = true;
-    _soundEnabled = true;
-    _currentMusicIndex = 0;
-    musicInfos.clear();
-    OnMusicChange.DisconnectAll();
-    OnMusicEnabledChange.DisconnectAll();
-    OnSoundEnabledChange.DisconnectAll();
 }
 
 }  // namespace qv

@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/tween/Tween.h"
+#include "game/core/GameState.h"
 #include "game/sound/MusicInfo.h"
 #include "game/sound/SoundFX.h"
 #include "game/sound/SoundFXParms.h"
@@ -44,18 +45,38 @@ public:
     // Adds the manager to `host`, which the caller keeps alive for the run; without a host it gets
     // a persistent root of its own named "SoundManager".
     static SoundManager* Create(Node* host = nullptr);
-    static SoundManager* instance() { return instance_; }
+    static SoundManager* instance() { return state().instance; }
 
     // Reads the playlist from the resource "music" and starts the current track. Throws
     // ResourceError when the resource is missing or malformed; the playlist then stays as it was.
     static void Init();
 
-    // Plays the effect once. Nothing happens while effects are off, or for SoundFX::None.
+    // Plays the effect once. Nothing happens while effects are off, or for SoundFX::None. This is
+    // the one way every part of the game plays an effect.
     static void PlaySoundFX(const std::string& name);
+    // Where effects go instead of the speakers while set: every name asked for, whatever the
+    // switch (tests record what the player would hear). Unset by default.
+    static void SetEffectsSink(std::function<void(const std::string&)> sink) {
+        state().effectsSink = std::move(sink);
+    }
 
-    static bool musicEnabled() { return _musicEnabled; }
+    // What the manager remembers for the run; the game state holds it (a test restarts it):
+    // the live manager, the two switches, the playlist and its position, the subscribers.
+    struct State {
+        SoundManager* instance = nullptr;
+        bool _musicEnabled = true;
+        bool _soundEnabled = true;
+        int _currentMusicIndex = 0;
+        std::vector<MusicInfo> musicInfos;
+        Event<> onMusicChange;
+        Event<> onMusicEnabledChange;
+        Event<> onSoundEnabledChange;
+        std::function<void(const std::string&)> effectsSink;
+    };
+
+    static bool musicEnabled() { return state()._musicEnabled; }
     static void SetMusicEnabled(bool value);
-    static bool soundEnabled() { return _soundEnabled; }
+    static bool soundEnabled() { return state()._soundEnabled; }
     static void SetSoundEnabled(bool value);
 
     static void PlayMusic();
@@ -70,17 +91,18 @@ public:
     static void PauseSoundFX(const std::string& clipName);
     static void UnpauseSoundFX(const std::string& clipName);
 
-    static int currentMusicIndex() { return _currentMusicIndex; }
+    static int currentMusicIndex() { return state()._currentMusicIndex; }
     // The current track; an empty MusicInfo when the playlist is empty.
     static const MusicInfo& currentMusicInfo();
 
     // Raised by every PlayMusic, after the current index is set and before the track starts.
-    static inline Event<> OnMusicChange;
+    static Event<>& OnMusicChange() { return state().onMusicChange; }
     // Raised after a switch changed and was stored.
-    static inline Event<> OnMusicEnabledChange;
-    static inline Event<> OnSoundEnabledChange;
+    static Event<>& OnMusicEnabledChange() { return state().onMusicEnabledChange; }
+    static Event<>& OnSoundEnabledChange() { return state().onSoundEnabledChange; }
 
-    static inline std::vector<MusicInfo> musicInfos;
+    // The playlist read by Init.
+    static std::vector<MusicInfo>& musicInfos() { return state().musicInfos; }
 
     // ---- state, for the dump and tests
     const AudioSource& musicAudioSource() const { return *musicAudioSource_; }
@@ -93,9 +115,6 @@ public:
     // Effects loaded so far; a name without a resource maps to null.
     const std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& sounds() const { return sounds_; }
 
-    // Back to the program-start state: no manager, switches on, no playlist, no subscribers.
-    static void ResetForTests();
-
     void Dump(DumpFields& out) const override;
 
 protected:
@@ -104,6 +123,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    static State& state() { return GameState::Current().Get<State>(); }
+
     void DoPlayMusic(int index);
     void DoStopMusic(bool clear);
     void DoPlaySoundFX(const SoundFXParms& parms);
@@ -125,10 +146,6 @@ private:
     static bool ReadSwitch(const char* key);
     static void StoreSwitch(const char* key, bool value);
 
-    static inline SoundManager* instance_ = nullptr;
-    static inline bool _musicEnabled = true;
-    static inline bool _soundEnabled = true;
-    static inline int _currentMusicIndex = 0;
 
     std::unique_ptr<AudioSource> musicAudioSource_;
     Tween volumeTween_;

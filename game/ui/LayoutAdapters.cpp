@@ -107,8 +107,8 @@ void SafeArea::Dump(DumpFields& out) const {
 
 void RectTransformAdjuster::Start() {
     rectTransform = RectTransform::Of(node());
-    bannerShow_ = AdsManager::OnBannerShow.Connect([this] { Adjust(); });
-    bannerHide_ = AdsManager::OnBannerHide.Connect([this] { Adjust(); });
+    bannerShow_ = AdsManager::OnBannerShow().Connect([this] { Adjust(); });
+    bannerHide_ = AdsManager::OnBannerHide().Connect([this] { Adjust(); });
     screenSize_ = UiSystem::OnScreenSizeChange.Connect([this] { Adjust(); });  // the banner's height follows the screen
     Adjust();
 }

@@ -1,4 +1,5 @@
 // The back button and the back key.
+#include "game/sound/SoundManager.h"
 #include "game/windows/BackButton.h"
 
 #include "engine/core/DumpFields.h"
@@ -18,7 +19,7 @@ void BackButton::Update() {
 }
 
 void BackButton::OnButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     WindowsHooks::LoadScene(scene);
 }
 

@@ -1,9 +1,9 @@
 // The confirmation dialog's answers.
+#include "game/sound/SoundManager.h"
 #include "game/windows/ConfirmDialog.h"
 
 #include "engine/core/DumpFields.h"
 #include "engine/ui/Text.h"
-#include "game/windows/WindowsHooks.h"
 
 namespace qv {
 
@@ -13,13 +13,13 @@ void ConfirmDialog::Start() {
 }
 
 void ConfirmDialog::OnYesButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (closeOnYes) Close();
     OnYes.Invoke();
 }
 
 void ConfirmDialog::OnNoButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (closeOnNo) Close();
     OnNo.Invoke();
 }

@@ -1,4 +1,5 @@
 // The earned-count feedback: a swell of the count's text and a rising "+N".
+#include "game/sound/SoundManager.h"
 #include "game/windows/CountGain.h"
 
 #include <string>
@@ -11,7 +12,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/windows/WindowParts.h"
-#include "game/windows/WindowsHooks.h"
 
 namespace qv {
 
@@ -21,7 +21,7 @@ void CountGain::Show(Text* countText, int gain) {
     RectTransform* rect = RectTransform::Of(anchor);
     Node* parent = anchor->parent();
     if (!rect || !parent) return;
-    WindowsHooks::PlaySound("score");
+    SoundManager::PlaySoundFX("score");
 
     Handle<Node> swelling = anchor;
     Tweens::Scale(anchor, 1.12f, 0.15f, Ease::OutQuad).RealTime().OnComplete([swelling] {

@@ -16,6 +16,7 @@
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/ScenesManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/UIButton.h"
 #include "game/windows/ConfirmDialog.h"
 #include "game/windows/WindowParts.h"
@@ -58,7 +59,7 @@ void DevelopWindow::Start() {
 }
 
 void DevelopWindow::OnResetButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Confirm("ResetProgress_Message", [] {
         Profile::Reset();
         AdsManager::Reset();
@@ -66,22 +67,22 @@ void DevelopWindow::OnResetButtonClick() {
 }
 
 void DevelopWindow::OnCompleteAllButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Confirm("CompleteAllLevels_Message", [] { Profile::CompleteAll(); });
 }
 
 void DevelopWindow::OnSkinButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     WindowsHooks::LoadScene(ScenesManager::currentScene());
 }
 
 void DevelopWindow::OnGDPRButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     AdsManager::ChangeGDPR(true);
 }
 
 void DevelopWindow::OnCloseButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
 }
 

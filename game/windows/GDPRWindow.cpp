@@ -17,11 +17,11 @@
 #include "game/ads/ConsentPrompt.h"
 #include "game/core/DeploymentSettings.h"
 #include "game/localization/Strings.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/RectTransformAdjuster.h"
 #include "game/ui/UIButton.h"
 #include "game/windows/MessageDialog.h"
 #include "game/windows/WindowParts.h"
-#include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
 
 namespace qv {
@@ -36,19 +36,19 @@ void GDPRWindow::OnOutsideClick() {
 }
 
 void GDPRWindow::OnYesButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
     OnYes.Invoke();
 }
 
 void GDPRWindow::OnNoButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
     OnNo.Invoke();
 }
 
 void GDPRWindow::OnCloseButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
 }
 

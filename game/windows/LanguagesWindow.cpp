@@ -10,11 +10,11 @@
 #include "engine/ui/Text.h"
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/LocalLayout.h"
 #include "game/ui/UIButton.h"
 #include "game/windows/LanguagesWindowButton.h"
 #include "game/windows/WindowParts.h"
-#include "game/windows/WindowsHooks.h"
 
 namespace qv {
 
@@ -41,7 +41,7 @@ void LanguagesWindow::Start() {
 }
 
 void LanguagesWindow::OnButtonSelect(LanguagesWindowButton* button) {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (button) Localizing::SetCurrentLanguage(button->language);
     Close();
 }

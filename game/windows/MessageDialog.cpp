@@ -1,4 +1,5 @@
 // The message dialog: its icon by kind and its OK answer.
+#include "game/sound/SoundManager.h"
 #include "game/windows/MessageDialog.h"
 
 #include <array>
@@ -8,7 +9,6 @@
 #include "engine/storage/AssetFiles.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
 
 namespace qv {
@@ -45,7 +45,7 @@ void MessageDialog::Start() {
 }
 
 void MessageDialog::OnOkButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     if (closeOnOk) Close();
     OnOk.Invoke();
 }

@@ -8,6 +8,7 @@
 #include "game/localization/Localizing.h"
 #include "game/localization/Strings.h"
 #include "game/profile/Profile.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
 
@@ -76,7 +77,7 @@ std::string PauseWindow::ToUpper(std::string_view text) {
 
 void PauseWindow::Start() {
     WideWindow::Start();
-    if (Profile::currentLevel) episodeInfo = Info::GetEpisodeByLevel(Profile::currentLevel->id());
+    if (Profile::currentLevel()) episodeInfo = Info::GetEpisodeByLevel(Profile::currentLevel()->id());
     FillTexts();
     languageChange_ = Localizing::OnLanguageChange.Connect([this] { FillTexts(); });
 }
@@ -89,7 +90,8 @@ void PauseWindow::OnDestroy() {
 void PauseWindow::FillTexts() {
     if (episodeTitle) episodeTitle->SetText(episodeInfo ? ToUpper(episodeInfo->title.ToString()) : std::string());
     if (levelLabel) {
-        const int index = Profile::currentLevel ? Info::GetLevelIndexInEpisode(Profile::currentLevel->id()) : -1;
+        const int index =
+            Profile::currentLevel() ? Info::GetLevelIndexInEpisode(Profile::currentLevel()->id()) : -1;
         std::string format = Strings::Get("PauseWindow_Level").ToString();
         const std::string number = index >= 0 ? std::to_string(index + 1) : std::string();
         for (size_t at = format.find("{0}"); at != std::string::npos; at = format.find("{0}", at + number.size()))
@@ -99,13 +101,13 @@ void PauseWindow::FillTexts() {
 }
 
 void PauseWindow::OnContinueButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
 }
 
 void PauseWindow::OnExitButtonClick() {
-    WindowsHooks::PlaySound("tap");
-    switch (Profile::gameMode) {
+    SoundManager::PlaySoundFX("tap");
+    switch (Profile::gameMode()) {
         case GameMode::Normal:
         case GameMode::Theme: WindowsHooks::LoadScene("LevelsList"); break;
         case GameMode::Blitz: WindowsManager::ShowWindow("BlitzFinishWindow", false); break;
@@ -114,11 +116,11 @@ void PauseWindow::OnExitButtonClick() {
 }
 
 void PauseWindow::OnSkipButtonClick() {
-    WindowsHooks::PlaySound("tap");
-    switch (Profile::gameMode) {
+    SoundManager::PlaySoundFX("tap");
+    switch (Profile::gameMode()) {
         case GameMode::Normal: {
-            const auto& level = Profile::currentLevel;
-            const int page = Profile::levelsList ? Profile::levelsList->pageIndex : -1;
+            const auto& level = Profile::currentLevel();
+            const int page = Profile::levelsList() ? Profile::levelsList()->pageIndex : -1;
             if (!level || page < 0 || page >= static_cast<int>(Info::episodes.size())) {
                 Log::Error("windows", "pause window: no current level or episode to skip in");
                 return;

@@ -1,9 +1,9 @@
 // The settings button.
+#include "game/sound/SoundManager.h"
 #include "game/windows/SettingsButton.h"
 
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
-#include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
 
 namespace qv {
@@ -13,7 +13,7 @@ void SettingsButton::Awake() {
 }
 
 void SettingsButton::OnButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     WindowsManager::ShowWindow(kWindow, false);
 }
 

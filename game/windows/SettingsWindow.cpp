@@ -15,7 +15,6 @@
 #include "game/localization/Localizing.h"
 #include "game/sound/SoundManager.h"
 #include "game/windows/RectHeights.h"
-#include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
 
 namespace qv {
@@ -74,16 +73,16 @@ void SettingsWindow::OnSoundButtonClick() {
     SoundManager::SetSoundEnabled(!SoundManager::soundEnabled());
     RefreshSoundIcons();
     // After the switch: the tap is heard only when sound was switched on.
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
 }
 
 void SettingsWindow::OnLanguageButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     WindowsManager::ShowWindow("LanguagesWindow", false);
 }
 
 void SettingsWindow::OnGDPRButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     AdsManager::ChangeGDPR(true);
 }
 
@@ -93,7 +92,7 @@ void SettingsWindow::OnPolicyButtonClick() {
 }
 
 void SettingsWindow::OnCloseButtonClick() {
-    WindowsHooks::PlaySound("tap");
+    SoundManager::PlaySoundFX("tap");
     Close();
 }
 

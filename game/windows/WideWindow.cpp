@@ -97,8 +97,8 @@ void WideWindow::HideWideWindow(bool immediate) {
     Tweens::Fade(this, [this] { return BackgroundAlpha(); }, [this](float a) { SetBackgroundAlpha(a); }, 0.0f,
                  kHideDuration, Ease::OutQuad)
         .RealTime();
-    Tween::To([this] { return containerHeight; }, [this](float h) { containerHeight = h; }, 0.0f, kHideDuration,
-              Ease::OutQuad)
+    Tween::To([this] { return containerHeight; }, [this](float h) { containerHeight = h; }, 0.0f,
+              kHideDuration, Ease::OutQuad)
         .SetTarget(this)
         .RealTime()
         .OnUpdate([this] { ShowWindowUpdate(); })

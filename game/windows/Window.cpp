@@ -83,7 +83,7 @@ void Window::HideWindow(bool) {
 
 void Window::HideWindowComplete() {
     DispatchOnHideComplete();
-    if (WindowsManager::instance)
+    if (WindowsManager::instance())
         WindowsManager::DestroyWindow(this);
     else
         Destroy(node());  // a window made without the manager
@@ -93,7 +93,7 @@ void Window::OnDestroy() {
     if (delayTween.IsActive()) delayTween.Kill();
     coverTween_.Kill();
     // However the window went, the manager must not keep it.
-    if (WindowsManager::instance) WindowsManager::instance->Forget(this);
+    if (WindowsManager::instance()) WindowsManager::instance()->Forget(this);
 }
 
 void Window::Dump(DumpFields& out) const {

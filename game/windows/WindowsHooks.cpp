@@ -3,37 +3,23 @@
 
 #include "engine/core/Log.h"
 #include "game/scenes/ScenesManager.h"
-#include "game/sound/SoundManager.h"
 
 namespace qv {
 
-void WindowsHooks::PlaySound(std::string_view name) {
-    if (playSound)
-        playSound(name);
-    else
-        SoundManager::PlaySoundFX(std::string(name));
-}
-
 void WindowsHooks::LoadScene(const std::string& name) {
-    if (loadScene) {
-        loadScene(name);
+    if (state().loadScene) {
+        state().loadScene(name);
         return;
     }
     ScenesManager::LoadScene(name, false);
 }
 
 void WindowsHooks::PlayNextLevel(bool exitIfLoadingError) {
-    if (playNextLevel) {
-        playNextLevel(exitIfLoadingError);
+    if (state().playNextLevel) {
+        state().playNextLevel(exitIfLoadingError);
         return;
     }
     Log::Error("windows", "cannot move on to the next level: no level controller is connected");
-}
-
-void WindowsHooks::Reset() {
-    playSound = nullptr;
-    loadScene = nullptr;
-    playNextLevel = nullptr;
 }
 
 }  // namespace qv

@@ -1,12 +1,14 @@
-// What windows and buttons ask of the subsystems around them: the tap sound, scene changes and
-// moving on to the next level. By default they go to the sound manager and the scene manager; the
-// level controller connects playNextLevel while a level is open (without it a skip is refused with
-// a log line). Tests replace them to record the calls.
+// What windows and buttons ask of the subsystems around them: scene changes and moving on to the
+// next level (their effects go straight to the sound manager). By default scene changes go to the
+// scenes manager; the level controller connects playNextLevel while a level is open (without it a
+// skip is refused with a log line). Tests replace them to record the calls. Both live in the game
+// state, so each run (and each test) starts from the defaults.
 #pragma once
 
 #include <functional>
 #include <string>
-#include <string_view>
+
+#include "game/core/GameState.h"
 
 namespace qv {
 
@@ -14,19 +16,22 @@ class WindowsHooks {
 public:
     WindowsHooks() = delete;
 
-    // Plays a sound effect by name ("tap").
-    static inline std::function<void(std::string_view)> playSound;
     // Changes the scene (the scene manager's LoadScene(name, false)).
-    static inline std::function<void(const std::string&)> loadScene;
+    static std::function<void(const std::string&)>& loadScene() { return state().loadScene; }
     // The level controller's PlayNextLevel(exitIfLoadingError).
-    static inline std::function<void(bool)> playNextLevel;
+    static std::function<void(bool)>& playNextLevel() { return state().playNextLevel; }
 
-    static void PlaySound(std::string_view name);
     static void LoadScene(const std::string& name);
     static void PlayNextLevel(bool exitIfLoadingError);
 
-    // Back to the defaults.
-    static void Reset();
+    // The two links for the run; the game state holds them.
+    struct State {
+        std::function<void(const std::string&)> loadScene;
+        std::function<void(bool)> playNextLevel;
+    };
+
+private:
+    static State& state() { return GameState::Current().Get<State>(); }
 };
 
 }  // namespace qv

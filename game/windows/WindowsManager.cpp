@@ -42,7 +42,7 @@ float MatchFor(Vec2 screen) {
 
 WindowsManager* WindowsManager::CreatePersistent() {
     RegisterStandardWindows();
-    if (instance) return instance;
+    if (state().instance) return state().instance;
     World& world = World::Current();
     world.BeginActivationBatch();
     Node* root = world.CreateRoot("WindowsManager");
@@ -56,22 +56,22 @@ WindowsManager* WindowsManager::CreatePersistent() {
     world.DontDestroyOnLoad(root);
     world.EndActivationBatch();
     // The scene manager closes every window at once when its fade covers the screen.
-    ScenesManager::hideAllWindows = [] { HideAllWindows(true); };
-    return instance;
+    ScenesManager::hideAllWindows() = [] { HideAllWindows(true); };
+    return state().instance;
 }
 
 void WindowsManager::Awake() {
-    if (instance && instance != this) {
+    if (state().instance && state().instance != this) {
         Log::Warning("windows", "a second windows manager destroys itself");
         Destroy(node());
         return;
     }
-    instance = this;
+    state().instance = this;
     UpdateCanvasMatch();
 }
 
 void WindowsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (state().instance == this) state().instance = nullptr;
 }
 
 void WindowsManager::UpdateCanvasMatch() {
@@ -79,7 +79,7 @@ void WindowsManager::UpdateCanvasMatch() {
 }
 
 void WindowsManager::Update() {
-    if (instance != this) return;
+    if (state().instance != this) return;
     UpdateCanvasMatch();
     if (Input::backPressed() && !openedWindows.empty()) {
         backKeyTakenFrame_ = Time::frameCount();
@@ -90,48 +90,49 @@ void WindowsManager::Update() {
 // ---- static operations
 
 Window* WindowsManager::ShowWindow(const std::string& type, bool immediate) {
-    if (!instance) {
+    if (!state().instance) {
         Log::Error("windows", "cannot show \"{}\": there is no windows manager", type);
         return nullptr;
     }
-    return instance->_ShowWindow(type, WindowKind::Window, immediate);
+    return state().instance->_ShowWindow(type, WindowKind::Window, immediate);
 }
 
 Window* WindowsManager::ShowDialog(const std::string& type, bool immediate) {
-    if (!instance) {
+    if (!state().instance) {
         Log::Error("windows", "cannot show \"{}\": there is no windows manager", type);
         return nullptr;
     }
-    return instance->_ShowWindow(type, WindowKind::Dialog, immediate);
+    return state().instance->_ShowWindow(type, WindowKind::Dialog, immediate);
 }
 
 void WindowsManager::HideWindow(Window* window, bool immediate) {
     if (!window) return;
-    if (!instance) {
+    if (!state().instance) {
         window->Hide(immediate);
         return;
     }
-    instance->_HideWindow(window, immediate);
+    state().instance->_HideWindow(window, immediate);
 }
 
 void WindowsManager::HideAllWindows(bool immediate) {
-    if (!instance) {
-        OnAllWindowsHide.Raise(immediate);
+    if (!state().instance) {
+        state().OnAllWindowsHide.Raise(immediate);
         return;
     }
-    std::vector<Handle<Window>> listed(instance->openedWindows.begin(), instance->openedWindows.end());
+    std::vector<Handle<Window>> listed(state().instance->openedWindows.begin(),
+                                       state().instance->openedWindows.end());
     for (Handle<Window>& h : listed)
         if (Window* w = h.Get()) w->Hide(immediate);
     // Only the windows listed at the start go; one opened by a handler meanwhile stays listed.
-    if (instance)
+    if (state().instance)
         for (Handle<Window>& h : listed)
-            if (Window* w = h.Get()) instance->RemoveListed(w);
-    OnAllWindowsHide.Raise(immediate);
+            if (Window* w = h.Get()) state().instance->RemoveListed(w);
+    state().OnAllWindowsHide.Raise(immediate);
 }
 
 void WindowsManager::DestroyWindow(Window* window) {
     if (!window) return;
-    if (instance) instance->Forget(window);
+    if (state().instance) state().instance->Forget(window);
     Destroy(window->node());
 }
 
@@ -144,18 +145,19 @@ Window* WindowsManager::GetOpenedWindow(std::string_view type) {
 }
 
 const std::vector<Window*>& WindowsManager::GetOpenedWindows() {
-    return instance ? instance->openedWindows : kNoWindows;
+    return state().instance ? state().instance->openedWindows : kNoWindows;
 }
 
 int WindowsManager::openedWindowsCount() { return static_cast<int>(GetOpenedWindows().size()); }
 
 bool WindowsManager::isAllWindowsClosed() {
-    return !instance || (instance->windows.empty() && instance->retiredWindows_.empty());
+    return !state().instance ||
+           (state().instance->windows.empty() && state().instance->retiredWindows_.empty());
 }
 
 bool WindowsManager::isBackKeyFree() {
     if (!Input::backPressed() || !isAllWindowsClosed()) return false;
-    return !instance || instance->backKeyTakenFrame_ != Time::frameCount();
+    return !state().instance || state().instance->backKeyTakenFrame_ != Time::frameCount();
 }
 
 // ---- the instance's work
@@ -168,7 +170,8 @@ Window* WindowsManager::_CreateWindow(const std::string& type, WindowKind kind) 
     if (!parent) parent = node();
     Node* root = Prefabs::Instantiate(kResourcePrefix + type, parent);
     if (!root) {
-        Log::Error("windows", "cannot show \"{}\": there is no window resource \"{}{}\"", type, kResourcePrefix, type);
+        Log::Error("windows", "cannot show \"{}\": there is no window resource \"{}{}\"", type,
+                   kResourcePrefix, type);
         return nullptr;
     }
     root->SetName(type);
@@ -204,7 +207,7 @@ Window* WindowsManager::_ShowWindow(const std::string& type, WindowKind kind, bo
     window->node()->SetAsLastSibling();
     Handle<Window> alive(window);
     window->Show(immediate, false);
-    if (alive) OnWindowShow.Raise(window, immediate);
+    if (alive) state().OnWindowShow.Raise(window, immediate);
     return window;
 }
 
@@ -212,7 +215,7 @@ void WindowsManager::_HideWindow(Window* window, bool immediate) {
     Handle<Window> alive(window);
     window->Hide(immediate);
     RemoveListed(window);
-    if (alive) OnWindowHide.Raise(window, immediate);
+    if (alive) state().OnWindowHide.Raise(window, immediate);
 }
 
 void WindowsManager::RemoveListed(const Window* window) {

@@ -22,6 +22,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "game/core/GameState.h"
 #include "game/windows/WindowKind.h"
 
 namespace qv {
@@ -39,11 +40,11 @@ public:
     static constexpr int kWindowsSortingOrder = 100;
     static constexpr int kDialogsSortingOrder = 200;
 
-    static inline Event<Window*, bool> OnWindowShow;
-    static inline Event<Window*, bool> OnWindowHide;
-    static inline Event<bool> OnAllWindowsHide;
+    static Event<Window*, bool>& OnWindowShow() { return state().OnWindowShow; }
+    static Event<Window*, bool>& OnWindowHide() { return state().OnWindowHide; }
+    static Event<bool>& OnAllWindowsHide() { return state().OnAllWindowsHide; }
 
-    static inline WindowsManager* instance = nullptr;
+    static WindowsManager*& instance() { return state().instance; }
 
     Canvas* windowsCanvas = nullptr;
     Node* windowsLayer = nullptr;
@@ -99,6 +100,18 @@ private:
     std::vector<Handle<Window>> retiredWindows_;
     std::vector<Window*> openedWindows;
     uint64_t backKeyTakenFrame_ = UINT64_MAX;
+
+public:
+    // What the manager remembers for the run; the game state holds it (a test restarts it).
+    struct State {
+        Event<Window*, bool> OnWindowShow;
+        Event<Window*, bool> OnWindowHide;
+        Event<bool> OnAllWindowsHide;
+        WindowsManager* instance = nullptr;
+    };
+
+private:
+    static State& state() { return GameState::Current().Get<State>(); }
 };
 
 }  // namespace qv

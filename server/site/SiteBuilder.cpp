@@ -59,7 +59,8 @@ void GamesPages(const SiteOptions& options, std::map<std::string, std::string>& 
             continue;
         }
         if (auto bytes = SourceFiles::Read(it->path()))
-            files[std::string(SiteBuilder::kGamesFolder) + "pages/" + relative.generic_string()] = std::move(*bytes);
+            files[std::string(SiteBuilder::kGamesFolder) + "pages/" + relative.generic_string()] =
+                std::move(*bytes);
     }
 }
 
@@ -97,7 +98,8 @@ bool GamesCatalogue(const SiteOptions& options, std::map<std::string, std::strin
                     const bool full = target.starts_with("http://") || target.starts_with("https://");
                     if (!full && !files.count(std::string(SiteBuilder::kGamesFolder) + target))
                         fault(fmt::format("{}.link.{}", key, link.key), fmt::format("no page \"{}\" in {}", target, kGamesPages));
-                    out.Key(link.key).String(full ? target : options.publicUrl + SiteBuilder::kGamesFolder + target);
+                    out.Key(link.key).String(full ? target
+                                                  : options.publicUrl + SiteBuilder::kGamesFolder + target);
                 }
                 out.EndObject();
                 continue;
@@ -133,7 +135,8 @@ bool GamesCatalogue(const SiteOptions& options, std::map<std::string, std::strin
         if (!entry.is_regular_file()) continue;
         const std::string name = entry.path().filename().string();
         if (!BundleCache::IsValidName(name)) continue;
-        if (auto bytes = SourceFiles::Read(entry.path())) files[SiteBuilder::kGamesPicturesPath + name] = std::move(*bytes);
+        if (auto bytes = SourceFiles::Read(entry.path()))
+            files[SiteBuilder::kGamesPicturesPath + name] = std::move(*bytes);
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/storage/Preferences.h"
 #include "game/app/GameSetup.h"
+#include "game/core/GameState.h"
 #include "game/profile/LevelsListProfile.h"
 #include "game/scenes/ScenesManager.h"
 #include "tests/support/TestTempDir.h"
@@ -68,6 +69,7 @@ void BM_OpenLevelsList(benchmark::State& state) {
     options.assetsDir = std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets";
     options.seed = 1;
     options.drawEveryFrame = true;  // as on a screen: every tile drawn gets its rasters
+    qv::GameState gameState;  // a fresh run of the managers for each benchmark, outliving the world
     qv::Application app(options);
     if (!app.Init()) {
         state.SkipWithError("the game did not start headless");

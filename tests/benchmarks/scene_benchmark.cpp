@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "tests/support/TestTempDir.h"
 #include "game/app/GameSetup.h"
+#include "game/core/GameState.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void SceneFrame(benchmark::State& state, const char* script, bool windowed = fal
     options.dataDir = temp.path();
     options.assetsDir = std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets";
     options.seed = 1;
+    qv::GameState gameState;  // a fresh run of the managers for each benchmark, outliving the world
     qv::Application app(options);
     if (!app.Init() || !qv::StartGame(app, qv::GameSetupOptions{})) {
         state.SkipWithError("the game did not start headless");

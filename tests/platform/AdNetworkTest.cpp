@@ -138,7 +138,7 @@ TEST_F(AdNetworkTest, BannerIsAFullWidthBottomStripOfAboutEightPercent) {
 
         const float height = banner->GetHeightInPixels();
         EXPECT_EQ(height, std::ceil(screen.y * 0.08f));
-        Node* strip = test::FindInWorld(world, "AdBanner");
+        Node* strip = test::FindInWorld(world_, "AdBanner");
         ASSERT_NE(strip, nullptr);
         EXPECT_TRUE(strip->activeInHierarchy()) << "shown as soon as it loads";
         UiSystem::Layout();
@@ -150,7 +150,7 @@ TEST_F(AdNetworkTest, BannerIsAFullWidthBottomStripOfAboutEightPercent) {
         EXPECT_TRUE(strip->activeInHierarchy());
         banner->Destroy();
         RunFor(1.0 / 60);
-        EXPECT_EQ(test::FindInWorld(world, "AdBanner"), nullptr);
+        EXPECT_EQ(test::FindInWorld(world_, "AdBanner"), nullptr);
         EXPECT_EQ(banner->GetHeightInPixels(), 0);
     }
 }
@@ -163,7 +163,7 @@ TEST_F(AdNetworkTest, DestroyedBannerAnswersNothing) {
     banner->Destroy();
     RunFor(0.5);
     EXPECT_TRUE(log_.empty());
-    EXPECT_EQ(test::FindInWorld(world, "AdBanner"), nullptr);
+    EXPECT_EQ(test::FindInWorld(world_, "AdBanner"), nullptr);
 }
 
 TEST_F(AdNetworkTest, TappingTheBannerOpensLeavesAndComesBack) {
@@ -174,7 +174,7 @@ TEST_F(AdNetworkTest, TappingTheBannerOpensLeavesAndComesBack) {
     Record(banner->OnAdOpening, "opening");
     Record(banner->OnAdLeavingApplication, "leaving");
     Record(banner->OnAdClosed, "closed");
-    TapNode(test::FindInWorld(world, "AdBanner"));
+    TapNode(test::FindInWorld(world_, "AdBanner"));
     RunFor(2.0 / 60);
     EXPECT_EQ(log_, (std::vector<std::string>{"opening", "leaving", "closed"}));
 }
@@ -184,7 +184,7 @@ TEST_F(AdNetworkTest, BannerTextsFollowTheLabelTable) {
     auto banner = network_->CreateBannerView("banner-unit", AdSize::Smart, AdPosition::Bottom);
     banner->LoadAd(AdRequestBuilder().Build());
     RunFor(0.3);
-    Node* strip = test::FindInWorld(world, "AdBanner");
+    Node* strip = test::FindInWorld(world_, "AdBanner");
     EXPECT_EQ(TextIn(strip->Find("AdBannerButton/Label")), "Open");
     AdLabels labels;
     labels.bannerAction = "Открыть";
@@ -198,13 +198,13 @@ TEST_F(AdNetworkTest, InterstitialCloseButtonAppearsAfterTwoSecondsAndClosesTheA
     Network(Quick());
     auto ad = network_->CreateInterstitial("interstitial-unit");
     ad->Show();  // not loaded: nothing
-    EXPECT_EQ(test::FindInWorld(world, "Interstitial"), nullptr);
+    EXPECT_EQ(test::FindInWorld(world_, "Interstitial"), nullptr);
     ASSERT_EQ(LoadOnce(*ad), "loaded");
     Record(ad->OnAdOpening, "opening");
     Record(ad->OnAdClosed, "closed");
 
     ad->Show();
-    Node* screen = test::FindInWorld(world, "Interstitial");
+    Node* screen = test::FindInWorld(world_, "Interstitial");
     ASSERT_NE(screen, nullptr);
     Node* close = screen->Find("InterstitialCloseButton");
     ASSERT_NE(close, nullptr);
@@ -219,7 +219,7 @@ TEST_F(AdNetworkTest, InterstitialCloseButtonAppearsAfterTwoSecondsAndClosesTheA
     TapNode(close);
     EXPECT_EQ(log_, (std::vector<std::string>{"opening", "closed"}));
     RunFor(1.0 / 60);
-    EXPECT_EQ(test::FindInWorld(world, "Interstitial"), nullptr);
+    EXPECT_EQ(test::FindInWorld(world_, "Interstitial"), nullptr);
     EXPECT_FALSE(ad->IsLoaded()) << "an interstitial is spent once shown";
 }
 
@@ -253,7 +253,7 @@ TEST_F(AdNetworkTest, AnAdScreenTakesTheBackKeyAndClosesWithItOnceItsCloseButton
     connections_.emplace_back(video.OnAdLoaded.Connect([&video] { video.Show(); }));
     video.LoadAd(AdRequestBuilder().Build(), "rewarded-unit");
     RunFor(0.3);
-    ASSERT_NE(test::FindInWorld(world, "RewardedVideo"), nullptr);
+    ASSERT_NE(test::FindInWorld(world_, "RewardedVideo"), nullptr);
     EXPECT_FALSE(back());
     RunFor(0.1);
     EXPECT_EQ(log_.back(), "video closed") << "its close button is always there";
@@ -266,7 +266,7 @@ TEST_F(AdNetworkTest, InterstitialActionButtonLeavesTheApplication) {
     ASSERT_EQ(LoadOnce(*ad), "loaded");
     Record(ad->OnAdLeavingApplication, "leaving");
     ad->Show();
-    TapNode(test::FindInWorld(world, "InterstitialActionButton"));
+    TapNode(test::FindInWorld(world_, "InterstitialActionButton"));
     EXPECT_EQ(log_, std::vector<std::string>{"leaving"});
 }
 
@@ -291,7 +291,7 @@ TEST_F(AdRewardedVideoTest, WatchedToTheEndRewardsThenClosesItself) {
     IRewardedVideoAd& video = Video();
     video.LoadAd(AdRequestBuilder().Build(), "rewarded-unit");
     RunFor(0.3);
-    Node* screen = test::FindInWorld(world, "RewardedVideo");
+    Node* screen = test::FindInWorld(world_, "RewardedVideo");
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(TextIn(screen->Find("Countdown")), "Reward in 5 s");
     EXPECT_EQ(log_, (std::vector<std::string>{"loaded", "opening", "started"}));
@@ -304,7 +304,7 @@ TEST_F(AdRewardedVideoTest, WatchedToTheEndRewardsThenClosesItself) {
     EXPECT_EQ(TextIn(screen->Find("Countdown")), "Reward earned");
     RunFor(1.1);
     EXPECT_EQ(log_, (std::vector<std::string>{"loaded", "opening", "started", "rewarded", "closed"}));
-    EXPECT_EQ(test::FindInWorld(world, "RewardedVideo"), nullptr);
+    EXPECT_EQ(test::FindInWorld(world_, "RewardedVideo"), nullptr);
 }
 
 TEST_F(AdRewardedVideoTest, ClosedBeforeTheEndGivesNoReward) {
@@ -318,11 +318,11 @@ TEST_F(AdRewardedVideoTest, ClosedBeforeTheEndGivesNoReward) {
         IRewardedVideoAd& video = Video();
         video.LoadAd(AdRequestBuilder().Build(), "rewarded-unit");
         RunFor(0.3 + 2);
-        if (byTap) TapNode(test::FindInWorld(world, "RewardedCloseButton"));
+        if (byTap) TapNode(test::FindInWorld(world_, "RewardedCloseButton"));
         RunFor(5);
         EXPECT_EQ(log_, (std::vector<std::string>{"loaded", "opening", "started", "closed"}))
             << (byTap ? "closed by a tap" : "close-early setting");
-        EXPECT_EQ(test::FindInWorld(world, "RewardedVideo"), nullptr);
+        EXPECT_EQ(test::FindInWorld(world_, "RewardedVideo"), nullptr);
     }
 }
 
@@ -350,7 +350,7 @@ TEST_F(AdRewardedVideoTest, FailedLoadShowsNothing) {
     RunFor(0.3);
     EXPECT_EQ(log_, std::vector<std::string>{"failed"});
     EXPECT_FALSE(video.IsLoaded());
-    EXPECT_EQ(test::FindInWorld(world, "RewardedVideo"), nullptr);
+    EXPECT_EQ(test::FindInWorld(world_, "RewardedVideo"), nullptr);
 }
 
 TEST_F(AdNetworkTest, LastRequestExtrasAreRecordedForEveryKindOfAd) {

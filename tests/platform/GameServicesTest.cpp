@@ -90,7 +90,7 @@ TEST_F(GameServicesTest, LeaderboardScreenListsEachBoardWithItsBest) {
     Submit(420, "easy");
     Submit(7, "extra");
     services_->ShowLeaderboardUI();
-    Node* screen = test::FindInWorld(world, "LeaderboardScreen");
+    Node* screen = test::FindInWorld(world_, "LeaderboardScreen");
     ASSERT_NE(screen, nullptr);
     Node* list = screen->Find("List");
     ASSERT_EQ(list->childCount(), 3u);
@@ -104,7 +104,7 @@ TEST_F(GameServicesTest, LeaderboardScreenListsEachBoardWithItsBest) {
 
     TapNode(test::FindNamed(screen, "LeaderboardCloseButton"));
     RunFor(1.0 / 60);
-    EXPECT_EQ(test::FindInWorld(world, "LeaderboardScreen"), nullptr);
+    EXPECT_EQ(test::FindInWorld(world_, "LeaderboardScreen"), nullptr);
 }
 
 TEST_F(GameServicesTest, LeaderboardScreenAsksForItsTextsEachTimeAndTheBackKeyClosesItAlone) {
@@ -127,7 +127,7 @@ TEST_F(GameServicesTest, LeaderboardScreenAsksForItsTextsEachTimeAndTheBackKeyCl
         SCOPED_TRACE(lang);
         language = lang;
         services_->ShowLeaderboardUI();
-        Node* screen = test::FindInWorld(world, "LeaderboardScreen");
+        Node* screen = test::FindInWorld(world_, "LeaderboardScreen");
         ASSERT_NE(screen, nullptr);
         Node* list = screen->Find("List");
         EXPECT_EQ(TextIn(screen->Find("Header/Title")), language == "ru" ? "Рекорды" : "Records");
@@ -141,7 +141,7 @@ TEST_F(GameServicesTest, LeaderboardScreenAsksForItsTextsEachTimeAndTheBackKeyCl
         Input::PressKey(Key::Escape);
         EXPECT_FALSE(Input::backPressed()) << "the game below never sees the key";
         RunFor(1.0 / 60);
-        EXPECT_EQ(test::FindInWorld(world, "LeaderboardScreen"), nullptr);
+        EXPECT_EQ(test::FindInWorld(world_, "LeaderboardScreen"), nullptr);
     }
     Input::BeginFrame();
     Input::PressKey(Key::Escape);
@@ -155,7 +155,7 @@ TEST_F(GameServicesTest, LeaderboardScreenNeedsASignedInPlayer) {
     services_->Authenticate({});
     RunFor(1.0);
     services_->ShowLeaderboardUI();
-    EXPECT_EQ(test::FindInWorld(world, "LeaderboardScreen"), nullptr);
+    EXPECT_EQ(test::FindInWorld(world_, "LeaderboardScreen"), nullptr);
 }
 
 TEST_F(GameServicesTest, PersistedScoresComeBackInTheNextRun) {

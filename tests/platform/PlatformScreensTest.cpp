@@ -29,39 +29,39 @@ class PlatformScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        context =
+        context_ =
             CreateRenderContext("platform screens", kWidth, kHeight, /*headless=*/true, /*vsync=*/false);
-        ASSERT_NE(context, nullptr);
+        ASSERT_NE(context_, nullptr);
         Input::Reset();
         UiSystem::Reset();
         UiSystem::SetScreenSize(std::nullopt);
-        world = std::make_unique<World>();
-        world->AddHook(FrameHook::Early, [] { UiSystem::ProcessInput(); });
-        world->AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
+        world_ = std::make_unique<World>();
+        world_->AddHook(FrameHook::Early, [] { UiSystem::ProcessInput(); });
+        world_->AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
     }
     void TearDown() override {
-        ads.reset();
-        store.reset();
-        services.reset();
-        world->Clear();
-        world.reset();
+        ads_.reset();
+        store_.reset();
+        services_.reset();
+        world_->Clear();
+        world_.reset();
         UiSystem::Reset();
         Sprites::ClearCache();
     }
     void RunFor(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
             Input::BeginFrame();
-            world->Frame(1.0f / 60);
+            world_->Frame(1.0f / 60);
         }
     }
     // Draws the frame over the game's colour, keeps it if asked, and reads it back.
     void Draw(const std::string& name) {
-        SdlRenderer& r = static_cast<SdlRenderer&>(context->renderer());
+        SdlRenderer& r = static_cast<SdlRenderer&>(context_->renderer());
         UiSystem::Layout();
         r.Clear(kGame);
         UiSystem::Draw(r);
         int w = 0, h = 0;
-        ASSERT_TRUE(r.ReadPixels(pixels, w, h));
+        ASSERT_TRUE(r.ReadPixels(pixels_, w, h));
         ASSERT_EQ(w, kWidth);
         if (const char* dir = std::getenv("QUORVEL_PLATFORM_SCREENSHOTS"))
             r.SaveScreenshot(std::string(dir) + "/" + name + ".png");
@@ -70,7 +70,7 @@ protected:
     ::testing::AssertionResult Near(int x, int y, Color c, float tolerance = 0.06f) const {
         if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
             return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is off the screen";
-        const unsigned char* p = &pixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+        const unsigned char* p = &pixels_[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
         Color got = Color::FromBytes(p[0], p[1], p[2]);
         auto off = [&](float a, float b) { return a - b > tolerance || b - a > tolerance; };
         if (off(got.r, c.r) || off(got.g, c.g) || off(got.b, c.b))
@@ -84,27 +84,27 @@ protected:
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 const unsigned char* p =
-                    &pixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+                    &pixels_[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
                 n += p[0] > 200 && p[1] > 200 && p[2] > 200;
             }
         return n;
     }
 
-    std::unique_ptr<RenderContext> context;
-    std::unique_ptr<World> world;
-    std::vector<unsigned char> pixels;
-    std::unique_ptr<HouseAdNetwork> ads;
-    std::unique_ptr<LocalPurchaseService> store;
-    std::unique_ptr<LocalGameServices> services;
+    std::unique_ptr<RenderContext> context_;
+    std::unique_ptr<World> world_;
+    std::vector<unsigned char> pixels_;
+    std::unique_ptr<HouseAdNetwork> ads_;
+    std::unique_ptr<LocalPurchaseService> store_;
+    std::unique_ptr<LocalGameServices> services_;
 };
 
 TEST_F(PlatformScreensTest, HouseAds) {
     namespace pal = ui::palette;
     AdNetworkSettings s;
     s.latency = 0.1f;
-    ads = std::make_unique<HouseAdNetwork>(s);
-    ads->Initialize("house-app");
-    auto banner = ads->CreateBannerView("banner", AdSize::Smart, AdPosition::Bottom);
+    ads_ = std::make_unique<HouseAdNetwork>(s);
+    ads_->Initialize("house-app");
+    auto banner = ads_->CreateBannerView("banner", AdSize::Smart, AdPosition::Bottom);
     banner->LoadAd(AdRequestBuilder().Build());
     RunFor(0.5);
     Draw("banner");
@@ -115,7 +115,7 @@ TEST_F(PlatformScreensTest, HouseAds) {
     EXPECT_TRUE(Near(kWidth - 125, kHeight - 30, pal::kAccent)) << "the open button";
     EXPECT_GT(Light(90, stripTop + 8, 380, kHeight - 8), 150) << "title and text";
 
-    auto interstitial = ads->CreateInterstitial("interstitial");
+    auto interstitial = ads_->CreateInterstitial("interstitial");
     interstitial->LoadAd(AdRequestBuilder().Build());
     RunFor(0.2);
     interstitial->Show();
@@ -132,7 +132,7 @@ TEST_F(PlatformScreensTest, HouseAds) {
         << "title";
     interstitial->Destroy();
 
-    IRewardedVideoAd& video = ads->RewardedVideo();
+    IRewardedVideoAd& video = ads_->RewardedVideo();
     ScopedConnection show = video.OnAdLoaded.Connect([&video] { video.Show(); });
     video.LoadAd(AdRequestBuilder().Build(), "rewarded");
     RunFor(0.2 + 2.5);
@@ -151,7 +151,7 @@ TEST_F(PlatformScreensTest, PurchaseSheet) {
     PurchaseServiceSettings s;
     s.initDelay = 0.1f;
     s.titles["quorvel_10hints"] = "10 Hints";
-    store = std::make_unique<LocalPurchaseService>(s);
+    store_ = std::make_unique<LocalPurchaseService>(s);
     struct Listener : IStoreListener {
         void OnInitializeFailed(InitializationFailureReason) override {}
         PurchaseProcessingResult ProcessPurchase(const PurchaseEventArgs&) override {
@@ -162,9 +162,9 @@ TEST_F(PlatformScreensTest, PurchaseSheet) {
     } listener;
     ConfigurationBuilder products;
     products.AddProduct("quorvel_10hints", ProductType::Consumable);
-    store->Initialize(listener, products);
+    store_->Initialize(listener, products);
     RunFor(0.2);
-    store->controller()->InitiatePurchase("quorvel_10hints");
+    store_->controller()->InitiatePurchase("quorvel_10hints");
     RunFor(0.1);
     Draw("purchase-sheet");
     EXPECT_TRUE(Near(kWidth / 2, 100, kGame * pal::kScrim.WithAlpha(1), 0.25f)) << "the game, dimmed";
@@ -173,7 +173,7 @@ TEST_F(PlatformScreensTest, PurchaseSheet) {
     EXPECT_TRUE(Near(70, cardMid + 55, pal::kAccent)) << "buy button";
     EXPECT_TRUE(Near(500, cardMid - 155, Color::White())) << "card";
     EXPECT_TRUE(Near(52, cardMid - 95, pal::kAccent)) << "product icon";
-    store->Forget(listener);
+    store_->Forget(listener);
 }
 
 TEST_F(PlatformScreensTest, Leaderboards) {
@@ -181,12 +181,12 @@ TEST_F(PlatformScreensTest, Leaderboards) {
     GameServicesSettings s;
     s.signInDelay = 0.1f;
     s.leaderboards = {{"easy", "Blitz: easy"}, {"hard", "Blitz: hard"}};
-    services = std::make_unique<LocalGameServices>(s);
-    services->Authenticate({});
+    services_ = std::make_unique<LocalGameServices>(s);
+    services_->Authenticate({});
     RunFor(0.2);
-    services->ReportScore(1280, "easy", {});
+    services_->ReportScore(1280, "easy", {});
     RunFor(0.3);
-    services->ShowLeaderboardUI();
+    services_->ShowLeaderboardUI();
     RunFor(0.1);
     Draw("leaderboards");
     EXPECT_TRUE(Near(10, 10, pal::kNight)) << "header";

@@ -55,7 +55,7 @@ protected:
         listener_.calls.clear();
         return *store_;
     }
-    Node* Sheet() { return test::FindInWorld(world, "PurchaseSheet"); }
+    Node* Sheet() { return test::FindInWorld(world_, "PurchaseSheet"); }
 
     RecordingListener listener_;
     std::unique_ptr<LocalPurchaseService> store_;

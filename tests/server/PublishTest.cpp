@@ -40,15 +40,15 @@ TEST(PublishTest, ACleanSourceGivesTheWholeSiteInTheGamesFormats) {
     SourceProblems problems;
     auto files = Build(fixture, "2026-12-01", problems);
     ASSERT_TRUE(problems.empty()) << problems.Format();
-    for (const char* path : {SiteBuilder::kIndexPath, SiteBuilder::kConfigPath, SiteBuilder::kGamesPath, "schedule.json",
-                             "gamesdata/quorvel/levels/android/b1", "gamesdata/quorvel/levels/android/b3",
-                             "gamesdata/orbelgames/pictures/icon.png"})
+    for (const char* path : {SiteBuilder::kIndexPath, SiteBuilder::kConfigPath, SiteBuilder::kGamesPath,
+                             "schedule.json", "gamesdata/quorvel/levels/android/b1",
+                             "gamesdata/quorvel/levels/android/b3", "gamesdata/orbelgames/pictures/icon.png"})
         EXPECT_TRUE(files.contains(path)) << path;
 
     // Every bundle opens with the game's reader: the level text and each sprite by its picture name.
     const std::string& b1 = files.at("gamesdata/quorvel/levels/android/b1");
-    BundleArchive bundle =
-        BundleArchive::Open({reinterpret_cast<const std::uint8_t*>(b1.data()), b1.size()}, {LevelInfo::kBundleEntry});
+    BundleArchive bundle = BundleArchive::Open({reinterpret_cast<const std::uint8_t*>(b1.data()), b1.size()},
+                                               {LevelInfo::kBundleEntry});
     ASSERT_TRUE(bundle.ok()) << bundle.error();
     ReadError error;
     auto level = LevelInfo::Parse(bundle.Text(LevelInfo::kBundleEntry).value_or(""), error);

@@ -26,30 +26,30 @@ class ServerTest : public ::testing::Test {
 protected:
     void Start(const char* date, CountryTable countries = CountryTable::Fixed(""), int threads = 16) {
         SourceProblems problems;
-        auto files = SiteBuilder::Build({fixture.root(), *UtcDate::Parse("2026-12-01")}, problems);
+        auto files = SiteBuilder::Build({fixture_.root(), *UtcDate::Parse("2026-12-01")}, problems);
         ASSERT_TRUE(problems.empty()) << problems.Format();
-        ASSERT_EQ(SiteBuilder::Write(files, fixture.scratch() / "site"), "");
+        ASSERT_EQ(SiteBuilder::Write(files, fixture_.scratch() / "site"), "");
         std::string error;
-        auto store = SiteStore::Load(fixture.scratch() / "site", error);
+        auto store = SiteStore::Load(fixture_.scratch() / "site", error);
         ASSERT_NE(store, nullptr) << error;
-        schedule = store->schedule();
+        schedule_ = store->schedule();
         ServerOptions options;
         options.date = UtcDate::Parse(date);
         options.countries = std::move(countries);
-        options.accessLog = &log;
+        options.accessLog = &log_;
         options.threads = threads;
         options.keepAliveTimeout = std::chrono::seconds(30);  // clients wait their turn while the test reads the others
-        server = std::make_unique<ContentServer>(std::move(store), std::move(options));
-        port = server->Bind("127.0.0.1", 0);
-        ASSERT_GT(port, 0);
-        thread = std::thread([this] { server->Listen(); });
-        while (!server->isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_ = std::make_unique<ContentServer>(std::move(store), std::move(options));
+        port_ = server_->Bind("127.0.0.1", 0);
+        ASSERT_GT(port_, 0);
+        thread_ = std::thread([this] { server_->Listen(); });
+        while (!server_->isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void TearDown() override {
-        if (server) server->Stop();
-        if (thread.joinable()) thread.join();
+        if (server_) server_->Stop();
+        if (thread_.joinable()) thread_.join();
     }
-    httplib::Client Client() const { return httplib::Client("127.0.0.1", port); }
+    httplib::Client Client() const { return httplib::Client("127.0.0.1", port_); }
     // A raw request, for what a well-behaved client library would never send.
     std::string Raw(const std::string& request) const {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -57,7 +57,7 @@ protected:
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_port = htons(static_cast<uint16_t>(port_));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return "<no connection>";
         (void)!write(fd, request.data(), request.size());
@@ -69,12 +69,12 @@ protected:
         return answer;
     }
 
-    SiteFixture fixture;
-    DailySchedule schedule;
-    std::ostringstream log;
-    std::unique_ptr<ContentServer> server;
-    std::thread thread;
-    int port = 0;
+    SiteFixture fixture_;
+    DailySchedule schedule_;
+    std::ostringstream log_;
+    std::unique_ptr<ContentServer> server_;
+    std::thread thread_;
+    int port_ = 0;
 };
 
 constexpr const char* kIndex = "/gamesdata/quorvel/levels/levels.json";
@@ -85,7 +85,8 @@ TEST_F(ServerTest, ServesTheIndexOfItsDayWithETagAndCacheControl) {
     auto res = client.Get(kIndex);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    EXPECT_EQ(res->body, schedule.IndexFor(*UtcDate::Parse("2026-12-02"))) << "the server's day, not the publishing day";
+    EXPECT_EQ(res->body, schedule_.IndexFor(*UtcDate::Parse("2026-12-02")))
+        << "the server's day, not the publishing day";
     EXPECT_NE(res->body.find("\"d3\""), std::string::npos);
     EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
     EXPECT_EQ(res->get_header_value("Cache-Control"), "public, max-age=300");
@@ -180,19 +181,19 @@ TEST_F(ServerTest, AnswersCountryAndHealthAndLogsEveryRequest) {
     EXPECT_EQ(health->status, 200);
     EXPECT_NE(health->body.find("\"date\":\"2026-12-01\""), std::string::npos);
     client.Get("/missing");
-    server->Stop();
-    thread.join();
-    std::istringstream lines(log.str());
+    server_->Stop();
+    thread_.join();
+    std::istringstream lines(log_.str());
     std::vector<std::string> logged;
     for (std::string line; std::getline(lines, line);) logged.push_back(line);
     // Each request came on its own connection, so the lines may come in any order.
-    ASSERT_EQ(logged.size(), 4u) << log.str();
+    ASSERT_EQ(logged.size(), 4u) << log_.str();
     for (const char* request : {"\"GET /ipcountry HTTP/1.1\" 200", "\"GET /ipcountry/json HTTP/1.1\" 200",
                                 "\"GET /health HTTP/1.1\" 200", "\"GET /missing HTTP/1.1\" 404"})
         EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
                                 [&](const std::string& line) { return line.find(request) != std::string::npos; }),
                   1)
-            << request << "\n" << log.str();
+            << request << "\n" << log_.str();
     for (const std::string& line : logged) EXPECT_EQ(line.rfind("127.0.0.1 - - [", 0), 0u) << line;
 }
 
@@ -242,7 +243,7 @@ TEST_F(ServerTest, HoldsAThousandKeepAliveClients) {
         ASSERT_GE(fd, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_port = htons(static_cast<uint16_t>(port_));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << i;
         sockets.push_back(fd);

@@ -17,6 +17,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/ScopedGame.h"
 #include "game/ads/AdsManager.h"
 #include "game/catalogue/Info.h"
 #include "game/daily/DailyLevels.h"
@@ -27,6 +28,7 @@
 #include "game/localization/Localizing.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/ScenesManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace qv::test {
 
@@ -41,40 +43,30 @@ protected:
         UiSystem::Reset();
         UiSystem::SetScreenSize(Vec2{1080, 1920});
         TweenManager::Instance().Clear();
-        DailyLevels::ResetForTests();
-        Profile::ResetForTests();
         Localizing::Reset();
-        AdsManager::ResetForTests();
-        RecordMessages::ResetForTests();
         WriteContent();
         Localizing::Init();
         Info::Init();
         Profile::Init();
         RegisterLevelScene();
-        world.AddHook(FrameHook::Early, [] {
+        world_.AddHook(FrameHook::Early, [] {
             Resources::Poll();
             UiSystem::ProcessInput();
             WorldPointer::ProcessInput();
         });
         WorldPointer::SetOverUiPredicate([](Vec2 p) { return UiSystem::IsPointerOverUI(p); });
-        TweenManager::InstallHook(world);
-        world.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
-        Level::playSoundFX = [this](const std::string& name) { sounds.push_back(name); };
+        TweenManager::InstallHook(world_);
+        world_.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
+        SoundManager::SetEffectsSink([this](const std::string& name) { sounds_.push_back(name); });
     }
     void TearDown() override {
-        world.Clear();
+        world_.Clear();
         TweenManager::Instance().Clear();
-        Level::playSoundFX = nullptr;
-        Level::OnSelectionChanged.DisconnectAll();
-        Level::OnImagesMoveComplete.DisconnectAll();
+        SoundManager::SetEffectsSink(nullptr);
         UiSystem::Reset();
         UiSystem::SetScreenSize(std::nullopt);
         Input::Reset();
         Resources::Clear();
-        AdsManager::ResetForTests();
-        RecordMessages::ResetForTests();
-        Profile::ResetForTests();
-        DailyLevels::ResetForTests();
         Info::Reset();
         Localizing::Reset();
         Time::SetTimeScale(1);
@@ -83,25 +75,27 @@ protected:
     // Levels "1" (5 pictures: the second flipped and halved), "2" (6), "3" (7); one skin with a
     // background of two layers; the strings the level shows.
     void WriteContent() {
-        sandbox.Write("Levels/levels", R"({"eps": [
+        sandbox_.Write("Levels/levels", R"({"eps": [
             {"id": "easy", "p": "Levels/Easy", "t": {"en": "Easy"}, "lvs": [
               {"id": "1", "p": "1", "t": {"en": "Small to big"}},
               {"id": "2", "p": "2", "t": {"en": "Six"}},
               {"id": "3", "p": "3", "t": {"en": "Seven"}}]},
             {"id": "hard", "p": "Levels/Hard", "t": {"en": "Hard"}, "lvs": [{"id": "h1", "p": "h1"}]}],
           "ths": []})");
-        sandbox.Write("Levels/Easy/1", R"({"ims": [{"p": "a"}, {"p": "b", "f": "h", "s": 0.5, "fs": 1},
+        sandbox_.Write("Levels/Easy/1", R"({"ims": [{"p": "a"}, {"p": "b", "f": "h", "s": 0.5, "fs": 1},
             {"k": "c", "p": "circle", "c": "FF8000"}, {"p": "d", "minA": -45, "maxA": -45}, {"p": "e"}]})");
-        sandbox.Write("Levels/Easy/2", R"({"ims": [{"p": "a"}, {"p": "b"}, {"p": "c"}, {"p": "d"}, {"p": "e"}, {"p": "f"}]})");
-        sandbox.Write("Levels/Easy/3",
+        sandbox_.Write(
+            "Levels/Easy/2",
+            R"({"ims": [{"p": "a"}, {"p": "b"}, {"p": "c"}, {"p": "d"}, {"p": "e"}, {"p": "f"}]})");
+        sandbox_.Write("Levels/Easy/3",
                       R"({"ims": [{"p": "a"}, {"p": "b"}, {"p": "c"}, {"p": "d"}, {"p": "e"}, {"p": "f"}, {"p": "g"}]})");
         const char* special = R"({"backgroundColor": "101010"})";
-        sandbox.Write("skins", std::string(R"({"specialSkins": [)") + special + "," + special + "," + special + "," +
-                                   special + "," + special +
-                                   R"(], "skins": [
+        sandbox_.Write("skins", std::string(R"({"specialSkins": [)") + special + "," + special + "," +
+                                    special + "," + special + "," + special +
+                                    R"(], "skins": [
             {"background": "hills", "backgroundColor": "203040", "imagesColor": "FFFFFF", "selectionColor": "FFCC00"},
             {"background": "hills", "backgroundColor": "402010", "imagesColor": "EEEEEE", "selectionColor": "00CCFF"}]})");
-        sandbox.Write("Backgrounds/hills", R"({"bottom": {"shapes": [{"type": "polygon", "color": "304050",
+        sandbox_.Write("Backgrounds/hills", R"({"bottom": {"shapes": [{"type": "polygon", "color": "304050",
             "points": [-13, 1, 13, 1, 13, -6, -13, -6]}]},
             "layers": [{"shapes": [{"type": "circle", "color": "405060", "x": 0, "y": -6, "r": 3}]},
                        {"shapes": [{"type": "polygon", "color": "506070", "points": [-13, -5, 0, -3, 13, -5, 13, -16, -13, -16]}]}]})");
@@ -113,49 +107,50 @@ protected:
             {"key": "Level_RecordMessage", "en": "New record!"},
             {"key": "Level_TouchToContinue", "en": "Tap to continue"})";
         for (int i = 0; i < 40; ++i) strings += R"(, {"key": "Level_FinishMessage)" + std::to_string(i) + R"(", "en": "Well done )" + std::to_string(i) + R"("})";
-        sandbox.Write("strings", strings + "]}");
+        sandbox_.Write("strings", strings + "]}");
     }
 
     void Frame(int count = 1) {
         for (int i = 0; i < count; ++i) {
             Input::BeginFrame();
-            world.Frame(1.0f / 60);
+            world_.Frame(1.0f / 60);
         }
     }
     void Seconds(float s) { Frame(static_cast<int>(s * 60 + 0.5f)); }
 
     // Opens a level of the catalogue in the level scene, in `mode`, and waits for its slide-in.
     Level* OpenLevel(const std::string& id, GameMode mode = GameMode::Normal, bool waitForSlideIn = true) {
-        Profile::gameMode = mode;
-        Profile::currentLevel = Profile::levelsList->LoadLevelInfo(id);
+        Profile::gameMode() = mode;
+        Profile::currentLevel() = Profile::levelsList()->LoadLevelInfo(id);
         Profile::SetCurrentSkin(&Info::skins[0]);
-        EXPECT_TRUE(world.scenes().Load("Level"));
+        EXPECT_TRUE(world_.scenes().Load("Level"));
         Frame(2);
         if (waitForSlideIn) Seconds(1.4f);
-        return Level::instance;
+        return Level::instance();
     }
 
-    LevelImage* Picture(int index) { return Level::instance->images[static_cast<size_t>(index)].Get(); }
+    LevelImage* Picture(int index) { return Level::instance()->images[static_cast<size_t>(index)].Get(); }
     std::vector<int> SelectedIndexes() {
         std::vector<int> out;
-        for (auto& h : Level::instance->selectedImages) out.push_back(h->index);
+        for (auto& h : Level::instance()->selectedImages) out.push_back(h->index);
         return out;
     }
 
     void TapAt(Vec2 point) {
         Input::BeginFrame();
         Input::PressPointer(0, point);
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
         Input::BeginFrame();
         Input::ReleasePointer(0, point);
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
     }
     // Taps the picture with chain index `index` where it stands on the screen.
     void Pick(int index) { TapAt(Picture(index)->circleCollider->ScreenRect().center()); }
 
-    AssetSandbox sandbox;
-    World world;
-    std::vector<std::string> sounds;
+    ScopedGame game_;  // first: the managers' state outlives the world and its components
+    AssetSandbox sandbox_;
+    World world_;
+    std::vector<std::string> sounds_;
 };
 
 }  // namespace qv::test

@@ -50,20 +50,18 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         FreshPreferences();
-        DailyLevels::ResetForTests();
-        Profile::ResetForTests();
-        SocialManager::ResetForTests();
+        game_.Restart<Profile::State>();
         saved_ = DeploymentSettings::Current();
         DeploymentSettings deployment;
         deployment.serverUrl = server_.BaseUrl();
         DeploymentSettings::SetCurrent(deployment);
         server_.SetIndex(404, "");  // no daily levels unless a test publishes some
         DailyLevels::SetHttpClient(&http_);
-        DailyLevels::SetBundleCache(&cache);
-        world.AddHook(FrameHook::Early, [this] { http_.Poll(); });
-        Node* app = world.CreateRoot("App");
+        DailyLevels::SetBundleCache(&cache_);
+        world_.AddHook(FrameHook::Early, [this] { http_.Poll(); });
+        Node* app = world_.CreateRoot("App");
         app->AddComponent<DailyLevels>();
-        world.DontDestroyOnLoad(app);
+        world_.DontDestroyOnLoad(app);
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
         Info::Init();
@@ -71,11 +69,8 @@ protected:
         RegisterSettingsWindows();
     }
     void TearDown() override {
-        world.Clear();
+        world_.Clear();
         WindowsFixture::TearDown();
-        SocialManager::ResetForTests();
-        Profile::ResetForTests();
-        DailyLevels::ResetForTests();
         DailyLevels::SetHttpClient(nullptr);
         DailyLevels::SetBundleCache(nullptr);
         DeploymentSettings::SetCurrent(saved_);
@@ -92,7 +87,7 @@ protected:
     void SetEasyProgress(int completed, int skipped = 0) {
         const auto& easy = Info::episodes[0].levels;
         for (int i = 0; i < static_cast<int>(easy.size()); ++i)
-            Profile::levelsList->GetLevel(easy[static_cast<size_t>(i)].id)
+            Profile::levelsList()->GetLevel(easy[static_cast<size_t>(i)].id)
                 ->SetState(i < completed ? LevelState::Completed
                                          : i < completed + skipped ? LevelState::Skipped : LevelState::Uncompleted);
     }
@@ -107,11 +102,11 @@ protected:
     }
     // Loads the scene and runs its first frames.
     void Open(const std::string& scene) {
-        ASSERT_TRUE(world.scenes().Load(scene));
+        ASSERT_TRUE(world_.scenes().Load(scene));
         Frames(3);
     }
     Node* Find(const std::string& path) const {
-        for (const auto& root : world.sceneRoots())
+        for (const auto& root : world_.sceneRoots())
             if (path.rfind(root->name() + "/", 0) == 0)
                 if (Node* n = root->Find(path.substr(root->name().size() + 1))) return n;
         return nullptr;
@@ -143,8 +138,8 @@ protected:
     DailyServer server_;
     TempDir cacheDir_;
     HttpClient http_;
-    BundleCache cache{cacheDir_.path(), http_};
-    ScopedAssetsRoot assets{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
+    BundleCache cache_{cacheDir_.path(), http_};
+    ScopedAssetsRoot assets_{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
 
 private:
     DeploymentSettings saved_;

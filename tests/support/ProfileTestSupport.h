@@ -1,9 +1,10 @@
-// Fixture for profile tests: a catalogue, fresh preferences, and the static managers reset.
+// Fixture for profile tests: a catalogue, fresh preferences, and a fresh run of the managers.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/ScopedGame.h"
 #include "game/catalogue/Info.h"
 #include "game/daily/DailyLevels.h"
 #include "game/profile/Profile.h"
@@ -22,25 +23,22 @@ inline const char* kTwoLevelCatalogue = R"({
 class ProfileFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        prefs = &FreshPreferences();
-        DailyLevels::ResetForTests();
-        Profile::ResetForTests();
+        prefs_ = &FreshPreferences();
         Info::Init();
     }
     void TearDown() override {
-        Profile::ResetForTests();
-        DailyLevels::ResetForTests();
         Info::Reset();
     }
     void UseTwoLevels() {
-        sandbox.Write("Levels/levels", kTwoLevelCatalogue);
+        sandbox_.Write("Levels/levels", kTwoLevelCatalogue);
         Info::Init();
     }
-    LevelsListProfile& list() { return *Profile::levelsList; }
+    LevelsListProfile& list() { return *Profile::levelsList(); }
     LevelState StateOf(const char* id) { return list().GetLevel(id)->state(); }
 
-    AssetSandbox sandbox;  // a copy of the fixture assets that tests may change
-    Preferences* prefs = nullptr;
+    ScopedGame game_;       // first: the managers' state outlives everything else here
+    AssetSandbox sandbox_;  // a copy of the fixture assets that tests may change
+    Preferences* prefs_ = nullptr;
 };
 
 }  // namespace qv::test

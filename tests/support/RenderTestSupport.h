@@ -18,12 +18,12 @@ class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        context = CreateRenderContext("render test", kWidth, kHeight, /*headless=*/true, /*vsync=*/false);
-        ASSERT_NE(context, nullptr);
+        context_ = CreateRenderContext("render test", kWidth, kHeight, /*headless=*/true, /*vsync=*/false);
+        ASSERT_NE(context_, nullptr);
     }
-    void TearDown() override { world.Clear(); }
+    void TearDown() override { world_.Clear(); }
 
-    SdlRenderer& renderer() { return static_cast<SdlRenderer&>(context->renderer()); }
+    SdlRenderer& renderer() { return static_cast<SdlRenderer&>(context_->renderer()); }
 
     // The RGBA bytes of one pixel of the frame drawn so far.
     Color PixelAt(int x, int y) {
@@ -39,8 +39,8 @@ protected:
 
     static constexpr int kWidth = 200;
     static constexpr int kHeight = 200;
-    std::unique_ptr<RenderContext> context;
-    World world;
+    std::unique_ptr<RenderContext> context_;
+    World world_;
 
 private:
     std::vector<unsigned char> pixels_;

@@ -16,24 +16,24 @@ namespace qv::test {
 class TweenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        manager.Clear();
-        TweenManager::InstallHook(world);
+        manager_.Clear();
+        TweenManager::InstallHook(world_);
         previousSink_ = Log::SetSink([this](LogLevel level, std::string_view, std::string_view message) {
-            if (level >= LogLevel::Warning) logged.emplace_back(message);
+            if (level >= LogLevel::Warning) logged_.emplace_back(message);
         });
     }
     void TearDown() override {
         Log::SetSink(std::move(previousSink_));
-        manager.Clear();
+        manager_.Clear();
     }
     // Runs `count` world frames of `dt` seconds each.
     void Frames(int count, float dt) {
-        for (int i = 0; i < count; ++i) world.Frame(dt);
+        for (int i = 0; i < count; ++i) world_.Frame(dt);
     }
 
-    World world;
-    TweenManager& manager = TweenManager::Instance();
-    std::vector<std::string> logged;
+    World world_;
+    TweenManager& manager_ = TweenManager::Instance();
+    std::vector<std::string> logged_;
 
 private:
     Log::Sink previousSink_;

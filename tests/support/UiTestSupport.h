@@ -75,29 +75,29 @@ protected:
         Input::Reset();
         UiSystem::Reset();
         UiSystem::SetScreenSize(Vec2{1080, 1920});
-        world.AddHook(FrameHook::Early, [] { UiSystem::ProcessInput(); });
-        world.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
-        world.AddHook(FrameHook::Draw, [this] {
-            renderer.draws.clear();
-            UiSystem::Draw(renderer);
+        world_.AddHook(FrameHook::Early, [] { UiSystem::ProcessInput(); });
+        world_.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
+        world_.AddHook(FrameHook::Draw, [this] {
+            renderer_.draws.clear();
+            UiSystem::Draw(renderer_);
         });
     }
     void TearDown() override {
-        world.Clear();
+        world_.Clear();
         UiSystem::Reset();
         UiSystem::SetScreenSize(std::nullopt);
         Input::Reset();
     }
 
     Node* MakeCanvas(const std::string& name, int sortingOrder = 0, float match = 0) {
-        Node* root = world.CreateRoot(name);
+        Node* root = world_.CreateRoot(name);
         auto* canvas = root->AddComponent<Canvas>();
         canvas->sortingOrder = sortingOrder;
         canvas->matchWidthOrHeight = match;
         root->AddComponent<RectTransform>();
         return root;
     }
-    void Frame() { world.Frame(1.0f / 60); }
+    void Frame() { world_.Frame(1.0f / 60); }
     void Press(Vec2 p, int finger = 0) {
         Input::BeginFrame();
         Input::PressPointer(finger, p);
@@ -124,8 +124,8 @@ protected:
         }
     }
 
-    World world;
-    RecordingRenderer renderer;
+    World world_;
+    RecordingRenderer renderer_;
 };
 
 inline ::testing::AssertionResult RectNear(const Rect& actual, const Rect& expected, float tolerance = 0.05f) {

@@ -19,6 +19,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/sound/SoundManager.h"
 #include "game/windows/CenterWindow.h"
 #include "game/windows/MaskedWindow.h"
 #include "game/windows/Window.h"
@@ -26,6 +27,7 @@
 #include "game/windows/WindowWithTop.h"
 #include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
+#include "tests/support/ScopedGame.h"
 
 namespace qv::test {
 
@@ -69,27 +71,23 @@ protected:
         UiSystem::Reset();
         UiSystem::SetScreenSize(Vec2{1080, 1920});
         TweenManager::Instance().Clear();
-        world.AddHook(FrameHook::Early, [] { UiSystem::ProcessInput(); });
-        TweenManager::InstallHook(world);
-        world.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
-        WindowsHooks::Reset();
-        WindowsHooks::playSound = [this](std::string_view name) { events.emplace_back("sound " + std::string(name)); };
-        WindowsHooks::loadScene = [this](const std::string& name) { scenes.push_back(name); };
-        WindowsHooks::playNextLevel = [this](bool exit) { nextLevels.push_back(exit); };
+        world_.AddHook(FrameHook::Early, [] { UiSystem::ProcessInput(); });
+        TweenManager::InstallHook(world_);
+        world_.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
+        SoundManager::SetEffectsSink([this](const std::string& name) { events_.emplace_back("sound " + name); });
+        WindowsHooks::loadScene() = [this](const std::string& name) { scenes_.push_back(name); };
+        WindowsHooks::playNextLevel() = [this](bool exit) { nextLevels_.push_back(exit); };
         previousSink_ = Log::SetSink([this](LogLevel level, std::string_view, std::string_view message) {
-            if (level >= LogLevel::Error) errors.emplace_back(message);
+            if (level >= LogLevel::Error) errors_.emplace_back(message);
         });
         RegisterTestWindows();
-        manager = WindowsManager::CreatePersistent();
+        manager_ = WindowsManager::CreatePersistent();
         Frame();
     }
     void TearDown() override {
-        world.Clear();
+        world_.Clear();
         TweenManager::Instance().Clear();
-        WindowsManager::OnWindowShow.DisconnectAll();
-        WindowsManager::OnWindowHide.DisconnectAll();
-        WindowsManager::OnAllWindowsHide.DisconnectAll();
-        WindowsHooks::Reset();
+        SoundManager::SetEffectsSink(nullptr);
         Log::SetSink(std::move(previousSink_));
         UiSystem::Reset();
         UiSystem::SetScreenSize(std::nullopt);
@@ -98,7 +96,7 @@ protected:
 
     void Frame() {
         Input::BeginFrame();
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -108,23 +106,23 @@ protected:
     void PressBack() {
         Input::BeginFrame();
         Input::PressKey(Key::Escape);
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
     }
     void Tap(Vec2 screen) {
         Input::BeginFrame();
         Input::PressPointer(0, screen);
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
         Input::BeginFrame();
         Input::ReleasePointer(0, screen);
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
     }
     // Records the lifecycle callbacks of `w` into `events`, prefixed with `tag`.
     void Record(Window* w, const std::string& tag = "") {
-        w->OnShowStart.Add([this, tag](Window*) { events.push_back(tag + "ShowStart"); });
-        w->OnShowComplete.Add([this, tag](Window*) { events.push_back(tag + "ShowComplete"); });
-        w->OnCancel.Add([this, tag](Window*) { events.push_back(tag + "Cancel"); });
-        w->OnHideStart.Add([this, tag](Window*) { events.push_back(tag + "HideStart"); });
-        w->OnHideComplete.Add([this, tag](Window*) { events.push_back(tag + "HideComplete"); });
+        w->OnShowStart.Add([this, tag](Window*) { events_.push_back(tag + "ShowStart"); });
+        w->OnShowComplete.Add([this, tag](Window*) { events_.push_back(tag + "ShowComplete"); });
+        w->OnCancel.Add([this, tag](Window*) { events_.push_back(tag + "Cancel"); });
+        w->OnHideStart.Add([this, tag](Window*) { events_.push_back(tag + "HideStart"); });
+        w->OnHideComplete.Add([this, tag](Window*) { events_.push_back(tag + "HideComplete"); });
     }
     // Every listed window is alive and shown, and listed once.
     ::testing::AssertionResult ListIsSound() {
@@ -139,12 +137,13 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    World world;
-    WindowsManager* manager = nullptr;
-    std::vector<std::string> events;
-    std::vector<std::string> scenes;
-    std::vector<bool> nextLevels;
-    std::vector<std::string> errors;
+    ScopedGame game_;  // first: the managers' state outlives the world and its components
+    World world_;
+    WindowsManager* manager_ = nullptr;
+    std::vector<std::string> events_;
+    std::vector<std::string> scenes_;
+    std::vector<bool> nextLevels_;
+    std::vector<std::string> errors_;
 
 private:
     Log::Sink previousSink_;

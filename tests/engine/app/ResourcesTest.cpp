@@ -15,8 +15,8 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousRoot = AssetFiles::Root();
-        root = temp.path();
+        previousRoot_ = AssetFiles::Root();
+        root = temp_.path();
         std::filesystem::create_directories(root / "Levels");
         Write("Levels/levels.json", "{\"eps\":[]}");
         Write("Levels/levels.txt", "shadowed by the .json file");
@@ -25,13 +25,13 @@ protected:
     }
     void TearDown() override {
         Resources::Clear();
-        AssetFiles::SetRoot(previousRoot);
+        AssetFiles::SetRoot(previousRoot_);
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
 
-    World world;
-    test::TempDir temp;
-    std::filesystem::path root, previousRoot;
+    World world_;
+    test::TempDir temp_;
+    std::filesystem::path root, previousRoot_;
 };
 
 TEST_F(ResourcesTest, SynchronousTextTriesJsonThenTxt) {
@@ -47,15 +47,15 @@ TEST_F(ResourcesTest, QueuedLoadsCompleteOneAFrameInOrderAfterTheRequestFrame) {
     auto third = Resources::LoadTextAsync("about");
     Resources::Poll();
     EXPECT_FALSE(first->isDone()) << "not in the frame of the request";
-    world.Frame(0.016f);
+    world_.Frame(0.016f);
     Resources::Poll();
     EXPECT_TRUE(first->isDone());
     EXPECT_FALSE(missing->isDone());
-    world.Frame(0.016f);
+    world_.Frame(0.016f);
     Resources::Poll();
     EXPECT_TRUE(missing->isDone());
     EXPECT_EQ(missing->text(), std::nullopt);
-    world.Frame(0.016f);
+    world_.Frame(0.016f);
     Resources::Poll();
     EXPECT_EQ(third->text(), "credits");
     EXPECT_EQ(first->text(), "{\"eps\":[]}");

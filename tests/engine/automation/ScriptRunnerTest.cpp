@@ -19,15 +19,15 @@ namespace {
 
 class FakeHost : public AutomationHost {
 public:
-    explicit FakeHost(World& w) : world(w) {}
+    explicit FakeHost(World& w) : world_(w) {}
     void RunFrame() override {
         ++frames;
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
     }
     void RunFramePaced() override {
         ++pacedFrames;
         if (pending > 0 && --framesUntilNetDone == 0) pending = 0;
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
     }
     int PendingTransfers() const override { return pending; }
     void QueuePress(Vec2 p) override { events.push_back(fmt::format("press {} {} @{}", p.x, p.y, frames)); }
@@ -56,7 +56,7 @@ public:
         return it->second;
     }
 
-    World& world;
+    World& world_;
     int frames = 0, pacedFrames = 0, pending = 0, framesUntilNetDone = 0;
     bool screenshotWorks = true;
     std::vector<std::string> events, shots;
@@ -65,54 +65,55 @@ public:
 
 class ScriptRunnerTest : public ::testing::Test {
 protected:
-    ScriptRunnerTest() : host(world) {
-        Node* level = world.CreateRoot("Level");
+    ScriptRunnerTest() : host_(world_) {
+        Node* level = world_.CreateRoot("Level");
         Node* images = level->AddChild("Images");
         images->AddChild("Image0");
         images->AddChild("Image1")->SetActive(false);
-        Node* window = world.CreateRoot("Windows")->AddChild("HintWindow");
+        Node* window = world_.CreateRoot("Windows")->AddChild("HintWindow");
         window->AddChild("Panel")->AddChild("Buttons")->AddChild("BuyButton");
         window->AddChild("Title");
         window->AddChild("NoRect");
-        host.texts["Title"] = "Need a hint?";
-        host.prefs["Sound"] = "1";
+        host_.texts["Title"] = "Need a hint?";
+        host_.prefs["Sound"] = "1";
     }
     int Run(const std::string& script) {
-        errors.str("");
-        ScriptRunner runner(world, host, errors);
+        errors_.str("");
+        ScriptRunner runner(world_, host_, errors_);
         return runner.Run(script);
     }
-    World world;
-    FakeHost host;
-    std::ostringstream errors;
+    World world_;
+    FakeHost host_;
+    std::ostringstream errors_;
 };
 
 TEST_F(ScriptRunnerTest, FramesWaitAndCommentsAdvanceTheClock) {
     EXPECT_EQ(Run("# setup\n\nframes 3\nwait 0.5\n  # indented comment\n"), 0);
-    EXPECT_EQ(host.frames, 33);
+    EXPECT_EQ(host_.frames, 33);
     EXPECT_NEAR(Time::unscaledTime(), 33.0 / 60, 1e-6);
 }
 
 TEST_F(ScriptRunnerTest, TapPressesAndReleasesOverTwoFramesAtTheCentre) {
-    EXPECT_EQ(Run("tap **/HintWindow/**/BuyButton\ntap-at 5 6\nkey escape"), 0) << errors.str();
+    EXPECT_EQ(Run("tap **/HintWindow/**/BuyButton\ntap-at 5 6\nkey escape"), 0) << errors_.str();
     const int escape = static_cast<int>(Key::Escape);
-    EXPECT_EQ(host.events, (std::vector<std::string>{"press 60 45 @0", "release 60 45 @1", "press 5 6 @2",
+    EXPECT_EQ(host_.events, (std::vector<std::string>{"press 60 45 @0", "release 60 45 @1", "press 5 6 @2",
                                                       "release 5 6 @3", fmt::format("key-down {} @4", escape),
                                                       fmt::format("key-up {} @5", escape)}));
-    EXPECT_EQ(host.frames, 5);
+    EXPECT_EQ(host_.frames, 5);
 }
 
 TEST_F(ScriptRunnerTest, KeyDownHoldsTheKeyUntilKeyUp) {
-    EXPECT_EQ(Run("key-down lalt\nframes 3\nkey-up left-alt"), 0) << errors.str();
+    EXPECT_EQ(Run("key-down lalt\nframes 3\nkey-up left-alt"), 0) << errors_.str();
     const int alt = static_cast<int>(Key::LeftAlt);
-    EXPECT_EQ(host.events,
+    EXPECT_EQ(host_.events,
               (std::vector<std::string>{fmt::format("key-down {} @0", alt), fmt::format("key-up {} @4", alt)}));
-    EXPECT_EQ(host.frames, 5);
+    EXPECT_EQ(host_.frames, 5);
 }
 
 TEST_F(ScriptRunnerTest, TapIfTapsOnlyWhatIsThere) {
-    EXPECT_EQ(Run("tap-if **/BuyButton\ntap-if Level/Images/Image1\ntap-if Level/Nothing"), 0) << errors.str();
-    EXPECT_EQ(host.events, (std::vector<std::string>{"press 60 45 @0", "release 60 45 @1"}))
+    EXPECT_EQ(Run("tap-if **/BuyButton\ntap-if Level/Images/Image1\ntap-if Level/Nothing"), 0)
+        << errors_.str();
+    EXPECT_EQ(host_.events, (std::vector<std::string>{"press 60 45 @0", "release 60 45 @1"}))
         << "the inactive and the missing node are passed over";
     EXPECT_EQ(Run("tap-if **/NoRect"), 2);
     EXPECT_EQ(Run("tap-if"), 2);
@@ -123,7 +124,7 @@ TEST_F(ScriptRunnerTest, ExpectationsPassAndFailWithExitCodeThree) {
                   "expect-no-node Level/Missing\nexpect-text **/Title Need a hint?\n"
                   "expect-text **/Title \"Need a hint?\"\nexpect-pref Sound 1"),
               0)
-        << errors.str();
+        << errors_.str();
     struct Case {
         const char* script;
         int code;
@@ -139,10 +140,11 @@ TEST_F(ScriptRunnerTest, ExpectationsPassAndFailWithExitCodeThree) {
              {"expect-node Level/**", 0},
              {"expect-node *", 0},
          }) {
-        EXPECT_EQ(Run(c.script), c.code) << c.script << "\n" << errors.str();
+        EXPECT_EQ(Run(c.script), c.code) << c.script << "\n" << errors_.str();
     }
     EXPECT_EQ(Run("expect-pref Sound 2"), 3);
-    EXPECT_NE(errors.str().find("found \"1\""), std::string::npos) << "says what was found: " << errors.str();
+    EXPECT_NE(errors_.str().find("found \"1\""), std::string::npos)
+        << "says what was found: " << errors_.str();
 }
 
 TEST_F(ScriptRunnerTest, ScriptErrorsNameTheLineAndStopTheScript) {
@@ -164,23 +166,23 @@ TEST_F(ScriptRunnerTest, ScriptErrorsNameTheLineAndStopTheScript) {
              {"expect-text **/Buttons Need", "no text element"},
              {"quit now", "usage"},
          }) {
-        host.frames = 0;
+        host_.frames = 0;
         EXPECT_EQ(Run(c.script), 2) << c.script;
-        EXPECT_NE(errors.str().find(c.message), std::string::npos) << c.script << " -> " << errors.str();
+        EXPECT_NE(errors_.str().find(c.message), std::string::npos) << c.script << " -> " << errors_.str();
     }
     EXPECT_EQ(Run("frames 1\nfly away\nframes 5"), 2);
-    EXPECT_LT(host.frames, 5) << "nothing runs after the failing line";
+    EXPECT_LT(host_.frames, 5) << "nothing runs after the failing line";
 }
 
 TEST_F(ScriptRunnerTest, QuitEndsTheScriptAndWaitNetRunsUntilIdle) {
-    host.pending = 2;
-    host.framesUntilNetDone = 4;
+    host_.pending = 2;
+    host_.framesUntilNetDone = 4;
     EXPECT_EQ(Run("wait-net 5\nquit\nfly away"), 0);
-    EXPECT_EQ(host.pacedFrames, 4);
-    host.pending = 1;
-    host.framesUntilNetDone = -1;  // never finishes
+    EXPECT_EQ(host_.pacedFrames, 4);
+    host_.pending = 1;
+    host_.framesUntilNetDone = -1;  // never finishes
     EXPECT_EQ(Run("wait-net 0.05"), 2);
-    EXPECT_NE(errors.str().find("pending"), std::string::npos);
+    EXPECT_NE(errors_.str().find("pending"), std::string::npos);
 }
 
 TEST_F(ScriptRunnerTest, ScreenshotAndDumpWriteFiles) {
@@ -188,11 +190,11 @@ TEST_F(ScriptRunnerTest, ScreenshotAndDumpWriteFiles) {
     const auto& dir = temp.path();
     auto dump = (dir / "d.json").string();
     EXPECT_EQ(Run("screenshot a.png\ndump " + dump), 0);
-    EXPECT_EQ(host.shots, std::vector<std::string>{"a.png"});
+    EXPECT_EQ(host_.shots, std::vector<std::string>{"a.png"});
     std::ifstream in(dump);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "{\"scene\":\"x\"}");
-    host.screenshotWorks = false;
+    host_.screenshotWorks = false;
     EXPECT_EQ(Run("screenshot b.png"), 2);
     EXPECT_EQ(Run("dump " + (dir / "missing-dir" / "d.json").string()), 2);
 }
@@ -209,8 +211,8 @@ TEST_F(ScriptRunnerTest, GameCommandsExtendTheLanguage) {
 }
 
 TEST(NodePatternTest, WildcardsMatchOneOrManyNames) {
-    World world;
-    Node* a = world.CreateRoot("A");
+    World world_;
+    Node* a = world_.CreateRoot("A");
     Node* deep = a->AddChild("B")->AddChild("C")->AddChild("Button");
     struct Case {
         const char* pattern;
@@ -231,8 +233,8 @@ TEST(NodePatternTest, WildcardsMatchOneOrManyNames) {
 }
 
 TEST(NodePatternTest, ManyDoubleStarsMatchWithoutTryingEverySplit) {
-    World world;
-    Node* node = world.CreateRoot("A");
+    World world_;
+    Node* node = world_.CreateRoot("A");
     for (int depth = 0; depth < 30; ++depth) node = node->AddChild(depth % 2 ? "B" : "C");
     // 20,000 "**" before a name the chain does not end in: every split would be tried otherwise.
     std::string pattern;

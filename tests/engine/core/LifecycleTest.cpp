@@ -47,29 +47,29 @@ private:
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { g_log.clear(); }
-    World world;
+    World world_;
 };
 
 TEST_F(LifecycleTest, FirstFrameRunsPhasesInOrder) {
-    Node* root = world.CreateRoot("Root");
+    Node* root = world_.CreateRoot("Root");
     root->AddComponent<Recorder>("a");
     EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
     g_log.clear();
-    world.Frame(0.02f);  // exactly one fixed step
+    world_.Frame(0.02f);  // exactly one fixed step
     EXPECT_EQ(g_log, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
-    Node* root = world.CreateRoot("Root");
+    Node* root = world_.CreateRoot("Root");
     auto* a = root->AddComponent<Recorder>("a");
     Recorder* created = nullptr;
     a->onUpdate = [&](Recorder& self) {
         if (!created) created = self.node()->AddChild("Child")->AddComponent<Recorder>("b");
     };
-    world.Frame(0.01f);
+    world_.Frame(0.01f);
     EXPECT_EQ(created->updates, 0) << "a component created in Update must not update in the same frame";
     g_log.clear();
-    world.Frame(0.01f);
+    world_.Frame(0.01f);
     auto startAt = std::find(g_log.begin(), g_log.end(), "b.Start");
     auto updateAt = std::find(g_log.begin(), g_log.end(), "b.Update");
     ASSERT_NE(startAt, g_log.end());
@@ -78,26 +78,26 @@ TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrameBeforeItsFirstU
 }
 
 TEST_F(LifecycleTest, ComponentAddedInStartIsStartedInTheSamePass) {
-    Node* root = world.CreateRoot("Root");
+    Node* root = world_.CreateRoot("Root");
     auto* a = root->AddComponent<Recorder>("a");
     a->onStart = [](Recorder& self) { self.node()->AddComponent<Recorder>("b"); };
-    world.Frame(0.01f);
+    world_.Frame(0.01f);
     EXPECT_NE(std::find(g_log.begin(), g_log.end(), "b.Start"), g_log.end());
     EXPECT_NE(std::find(g_log.begin(), g_log.end(), "b.Update"), g_log.end());
 }
 
 TEST_F(LifecycleTest, InactiveNodeDefersAwakeAndSkipsUpdate) {
-    Node* root = world.CreateRoot("Root");
+    Node* root = world_.CreateRoot("Root");
     Node* child = root->AddChild("Child");
     root->SetActive(false);
     auto* r = child->AddComponent<Recorder>("c");
     EXPECT_TRUE(g_log.empty());
     EXPECT_FALSE(child->activeInHierarchy());
-    world.Frame(0.01f);
+    world_.Frame(0.01f);
     EXPECT_EQ(r->updates, 0);
     root->SetActive(true);
     EXPECT_EQ(g_log, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
-    world.Frame(0.01f);
+    world_.Frame(0.01f);
     EXPECT_EQ(r->updates, 1);
     g_log.clear();
     root->SetActive(false);
@@ -105,7 +105,7 @@ TEST_F(LifecycleTest, InactiveNodeDefersAwakeAndSkipsUpdate) {
 }
 
 TEST_F(LifecycleTest, DestructionIsQueuedToTheEndOfTheFrameAndHandlesGoNull) {
-    Node* root = world.CreateRoot("Root");
+    Node* root = world_.CreateRoot("Root");
     Node* victim = root->AddChild("Victim");
     auto* v = victim->AddComponent<Recorder>("v");
     auto* killer = root->AddComponent<Recorder>("k");
@@ -115,7 +115,7 @@ TEST_F(LifecycleTest, DestructionIsQueuedToTheEndOfTheFrameAndHandlesGoNull) {
         Destroy(victim);
         EXPECT_TRUE(nodeHandle) << "still alive until the end of the frame";
     };
-    world.Frame(0.01f);
+    world_.Frame(0.01f);
     EXPECT_FALSE(nodeHandle);
     EXPECT_FALSE(compHandle);
     EXPECT_EQ(root->childCount(), 0u);
@@ -134,30 +134,30 @@ static_assert(!std::is_constructible_v<Handle<Recorder>, Handle<Component>>);
 static_assert(!std::is_constructible_v<Handle<Node>, Handle<Component>>);
 
 TEST_F(LifecycleTest, HandleCastChecksTheType) {
-    Node* root = world.CreateRoot("Root");
+    Node* root = world_.CreateRoot("Root");
     Handle<Component> asBase(root->AddComponent<Recorder>("r"));
     EXPECT_TRUE(HandleCast<Recorder>(asBase));
     EXPECT_EQ(HandleCast<Recorder>(asBase).Get(), asBase.Get());
     struct Other : Component {};
     EXPECT_FALSE(HandleCast<Other>(asBase)) << "a component of another type casts to null";
     Destroy(root);
-    world.Frame(0.01f);
+    world_.Frame(0.01f);
     EXPECT_FALSE(HandleCast<Recorder>(asBase)) << "a destroyed object casts to null";
 }
 
 TEST_F(LifecycleTest, NodesDestroyedWhileTheTreeIsWalkedDoNotUpdate) {
-    Node* root = world.CreateRoot("Root");
+    Node* root = world_.CreateRoot("Root");
     auto* first = root->AddChild("A")->AddComponent<Recorder>("a");
     auto* second = root->AddChild("B")->AddComponent<Recorder>("b");
     auto* third = root->AddChild("C")->AddComponent<Recorder>("c");
-    world.Frame(0.01f);
+    world_.Frame(0.01f);
     first->onUpdate = [&](Recorder&) {
         Destroy(second->node());
         root->AddChild("D")->AddComponent<Recorder>("d");
         third->node()->SetActive(false);
     };
     g_log.clear();
-    world.Frame(0.01f);
+    world_.Frame(0.01f);
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.Update"), 0) << "destroyed in this frame before its turn: skipped";
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.OnDestroy"), 1);
     EXPECT_EQ(third->updates, 1) << "deactivated before its turn: skipped";
@@ -183,10 +183,10 @@ TEST_F(LifecycleTest, UpdatesFollowTheTreeOrderAsTheTreeChanges) {
         all.push_back(n->AddComponent<Recorder>(tag));
         tags.push_back(tag);
     };
-    Node* a = world.CreateRoot("A");
-    Node* b = world.CreateRoot("B");
-    Node* keep = world.CreateRoot("Keep");
-    world.DontDestroyOnLoad(keep);
+    Node* a = world_.CreateRoot("A");
+    Node* b = world_.CreateRoot("B");
+    Node* keep = world_.CreateRoot("Keep");
+    world_.DontDestroyOnLoad(keep);
     add(keep, "keep");
     add(b, "b");
     Node* a1 = a->AddChild("A1");
@@ -200,7 +200,7 @@ TEST_F(LifecycleTest, UpdatesFollowTheTreeOrderAsTheTreeChanges) {
 
     auto updates = [&] {
         g_log.clear();
-        world.Frame(0.001f);
+        world_.Frame(0.001f);
         std::vector<std::string> seen;
         for (auto& line : g_log)
             if (line.ends_with(".Update")) seen.push_back(line.substr(0, line.size() - 7));
@@ -208,8 +208,8 @@ TEST_F(LifecycleTest, UpdatesFollowTheTreeOrderAsTheTreeChanges) {
     };
     auto expected = [&] {
         std::vector<std::string> out;
-        for (auto& r : world.sceneRoots()) ExpectedUpdates(r.get(), out, all, tags);
-        for (auto& r : world.persistentRoots()) ExpectedUpdates(r.get(), out, all, tags);
+        for (auto& r : world_.sceneRoots()) ExpectedUpdates(r.get(), out, all, tags);
+        for (auto& r : world_.persistentRoots()) ExpectedUpdates(r.get(), out, all, tags);
         return out;
     };
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
@@ -223,8 +223,8 @@ TEST_F(LifecycleTest, UpdatesFollowTheTreeOrderAsTheTreeChanges) {
              b1->SetActive(true);
              all[0]->SetEnabled(true);
          }},
-        {"child made a root", [&] { world.MakeRoot(a2); }},
-        {"root kept across loads", [&] { world.DontDestroyOnLoad(b); }},
+        {"child made a root", [&] { world_.MakeRoot(a2); }},
+        {"root kept across loads", [&] { world_.DontDestroyOnLoad(b); }},
         {"new component beside old ones", [&] { add(a, "a-late"); }},
         {"node destroyed", [&] { Destroy(b1); }},
     };
@@ -237,16 +237,16 @@ TEST_F(LifecycleTest, UpdatesFollowTheTreeOrderAsTheTreeChanges) {
 }
 
 TEST_F(LifecycleTest, ComponentChangedDuringUpdateWaitsForTheNextFrame) {
-    Node* root = world.CreateRoot("Root");
+    Node* root = world_.CreateRoot("Root");
     auto* first = root->AddComponent<Recorder>("first");
     auto* later = root->AddChild("Later")->AddComponent<Recorder>("later");
-    world.Frame(0.01f);
+    world_.Frame(0.01f);
     later->SetEnabled(false);
     first->onUpdate = [&](Recorder&) { later->SetEnabled(true); };
-    world.Frame(0.01f);
+    world_.Frame(0.01f);
     EXPECT_EQ(later->updates, 1) << "enabled during the walk: not in this frame's updates";
     first->onUpdate = nullptr;
-    world.Frame(0.01f);
+    world_.Frame(0.01f);
     EXPECT_EQ(later->updates, 2);
 }
 
@@ -262,16 +262,16 @@ TEST_F(LifecycleTest, EachPhaseReachesTheComponentsThatOverrideIt) {
     private:
         void FixedUpdate() override { ++fixed; }
     };
-    Node* root = world.CreateRoot("Root");
+    Node* root = world_.CreateRoot("Root");
     auto* late = root->AddComponent<OnlyLate>();
     auto* fixed = root->AddComponent<OnlyFixed>();
-    for (int i = 0; i < 5; ++i) world.Frame(0.02f);  // one fixed step a frame
+    for (int i = 0; i < 5; ++i) world_.Frame(0.02f);  // one fixed step a frame
     EXPECT_EQ(late->late, 5);
     EXPECT_EQ(fixed->fixed, 5);
     root->SetActive(false);
-    world.Frame(0.02f);
+    world_.Frame(0.02f);
     root->SetActive(true);
-    world.Frame(0.02f);
+    world_.Frame(0.02f);
     EXPECT_EQ(late->late, 6) << "back in its phase after the node is active again";
     EXPECT_EQ(fixed->fixed, 6);
 }
@@ -279,46 +279,46 @@ TEST_F(LifecycleTest, EachPhaseReachesTheComponentsThatOverrideIt) {
 TEST_F(LifecycleTest, OnDestroyMayDestroyMoreAndSceneLoadTearsDownEverything) {
     SceneManager::Register("LifecycleA", [] { World::Current().CreateRoot("A")->AddComponent<Recorder>("a"); });
     SceneManager::Register("LifecycleB", [] { World::Current().CreateRoot("B")->AddComponent<Recorder>("b"); });
-    ASSERT_TRUE(world.scenes().Load("LifecycleA"));
-    world.Frame(0.01f);
-    Node* keep = world.CreateRoot("Keep");
+    ASSERT_TRUE(world_.scenes().Load("LifecycleA"));
+    world_.Frame(0.01f);
+    Node* keep = world_.CreateRoot("Keep");
     keep->AddComponent<Recorder>("keep");
-    world.DontDestroyOnLoad(keep);
+    world_.DontDestroyOnLoad(keep);
     g_log.clear();
-    ASSERT_TRUE(world.scenes().Load("LifecycleB"));
-    world.Frame(0.01f);
-    EXPECT_EQ(world.scenes().activeSceneName(), "LifecycleB");
-    ASSERT_EQ(world.sceneRoots().size(), 1u);
-    EXPECT_EQ(world.sceneRoots()[0]->name(), "B");
-    ASSERT_EQ(world.persistentRoots().size(), 1u);
+    ASSERT_TRUE(world_.scenes().Load("LifecycleB"));
+    world_.Frame(0.01f);
+    EXPECT_EQ(world_.scenes().activeSceneName(), "LifecycleB");
+    ASSERT_EQ(world_.sceneRoots().size(), 1u);
+    EXPECT_EQ(world_.sceneRoots()[0]->name(), "B");
+    ASSERT_EQ(world_.persistentRoots().size(), 1u);
     EXPECT_NE(std::find(g_log.begin(), g_log.end(), "a.OnDestroy"), g_log.end());
     EXPECT_EQ(std::find(g_log.begin(), g_log.end(), "keep.OnDestroy"), g_log.end());
-    EXPECT_FALSE(world.scenes().Load("NoSuchScene"));
+    EXPECT_FALSE(world_.scenes().Load("NoSuchScene"));
 }
 
 TEST_F(LifecycleTest, AsyncLoadCompletesOverFrames) {
     SceneManager::Register("LifecycleAsync", [] { World::Current().CreateRoot("Async"); });
-    auto op = world.scenes().LoadAsync("LifecycleAsync");
+    auto op = world_.scenes().LoadAsync("LifecycleAsync");
     ASSERT_TRUE(op);
-    world.Frame(0.01f);
+    world_.Frame(0.01f);
     EXPECT_FALSE(op->isDone());
-    world.Frame(0.01f);
+    world_.Frame(0.01f);
     EXPECT_TRUE(op->isDone());
-    EXPECT_EQ(world.scenes().activeSceneName(), "LifecycleAsync");
-    EXPECT_EQ(world.scenes().LoadAsync("Missing"), nullptr);
+    EXPECT_EQ(world_.scenes().activeSceneName(), "LifecycleAsync");
+    EXPECT_EQ(world_.scenes().LoadAsync("Missing"), nullptr);
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowGameTimeOnly) {
-    Node* root = world.CreateRoot("Root");
+    Node* root = world_.CreateRoot("Root");
     root->AddComponent<Recorder>("f");
-    world.Frame(0.0f);
+    world_.Frame(0.0f);
     auto fixedCount = [] { return std::count(g_log.begin(), g_log.end(), "f.FixedUpdate"); };
     g_log.clear();
-    for (int i = 0; i < 60; ++i) world.Frame(1.0f / 60);
+    for (int i = 0; i < 60; ++i) world_.Frame(1.0f / 60);
     EXPECT_EQ(fixedCount(), 50);
     g_log.clear();
     Time::SetTimeScale(0);
-    for (int i = 0; i < 60; ++i) world.Frame(1.0f / 60);
+    for (int i = 0; i < 60; ++i) world_.Frame(1.0f / 60);
     EXPECT_EQ(fixedCount(), 0);
     Time::SetTimeScale(1);
 }
@@ -332,7 +332,7 @@ TEST_F(LifecycleTest, PrefabAwakesAfterTheSubtreeIsBuilt) {
         root.AddComponent<NeedsChild>();
         root.AddChild("Child")->SetLocalPosition({1, 2, 0});
     });
-    Node* parent = world.CreateRoot("Parent");
+    Node* parent = world_.CreateRoot("Parent");
     parent->SetLocalPosition({10, 0, 0});
     Node* made = Prefabs::Instantiate("LifecyclePrefab", parent);
     ASSERT_NE(made, nullptr);
@@ -342,7 +342,7 @@ TEST_F(LifecycleTest, PrefabAwakesAfterTheSubtreeIsBuilt) {
 }
 
 TEST_F(LifecycleTest, TransformsComposeAndSetParentKeepsWorld) {
-    Node* a = world.CreateRoot("A");
+    Node* a = world_.CreateRoot("A");
     a->SetLocalPosition({1, 0, 0});
     a->SetLocalRotation(90);
     a->SetLocalScale(2);
@@ -351,7 +351,7 @@ TEST_F(LifecycleTest, TransformsComposeAndSetParentKeepsWorld) {
     Vec3 p = b->position();
     EXPECT_NEAR(p.x, 1, 1e-5);
     EXPECT_NEAR(p.y, 2, 1e-5);
-    Node* c = world.CreateRoot("C");
+    Node* c = world_.CreateRoot("C");
     b->SetParent(c, true);
     EXPECT_NEAR(b->position().x, 1, 1e-5);
     EXPECT_NEAR(b->position().y, 2, 1e-5);

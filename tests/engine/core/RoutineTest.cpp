@@ -14,21 +14,21 @@ class Host : public Component {};
 
 class RoutineTest : public ::testing::Test {
 protected:
-    void SetUp() override { host = world.CreateRoot("Host")->AddComponent<Host>(); }
+    void SetUp() override { host_ = world_.CreateRoot("Host")->AddComponent<Host>(); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(1.0f / 60);
+        for (int i = 0; i < n; ++i) world_.Frame(1.0f / 60);
     }
-    World world;
-    Host* host = nullptr;
+    World world_;
+    Host* host_ = nullptr;
 };
 
 TEST_F(RoutineTest, GameTimeWaitStopsAtTimeScaleZeroRealTimeDoesNot) {
     bool gameDone = false, realDone = false;
-    host->StartRoutine([](bool& done) -> Routine {
+    host_->StartRoutine([](bool& done) -> Routine {
         co_await Seconds(0.5f);
         done = true;
     }(gameDone));
-    host->StartRoutine([](bool& done) -> Routine {
+    host_->StartRoutine([](bool& done) -> Routine {
         co_await RealSeconds(0.5f);
         done = true;
     }(realDone));
@@ -45,7 +45,7 @@ TEST_F(RoutineTest, GameTimeWaitStopsAtTimeScaleZeroRealTimeDoesNot) {
 
 TEST_F(RoutineTest, RunsToFirstWaitAtOnceThenOncePerFrame) {
     std::vector<uint64_t> frames;
-    host->StartRoutine([](std::vector<uint64_t>& out) -> Routine {
+    host_->StartRoutine([](std::vector<uint64_t>& out) -> Routine {
         out.push_back(Time::frameCount());
         co_await NextFrame();
         out.push_back(Time::frameCount());
@@ -66,7 +66,7 @@ TEST_F(RoutineTest, UntilChildAndEndOfFrame) {
         co_await NextFrame();
         o.push_back(2);
     };
-    host->StartRoutine([](bool& f, std::vector<int>& o, auto makeChild) -> Routine {
+    host_->StartRoutine([](bool& f, std::vector<int>& o, auto makeChild) -> Routine {
         co_await makeChild(o);
         o.push_back(3);
         auto flagSet = [&f] { return f; };
@@ -93,7 +93,7 @@ static_assert(!AcceptedByUntil<Flag>, "temporary predicates are refused");
 
 TEST_F(RoutineTest, UntilKeepsOwnershipCountsExact) {
     auto shared = std::make_shared<int>(0);
-    host->StartRoutine([](std::shared_ptr<int> value) -> Routine {
+    host_->StartRoutine([](std::shared_ptr<int> value) -> Routine {
         auto ready = [value] { return *value == 1; };
         co_await Until(ready);
         co_await NextFrame();
@@ -113,18 +113,18 @@ TEST_F(RoutineTest, EndsWhenOwnerIsDestroyedOrDeactivated) {
             co_await NextFrame();
         }
     };
-    host->StartRoutine(ticker(ticks));
+    host_->StartRoutine(ticker(ticks));
     Frames(3);
     EXPECT_EQ(ticks, 4);
-    host->node()->SetActive(false);
+    host_->node()->SetActive(false);
     Frames(3);
     EXPECT_EQ(ticks, 4);
-    host->node()->SetActive(true);
-    host->StartRoutine(ticker(ticks));
-    Destroy(host->node());
+    host_->node()->SetActive(true);
+    host_->StartRoutine(ticker(ticks));
+    Destroy(host_->node());
     Frames(3);
     EXPECT_EQ(ticks, 6) << "the owner goes at the end of the frame, its routine with it";
-    EXPECT_EQ(world.routines().RunningCount(), 0u);
+    EXPECT_EQ(world_.routines().RunningCount(), 0u);
 }
 
 }  // namespace

@@ -13,12 +13,12 @@ struct Shape {
 
 class CameraTest : public ::testing::TestWithParam<Shape> {
 protected:
-    World world;
+    World world_;
 };
 
 TEST_P(CameraTest, MapsWorldAndScreenBothWays) {
     const Shape s = GetParam();
-    Node* n = world.CreateRoot("Camera");
+    Node* n = world_.CreateRoot("Camera");
     n->SetLocalPosition({1, 2, -10});
     auto* cam = n->AddComponent<Camera>();
     cam->orthographicSize = 5;
@@ -53,17 +53,17 @@ TEST_P(CameraTest, MapsWorldAndScreenBothWays) {
 INSTANTIATE_TEST_SUITE_P(CameraShapes, CameraTest, ::testing::Values(Shape{1080, 1920}, Shape{1536, 2048}));
 
 TEST(CameraMainTest, IsTheFirstEnabledCameraOnAnActiveNode) {
-    World world;
+    World world_;
     EXPECT_EQ(Camera::main(), nullptr);
-    auto* first = world.CreateRoot("First")->AddComponent<Camera>();
-    auto* second = world.CreateRoot("Second")->AddComponent<Camera>();
+    auto* first = world_.CreateRoot("First")->AddComponent<Camera>();
+    auto* second = world_.CreateRoot("Second")->AddComponent<Camera>();
     EXPECT_EQ(Camera::main(), first);
     first->node()->SetActive(false);
     EXPECT_EQ(Camera::main(), second);
     first->node()->SetActive(true);  // re-enabled cameras go to the back
     EXPECT_EQ(Camera::main(), second);
-    world.Destroy(second->node());
-    world.Frame(0.016f);
+    world_.Destroy(second->node());
+    world_.Frame(0.016f);
     EXPECT_EQ(Camera::main(), first);
 }
 

@@ -27,7 +27,7 @@ class ColliderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Input::Reset();
-        auto* cam = world.CreateRoot("Camera")->AddComponent<Camera>();
+        auto* cam = world_.CreateRoot("Camera")->AddComponent<Camera>();
         cam->orthographicSize = 5;
         cam->SetPixelSize({1000, 1000});  // 100 pixels a unit, world (0, 0) at (500, 500)
     }
@@ -37,12 +37,12 @@ protected:
     }
 
     CircleCollider* AddTarget(const char* name, Vec2 at, float radius, int order = -1) {
-        Node* n = world.CreateRoot(name);
+        Node* n = world_.CreateRoot(name);
         n->SetLocalPosition(at);
         auto* c = n->AddComponent<CircleCollider>();
         c->radius = radius;
         if (order >= 0) n->AddComponent<SpriteRenderer>()->sortingOrder = order;
-        n->AddComponent<PressRecorder>(&presses);
+        n->AddComponent<PressRecorder>(&presses_);
         return c;
     }
     void Press(Vec2 screen) {
@@ -51,12 +51,12 @@ protected:
         WorldPointer::ProcessInput();
     }
 
-    World world;
-    std::vector<std::string> presses;
+    World world_;
+    std::vector<std::string> presses_;
 };
 
 TEST_F(ColliderTest, RadiusFollowsOffsetAndLossyScale) {
-    Node* parent = world.CreateRoot("Parent");
+    Node* parent = world_.CreateRoot("Parent");
     parent->SetLocalScale({2, 0.5f, 1});
     parent->SetLocalPosition({1, 0});
     auto* c = parent->AddChild("Child")->AddComponent<CircleCollider>();
@@ -92,22 +92,22 @@ TEST_F(ColliderTest, PicksHighestSortingOrderThenLastInTreeOrder) {
 TEST_F(ColliderTest, PressesReachHandlersUnlessOverUiOrNotBeginning) {
     AddTarget("Target", {0, 0}, 1);
     Press({500, 500});
-    EXPECT_EQ(presses, std::vector<std::string>{"Target"});
+    EXPECT_EQ(presses_, std::vector<std::string>{"Target"});
 
     // Held down the next frame: no second press.
     Input::BeginFrame();
     WorldPointer::ProcessInput();
-    EXPECT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses_.size(), 1u);
     Input::ReleasePointer(0, {500, 500});
 
     bool overUi = true;
     WorldPointer::SetOverUiPredicate([&](Vec2) { return overUi; });
     Press({500, 500});
-    EXPECT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses_.size(), 1u);
     Input::ReleasePointer(0, {500, 500});
     overUi = false;
     Press({900, 900});  // misses
-    EXPECT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses_.size(), 1u);
 }
 
 }  // namespace

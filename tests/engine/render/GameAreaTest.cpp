@@ -23,17 +23,17 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         const AreaCase& c = GetParam();
-        context = CreateRenderContext("area test", c.width, c.height, /*headless=*/true, /*vsync=*/false);
-        ASSERT_NE(context, nullptr);
-        context->SetAspectRange(9.0f / 21.0f, 3.0f / 4.0f);
+        context_ = CreateRenderContext("area test", c.width, c.height, /*headless=*/true, /*vsync=*/false);
+        ASSERT_NE(context_, nullptr);
+        context_->SetAspectRange(9.0f / 21.0f, 3.0f / 4.0f);
     }
-    SdlRenderer& renderer() { return static_cast<SdlRenderer&>(context->renderer()); }
-    std::unique_ptr<RenderContext> context;
+    SdlRenderer& renderer() { return static_cast<SdlRenderer&>(context_->renderer()); }
+    std::unique_ptr<RenderContext> context_;
 };
 
 TEST_P(GameAreaTest, DrawsInTheCentredAreaWithDarkerBarsBeside) {
     const AreaCase& c = GetParam();
-    const Rect area = context->gameArea();
+    const Rect area = context_->gameArea();
     EXPECT_EQ(area.x, c.area.x);
     EXPECT_EQ(area.y, c.area.y);
     EXPECT_EQ(area.width, c.area.width);
@@ -64,7 +64,7 @@ TEST_P(GameAreaTest, DrawsInTheCentredAreaWithDarkerBarsBeside) {
     }
 
     // Window points (the hidden window has as many points as pixels) land in game-area pixels.
-    const Vec2 corner = context->WindowToGame({area.x + 3, area.y + 4});
+    const Vec2 corner = context_->WindowToGame({area.x + 3, area.y + 4});
     EXPECT_EQ(corner, (Vec2{3, 4}));
 }
 

@@ -14,11 +14,11 @@ namespace {
 class ParticleTest : public ::testing::Test {
 protected:
     ParticleSystem* AddSystem(bool playOnAwake = false) {
-        auto* p = world.CreateRoot("Particles")->AddComponent<ParticleSystem>();
+        auto* p = world_.CreateRoot("Particles")->AddComponent<ParticleSystem>();
         p->playOnAwake = playOnAwake;
         return p;
     }
-    World world;
+    World world_;
 };
 
 TEST_F(ParticleTest, EmitsAtTheRateAndDiesAfterTheLifetime) {
@@ -87,12 +87,12 @@ TEST_F(ParticleTest, GameTimeSystemsFreezeAtTimeScaleZeroAndRealTimeOnesDoNot) {
         p->lifetime = 5;
     }
     Time::SetTimeScale(0);
-    for (int i = 0; i < 30; ++i) world.Frame(1.0f / 60);
+    for (int i = 0; i < 30; ++i) world_.Frame(1.0f / 60);
     EXPECT_EQ(onGame->particleCount(), 0);
     EXPECT_GE(onReal->particleCount(), 14);  // 15 due in half a second, give or take rounding
     EXPECT_LE(onReal->particleCount(), 15);
     Time::SetTimeScale(1);
-    for (int i = 0; i < 30; ++i) world.Frame(1.0f / 60);
+    for (int i = 0; i < 30; ++i) world_.Frame(1.0f / 60);
     EXPECT_GE(onGame->particleCount(), 14);
 }
 
@@ -116,7 +116,7 @@ TEST_F(ParticleTest, AnAmbientSystemMovesOnTheAmbientStepsAndCatchesUpTheTimeBet
     int steps = 0;
     float last = p->particlePosition(0).y;
     for (int frame = 1; frame <= 12; ++frame) {
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
         const float y = p->particlePosition(0).y;
         if (y != last) ++steps;
         last = y;

@@ -39,7 +39,7 @@ protected:
                 }
         return count;
     }
-    const Color background{0.1f, 0.2f, 0.3f};
+    const Color background_{0.1f, 0.2f, 0.3f};
 };
 
 TEST_F(PlainFillTest, UprightQuadsCoverWhatSdlCovers) {
@@ -50,10 +50,10 @@ TEST_F(PlainFillTest, UprightQuadsCoverWhatSdlCovers) {
                                            {{r.x + r.width, r.y + r.height}, color, {}},
                                            {{r.x + r.width, r.y}, color, {}},
                                            {{r.x, r.y}, color, {}}};
-            renderer().Clear(background);
+            renderer().Clear(background_);
             renderer().DrawTriangles(nullptr, v, quad);
             const auto fast = Frame();
-            renderer().Clear(background);
+            renderer().Clear(background_);
             DrawWithSdl(v, quad);
             // Blending rounds by a step at most; coverage is the same pixel for pixel.
             EXPECT_EQ(Differing(fast, Frame(), 1), 0) << r.x << "," << r.y << " alpha " << color.a;
@@ -73,15 +73,15 @@ TEST_F(PlainFillTest, OpaqueShapesMatchSdlUpToTheirEdges) {
             v.push_back({{5.2f + i * 16.1f, 120.6f + (i % 3) * 9.3f - shape * 40}, colors[shape], {}});
         for (int i = 0; i < 12; ++i) indices.insert(indices.end(), {base, base + 1 + i, base + 2 + i});
     }
-    renderer().Clear(background);
+    renderer().Clear(background_);
     renderer().DrawTriangles(nullptr, v, indices);
     const auto fast = Frame();
-    renderer().Clear(background);
+    renderer().Clear(background_);
     DrawWithSdl(v, indices);
     const auto reference = Frame();
     int covered = 0;
     for (size_t i = 0; i < reference.size(); i += 4)
-        if (reference[i] != ColorByte(background.r)) ++covered;
+        if (reference[i] != ColorByte(background_.r)) ++covered;
     ASSERT_GT(covered, 5000);
     // The two fillers may round a pixel differently along an edge (where either picture changes
     // colour next to it), nowhere else.

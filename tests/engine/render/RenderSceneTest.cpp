@@ -32,7 +32,7 @@ protected:
         std::filesystem::create_directories(assets_ / "Icons");
         std::ofstream(assets_ / "Icons" / "half.svg") << kHalfSquareSvg;
         // 200x200 pixels over 2x2 world units: 100 pixels a unit, world (0, 0) at pixel (100, 100).
-        Node* cam = world.CreateRoot("Camera");
+        Node* cam = world_.CreateRoot("Camera");
         camera_ = cam->AddComponent<Camera>();
         camera_->orthographicSize = 1;
         camera_->backgroundColor = kBackground;
@@ -44,7 +44,7 @@ protected:
 
     SpriteRenderer* AddSprite(const char* name, std::shared_ptr<const Sprite> sprite, Vec2 at, float scale,
                               Color color, int order = 0, Node* parent = nullptr) {
-        Node* n = parent ? parent->AddChild(name) : world.CreateRoot(name);
+        Node* n = parent ? parent->AddChild(name) : world_.CreateRoot(name);
         n->SetLocalPosition(at);
         n->SetLocalScale(scale);
         auto* r = n->AddComponent<SpriteRenderer>();
@@ -74,11 +74,11 @@ TEST_F(RenderSceneTest, DrawsTintedSortedFlippedSpritesAndLines) {
     AddSprite("Blue", white, {-0.6f, -0.5f}, 0.4f, blue, 1);             // 20..60, 130..170
     AddSprite("Yellow", white, {-0.4f, -0.5f}, 0.4f, yellow, 0);         // 40..80, 130..170
     AddSprite("Magenta", white, {-0.6f, -0.8f}, 0.4f, magenta, 1);       // 20..60, 160..200
-    Node* hidden = world.CreateRoot("Hidden");
+    Node* hidden = world_.CreateRoot("Hidden");
     AddSprite("Inactive", white, {0, -0.5f}, 0.4f, red, 9, hidden);     // 80..120, 130..170
     hidden->SetActive(false);
-    world.CreateRoot("Empty")->AddComponent<SpriteRenderer>()->sortingOrder = 10;  // no sprite
-    auto* line = world.CreateRoot("Line")->AddComponent<LineRenderer>();
+    world_.CreateRoot("Empty")->AddComponent<SpriteRenderer>()->sortingOrder = 10;  // no sprite
+    auto* line = world_.CreateRoot("Line")->AddComponent<LineRenderer>();
     line->SetPositions({-1, 0}, {1, 0});
     line->width = 0.1f;  // 10 pixels: rows 95..105
     line->SetColor(cyan);
@@ -118,11 +118,11 @@ TEST_F(RenderSceneTest, DrawsTintedSortedFlippedSpritesAndLines) {
 
 TEST_F(RenderSceneTest, RotatedSpriteAndLocalSpaceLineFollowTheirNode) {
     // A 0.8 x 0.2 bar rotated 90 degrees stands upright: it covers column 100 from row 60 to 140.
-    Node* parent = world.CreateRoot("Parent");
+    Node* parent = world_.CreateRoot("Parent");
     parent->SetLocalRotation(90);
     AddSprite("Bar", Sprites::White(), {}, 1, {1, 0, 0}, 0, parent)->node()->SetLocalScale({0.8f, 0.2f, 1});
     // A local-space line in a node moved right by 0.7: from (0.7, -0.9) to (0.7, 0.9) in the world.
-    Node* mover = world.CreateRoot("Mover");
+    Node* mover = world_.CreateRoot("Mover");
     mover->SetLocalPosition({0.7f, 0});
     auto* line = mover->AddComponent<LineRenderer>();
     line->useWorldSpace = false;

@@ -234,7 +234,7 @@ TEST_F(SpriteLoadTest, SvgKeptAtOneSizeGetsAnExactRaster) {
 TEST_F(SpriteLoadTest, TexturesOutlivingTheirRendererAreInertAndSafe) {
     auto sprite = Sprites::White();
     ASSERT_TRUE(sprite->texture->alive());
-    context.reset();
+    context_.reset();
     EXPECT_FALSE(sprite->texture->alive());
     EXPECT_EQ(sprite->texture->native(), nullptr);
     // The cache was emptied with the renderer; without a renderer a generated sprite has no texture.

@@ -26,7 +26,7 @@ protected:
     std::function<void()> Note(std::string name) {
         return [this, name] { events_.push_back(name); };
     }
-    void Step(float dt) { manager.Advance(dt, dt); }
+    void Step(float dt) { manager_.Advance(dt, dt); }
 
     float a_ = 0, b_ = 0;
     std::vector<std::string> events_;
@@ -90,7 +90,7 @@ TEST_F(SequenceTest, InsertPrependIntervalAndEaseOfTheWholeTimeline) {
     EXPECT_FLOAT_EQ(b_, 0.25f);
     EXPECT_FLOAT_EQ(c, 0.5f);
 
-    manager.Clear();
+    manager_.Clear();
     a_ = 0;
     Sequence::Create().Append(Lin(a_, 1, 1)).SetEase(Ease::InQuad);
     Step(0.5f);
@@ -188,7 +188,7 @@ TEST_F(SequenceTest, KillWithAndWithoutCompleting) {
     EXPECT_FLOAT_EQ(a_, 0.5f);
     EXPECT_EQ(b_, 0.0f);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(manager.ActiveCount(), 0u);
+    EXPECT_EQ(manager_.ActiveCount(), 0u);
 }
 
 TEST_F(SequenceTest, KillFromInsideTheSequence) {
@@ -216,12 +216,12 @@ TEST_F(SequenceTest, KillFromInsideTheSequence) {
 }
 
 TEST_F(SequenceTest, DestroyedChildTargetDropsOutAndTheRestPlays) {
-    Node* node = world.CreateRoot("Card");
+    Node* node = world_.CreateRoot("Card");
     Sequence s = Sequence::Create()
                      .Append(Tweens::MoveX(node, 4, 1, Ease::Linear).OnComplete(Note("moved")))
                      .Join(Lin(a_, 1, 1, "a"))
                      .OnComplete(Note("done"));
-    world.Frame(0.25f);
+    world_.Frame(0.25f);
     EXPECT_FLOAT_EQ(node->localPosition().x, 1);
     Destroy(node);
     Frames(4, 0.25f);  // the node is freed after the first of these frames
@@ -241,11 +241,11 @@ TEST_F(SequenceTest, RefusedAdditionsAreReportedAndChangeNothing) {
     Sequence inner = Sequence::Create();
     Sequence::Create().Append(inner);
     inner.AppendInterval(1);  // nested: its timeline is fixed
-    EXPECT_EQ(logged.size(), 4u);
+    EXPECT_EQ(logged_.size(), 4u);
     EXPECT_FLOAT_EQ(other.Duration(), 0);
     EXPECT_FLOAT_EQ(inner.Duration(), 0);
 
-    logged.clear();
+    logged_.clear();
     float c = 0;
     Tween started = Lin(c, 1, 1);
     Step(0.25f);
@@ -253,18 +253,18 @@ TEST_F(SequenceTest, RefusedAdditionsAreReportedAndChangeNothing) {
     owner.Append(Lin(e, 1, 1));  // the owner has started
     Sequence late = Sequence::Create();
     late.Append(started);  // the tween has started
-    EXPECT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged_.size(), 2u);
     EXPECT_FLOAT_EQ(owner.Duration(), 2);
     Step(0.25f);
     EXPECT_FLOAT_EQ(c, 0.5f);  // both refused tweens still run on their own
     EXPECT_FLOAT_EQ(e, 0.25f);
 
     // An endless child plays a single cycle (with a warning).
-    logged.clear();
+    logged_.clear();
     float d = 0;
     Sequence::Create().Append(Lin(d, 1, 1).SetLoops(-1)).OnComplete(Note("endless done"));
     Step(1.5f);
-    EXPECT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged_.size(), 1u);
     EXPECT_EQ(d, 1.0f);
     EXPECT_EQ(events_.back(), "endless done");
 }

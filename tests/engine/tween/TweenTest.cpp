@@ -19,8 +19,8 @@ namespace {
 class TweenTest : public test::TweenFixture {
 protected:
     Tween FloatTo(float target, float duration, Ease ease = Ease::Linear) {
-        return Tween::To([this] { return value_; }, [this](float v) { value_ = v, ++writes_; }, target, duration,
-                         ease);
+        return Tween::To([this] { return value_; }, [this](float v) { value_ = v, ++writes_; }, target,
+                         duration, ease);
     }
     float value_ = 0;
     int writes_ = 0;
@@ -43,10 +43,10 @@ TEST_F(TweenTest, ValueFollowsItsEaseAndLandsExactlyOnTheTarget) {
         Tween t = FloatTo(6, 1, c.ease);
         const float expected[] = {c.at025, c.at05, c.at075};
         for (float e : expected) {
-            manager.Advance(0.25f, 0.25f);
+            manager_.Advance(0.25f, 0.25f);
             EXPECT_NEAR(value_, 2 + 4 * e, 1e-5f);
         }
-        manager.Advance(0.25f, 0.25f);
+        manager_.Advance(0.25f, 0.25f);
         EXPECT_EQ(value_, 6.0f);
         EXPECT_FALSE(t.IsActive());
     }
@@ -59,7 +59,7 @@ TEST_F(TweenTest, VectorAndColourChannelsInterpolateTogether) {
     Tween::To([&] { return v2; }, [&](Vec2 v) { v2 = v; }, Vec2{4, -8}, 1, Ease::Linear);
     Tween::To([&] { return v3; }, [&](Vec3 v) { v3 = v; }, Vec3{3, 2, -1}, 1, Ease::Linear);
     Tween::To([&] { return color; }, [&](Color c) { color = c; }, Color{1, 0.5f, 0.25f, 1}, 1, Ease::Linear);
-    manager.Advance(0.5f, 0.5f);
+    manager_.Advance(0.5f, 0.5f);
     EXPECT_EQ(v2, (Vec2{2, -4}));
     EXPECT_EQ(v3, (Vec3{2, 2, 1}));
     EXPECT_EQ(color, (Color{0.5f, 0.25f, 0.125f, 0.5f}));
@@ -72,26 +72,26 @@ TEST_F(TweenTest, OvershootingFrameLandsOnTargetAndCompletesOnce) {
         ++completions;
         EXPECT_EQ(value_, 0.1f);  // the end value is set before OnComplete
     });
-    manager.Advance(0.75f, 0.75f);
-    manager.Advance(0.75f, 0.75f);  // passes the end by half a second
+    manager_.Advance(0.75f, 0.75f);
+    manager_.Advance(0.75f, 0.75f);  // passes the end by half a second
     EXPECT_EQ(value_, 0.1f);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(updates, 2);
     EXPECT_FALSE(t.IsActive());
     Frames(3, 0.5f);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(manager.ActiveCount(), 0u);
+    EXPECT_EQ(manager_.ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, DelayWaitsThenReadsTheFromValueAndCarriesItsOvershoot) {
     value_ = 0;
     FloatTo(10, 1).SetDelay(0.5f);
-    manager.Advance(0.25f, 0.25f);
+    manager_.Advance(0.25f, 0.25f);
     EXPECT_EQ(writes_, 0);         // still waiting: nothing written
     value_ = 4;                    // changed during the delay: the tween starts from here
-    manager.Advance(0.5f, 0.5f);  // 0.25 s past the delay
+    manager_.Advance(0.5f, 0.5f);  // 0.25 s past the delay
     EXPECT_FLOAT_EQ(value_, 4 + 6 * 0.25f);
-    manager.Advance(0.75f, 0.75f);
+    manager_.Advance(0.75f, 0.75f);
     EXPECT_EQ(value_, 10.0f);
 }
 
@@ -100,11 +100,11 @@ TEST_F(TweenTest, ZeroOrInvalidDurationCompletesOnTheFirstFrame) {
         value_ = 0;
         int completions = 0;
         FloatTo(3, duration).OnComplete([&] { ++completions; });
-        manager.Advance(0.01f, 0.01f);
+        manager_.Advance(0.01f, 0.01f);
         EXPECT_EQ(value_, 3.0f);
         EXPECT_EQ(completions, 1);
     }
-    EXPECT_EQ(logged.size(), 2u);  // the negative and the NaN duration were reported
+    EXPECT_EQ(logged_.size(), 2u);  // the negative and the NaN duration were reported
 }
 
 TEST_F(TweenTest, LoopsRestartAndYoyo) {
@@ -122,12 +122,12 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.loops);
-        manager.Clear();
+        manager_.Clear();
         value_ = 0;
         int completions = 0;
         Tween t = FloatTo(1, 1).SetLoops(c.loops, c.type).OnComplete([&] { ++completions; });
         for (float expected : c.values) {
-            manager.Advance(0.5f, 0.5f);
+            manager_.Advance(0.5f, 0.5f);
             EXPECT_FLOAT_EQ(value_, expected);
         }
         EXPECT_EQ(t.IsActive(), c.activeAfter);
@@ -139,20 +139,20 @@ TEST_F(TweenTest, KillStopsWhereItIsAndKillCompletingJumpsToTheEnd) {
     int completions = 0;
     value_ = 0;
     Tween plain = FloatTo(8, 1).OnComplete([&] { ++completions; });
-    manager.Advance(0.25f, 0.25f);
+    manager_.Advance(0.25f, 0.25f);
     plain.Kill();
-    manager.Advance(1, 1);
+    manager_.Advance(1, 1);
     EXPECT_FLOAT_EQ(value_, 2);
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(plain.IsActive());
 
     Tween completing = FloatTo(-4, 1).OnComplete([&] { ++completions; });
-    manager.Advance(0.25f, 0.25f);
+    manager_.Advance(0.25f, 0.25f);
     completing.Kill(true);
     EXPECT_EQ(value_, -4.0f);
     EXPECT_EQ(completions, 1);
     completing.Kill(true);  // a second kill on a dead handle does nothing
-    manager.Advance(1, 1);
+    manager_.Advance(1, 1);
     EXPECT_EQ(completions, 1);
 }
 
@@ -166,7 +166,7 @@ TEST_F(TweenTest, CompleteDuringDelayAndOnEndlessLoops) {
     value_ = 0;
     int completions = 0;
     Tween endless = FloatTo(1, 1).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completions; });
-    manager.Advance(1.5f, 1.5f);
+    manager_.Advance(1.5f, 1.5f);
     EXPECT_FLOAT_EQ(value_, 0.5f);
     endless.Complete();
     EXPECT_EQ(value_, 0.0f);
@@ -177,16 +177,16 @@ TEST_F(TweenTest, CompleteDuringDelayAndOnEndlessLoops) {
 TEST_F(TweenTest, PausedTweenHoldsUntilPlayed) {
     value_ = 0;
     Tween t = FloatTo(1, 1);
-    manager.Advance(0.25f, 0.25f);
+    manager_.Advance(0.25f, 0.25f);
     t.Pause();
     EXPECT_TRUE(t.IsActive());
     EXPECT_FALSE(t.IsPlaying());
-    manager.Advance(0.5f, 0.5f);
+    manager_.Advance(0.5f, 0.5f);
     EXPECT_FLOAT_EQ(value_, 0.25f);
     EXPECT_FLOAT_EQ(t.Elapsed(), 0.25f);
     t.Play();
     EXPECT_TRUE(t.IsPlaying());
-    manager.Advance(0.5f, 0.5f);
+    manager_.Advance(0.5f, 0.5f);
     EXPECT_FLOAT_EQ(value_, 0.75f);
     EXPECT_FLOAT_EQ(t.Elapsed(), 0.75f);
 }
@@ -207,9 +207,9 @@ TEST_F(TweenTest, RealTimeTweenRunsAtTimeScaleZeroAndGameTimeTweenWaits) {
 
 TEST_F(TweenTest, DestroyedTargetStopsTheTweenWithoutTouchingIt) {
     struct Probe : Component {};
-    Node* root = world.CreateRoot("Root");
+    Node* root = world_.CreateRoot("Root");
     Node* moved = root->AddChild("Moved");
-    Node* scaled = world.CreateRoot("Scaled");
+    Node* scaled = world_.CreateRoot("Scaled");
     Probe* probe = scaled->AddComponent<Probe>();
     int calls = 0;
     Tween move = Tweens::Move(moved, {4, 0, 0}, 1).OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; });
@@ -218,7 +218,7 @@ TEST_F(TweenTest, DestroyedTargetStopsTheTweenWithoutTouchingIt) {
     Tween onProbe = Tween::To([&] { return value_; }, [probe](float v) { probe->SetEnabled(v < 100); }, 1, 1)
                         .SetTarget(probe)
                         .OnUpdate([&] { ++calls; });
-    world.Frame(0.25f);
+    world_.Frame(0.25f);
     EXPECT_EQ(calls, 3);
 
     // The parent is destroyed during Update: the child's tween stops in this frame's tween phase,
@@ -229,17 +229,17 @@ TEST_F(TweenTest, DestroyedTargetStopsTheTweenWithoutTouchingIt) {
             if (victim) Destroy(victim), victim = nullptr;
         }
     };
-    Node* driver = world.CreateRoot("Driver");
+    Node* driver = world_.CreateRoot("Driver");
     driver->AddComponent<Destroyer>()->victim = root;
     Destroy(scaled);
-    world.Frame(0.25f);
+    world_.Frame(0.25f);
     EXPECT_EQ(calls, 3);
     EXPECT_FALSE(move.IsActive());
     EXPECT_FALSE(scale.IsActive());
     EXPECT_FALSE(onProbe.IsActive());
     Frames(6, 0.25f);  // the nodes are freed now: touching them would be a use after free
     EXPECT_EQ(calls, 3);
-    EXPECT_EQ(manager.ActiveCount(), 0u);
+    EXPECT_EQ(manager_.ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, KillFromInsideCallbacks) {
@@ -247,7 +247,7 @@ TEST_F(TweenTest, KillFromInsideCallbacks) {
     int completions = 0;
     Tween self;
     self = FloatTo(1, 1).OnUpdate([&] { self.Kill(); }).OnComplete([&] { ++completions; });
-    manager.Advance(2, 2);
+    manager_.Advance(2, 2);
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(self.IsActive());
 
@@ -259,55 +259,55 @@ TEST_F(TweenTest, KillFromInsideCallbacks) {
         victim.Kill();
         third = Tween::To([&] { return chained; }, [&](float v) { chained = v; }, 1, 1, Ease::Linear);
     });
-    manager.Advance(0.5f, 0.5f);
+    manager_.Advance(0.5f, 0.5f);
     EXPECT_FALSE(victim.IsActive());
     EXPECT_TRUE(third.IsActive());
     EXPECT_EQ(chained, 0.0f);
-    manager.Advance(0.5f, 0.5f);
+    manager_.Advance(0.5f, 0.5f);
     EXPECT_FLOAT_EQ(chained, 0.5f);
     EXPECT_FLOAT_EQ(other, 0.125f);  // stopped where the kill found it
 
     // KillAll from a callback while the manager walks its list.
     int updates = 0;
-    FloatTo(1, 1).OnUpdate([&] { manager.KillAll(); });
+    FloatTo(1, 1).OnUpdate([&] { manager_.KillAll(); });
     FloatTo(1, 1).OnUpdate([&] { ++updates; });
-    manager.Advance(0.25f, 0.25f);
+    manager_.Advance(0.25f, 0.25f);
     EXPECT_EQ(updates, 0);
-    EXPECT_EQ(manager.ActiveCount(), 0u);
+    EXPECT_EQ(manager_.ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
-    Node* a = world.CreateRoot("A");
-    Node* b = world.CreateRoot("B");
+    Node* a = world_.CreateRoot("A");
+    Node* b = world_.CreateRoot("B");
     Tweens::MoveX(a, 2, 1);
     Tweens::Rotate(a, 90, 1);
     Tween other = Tweens::MoveX(b, 2, 1);
-    manager.Advance(0.5f, 0.5f);
-    EXPECT_EQ(manager.Kill(a, true), 2);
+    manager_.Advance(0.5f, 0.5f);
+    EXPECT_EQ(manager_.Kill(a, true), 2);
     EXPECT_EQ(a->localPosition().x, 2.0f);
     EXPECT_EQ(a->localRotation(), 90.0f);
     EXPECT_TRUE(other.IsActive());
-    EXPECT_EQ(manager.Kill(a), 0);
-    EXPECT_EQ(manager.Kill(nullptr), 0);
+    EXPECT_EQ(manager_.Kill(a), 0);
+    EXPECT_EQ(manager_.Kill(nullptr), 0);
 }
 
 TEST_F(TweenTest, NodeShortcutsAndFade) {
-    Node* n = world.CreateRoot("N");
+    Node* n = world_.CreateRoot("N");
     n->SetLocalPosition({1, 1, 1});
     Tweens::Move(n, {3, 5, 1}, 1, Ease::Linear);
     Tweens::Rotate(n, -90, 1, Ease::Linear);
     Tweens::Scale(n, Vec3{3, 1, 1}, 1, Ease::Linear);
-    manager.Advance(0.5f, 0.5f);
+    manager_.Advance(0.5f, 0.5f);
     EXPECT_EQ(n->localPosition(), (Vec3{2, 3, 1}));
     EXPECT_EQ(n->localRotation(), -45.0f);
     EXPECT_EQ(n->localScale(), (Vec3{2, 1, 1}));
-    manager.Clear();
+    manager_.Clear();
 
     // MoveX and MoveY run together without overwriting each other's axis.
     Tweens::MoveX(n, 0, 1, Ease::Linear);
     Tweens::MoveY(n, 0, 1, Ease::Linear);
     Tweens::Scale(n, 1.0f, 1, Ease::Linear);
-    manager.Advance(1, 1);
+    manager_.Advance(1, 1);
     EXPECT_EQ(n->localPosition(), (Vec3{0, 0, 1}));
     EXPECT_EQ(n->localScale(), Vec3::One());
 
@@ -326,12 +326,12 @@ TEST_F(TweenTest, BadInputGivesAnEmptyHandleAndDeadHandlesAreHarmless) {
     Tween noNode = Tweens::Move(nullptr, {1, 1, 1}, 1);
     EXPECT_FALSE(noSetter.IsActive());
     EXPECT_FALSE(noNode.IsActive());
-    EXPECT_EQ(logged.size(), 2u);
-    EXPECT_EQ(manager.ActiveCount(), 0u);
+    EXPECT_EQ(logged_.size(), 2u);
+    EXPECT_EQ(manager_.ActiveCount(), 0u);
 
     // A handle to a finished tween must not reach the tween that reuses its storage.
     Tween old = FloatTo(1, 0.25f);
-    manager.Advance(0.5f, 0.5f);
+    manager_.Advance(0.5f, 0.5f);
     float reused = 0;
     Tween fresh = Tween::To([&] { return reused; }, [&](float v) { reused = v; }, 1, 1, Ease::Linear);
     old.Kill(true);
@@ -339,7 +339,7 @@ TEST_F(TweenTest, BadInputGivesAnEmptyHandleAndDeadHandlesAreHarmless) {
     old.SetEase(Ease::InCubic).OnComplete([] { FAIL() << "callback set through a dead handle"; });
     EXPECT_FALSE(old.IsActive());
     EXPECT_EQ(old.Elapsed(), 0.0f);
-    manager.Advance(0.5f, 0.5f);
+    manager_.Advance(0.5f, 0.5f);
     EXPECT_TRUE(fresh.IsPlaying());
     EXPECT_FLOAT_EQ(reused, 0.5f);
 }

@@ -152,7 +152,7 @@ TEST_F(ButtonTest, TouchesOnTheInterfaceAreTakenFromTheWorld) {
                 if (t.phase == TouchPhase::Began) out->push_back(UiSystem::TookTouch(t.fingerId));
         }
     };
-    world.CreateRoot("Probe")->AddComponent<Probe>()->out = &tookInUpdate;
+    world_.CreateRoot("Probe")->AddComponent<Probe>()->out = &tookInUpdate;
 
     Press(kCentre, 0);
     Press({540, 960 - 700}, 1);

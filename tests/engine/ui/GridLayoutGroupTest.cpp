@@ -22,7 +22,8 @@ protected:
         grid_->columnCount = 3;
         grid_->padding = {20, 0, 30, 40};
         for (int i = 0; i < 7; ++i)
-            cells_.push_back(AddRect(gridRect_->node(), "Cell" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {1, 1}));
+            cells_.push_back(AddRect(gridRect_->node(), "Cell" + std::to_string(i), {0.5f, 0.5f},
+                                     {0.5f, 0.5f}, {}, {1, 1}));
         cells_[2]->node()->SetActive(false);
         cells_[4]->pivot = {0, 0};  // placement does not depend on the child's pivot
     }

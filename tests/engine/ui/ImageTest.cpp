@@ -19,7 +19,7 @@ protected:
     std::shared_ptr<Sprite> MakeSprite() {
         std::vector<unsigned char> rgba(400 * 100 * 4, 255);
         auto s = std::make_shared<Sprite>();
-        s->texture = renderer.CreateTexture(rgba.data(), 400, 100, "sheet");
+        s->texture = renderer_.CreateTexture(rgba.data(), 400, 100, "sheet");
         s->region = {200, 0, 200, 100};
         s->name = "Windows/Icons/star";
         return s;
@@ -31,13 +31,13 @@ TEST_F(ImageTest, PlainFillHasNoTextureAndCarriesTheGroupAlpha) {
     Image* image = AddImage(root, "Fill", {}, {200, 100}, Color(1, 0, 0, 0.8f));
     root->AddComponent<CanvasGroup>()->alpha = 0.5f;
     Idle();
-    ASSERT_EQ(renderer.draws.size(), 1u);
-    EXPECT_EQ(renderer.draws[0].texture, nullptr);
-    EXPECT_TRUE(RectNear(RecordingRenderer::Bounds(renderer.draws[0]), {440, 910, 200, 100}));
-    EXPECT_NEAR(renderer.draws[0].vertices[0].color.a, 0.4f, 1e-6f);
+    ASSERT_EQ(renderer_.draws.size(), 1u);
+    EXPECT_EQ(renderer_.draws[0].texture, nullptr);
+    EXPECT_TRUE(RectNear(RecordingRenderer::Bounds(renderer_.draws[0]), {440, 910, 200, 100}));
+    EXPECT_NEAR(renderer_.draws[0].vertices[0].color.a, 0.4f, 1e-6f);
     image->color.a = 0;  // fully transparent: nothing submitted
     Idle();
-    EXPECT_TRUE(renderer.draws.empty());
+    EXPECT_TRUE(renderer_.draws.empty());
 }
 
 TEST_F(ImageTest, SpriteRegionNativeSizeAndPreservedAspect) {
@@ -45,8 +45,8 @@ TEST_F(ImageTest, SpriteRegionNativeSizeAndPreservedAspect) {
     Image* image = AddImage(root, "Icon", {}, {300, 300});
     image->sprite = MakeSprite();
     Idle();
-    ASSERT_EQ(renderer.draws.size(), 1u);
-    const auto& d = renderer.draws[0];
+    ASSERT_EQ(renderer_.draws.size(), 1u);
+    const auto& d = renderer_.draws[0];
     EXPECT_EQ(d.texture, image->sprite->texture.get());
     // Lower-left corner samples the region's bottom-left in normalized, v-down coordinates.
     EXPECT_EQ(d.vertices[0].uv, (Vec2{0.5f, 1}));
@@ -55,7 +55,7 @@ TEST_F(ImageTest, SpriteRegionNativeSizeAndPreservedAspect) {
 
     image->preserveAspect = true;  // 2:1 inside a square: full width, centred vertically
     Idle();
-    EXPECT_TRUE(RectNear(RecordingRenderer::Bounds(renderer.draws[0]), {390, 885, 300, 150}));
+    EXPECT_TRUE(RectNear(RecordingRenderer::Bounds(renderer_.draws[0]), {390, 885, 300, 150}));
 
     image->SetNativeSize();
     Idle();

@@ -36,7 +36,7 @@ class RectTransformTest : public UiFixture {};
 TEST_F(RectTransformTest, AnchorsAndPivotsOnTwoScreenShapes) {
     for (const ScreenCase& sc : kScreens) {
         SCOPED_TRACE(::testing::Message() << sc.screen.x << "x" << sc.screen.y << " match " << sc.match);
-        world.Clear();
+        world_.Clear();
         UiSystem::SetScreenSize(sc.screen);
         Node* root = MakeCanvas("Canvas", 0, sc.match);
 

@@ -32,7 +32,8 @@ protected:
             auto* button = item->node()->GetComponent<Button>();
             connections_.emplace_back(button->onClick.Connect([this, i] { clicked_.push_back(i); }));
         }
-        connections_.emplace_back(scroll_->onValueChanged.Connect([this](float v) { changes_.push_back(v); }));
+        connections_.emplace_back(
+            scroll_->onValueChanged.Connect([this](float v) { changes_.push_back(v); }));
         Idle();
     }
     float ItemTop(int i) const { return items_[static_cast<size_t>(i)]->ScreenRect().y; }
@@ -205,12 +206,12 @@ TEST_F(ScrollRectTest, ContentOutsideTheViewportIsClippedForDrawsAndHits) {
     // Item0 now lies above the viewport, at pixels -40..160.
     EXPECT_EQ(UiSystem::RaycastTop({540, 100}), nullptr);
     EXPECT_EQ(UiSystem::ButtonAt({540, 700}), items_[3]->node()->GetComponent<Button>());
-    ASSERT_EQ(renderer.draws.size(), 11u);
-    for (const auto& d : renderer.draws) {
+    ASSERT_EQ(renderer_.draws.size(), 11u);
+    for (const auto& d : renderer_.draws) {
         ASSERT_TRUE(d.clip.has_value());
         EXPECT_TRUE(RectNear(*d.clip, {240, 560, 600, 800}));
     }
-    EXPECT_FALSE(renderer.clip.has_value());  // removed after the canvas
+    EXPECT_FALSE(renderer_.clip.has_value());  // removed after the canvas
 }
 
 TEST_F(ScrollRectTest, ContentShorterThanTheViewStaysAtTheTop) {

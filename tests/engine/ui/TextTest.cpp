@@ -29,14 +29,14 @@ protected:
         return t;
     }
     const RecordingRenderer::Draw* TextDraw() const {
-        for (const auto& d : renderer.draws)
+        for (const auto& d : renderer_.draws)
             if (d.texture) return &d;
         return nullptr;
     }
     const std::vector<unsigned char>& Pixels(const Text*) {
         const auto* d = TextDraw();
         EXPECT_NE(d, nullptr);
-        return renderer.pixels[d->texture];
+        return renderer_.pixels[d->texture];
     }
     Node* root_ = nullptr;
 };
@@ -61,7 +61,7 @@ TEST_F(TextTest, EachScriptGetsItsFontAndRastersGlyphs) {
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        world.Clear();
+        world_.Clear();
         root_ = MakeCanvas("Canvas");
         Text* t = MakeText(c.text);
         t->fontStyle = c.style;
@@ -224,23 +224,23 @@ TEST_F(TextTest, DumpShowsTheRasterAgainstTheRectangle) {
 TEST_F(TextTest, SteadyFramesDoNotRasteriseAgain) {
     Text* t = MakeText("Score 120");
     Idle();
-    ASSERT_EQ(renderer.texturesCreated, 1);
+    ASSERT_EQ(renderer_.texturesCreated, 1);
     Idle(3);
     t->color = Color(0, 1, 0);  // a tint is a vertex colour, not a new raster
     t->SetText("Score 120");
     Idle(2);
-    EXPECT_EQ(renderer.texturesCreated, 1);
+    EXPECT_EQ(renderer_.texturesCreated, 1);
     EXPECT_EQ(t->rasterCount(), 1);
 
     t->SetText("Score 130");
     Idle(2);
-    EXPECT_EQ(renderer.texturesCreated, 2);
+    EXPECT_EQ(renderer_.texturesCreated, 2);
     t->fontSize = 40;
     Idle();
-    EXPECT_EQ(renderer.texturesCreated, 3);
+    EXPECT_EQ(renderer_.texturesCreated, 3);
     t->rectTransform()->sizeDelta = {500, 300};  // a new wrap width
     Idle();
-    EXPECT_EQ(renderer.texturesCreated, 4);
+    EXPECT_EQ(renderer_.texturesCreated, 4);
     t->SetText("");
     Idle();
     EXPECT_EQ(TextDraw(), nullptr);

@@ -24,11 +24,11 @@ TEST_F(UiOpaqueCoverTest, OnlyAFullScreenOpaquePlainFillCovers) {
     };
     ASSERT_TRUE(covered());
     // Drawing from the cover on draws the fill and what lies above it, nothing below.
-    renderer.draws.clear();
-    UiSystem::DrawFrom(renderer, batch, item);
-    ASSERT_EQ(renderer.draws.size(), 2u);
-    EXPECT_EQ(RecordingRenderer::Bounds(renderer.draws[0]), (Rect{0, 0, 1080, 1920}));
-    EXPECT_EQ(RecordingRenderer::Bounds(renderer.draws[1]), (Rect{390, 810, 300, 300}));
+    renderer_.draws.clear();
+    UiSystem::DrawFrom(renderer_, batch, item);
+    ASSERT_EQ(renderer_.draws.size(), 2u);
+    EXPECT_EQ(RecordingRenderer::Bounds(renderer_.draws[0]), (Rect{0, 0, 1080, 1920}));
+    EXPECT_EQ(RecordingRenderer::Bounds(renderer_.draws[1]), (Rect{390, 810, 300, 300}));
 
     fill->color.a = 0.99f;  // the scene shows through
     EXPECT_FALSE(covered());

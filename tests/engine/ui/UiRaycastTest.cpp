@@ -33,7 +33,7 @@ TEST_F(UiRaycastTest, HigherSortingOrderWinsThenTreeOrderWithPersistentRootsLast
     Image* sceneImage = AddImage(scene, "Image", {}, {100, 100});
     Node* persistent = MakeCanvas("Windows", 0);
     Image* window = AddImage(persistent, "Window", {}, {100, 100});
-    world.DontDestroyOnLoad(persistent);
+    world_.DontDestroyOnLoad(persistent);
     Node* laterScene = MakeCanvas("SceneOverlay", 0);  // a scene root made after: still below persistent roots
     Image* overlay = AddImage(laterScene, "Overlay", {}, {100, 100});
     UiSystem::Layout();

@@ -27,13 +27,13 @@ class UiRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        context = CreateRenderContext("ui test", kWidth, kHeight, /*headless=*/true, /*vsync=*/false);
-        ASSERT_NE(context, nullptr);
+        context_ = CreateRenderContext("ui test", kWidth, kHeight, /*headless=*/true, /*vsync=*/false);
+        ASSERT_NE(context_, nullptr);
         UiSystem::Reset();
         UiSystem::SetScreenSize(std::nullopt);  // the renderer's output size
     }
     void TearDown() override {
-        world.Clear();
+        world_.Clear();
         UiSystem::Reset();
         Sprites::ClearCache();
     }
@@ -52,17 +52,17 @@ protected:
         return image;
     }
     void Draw() {
-        SdlRenderer& r = static_cast<SdlRenderer&>(context->renderer());
+        SdlRenderer& r = static_cast<SdlRenderer&>(context_->renderer());
         UiSystem::Layout();
         r.Clear(Color::FromHex(0x101820));
         UiSystem::Draw(r);
         int w = 0, h = 0;
-        ASSERT_TRUE(r.ReadPixels(pixels, w, h));
+        ASSERT_TRUE(r.ReadPixels(pixels_, w, h));
         ASSERT_EQ(w, kWidth);
         if (const char* shot = std::getenv("QUORVEL_UI_SCREENSHOT")) r.SaveScreenshot(shot);
     }
     Color At(int x, int y) const {
-        const unsigned char* p = &pixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+        const unsigned char* p = &pixels_[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
         return Color::FromBytes(p[0], p[1], p[2], p[3]);
     }
     // Pixels in a screen rectangle brighter than the background in every channel.
@@ -76,9 +76,9 @@ protected:
         return n;
     }
 
-    std::unique_ptr<RenderContext> context;
-    World world;
-    std::vector<unsigned char> pixels;
+    std::unique_ptr<RenderContext> context_;
+    World world_;
+    std::vector<unsigned char> pixels_;
 };
 
 ::testing::AssertionResult Near(Color a, Color e) {
@@ -90,7 +90,7 @@ protected:
 }
 
 TEST_F(UiRenderTest, FillsAlphaClipSpriteAndTextsAtKnownPixels) {
-    Node* root = world.CreateRoot("Canvas");
+    Node* root = world_.CreateRoot("Canvas");
     root->AddComponent<Canvas>();
     root->AddComponent<RectTransform>();
 

@@ -45,19 +45,18 @@ protected:
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
         RegisterConsentWindow();
-        world.AddHook(FrameHook::Early, [this] { http_.Poll(); });
+        world_.AddHook(FrameHook::Early, [this] { http_.Poll(); });
         Fresh();
     }
     // A new run: no manager, no windows, empty preferences, a new network, the default answers.
     void Fresh(bool keepPreferences = false) {
-        AdsManager::ResetForTests();  // the ads go while their network exists
-        if (adsNode_) world.Destroy(adsNode_);
+        game_.Restart<AdsManager::State>();  // the ads go while their network exists
+        if (adsNode_) world_.Destroy(adsNode_);
         adsNode_ = nullptr;
         WindowsManager::HideAllWindows(true);
         Frame();
         if (!keepPreferences) FreshPreferences();
-        PurchaseManager::ResetForTests();
-        ScenesManager::OnLoadComplete.DisconnectAll();
+        ScenesManager::OnLoadComplete().DisconnectAll();
         platform::AdNetworkSettings s;
         s.latency = 0.25f;
         s.initDelay = 0.1f;
@@ -65,15 +64,14 @@ protected:
         server_.SetCountry(200, R"({"countryCode": "US"})");
         server_.SetConfig(200, kConfig);
         UseServer(server_.BaseUrl() + "json");
-        events.clear();
+        events_.clear();
         watched_.clear();
     }
     void TearDown() override {
-        AdsManager::ResetForTests();
+        game_.Restart<AdsManager::State>();
         network_.reset();
         WindowsFixture::TearDown();
-        PurchaseManager::ResetForTests();
-        ScenesManager::OnLoadComplete.DisconnectAll();
+        ScenesManager::OnLoadComplete().DisconnectAll();
         DeploymentSettings::SetCurrent({});
         Strings::Reset();
         Localizing::Reset();
@@ -86,9 +84,9 @@ protected:
     }
     // Starts the manager's component and waits for both start-up requests.
     void StartManager() {
-        AdsManager::networkOverride = network_.get();
-        AdsManager::httpOverride = &http_;
-        adsNode_ = world.CreateRoot("Ads");
+        AdsManager::networkOverride() = network_.get();
+        AdsManager::httpOverride() = &http_;
+        adsNode_ = world_.CreateRoot("Ads");
         adsNode_->AddComponent<AdsManager>();
         RunUntil([] { return AdsManager::configLoaded(); });
     }
@@ -105,13 +103,13 @@ protected:
     void RunTo(double t) {
         while (Time::unscaledTime() < t) Frame();
     }
-    void LoadScene() { ScenesManager::OnLoadComplete.Raise(); }
+    void LoadScene() { ScenesManager::OnLoadComplete().Raise(); }
     void Watch(Event<>& event, const std::string& name) {
-        watched_.emplace_back(event.Connect([this, name] { events.push_back(name); }));
+        watched_.emplace_back(event.Connect([this, name] { events_.push_back(name); }));
     }
     void TapNamed(const std::string& name) {
         Node* node = nullptr;
-        world.ForEachRoot([&](Node* root) {
+        world_.ForEachRoot([&](Node* root) {
             if (!node) node = Find(root, name);
         });
         ASSERT_NE(node, nullptr) << name;
@@ -124,7 +122,7 @@ protected:
     std::unique_ptr<platform::HouseAdNetwork> network_;
     std::vector<ScopedConnection> watched_;
     Node* adsNode_ = nullptr;
-    ScopedAssetsRoot assets{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
+    ScopedAssetsRoot assets_{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
 };
 
 TEST_F(AdsManagerTest, InterstitialWaitsItsIntervalLoadsAndShowsAtTheNextSceneChange) {
@@ -136,8 +134,8 @@ TEST_F(AdsManagerTest, InterstitialWaitsItsIntervalLoadsAndShowsAtTheNextSceneCh
         ASSERT_TRUE(AdsManager::inited());
         const int wait = returning ? 20 : 30;
         EXPECT_EQ(AdsManager::interstitialInterval(), wait);
-        Watch(AdsManager::OnInterstitialShow, "loaded");
-        Watch(AdsManager::OnInterstitialHide, "closed");
+        Watch(AdsManager::OnInterstitialShow(), "loaded");
+        Watch(AdsManager::OnInterstitialHide(), "closed");
 
         const double t0 = AdsManager::lastInterstitialTime();
         RunTo(t0 + wait - 0.1);
@@ -147,7 +145,7 @@ TEST_F(AdsManagerTest, InterstitialWaitsItsIntervalLoadsAndShowsAtTheNextSceneCh
         LoadScene();  // still loading: nothing is shown
         EXPECT_EQ(AdsManager::interstitialInterval(), wait);
         RunTo(Time::unscaledTime() + 0.5);
-        EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
+        EXPECT_EQ(events_, (std::vector<std::string>{"loaded"}));
 
         EXPECT_FALSE(AdsManager::isInterstitialShown());
         LoadScene();
@@ -159,7 +157,7 @@ TEST_F(AdsManagerTest, InterstitialWaitsItsIntervalLoadsAndShowsAtTheNextSceneCh
         EXPECT_TRUE(AdsManager::isInterstitialShown());
         TapNamed("InterstitialCloseButton");
         EXPECT_FALSE(AdsManager::isInterstitialShown());
-        EXPECT_EQ(events, (std::vector<std::string>{"loaded", "closed"}));
+        EXPECT_EQ(events_, (std::vector<std::string>{"loaded", "closed"}));
         EXPECT_FALSE(AdsManager::hasInterstitial());
 
         RunTo(shownAt + 39.9);
@@ -171,15 +169,15 @@ TEST_F(AdsManagerTest, InterstitialWaitsItsIntervalLoadsAndShowsAtTheNextSceneCh
 
 TEST_F(AdsManagerTest, RewardedVideoPaidOutRestartsTheInterstitialTimer) {
     StartManager();
-    Watch(AdsManager::OnRewardedShow, "show");
-    Watch(AdsManager::OnRewardedFinished, "finished");
-    Watch(AdsManager::OnRewardedHide, "hide");
+    Watch(AdsManager::OnRewardedShow(), "show");
+    Watch(AdsManager::OnRewardedFinished(), "finished");
+    Watch(AdsManager::OnRewardedHide(), "hide");
     const double t0 = AdsManager::lastInterstitialTime();
     RunTo(t0 + 20);
     AdsManager::ShowRewarded();
     AdsManager::ShowRewarded();  // ignored while one is in progress
-    RunUntil([this] { return events.size() == 3; });
-    EXPECT_EQ(events, (std::vector<std::string>{"show", "finished", "hide"}));
+    RunUntil([this] { return events_.size() == 3; });
+    EXPECT_EQ(events_, (std::vector<std::string>{"show", "finished", "hide"}));
     const double rewardedAt = AdsManager::lastInterstitialTime();
     EXPECT_GT(rewardedAt, t0 + 20);
     RunTo(t0 + 30.5);
@@ -190,16 +188,16 @@ TEST_F(AdsManagerTest, RewardedVideoPaidOutRestartsTheInterstitialTimer) {
 
 TEST_F(AdsManagerTest, PurchaseEndsBannerAndInterstitialsForGoodAlsoAfterARestart) {
     StartManager();
-    Watch(AdsManager::OnBannerShow, "banner shown");
-    Watch(AdsManager::OnBannerHide, "banner hidden");
+    Watch(AdsManager::OnBannerShow(), "banner shown");
+    Watch(AdsManager::OnBannerHide(), "banner hidden");
     RunTo(Time::unscaledTime() + 1);
     ASSERT_TRUE(AdsManager::isBannerShown());
     EXPECT_GT(AdsManager::bannerHeight(), 0);
 
     platform::Product bought;
     bought.definition = {"quorvel_10hints", "quorvel_10hints", platform::ProductType::Consumable};
-    PurchaseManager::OnPurchase.Raise(bought);
-    EXPECT_EQ(events, (std::vector<std::string>{"banner shown", "banner hidden"}));
+    PurchaseManager::OnPurchase().Raise(bought);
+    EXPECT_EQ(events_, (std::vector<std::string>{"banner shown", "banner hidden"}));
     EXPECT_FALSE(AdsManager::isBannerShown());
     EXPECT_EQ(AdsManager::bannerHeight(), 0) << "the banner view is gone";
     EXPECT_EQ(Preferences::Instance().GetInt("HasPurchases"), 1);
@@ -284,7 +282,7 @@ TEST_F(AdsManagerTest, ConsentFollowsTheCountryAnswerAndTheStoredAnswer) {
 TEST_F(AdsManagerTest, FirstStartConsentWindowCanOnlyBeLeftByAnswering) {
     server_.SetCountry(200, R"({"countryCode": "DE"})");
     std::vector<std::string> debug;
-    AdsManager::debugSink = [&](std::string_view line) { debug.emplace_back(line); };
+    AdsManager::debugSink() = [&](std::string_view line) { debug.emplace_back(line); };
     StartManager();
     RunUntil([] { return AdsManager::euCountry(); });
     EXPECT_EQ(AdsManager::gdprWindow(), nullptr) << "the window waits for a scene load";
@@ -332,7 +330,8 @@ TEST_F(AdsManagerTest, FromTheSettingsTheWindowClosesFreelyAndAnAnswerRecreatesT
     dynamic_cast<GDPRWindow*>(AdsManager::gdprWindow())->OnNoButtonClick();
     EXPECT_FALSE(AdsManager::accessGdpr());
     EXPECT_EQ(Preferences::Instance().GetInt("GDPR", -1), 0);
-    EXPECT_EQ(network_->lastRequestExtras().count("npa"), 1u) << "the banner reloads at once without personalisation";
+    EXPECT_EQ(network_->lastRequestExtras().count("npa"), 1u)
+        << "the banner reloads at once without personalisation";
     Settle();
     auto* answer = dynamic_cast<MessageDialog*>(WindowsManager::GetOpenedWindow("MessageDialog"));
     ASSERT_NE(answer, nullptr);

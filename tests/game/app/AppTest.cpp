@@ -9,6 +9,7 @@
 #include <locale>
 #include <sstream>
 
+#include "engine/os/OsServices.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/json/JsonDocument.h"
@@ -24,20 +25,21 @@ protected:
     void SetUp() override {
         ProfileFixture::SetUp();
         Info::Reset();  // the start-up reads it
-        App::ResetForTests();
         Localizing::Reset();
         Localizing::SetDeviceLanguageSource([] { return std::string("ru"); });
-        App::loadScene = [this](const std::string& scene, bool first) {
+        App::loadScene() = [this](const std::string& scene, bool first) {
             scenes_.push_back(scene);
             firstFlags_.push_back(first);
         };
-        App::setInterstitialStartInterval = [this] { ++interstitialSwitches_; };
-        App::socialManagerInit = [this] { order_.push_back("social:" + std::to_string(Profile::levelsList != nullptr)); };
-        App::soundManagerInit = [this] { order_.push_back("sound"); };
+        App::setInterstitialStartInterval() = [this] { ++interstitialSwitches_; };
+        App::socialManagerInit() = [this] {
+            order_.push_back("social:" + std::to_string(Profile::levelsList() != nullptr));
+        };
+        App::soundManagerInit() = [this] { order_.push_back("sound"); };
     }
     void TearDown() override {
         world_.Clear();
-        App::ResetForTests();
+        OsServices::SetFailure(0);
         Localizing::SetDeviceLanguageSource({});
         Localizing::Reset();
         ProfileFixture::TearDown();
@@ -68,12 +70,12 @@ TEST_F(AppTest, FreshInstallationOpensTheFirstEasyLevel) {
     EXPECT_EQ(scenes_, std::vector<std::string>{"Level"});
     EXPECT_EQ(firstFlags_, std::vector<bool>{true});
     EXPECT_EQ(interstitialSwitches_, 0);
-    ASSERT_TRUE(Profile::currentLevel);
-    EXPECT_EQ(Profile::currentLevel->id(), "1");
-    ASSERT_TRUE(Profile::currentLevel->info);  // its description is read before the scene opens
-    EXPECT_EQ(Profile::currentLevel->info->images.size(), 5u);
-    EXPECT_EQ(Profile::gameMode, GameMode::Normal);
-    EXPECT_EQ(Profile::levelsList->pageIndex, 0);
+    ASSERT_TRUE(Profile::currentLevel());
+    EXPECT_EQ(Profile::currentLevel()->id(), "1");
+    ASSERT_TRUE(Profile::currentLevel()->info);  // its description is read before the scene opens
+    EXPECT_EQ(Profile::currentLevel()->info->images.size(), 5u);
+    EXPECT_EQ(Profile::gameMode(), GameMode::Normal);
+    EXPECT_EQ(Profile::levelsList()->pageIndex, 0);
     // The application node survives scene changes.
     ASSERT_EQ(world_.persistentRoots().size(), 1u);
     EXPECT_EQ(world_.persistentRoots()[0]->name(), "App");
@@ -83,17 +85,18 @@ TEST_F(AppTest, AReturningPlayerLandsInTheLobby) {
     for (int state : {1, 2}) {  // Completed, and Skipped, both count as done
         SCOPED_TRACE(state);
         world_.Clear();
-        App::ResetForTests();
+        game_.Restart<App::State>();
+        OsServices::SetFailure(0);
         SetUp();
         scenes_.clear();
         firstFlags_.clear();
         interstitialSwitches_ = 0;
-        prefs->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":)" + std::to_string(state) + ",}]}");
+        prefs_->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":)" + std::to_string(state) + ",}]}");
         StartApp();
         EXPECT_EQ(scenes_, std::vector<std::string>{"Lobby"});
         EXPECT_EQ(firstFlags_, std::vector<bool>{true});
         EXPECT_EQ(interstitialSwitches_, 1);
-        EXPECT_FALSE(Profile::currentLevel);
+        EXPECT_FALSE(Profile::currentLevel());
     }
 }
 
@@ -110,13 +113,13 @@ TEST_F(AppTest, ASecondStartUpComponentRemovesItselfAndChangesNothing) {
 }
 
 TEST_F(AppTest, APackagingFaultStopsTheStartUpWithItsReason) {
-    sandbox.Write("Levels/levels", R"({"eps":[],"ths":[]})");
+    sandbox_.Write("Levels/levels", R"({"eps":[],"ths":[]})");
     StartApp();
     EXPECT_NE(App::startupError().find("Levels/levels"), std::string::npos);
     EXPECT_NE(App::startupError().find("eps"), std::string::npos);
     EXPECT_TRUE(scenes_.empty());
     EXPECT_TRUE(order_.empty());
-    EXPECT_FALSE(Profile::levelsList);
+    EXPECT_FALSE(Profile::levelsList());
 }
 
 TEST(AppCulture, NumbersUseThePointWhateverTheLocale) {

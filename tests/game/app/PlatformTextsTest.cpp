@@ -29,7 +29,7 @@ protected:
         Localizing::SetCurrentLanguage("en");
         Strings::Reset();
     }
-    test::ScopedAssetsRoot assets{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
+    test::ScopedAssetsRoot assets_{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
 };
 
 TEST_F(PlatformTextsTest, BannerTextsFollowTheGamesLanguage) {
@@ -41,7 +41,7 @@ TEST_F(PlatformTextsTest, BannerTextsFollowTheGamesLanguage) {
     auto banner = ads->CreateBannerView("banner", platform::AdSize::Smart, platform::AdPosition::Bottom);
     banner->LoadAd(platform::AdRequestBuilder().Build());
     RunFor(0.3);
-    Node* strip = test::FindInWorld(world, "AdBanner");
+    Node* strip = test::FindInWorld(world_, "AdBanner");
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(TextIn(strip->Find("AdBadge/Label")), "Anzeige");
     EXPECT_EQ(TextIn(strip->Find("AdBannerButton/Label")), "Öffnen");

@@ -32,9 +32,8 @@ protected:
         WindowsManager::CreatePersistent();
         RegisterConsumablesWindows();
         LinkBlitz();
-        BlitzControl::playSoundFX = [this](const std::string& name) { sounds.push_back(name); };
-        WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
-        sandbox.Write("strings", R"({"languages": ["en"], "strings": [
+        WindowsHooks::loadScene() = [this](const std::string& name) { scenes_.push_back(name); };
+        sandbox_.Write("strings", R"({"languages": ["en"], "strings": [
             {"key": "Level_RecordMessage", "en": "New record!"},
             {"key": "BlitzControl_ScoreTitle", "en": "Score"},
             {"key": "BlitzControl_TimeOnLevelTitle", "en": "Level time"},
@@ -45,9 +44,7 @@ protected:
         Strings::Init();
     }
     void TearDown() override {
-        BlitzControl::playSoundFX = nullptr;
-        BlitzControl::isLevelCovered = nullptr;
-        WindowsHooks::Reset();
+        BlitzControl::isLevelCovered() = nullptr;
         SetLevelSceneExtension(nullptr);
         LevelFixture::TearDown();
     }
@@ -55,19 +52,19 @@ protected:
     // A fresh easy run and its first level, slid in. The level of an earlier run stops first, as
     // the game's scene change through the transit scene stops it.
     BlitzControl* StartRun(float reserve = Settings::blitzEasyTimeReserve) {
-        if (BlitzControl* old = BlitzControl::instance) old->node()->SetActive(false);
+        if (BlitzControl* old = BlitzControl::instance()) old->node()->SetActive(false);
         for (int i = 0; i < 2; ++i) {  // a hidden time window opens the finish window: that goes too
             WindowsManager::HideAllWindows(true);
             Frame(2);
         }
         BlitzWindow::PrepareRun(BlitzMode::Easy);
-        Profile::blitzTimeReserve = reserve;
+        Profile::blitzTimeReserve() = reserve;
         OpenLevel("1", GameMode::Blitz);
-        sounds.clear();
-        return BlitzControl::instance;
+        sounds_.clear();
+        return BlitzControl::instance();
     }
     void SolveLevel() {
-        for (int k = 0; k < static_cast<int>(Level::instance->images.size()); ++k) Pick(k);
+        for (int k = 0; k < static_cast<int>(Level::instance()->images.size()); ++k) Pick(k);
     }
     // Runs frames until the per-level countdown shows `seconds`.
     void WaitForLevelTime(BlitzControl& c, float seconds) {
@@ -84,11 +81,11 @@ protected:
             }
             for (size_t i = 0; i < node->childCount(); ++i) visit(node->child(i));
         };
-        world.ForEachRoot(visit);
+        world_.ForEachRoot(visit);
         return n;
     }
     int CountSounds(const std::string& name) {
-        return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
+        return static_cast<int>(std::count(sounds_.begin(), sounds_.end(), name));
     }
     ConfirmDialog* Question() {
         return dynamic_cast<ConfirmDialog*>(WindowsManager::GetOpenedWindow("ConfirmDialog"));
@@ -96,7 +93,7 @@ protected:
     void PressBack() {
         Input::BeginFrame();
         Input::PressKey(Key::Escape);
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
     }
 
     std::vector<std::string> scenes_;
@@ -112,7 +109,7 @@ TEST_F(BlitzControlTest, ASolveScoresTheSecondsLeftAndCountsThemUpWithEffects) {
     SolveLevel();
     ASSERT_TRUE(c->isStopped());
     EXPECT_EQ(c->timeToLevel(), 12);
-    EXPECT_EQ(Profile::blitzScore, 12);
+    EXPECT_EQ(Profile::blitzScore(), 12);
     EXPECT_EQ(Profile::blitzEasyRecord(), 12);
     EXPECT_EQ(Shown(c->scoreLabel), "0") << "the label counts up later";
 
@@ -142,7 +139,7 @@ TEST_F(BlitzControlTest, TheRecordMessageComesOnceARunTwoSecondsAfterTheSolve) {
     Profile::SetBlitzEasyRecord(5);
     BlitzControl* c = StartRun();
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(Profile::blitzPrevRecord, 5);
+    EXPECT_EQ(Profile::blitzPrevRecord(), 5);
     WaitForLevelTime(*c, 20);
     SolveLevel();
     auto recordMessages = [&] { return Count("Message", "New record!"); };
@@ -150,14 +147,14 @@ TEST_F(BlitzControlTest, TheRecordMessageComesOnceARunTwoSecondsAfterTheSolve) {
     EXPECT_EQ(recordMessages(), 0);
     Seconds(0.2f);
     EXPECT_EQ(recordMessages(), 1);
-    EXPECT_TRUE(Profile::blitzRecordMessageShown);
+    EXPECT_TRUE(Profile::blitzRecordMessageShown());
 
     OpenLevel("2", GameMode::Blitz);  // the next level of the same run
-    WaitForLevelTime(*BlitzControl::instance, 25);
+    WaitForLevelTime(*BlitzControl::instance(), 25);
     SolveLevel();
     Seconds(2.5f);
     EXPECT_EQ(recordMessages(), 0) << "no second record message in the run";
-    EXPECT_GT(Profile::blitzScore, 20);
+    EXPECT_GT(Profile::blitzScore(), 20);
 }
 
 TEST_F(BlitzControlTest, ASolveOnTheReserveScoresNothingButStillFadesTheSkipButton) {
@@ -166,18 +163,18 @@ TEST_F(BlitzControlTest, ASolveOnTheReserveScoresNothingButStillFadesTheSkipButt
     Seconds(35);
     ASSERT_FALSE(c->isTimeToLevel());
     EXPECT_EQ(Shown(c->timeTitle), "Reserve");
-    EXPECT_NEAR(Profile::blitzTimeReserve, 175, 1);
+    EXPECT_NEAR(Profile::blitzTimeReserve(), 175, 1);
     EXPECT_EQ(CountSounds("timer"), 10);
     EXPECT_EQ(CountSounds("timer_finish"), 1);
     SolveLevel();
-    const float reserve = Profile::blitzTimeReserve;
+    const float reserve = Profile::blitzTimeReserve();
     EXPECT_TRUE(c->isStopped());
     Seconds(4);
-    EXPECT_EQ(Profile::blitzScore, 0);
+    EXPECT_EQ(Profile::blitzScore(), 0);
     EXPECT_EQ(CountSounds("score"), 0);
     EXPECT_EQ(Count("TimeEffect"), 0);
     EXPECT_FLOAT_EQ(c->skipButton->alpha, 0);
-    EXPECT_EQ(Profile::blitzTimeReserve, reserve) << "the reserve stops with the clock";
+    EXPECT_EQ(Profile::blitzTimeReserve(), reserve) << "the reserve stops with the clock";
 }
 
 TEST_F(BlitzControlTest, AStoppedTimeScaleOrAnInterstitialFreezesBothClocks) {
@@ -185,26 +182,26 @@ TEST_F(BlitzControlTest, AStoppedTimeScaleOrAnInterstitialFreezesBothClocks) {
     ASSERT_NE(c, nullptr);
     Seconds(5);
     const float level = c->timeToLevel();
-    Level::instance->OnPauseButtonClick();
+    Level::instance()->OnPauseButtonClick();
     Seconds(20);
     EXPECT_EQ(c->timeToLevel(), level);
     Time::SetTimeScale(1);
     Seconds(40);
     ASSERT_FALSE(c->isTimeToLevel());
-    const float reserve = Profile::blitzTimeReserve;
+    const float reserve = Profile::blitzTimeReserve();
     Time::SetTimeScale(0);
     Seconds(20);
-    EXPECT_EQ(Profile::blitzTimeReserve, reserve);
+    EXPECT_EQ(Profile::blitzTimeReserve(), reserve);
 
     // An interstitial over the level holds the clock too, and it goes on where it stood.
     Time::SetTimeScale(1);
     bool covered = true;
-    BlitzControl::isLevelCovered = [&covered] { return covered; };
+    BlitzControl::isLevelCovered() = [&covered] { return covered; };
     Seconds(20);
-    EXPECT_EQ(Profile::blitzTimeReserve, reserve);
+    EXPECT_EQ(Profile::blitzTimeReserve(), reserve);
     covered = false;
     Seconds(3);
-    EXPECT_NEAR(Profile::blitzTimeReserve, reserve - 3, 0.5f);
+    EXPECT_NEAR(Profile::blitzTimeReserve(), reserve - 3, 0.5f);
 }
 
 TEST_F(BlitzControlTest, ASpentReserveAsksForExtraTimeAndEachAnswerLeadsOn) {
@@ -258,9 +255,9 @@ TEST_F(BlitzControlTest, ASpentReserveAsksForExtraTimeAndEachAnswerLeadsOn) {
         if (k.runGoesOn) {
             EXPECT_EQ(Time::timeScale(), 1);
             EXPECT_FALSE(c->isTimeToLevel());
-            EXPECT_NEAR(Profile::blitzTimeReserve, 59, 1) << "sixty seconds more";
+            EXPECT_NEAR(Profile::blitzTimeReserve(), 59, 1) << "sixty seconds more";
             Seconds(5);
-            EXPECT_NEAR(Profile::blitzTimeReserve, 54, 1) << "and the clock goes on";
+            EXPECT_NEAR(Profile::blitzTimeReserve(), 54, 1) << "and the clock goes on";
         }
         if (*k.windowAfter) {
             EXPECT_TRUE(WindowsManager::IsWindowOpened(k.windowAfter));
@@ -301,12 +298,12 @@ TEST_F(BlitzControlTest, TheTimeWindowContinuesTheRunOrEndsItWhenClosedWithoutTi
 
 TEST_F(BlitzControlTest, TheDisplayAndItsSkipButtonExistOnlyInBlitz) {
     OpenLevel("1", GameMode::Normal);
-    ASSERT_NE(BlitzControl::instance, nullptr);
-    EXPECT_FALSE(BlitzControl::instance->display->activeInHierarchy());
+    ASSERT_NE(BlitzControl::instance(), nullptr);
+    EXPECT_FALSE(BlitzControl::instance()->display->activeInHierarchy());
     EXPECT_EQ(Count("SkipButton"), 0);
     Seconds(40);
-    BlitzControl::instance->Stop();
-    EXPECT_FALSE(BlitzControl::instance->isStopped()) << "no clock outside Blitz";
+    BlitzControl::instance()->Stop();
+    EXPECT_FALSE(BlitzControl::instance()->isStopped()) << "no clock outside Blitz";
     EXPECT_EQ(CountSounds("timer"), 0) << "and no ticks";
 
     BlitzControl* c = StartRun();

@@ -21,9 +21,8 @@ protected:
         LevelFixture::SetUp();
         WindowsManager::CreatePersistent();
         RegisterBlitzWindows();
-        WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
-        WindowsHooks::playSound = [this](std::string_view name) { sounds.emplace_back(name); };
-        sandbox.Write("strings", R"({"languages": ["en"], "strings": [
+        WindowsHooks::loadScene() = [this](const std::string& name) { scenes_.push_back(name); };
+        sandbox_.Write("strings", R"({"languages": ["en"], "strings": [
             {"key": "BlitzDescription_Message", "en": "Race the clock"},
             {"key": "BlitzWindow_EasyRecord", "en": "Record: {0}"},
             {"key": "BlitzWindow_HardRecord", "en": "Best: {0}"},
@@ -37,10 +36,6 @@ protected:
         Strings::Reset();
         Strings::Init();
     }
-    void TearDown() override {
-        WindowsHooks::Reset();
-        LevelFixture::TearDown();
-    }
     BlitzWindow* OpenBlitzWindow() {
         auto* w = dynamic_cast<BlitzWindow*>(WindowsManager::ShowWindow("BlitzWindow", false));
         Seconds(1);
@@ -50,10 +45,10 @@ protected:
         return dynamic_cast<MessageDialog*>(WindowsManager::GetOpenedWindow("MessageDialog"));
     }
     BlitzFinishWindow* Finish(BlitzMode mode, int prev, int score) {
-        Profile::gameMode = GameMode::Blitz;
-        Profile::blitzMode = mode;
-        Profile::blitzPrevRecord = prev;
-        Profile::blitzScore = score;
+        Profile::gameMode() = GameMode::Blitz;
+        Profile::blitzMode() = mode;
+        Profile::blitzPrevRecord() = prev;
+        Profile::blitzScore() = score;
         auto* w = dynamic_cast<BlitzFinishWindow*>(WindowsManager::ShowWindow("BlitzFinishWindow", false));
         Seconds(1);
         return w;
@@ -92,27 +87,27 @@ TEST_F(BlitzWindowsTest, TheDescriptionOpensByItselfOnlyTheFirstTimeAndThenThrou
 TEST_F(BlitzWindowsTest, AStartButtonSetsTheRunUpWithItsPoolAndOpensTheLevel) {
     Profile::SetBlitzDescriptionShown(true);
     Profile::SetBlitzHardRecord(17);
-    ASSERT_TRUE(Profile::levelsList->AddNewLevels(
+    ASSERT_TRUE(Profile::levelsList()->AddNewLevels(
         R"({"ths":[],"eps":[{"lvs":[{"id":"d1","p":"d1b"}]},{"lvs":[{"id":"d2","p":"d2b"}]}]})"));
-    Profile::blitzScore = 99;
-    Profile::blitzRecordMessageShown = true;
+    Profile::blitzScore() = 99;
+    Profile::blitzRecordMessageShown() = true;
     BlitzWindow* w = OpenBlitzWindow();
     ASSERT_NE(w, nullptr);
     w->OnHardButtonClick();
     EXPECT_EQ(scenes_, (std::vector<std::string>{"Level"}));
-    EXPECT_EQ(Profile::gameMode, GameMode::Blitz);
-    EXPECT_EQ(Profile::blitzMode, BlitzMode::Hard);
-    EXPECT_EQ(Profile::blitzLevelsCount, 0);
-    EXPECT_EQ(Profile::blitzScore, 0);
-    EXPECT_EQ(Profile::blitzTimeReserve, 120);
-    EXPECT_EQ(Profile::blitzPrevRecord, 17);
-    EXPECT_FALSE(Profile::blitzRecordMessageShown);
-    EXPECT_EQ(Profile::unsolvedBlitzLevelIds, (std::vector<std::string>{"1", "2", "3", "d1", "h1", "d2"}))
+    EXPECT_EQ(Profile::gameMode(), GameMode::Blitz);
+    EXPECT_EQ(Profile::blitzMode(), BlitzMode::Hard);
+    EXPECT_EQ(Profile::blitzLevelsCount(), 0);
+    EXPECT_EQ(Profile::blitzScore(), 0);
+    EXPECT_EQ(Profile::blitzTimeReserve(), 120);
+    EXPECT_EQ(Profile::blitzPrevRecord(), 17);
+    EXPECT_FALSE(Profile::blitzRecordMessageShown());
+    EXPECT_EQ(Profile::unsolvedBlitzLevelIds(), (std::vector<std::string>{"1", "2", "3", "d1", "h1", "d2"}))
         << "easy, easy daily, hard, hard daily";
 
     BlitzWindow::PrepareRun(BlitzMode::Easy);
-    EXPECT_EQ(Profile::unsolvedBlitzLevelIds, (std::vector<std::string>{"1", "2", "3", "d1"}));
-    EXPECT_EQ(Profile::blitzTimeReserve, 180);
+    EXPECT_EQ(Profile::unsolvedBlitzLevelIds(), (std::vector<std::string>{"1", "2", "3", "d1"}));
+    EXPECT_EQ(Profile::blitzTimeReserve(), 180);
 }
 
 TEST_F(BlitzWindowsTest, TheFinishWindowKeepsTheBestRecordAndTellsTheScore) {
@@ -135,7 +130,7 @@ TEST_F(BlitzWindowsTest, TheFinishWindowKeepsTheBestRecordAndTellsTheScore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FreshPreferences();
-        Profile::ResetForTests();
+        game_.Restart<Profile::State>();
         if (c.mode == BlitzMode::Hard)
             Profile::SetBlitzHardRecord(c.storedRecord);
         else
@@ -156,13 +151,13 @@ TEST_F(BlitzWindowsTest, OnlyTheOkButtonLeavesTheFinishWindowToTheLobby) {
     w->OnOutsideClick();
     Input::BeginFrame();
     Input::PressKey(Key::Escape);
-    world.Frame(1.0f / 60);
+    world_.Frame(1.0f / 60);
     Seconds(1);
     EXPECT_TRUE(WindowsManager::IsWindowOpened("BlitzFinishWindow"));
     EXPECT_TRUE(scenes_.empty());
     w->OnOkButtonClick();
     EXPECT_EQ(scenes_, (std::vector<std::string>{"Lobby"}));
-    EXPECT_EQ(sounds.back(), "tap");
+    EXPECT_EQ(sounds_.back(), "tap");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class InfoTest : public ::testing::Test {
 protected:
     void SetUp() override { Info::Init(); }
     void TearDown() override { Info::Reset(); }
-    test::ScopedAssetsRoot assets{test::FixtureAssets()};
+    test::ScopedAssetsRoot assets_{test::FixtureAssets()};
 };
 
 TEST_F(InfoTest, ReadsEpisodesLevelsAndThemesInFileOrder) {
@@ -94,7 +94,7 @@ TEST_F(InfoTest, SkinsTheirColoursAndTheLevelSkinCycle) {
 }
 
 TEST(LevelInfo, PicturesWithTheirDefaults) {
-    test::ScopedAssetsRoot assets(test::FixtureAssets());
+    test::ScopedAssetsRoot assets_(test::FixtureAssets());
     ReadError error;
     std::optional<LevelInfo> level = LevelInfo::Parse(*AssetFiles::LoadText("Levels/Easy/1"), error);
     ASSERT_TRUE(level) << error.ToString();

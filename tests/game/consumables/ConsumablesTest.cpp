@@ -57,35 +57,30 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         FreshPreferences();
-        DailyLevels::ResetForTests();
-        Profile::ResetForTests();
-        AdsManager::ResetForTests();
-        PurchaseManager::ResetForTests();
+        game_.Restart<Profile::State>();
+        game_.Restart<AdsManager::State>();
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
         Info::Init();
-        Profile::levelsList = std::make_unique<LevelsListProfile>();
+        Profile::levelsList() = std::make_unique<LevelsListProfile>();
         RegisterConsumablesWindows();
         platform::AdNetworkSettings ads;
         ads.latency = 0.2f;
         ads.initDelay = 0;
         network_ = std::make_unique<platform::HouseAdNetwork>(ads);
         network_->Initialize("test-app");
-        AdsManager::networkOverride = network_.get();
-        errors.clear();  // the levels list's own note about the daily downloader
+        AdsManager::networkOverride() = network_.get();
+        errors_.clear();  // the levels list's own note about the daily downloader
     }
     void TearDown() override {
         WindowsManager::HideAllWindows(true);
         Frame();
-        if (purchaseNode_) world.Destroy(purchaseNode_);
+        if (purchaseNode_) world_.Destroy(purchaseNode_);
         Frame();
-        AdsManager::ResetForTests();
-        PurchaseManager::ResetForTests();
+        game_.Restart<AdsManager::State>();
         network_.reset();
         store_.reset();
         WindowsFixture::TearDown();
-        Profile::ResetForTests();
-        DailyLevels::ResetForTests();
         Info::Reset();
         Strings::Reset();
         Localizing::Reset();
@@ -96,8 +91,8 @@ protected:
         s.answerDelay = 0.1f;
         s.processingDelay = 0.1f;
         store_ = std::make_unique<platform::LocalPurchaseService>(s);
-        PurchaseManager::serviceOverride = store_.get();
-        purchaseNode_ = world.CreateRoot("Purchases");
+        PurchaseManager::serviceOverride() = store_.get();
+        purchaseNode_ = world_.CreateRoot("Purchases");
         purchaseNode_->AddComponent<PurchaseManager>();
         Frame();
         if (wait) Seconds(0.3f);
@@ -125,7 +120,7 @@ protected:
     std::unique_ptr<platform::HouseAdNetwork> network_;
     std::unique_ptr<platform::LocalPurchaseService> store_;
     Node* purchaseNode_ = nullptr;
-    ScopedAssetsRoot assets{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
+    ScopedAssetsRoot assets_{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
 };
 
 TEST_F(ConsumablesTest, WordFormsFollowTheThreeFormRule) {
@@ -142,8 +137,8 @@ TEST_F(ConsumablesTest, WordFormsFollowTheThreeFormRule) {
 
 TEST_F(ConsumablesTest, TwoInitCallsStartOneInitialisationAndAFailureAllowsARetry) {
     CountingStore counting;
-    PurchaseManager::serviceOverride = &counting;
-    purchaseNode_ = world.CreateRoot("Purchases");
+    PurchaseManager::serviceOverride() = &counting;
+    purchaseNode_ = world_.CreateRoot("Purchases");
     purchaseNode_->AddComponent<PurchaseManager>();
     Frame();  // its start calls Init
     PurchaseManager::Init();
@@ -152,12 +147,12 @@ TEST_F(ConsumablesTest, TwoInitCallsStartOneInitialisationAndAFailureAllowsARetr
     EXPECT_EQ(counting.ids, (Strings_{"quorvel_10skips", "quorvel_10hints", "quorvel_10times"}));
     EXPECT_TRUE(PurchaseManager::products().empty());
     int fails = 0;
-    ScopedConnection c = PurchaseManager::OnInitFail.Connect([&] { ++fails; });
+    ScopedConnection c = PurchaseManager::OnInitFail().Connect([&] { ++fails; });
     counting.listener->OnInitializeFailed(platform::InitializationFailureReason::PurchasingUnavailable);
     EXPECT_EQ(fails, 1);
     PurchaseManager::Init();
     EXPECT_EQ(counting.calls, 2) << "a later Init tries again";
-    world.Destroy(purchaseNode_);
+    world_.Destroy(purchaseNode_);
     purchaseNode_ = nullptr;
     Frame();
     EXPECT_EQ(counting.listener, nullptr) << "the manager leaves the store when it goes";
@@ -169,12 +164,13 @@ TEST_F(ConsumablesTest, BuyingTheHintPackCreditsTenSavesAndRaisesTheChangeBefore
     StartStore(s);
     ASSERT_TRUE(PurchaseManager::isInitialized());
     Strings_ order;
-    ScopedConnection a = Profile::OnHintsCountChange.Connect([&] {
+    ScopedConnection a = Profile::OnHintsCountChange().Connect([&] {
         order.push_back("hints " + std::to_string(Profile::hintsCount()) + ", stored " +
                         (Preferences::Instance().GetString(Profile::InfoKey()).find("\"hc\":13") != std::string::npos ? "yes" : "no"));
     });
-    ScopedConnection b = PurchaseManager::OnPurchase.Connect([&](const platform::Product& p) { order.push_back("purchase " + p.definition.id); });
-    ScopedConnection other = Profile::OnSkipsCountChange.Connect([&] { order.push_back("skips"); });
+    ScopedConnection b = PurchaseManager::OnPurchase().Connect(
+        [&](const platform::Product& p) { order.push_back("purchase " + p.definition.id); });
+    ScopedConnection other = Profile::OnSkipsCountChange().Connect([&] { order.push_back("skips"); });
     PurchaseManager::BuyProduct("quorvel_10hints");
     Seconds(0.5f);
     EXPECT_EQ(order, (Strings_{"hints 13, stored yes", "purchase quorvel_10hints"}));
@@ -235,7 +231,7 @@ TEST_F(ConsumablesTest, HintWindowGreyedAtZeroEarnsAHintByVideoWithoutReopening)
                                       Fmt("HintWindow_HintsCount_One", {"1", "hint"}));
     EXPECT_FALSE(WindowsManager::IsWindowOpened("WaitingWindow"));
     EXPECT_EQ(Messages(), (Strings_{"Hint: " + Fmt("GotHints_Message", {"1", "hint"})}));
-    events.clear();
+    events_.clear();
     WindowsManager::GetOpenedWindow("MessageDialog")->Close();
     Settle();
     // Back in the window, a "+1" rises beside the count, with its sound, and goes.
@@ -243,7 +239,7 @@ TEST_F(ConsumablesTest, HintWindowGreyedAtZeroEarnsAHintByVideoWithoutReopening)
     ASSERT_NE(gain, nullptr);
     EXPECT_EQ(gain->GetComponent<Text>()->text(), "+1");
     EXPECT_GT(RectTransform::Of(gain)->anchoredPosition.y, RectTransform::Of(w->message->node())->anchoredPosition.y);
-    EXPECT_NE(std::find(events.begin(), events.end(), "sound score"), events.end());
+    EXPECT_NE(std::find(events_.begin(), events_.end(), "sound score"), events_.end());
     Seconds(1.2f);
     EXPECT_EQ(w->message->node()->parent()->Find("CountGain"), nullptr);
     EXPECT_NEAR(w->message->node()->localScale().x, 1, 1e-3f) << "the count settles back";
@@ -291,7 +287,7 @@ TEST_F(ConsumablesTest, ThePlayerClosesASlowWaitAndTheVideoIsForgotten) {
     auto* w = Open<HintWindow>("HintWindow");
     Settle();
     int shows = 0;
-    ScopedConnection shown = AdsManager::OnRewardedShow.Connect([&] { ++shows; });
+    ScopedConnection shown = AdsManager::OnRewardedShow().Connect([&] { ++shows; });
     w->OnAdsButtonClick();
     Settle();
     ASSERT_TRUE(WindowsManager::IsWindowOpened("WaitingWindow"));
@@ -340,8 +336,9 @@ TEST_F(ConsumablesTest, JumpFromFrontierFourToSevenSpendsThreeSkipsAndMarksTheLe
     StartStore();
     const auto& levels = Info::episodes[0].levels;
     ASSERT_GE(levels.size(), 8u);
-    for (int i = 0; i < 4; ++i) Profile::levelsList->GetLevel(levels[static_cast<size_t>(i)].id)->SetState(LevelState::Completed);
-    Profile::levelsList->pageIndex = 0;
+    for (int i = 0; i < 4; ++i)
+        Profile::levelsList()->GetLevel(levels[static_cast<size_t>(i)].id)->SetState(LevelState::Completed);
+    Profile::levelsList()->pageIndex = 0;
     struct Case {
         int skips;
         bool enabled;
@@ -350,7 +347,7 @@ TEST_F(ConsumablesTest, JumpFromFrontierFourToSevenSpendsThreeSkipsAndMarksTheLe
         SCOPED_TRACE(c.skips);
         Profile::SetSkipsCount(c.skips);
         auto* w = Open<SkipWindow>("SkipWindow");
-        w->skipToLevel = Profile::levelsList->GetLevel(levels[7].id);
+        w->skipToLevel = Profile::levelsList()->GetLevel(levels[7].id);
         Settle();
         EXPECT_EQ(w->lastLevelIndex, 4);
         EXPECT_EQ(w->requiredCount, 3);
@@ -363,35 +360,38 @@ TEST_F(ConsumablesTest, JumpFromFrontierFourToSevenSpendsThreeSkipsAndMarksTheLe
         w->OnSkipButtonClick();
         w->OnSkipButtonClick();  // a second tap before the scene changes does nothing more
         if (!c.enabled) {
-            EXPECT_TRUE(scenes.empty());
+            EXPECT_TRUE(scenes_.empty());
             WindowsManager::HideAllWindows(true);
             Frames(3);
         }
     }
-    EXPECT_EQ(scenes, (Strings_{"Level"}));
+    EXPECT_EQ(scenes_, (Strings_{"Level"}));
     EXPECT_EQ(Profile::skipsCount(), 0);
     for (int i = 4; i < 7; ++i)
-        EXPECT_EQ(Profile::levelsList->GetLevel(levels[static_cast<size_t>(i)].id)->state(), LevelState::Skipped) << i;
-    EXPECT_EQ(Profile::levelsList->GetLevel(levels[7].id)->state(), LevelState::Uncompleted);
-    ASSERT_TRUE(Profile::currentLevel);
-    EXPECT_EQ(Profile::currentLevel->id(), levels[7].id);
+        EXPECT_EQ(Profile::levelsList()->GetLevel(levels[static_cast<size_t>(i)].id)->state(),
+                  LevelState::Skipped)
+            << i;
+    EXPECT_EQ(Profile::levelsList()->GetLevel(levels[7].id)->state(), LevelState::Uncompleted);
+    ASSERT_TRUE(Profile::currentLevel());
+    EXPECT_EQ(Profile::currentLevel()->id(), levels[7].id);
 }
 
 TEST_F(ConsumablesTest, SkippingTheCurrentLevelMarksItOnlyInNormalMode) {
     StartStore();
     for (GameMode mode : {GameMode::Normal, GameMode::Blitz}) {
-        Profile::gameMode = mode;
-        Profile::currentLevel = Profile::levelsList->GetLevel(Info::episodes[0].levels[0].id);
-        nextLevels.clear();
+        Profile::gameMode() = mode;
+        Profile::currentLevel() = Profile::levelsList()->GetLevel(Info::episodes[0].levels[0].id);
+        nextLevels_.clear();
         auto* w = Open<SkipWindow>("SkipWindow");
         Settle();
         EXPECT_EQ(w->messageText, Strings::Get("SkipWindow_SkipCurrent").ToString());
         const int skips = Profile::skipsCount();
         w->OnSkipButtonClick();
         EXPECT_EQ(Profile::skipsCount(), skips - 1);
-        EXPECT_EQ(nextLevels, std::vector<bool>{false});
-        EXPECT_EQ(Profile::currentLevel->state(), mode == GameMode::Normal ? LevelState::Skipped : LevelState::Uncompleted);
-        Profile::currentLevel->SetState(LevelState::Uncompleted);
+        EXPECT_EQ(nextLevels_, std::vector<bool>{false});
+        EXPECT_EQ(Profile::currentLevel()->state(),
+                  mode == GameMode::Normal ? LevelState::Skipped : LevelState::Uncompleted);
+        Profile::currentLevel()->SetState(LevelState::Uncompleted);
         WindowsManager::HideAllWindows(true);
         Frames(3);
     }
@@ -431,8 +431,8 @@ TEST_F(ConsumablesTest, StorePanelsHearOnlyTheirOwnRequests) {
     hints->OnAdsButtonClick();
     Seconds(1);
     EXPECT_EQ(Messages(), (Strings_{"NoInternet: " + Strings::Get("HintWindow_ErrorLoadingAds").ToString()}));
-    EXPECT_EQ(AdsManager::OnRewardedFailed.ConnectionCount(), 0u) << "no panel listens after the answer";
-    EXPECT_EQ(PurchaseManager::OnPurchase.ConnectionCount(), 0u);
+    EXPECT_EQ(AdsManager::OnRewardedFailed().ConnectionCount(), 0u) << "no panel listens after the answer";
+    EXPECT_EQ(PurchaseManager::OnPurchase().ConnectionCount(), 0u);
 }
 
 TEST_F(ConsumablesTest, EveryConsumableWindowShowsOnlyKeysOfEveryLanguage) {
@@ -457,7 +457,7 @@ TEST_F(ConsumablesTest, EveryConsumableWindowShowsOnlyKeysOfEveryLanguage) {
         w->Close();
         Settle();
     }
-    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+    EXPECT_TRUE(errors_.empty()) << (errors_.empty() ? "" : errors_.front());
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ protected:
         LevelFixture::SetUp();
         WindowsManager::CreatePersistent();
         RegisterConsumablesWindows();
-        sandbox.Write("strings", R"({"languages": ["en"], "strings": [
+        sandbox_.Write("strings", R"({"languages": ["en"], "strings": [
             {"key": "HintConfirm_Message0", "en": "Use a hint?"},
             {"key": "HintConfirm_Message1", "en": "Another hint for {0}?"},
             {"key": "UseHint_Message", "en": "Rule: {0}"}]})");

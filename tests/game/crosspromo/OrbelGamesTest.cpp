@@ -70,12 +70,10 @@ class OrbelGamesTest : public LobbyFixture {
 protected:
     void SetUp() override {
         LobbyFixture::SetUp();
-        OrbelGames::ResetForTests();
-        ScenesManager::ResetForTests();
         DeploymentSettings deployment = DeploymentSettings::Current();
         deployment.serverUrl = site.BaseUrl();
         DeploymentSettings::SetCurrent(deployment);
-        OrbelGames::httpOverride = &http_;
+        OrbelGames::httpOverride() = &http_;
         RegisterCrossPromoWindow();
         RegisterDevelopWindow();
         previousLauncher = OsServices::SetLauncher([this](const std::vector<std::string>& argv) {
@@ -88,16 +86,13 @@ protected:
     }
     void TearDown() override {
         OsServices::SetLauncher(std::move(previousLauncher));
-        world.Clear();
-        OrbelGames::ResetForTests();
-        OrbelGames::httpOverride = nullptr;
-        ScenesManager::ResetForTests();
+        world_.Clear();
         LobbyFixture::TearDown();
     }
     // Creates the component (as the game does at start-up) and waits for the download's answer.
     OrbelGames* Start(bool wait = true) {
-        Node* host = world.CreateRoot("CrossPromoHost");
-        world.DontDestroyOnLoad(host);
+        Node* host = world_.CreateRoot("CrossPromoHost");
+        world_.DontDestroyOnLoad(host);
         auto* games = host->AddComponent<OrbelGames>();
         Frame();
         if (wait) RunUntil([games] { return !games->loadStarted; });
@@ -109,9 +104,14 @@ protected:
             for (const char* kind : {"-image.png", "-icon.png", "-promo.png"}) site.SetPicture(g.id + kind, png);
     }
     // Starts the scene manager and opens the lobby through it, as the game does.
+    // The cross-promotion manager as at the next start of the program, on the test's client.
+    void RestartOrbelGames() {
+        game_.Restart<OrbelGames::State>();
+        OrbelGames::httpOverride() = &http_;
+    }
     void OpenLobbyThroughScenesManager() {
         if (!SceneManager::IsRegistered("Empty")) SceneManager::Register("Empty", [] { World::Current().CreateRoot("Empty"); });
-        ScenesManager::Create(world);
+        ScenesManager::Create(world_);
         ScenesManager::LoadScene("Lobby", true);
         Frames(90);
     }
@@ -146,7 +146,7 @@ TEST_F(OrbelGamesTest, ThePromotionTargetIsAnotherGameOfTheCatalogue) {
     for (const Case& c : {Case{"empty", "", ""}, Case{"unknown", "nosuchgame", ""}, Case{"itself", "quorvel", ""},
                           Case{"valid", "b", "b"}}) {
         SCOPED_TRACE(c.name);
-        OrbelGames::ResetForTests();
+        RestartOrbelGames();
         Publish(1, {{"a", ""}, {"quorvel", c.crossPromo}, {"b", "a"}});
         Start();
         ASSERT_TRUE(OrbelGames::isLoaded());
@@ -156,7 +156,7 @@ TEST_F(OrbelGamesTest, ThePromotionTargetIsAnotherGameOfTheCatalogue) {
         ASSERT_TRUE(OrbelGames::currentGameDescription());
         const auto& target = OrbelGames::crossPromoGameDescription();
         EXPECT_EQ(target ? target->id : "", c.expected);
-        world.Clear();
+        world_.Clear();
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F(OrbelGamesTest, TheRevisionDecidesNewnessAndIsStoredAtOnce) {
     };
     for (const Case& c : {Case{3, 3, false}, Case{3, 4, true}, Case{0, 1, true}}) {
         SCOPED_TRACE(c.published);
-        OrbelGames::ResetForTests();
+        RestartOrbelGames();
         Preferences::Instance().SetString(OrbelGames::ORBELGAMES_PREFS_KEY, OrbelGames::StoredState(c.stored, {"x"}));
         Publish(c.published, {{"quorvel", ""}, {"a", ""}});
         Start();
@@ -176,7 +176,7 @@ TEST_F(OrbelGamesTest, TheRevisionDecidesNewnessAndIsStoredAtOnce) {
         EXPECT_EQ(Preferences::Instance().GetString(OrbelGames::ORBELGAMES_PREFS_KEY),
                   OrbelGames::StoredState(c.published, {"x"}))
             << "the followed promotions are kept";
-        world.Clear();
+        world_.Clear();
     }
 }
 
@@ -189,9 +189,9 @@ TEST_F(OrbelGamesTest, StoredStateIsExactToTheCharacterAndAnUnreadableOneIsKeptA
     OrbelGames* games = Start();
     EXPECT_EQ(games->storedRevision, 7);
     EXPECT_EQ(games->visitedCrossPromo, (std::vector<std::string>{"a", "b"}));
-    world.Clear();
+    world_.Clear();
 
-    OrbelGames::ResetForTests();
+    RestartOrbelGames();
     prefs.SetString(OrbelGames::ORBELGAMES_PREFS_KEY, "{not json");
     Publish(2, {{"quorvel", "a"}, {"a", ""}});
     games = Start();
@@ -204,15 +204,15 @@ TEST_F(OrbelGamesTest, ACatalogueThatIsNotJsonOrAFailedDownloadRaisesTheError) {
     for (auto [status, body] : {std::pair{200, std::string("<html>")}, std::pair{200, std::string("[1,2]")},
                                 std::pair{404, std::string()}}) {
         SCOPED_TRACE(body);
-        OrbelGames::ResetForTests();
+        RestartOrbelGames();
         int loadErrors = 0;
-        ScopedConnection error = OrbelGames::OnLoadError.Connect([&loadErrors] { ++loadErrors; });
+        ScopedConnection error = OrbelGames::OnLoadError().Connect([&loadErrors] { ++loadErrors; });
         site.SetCatalogue(status, body);
         Start();
         EXPECT_EQ(loadErrors, 1);
         EXPECT_FALSE(OrbelGames::isLoaded());
         EXPECT_TRUE(OrbelGames::descriptions().empty());
-        world.Clear();
+        world_.Clear();
     }
 }
 
@@ -276,12 +276,12 @@ TEST_F(OrbelGamesTest, TheWindowOpensInTheLobbyInEveryRunUntilThePromotionIsFoll
     Settle();
     EXPECT_FALSE(CrossPromoOpen());
     EXPECT_TRUE(opened.empty());
-    world.Clear();
+    world_.Clear();
 
     // Second run: the lobby is current when the catalogue arrives; play follows the promotion.
-    OrbelGames::ResetForTests();
-    ScenesManager::ResetForTests();
-    manager = WindowsManager::CreatePersistent();
+    RestartOrbelGames();
+    game_.Restart<ScenesManager::State>();
+    manager_ = WindowsManager::CreatePersistent();
     OpenLobbyThroughScenesManager();
     Start();
     Wait();
@@ -291,12 +291,12 @@ TEST_F(OrbelGamesTest, TheWindowOpensInTheLobbyInEveryRunUntilThePromotionIsFoll
     EXPECT_FALSE(CrossPromoOpen());
     EXPECT_EQ(opened, (std::vector<std::string>{"https://games.example/a"}));
     EXPECT_EQ(Preferences::Instance().GetString(OrbelGames::ORBELGAMES_PREFS_KEY), R"({"r":1,"cp":"a"})");
-    world.Clear();
+    world_.Clear();
 
     // Third run, after a restart: never again.
-    OrbelGames::ResetForTests();
-    ScenesManager::ResetForTests();
-    manager = WindowsManager::CreatePersistent();
+    RestartOrbelGames();
+    game_.Restart<ScenesManager::State>();
+    manager_ = WindowsManager::CreatePersistent();
     Preferences::Open(data.path());  // the stored state as the next start reads it
     OpenLobbyThroughScenesManager();
     Start();
@@ -340,7 +340,7 @@ TEST_F(OrbelGamesTest, TheDeveloperButtonHidesItselfAndTheWindowResetsOrComplete
         const std::string expectedList = prefs.GetString(LevelsListProfile::InfoKey());
         prefs.SetString(Profile::InfoKey(), before);
         prefs.SetString(LevelsListProfile::InfoKey(), listBefore);
-        Profile::ResetForTests();
+        game_.Restart<Profile::State>();
         Profile::Init();
         SetEasyProgress(3, 1);
 
@@ -351,12 +351,12 @@ TEST_F(OrbelGamesTest, TheDeveloperButtonHidesItselfAndTheWindowResetsOrComplete
         auto* dialog = dynamic_cast<ConfirmDialog*>(WindowsManager::GetOpenedWindow("ConfirmDialog"));
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->kind, MessageDialog::Kind::Question);
-        scenes.clear();
+        scenes_.clear();
         dialog->OnYesButtonClick();
         Frame();
         EXPECT_EQ(prefs.GetString(Profile::InfoKey()), expectedInfo);
         EXPECT_EQ(prefs.GetString(LevelsListProfile::InfoKey()), expectedList);
-        EXPECT_EQ(scenes, (std::vector<std::string>{"Lobby"}));
+        EXPECT_EQ(scenes_, (std::vector<std::string>{"Lobby"}));
         WindowsManager::HideAllWindows(true);
         Settle();
     }

@@ -50,7 +50,7 @@ protected:
         deployment.serverUrl = server_.BaseUrl();
         DeploymentSettings::SetCurrent(deployment);
         DailyLevels::SetHttpClient(&http_);
-        DailyLevels::SetBundleCache(&cache);
+        DailyLevels::SetBundleCache(&cache_);
         world_.AddHook(FrameHook::Early, [this] { http_.Poll(); });
         host_ = world_.CreateRoot("App");
         host_->AddComponent<DailyLevels>();
@@ -76,7 +76,7 @@ protected:
     test::DailyServer server_;
     test::TempDir cacheDir_;
     HttpClient http_;
-    BundleCache cache{cacheDir_.path(), http_};
+    BundleCache cache_{cacheDir_.path(), http_};
     DeploymentSettings saved_;
     World world_;
     Node* host_ = nullptr;
@@ -97,9 +97,11 @@ TEST(DailyIndexText, StringLiteralBodiesAreUnwrapped) {
 }
 
 TEST_F(DailyLevelsTest, EscapedIndexIsMergedStoredAndAnnounced) {
-    server_.SetIndex(200, R"("{\"ths\":[{\"id\":\"space\",\"c\":\"000080\"}],\n\"eps\":[{\"lvs\":[{\"id\":\"d1\",\"p\":\"d1b\",\"th\":\"space\"}]}]}")");
+    server_.SetIndex(
+        200,
+        R"("{\"ths\":[{\"id\":\"space\",\"c\":\"000080\"}],\n\"eps\":[{\"lvs\":[{\"id\":\"d1\",\"p\":\"d1b\",\"th\":\"space\"}]}]}")");
     Profile::Init();
-    EXPECT_EQ(Profile::levelsList->levels.size(), 5u);  // nothing before the answer
+    EXPECT_EQ(Profile::levelsList()->levels.size(), 5u);  // nothing before the answer
     int loaded = 0, errors = 0;
     ScopedConnection a = list().OnDailyLevelsLoaded.Connect([&] { ++loaded; });
     ScopedConnection b = list().OnDailyLevelsLoadingError.Connect([&] { ++errors; });
@@ -109,7 +111,7 @@ TEST_F(DailyLevelsTest, EscapedIndexIsMergedStoredAndAnnounced) {
     EXPECT_TRUE(list().hasNewDailyLevels);
     EXPECT_EQ(list().dailyLevelsCount, 1);
     EXPECT_EQ(StateOf("d1"), LevelState::Skipped);
-    EXPECT_EQ(prefs->GetString("LevelsList.Daily"),
+    EXPECT_EQ(prefs_->GetString("LevelsList.Daily"),
               R"({"ths":[{"id":"space","c":"000080"}],"eps":[{"lvs":[{"id":"d1","p":"d1b","th":"space"}]}]})");
 
     // The lobby asks again: the stored index is merged first, so the fresh one brings nothing new.
@@ -122,11 +124,11 @@ TEST_F(DailyLevelsTest, EscapedIndexIsMergedStoredAndAnnounced) {
 
 TEST_F(DailyLevelsTest, FailedOrUnreadableIndexKeepsTheStoredOne) {
     const std::string stored = R"({"eps":[{"lvs":[{"id":"d1","p":"d1b"}]}]})";
-    prefs->SetString("LevelsList.Daily", stored);
+    prefs_->SetString("LevelsList.Daily", stored);
     for (auto [status, body] : {std::pair{404, std::string("{}")}, std::pair{200, std::string("<html>busy</html>")}}) {
         SCOPED_TRACE(body);
         server_.SetIndex(status, body);
-        Profile::ResetForTests();
+        game_.Restart<Profile::State>();
         Info::Init();
         Profile::Init();
         ASSERT_NE(list().GetLevel("d1"), nullptr);  // known from the stored index
@@ -137,7 +139,7 @@ TEST_F(DailyLevelsTest, FailedOrUnreadableIndexKeepsTheStoredOne) {
         EXPECT_EQ(errors, 1);
         EXPECT_EQ(loaded, 0);
         EXPECT_FALSE(list().isDailyLevelsLoaded);
-        EXPECT_EQ(prefs->GetString("LevelsList.Daily"), stored);
+        EXPECT_EQ(prefs_->GetString("LevelsList.Daily"), stored);
         EXPECT_EQ(list().levels.size(), 6u);
     }
     Answers answers;
@@ -159,7 +161,8 @@ TEST_F(DailyLevelsTest, BundlesLoadOneAtATimeInRequestOrderAndAFailureDoesNotSto
     EXPECT_EQ(answers.log, (std::vector<std::string>{"a:success", "b:error", "c:success"}));
     EXPECT_EQ(server_.Requested(), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(server_.MaxInTransfer(), 1);
-    EXPECT_TRUE(answers.results[0].assetBundle && answers.results[0].assetBundle->Text(LevelInfo::kBundleEntry));
+    EXPECT_TRUE(answers.results[0].assetBundle &&
+                answers.results[0].assetBundle->Text(LevelInfo::kBundleEntry));
     EXPECT_NE(answers.results[1].message.find("HTTP 500"), std::string::npos);
     EXPECT_FALSE(DailyLevels::HasLoadedBundle("b"));  // a failure is not cached: a later request tries again
     EXPECT_FALSE(DailyLevels::isBundleLoading());
@@ -179,7 +182,7 @@ TEST_F(DailyLevelsTest, ABundleWithoutItsLevelIsAnErrorAndIsNotKept) {
     EXPECT_EQ(answers.log[0], "pictures:broken");  // it arrived: the connection is not to blame
     EXPECT_NE(answers.results[0].message.find("no level entry"), std::string::npos) << answers.results[0].message;
     EXPECT_FALSE(DailyLevels::HasLoadedBundle("pictures"));
-    EXPECT_FALSE(std::filesystem::exists(cache.FileFor("pictures", DailyLevels::kBundleVersion)));
+    EXPECT_FALSE(std::filesystem::exists(cache_.FileFor("pictures", DailyLevels::kBundleVersion)));
 }
 
 TEST_F(DailyLevelsTest, TheSameBundleTwiceIsOneTransferAndThenMemory) {
@@ -210,9 +213,9 @@ TEST_F(DailyLevelsTest, ABundleCachedOnTheDeviceLoadsWithoutTheServer) {
     // A later run: nothing in memory, and the server is gone.
     server_.Stop();
     world_.Clear();
-    DailyLevels::ResetForTests();
+    game_.Restart<DailyLevels::State>();
     DailyLevels::SetHttpClient(&http_);
-    DailyLevels::SetBundleCache(&cache);
+    DailyLevels::SetBundleCache(&cache_);
     world_.CreateRoot("App")->AddComponent<DailyLevels>();
     DailyLevels::LoadBundle("a", answers.For("again"), answers.For("again"));
     DailyLevels::LoadBundle("z", answers.For("z"), answers.For("z"));
@@ -283,9 +286,9 @@ TEST_F(DailyLevelsTest, BundlesThatCannotBePlayedAreRefusedAndNeverCached) {
                                                       "missing:broken", "undecodable:broken", "noarchive:broken"}));
     EXPECT_NE(answers.results[3].message.find("\"e\""), std::string::npos) << answers.results[3].message;
     EXPECT_NE(answers.results[4].message.find("\"c\""), std::string::npos) << answers.results[4].message;
-    EXPECT_TRUE(std::filesystem::exists(cache.FileFor("good", DailyLevels::kBundleVersion)));
+    EXPECT_TRUE(std::filesystem::exists(cache_.FileFor("good", DailyLevels::kBundleVersion)));
     for (const char* name : {"nolevel", "badlevel", "missing", "undecodable", "noarchive"})
-        EXPECT_FALSE(std::filesystem::exists(cache.FileFor(name, DailyLevels::kBundleVersion))) << name;
+        EXPECT_FALSE(std::filesystem::exists(cache_.FileFor(name, DailyLevels::kBundleVersion))) << name;
     // Mended on the server, the bundle is fetched again.
     server_.bundles["missing"] = Bundle();
     DailyLevels::LoadBundle("missing", answers.For("missing"), answers.For("missing"));
@@ -295,7 +298,7 @@ TEST_F(DailyLevelsTest, BundlesThatCannotBePlayedAreRefusedAndNeverCached) {
 
 TEST_F(DailyLevelsTest, AFolderWhereACachedBundleBelongsNeitherThrowsNorStopsTheQueue) {
     server_.bundles = {{"a", Bundle()}, {"b", Bundle()}};
-    const std::filesystem::path folder = cache.FileFor("a", DailyLevels::kBundleVersion);
+    const std::filesystem::path folder = cache_.FileFor("a", DailyLevels::kBundleVersion);
     std::filesystem::create_directories(folder / "inside");
     Answers answers;
     DailyLevels::LoadBundle("a", answers.For("a"), answers.For("a"));

@@ -3,6 +3,7 @@
 
 #include "engine/ui/UiSystem.h"
 #include "game/input/TouchManager.h"
+#include "tests/support/ScopedGame.h"
 #include "tests/support/UiTestSupport.h"
 
 namespace qv::test {
@@ -23,17 +24,12 @@ protected:
         Node* canvas = MakeCanvas("Canvas");
         AddImage(canvas, "Button", {0, 700}, {200, 200});  // screen rect about (440..640, 160..360)
         Frame();
-        manager_ = world.CreateRoot("Touch")->AddComponent<TouchManager>();
-        taps_ = TouchManager::OnTap.Connect([this](const TapGesture&) { ++tapCount_; });
-    }
-    void TearDown() override {
-        TouchManager::OnTap.DisconnectAll();
-        TouchManager::OnDrag.DisconnectAll();
-        TouchManager::OnZoom.DisconnectAll();
-        UiFixture::TearDown();
+        manager_ = world_.CreateRoot("Touch")->AddComponent<TouchManager>();
+        taps_ = TouchManager::OnTap().Connect([this](const TapGesture&) { ++tapCount_; });
     }
     void Feed(std::vector<Touch> touches) { manager_->ProcessSceneTouches(touches); }
 
+    ScopedGame game_;
     TouchManager* manager_ = nullptr;
     ScopedConnection taps_;
     int tapCount_ = 0;
@@ -70,7 +66,7 @@ TEST_F(TouchManagerTest, TapRadiusIsAFiftiethOfTheScreenHeight) {
 
 TEST_F(TouchManagerTest, TouchThatBeganOnTheInterfaceNeverCounts) {
     int drags_ = 0;
-    ScopedConnection d = TouchManager::OnDrag.Connect([&](const DragGesture&) { ++drags_; });
+    ScopedConnection d = TouchManager::OnDrag().Connect([&](const DragGesture&) { ++drags_; });
     Feed({At(0, {540, 260}, TouchPhase::Began)});
     Feed({At(0, {540, 1200}, TouchPhase::Moved)});
     Feed({At(0, {540, 1200}, TouchPhase::Ended)});
@@ -82,8 +78,9 @@ TEST_F(TouchManagerTest, TouchThatBeganOnTheInterfaceNeverCounts) {
 TEST_F(TouchManagerTest, DragTurnsIntoZoomWithASecondFingerAndStopsWithAThird) {
     std::vector<Vec3> drags_;
     std::vector<ZoomGesture> zooms_;
-    ScopedConnection d = TouchManager::OnDrag.Connect([&](const DragGesture& g) { drags_.push_back(g.dragDelta); });
-    ScopedConnection z = TouchManager::OnZoom.Connect([&](const ZoomGesture& g) { zooms_.push_back(g); });
+    ScopedConnection d =
+        TouchManager::OnDrag().Connect([&](const DragGesture& g) { drags_.push_back(g.dragDelta); });
+    ScopedConnection z = TouchManager::OnZoom().Connect([&](const ZoomGesture& g) { zooms_.push_back(g); });
     Feed({At(0, {100, 1000}, TouchPhase::Began)});
     Feed({At(0, {110, 1000}, TouchPhase::Moved)});
     ASSERT_EQ(drags_.size(), 2u);
@@ -108,8 +105,8 @@ class MouseEmulationTest : public TouchManagerTest {
 protected:
     void SetUp() override {
         TouchManagerTest::SetUp();
-        drag_ = TouchManager::OnDrag.Connect([this](const DragGesture&) { ++drags_; });
-        zoom_ = TouchManager::OnZoom.Connect([this](const ZoomGesture& g) { zooms_.push_back(g); });
+        drag_ = TouchManager::OnDrag().Connect([this](const DragGesture&) { ++drags_; });
+        zoom_ = TouchManager::OnZoom().Connect([this](const ZoomGesture& g) { zooms_.push_back(g); });
     }
     void TearDown() override {
         Input::Reset();

@@ -5,6 +5,7 @@
 
 #include "engine/storage/Preferences.h"
 #include "game/app/App.h"
+#include "game/sound/SoundManager.h"
 #include "tests/support/LevelTestSupport.h"
 
 namespace qv::test {
@@ -13,17 +14,14 @@ namespace {
 TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
     ScopedAssetsRoot packed(std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets");
     if (!AssetFiles::Resolve("Levels/levels", AssetFiles::kTextExtensions)) GTEST_SKIP() << "no packed content";
+    ScopedGame game;
     FreshPreferences();
     Random::Seed(1);
     Time::Reset();
     UiSystem::Reset();
     UiSystem::SetScreenSize(Vec2{1080, 1920});
     TweenManager::Instance().Clear();
-    DailyLevels::ResetForTests();
-    Profile::ResetForTests();
     Localizing::Reset();
-    AdsManager::ResetForTests();
-    ScenesManager::ResetForTests();
     Localizing::Init();
     Info::Init();
     Profile::Init();
@@ -40,7 +38,7 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
         WorldPointer::SetOverUiPredicate([](Vec2 p) { return UiSystem::IsPointerOverUI(p); });
         TweenManager::InstallHook(world);
         world.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
-        Level::playSoundFX = [&](const std::string& name) { sounds.push_back(name); };
+        SoundManager::SetEffectsSink([&](const std::string& name) { sounds.push_back(name); });
         auto frames = [&](int n) {
             for (int i = 0; i < n; ++i) {
                 Input::BeginFrame();
@@ -48,14 +46,16 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
             }
         };
         ScenesManager::Create(world);
-        App::loadScene = [](const std::string& scene, bool first) { ScenesManager::LoadScene(scene, first); };
+        App::loadScene() = [](const std::string& scene, bool first) {
+            ScenesManager::LoadScene(scene, first);
+        };
         EXPECT_EQ(App::OpenFirstScene(), "Level");
         frames(150);
-        ASSERT_NE(Level::instance, nullptr);
-        EXPECT_EQ(Profile::currentLevel->id(), Profile::levelsList->levels[0]->id());
-        const size_t n = Level::instance->images.size();
+        ASSERT_NE(Level::instance(), nullptr);
+        EXPECT_EQ(Profile::currentLevel()->id(), Profile::levelsList()->levels[0]->id());
+        const size_t n = Level::instance()->images.size();
         for (size_t k = 0; k < n; ++k) {
-            const Vec2 p = Level::instance->images[k]->circleCollider->ScreenRect().center();
+            const Vec2 p = Level::instance()->images[k]->circleCollider->ScreenRect().center();
             Input::BeginFrame();
             Input::PressPointer(0, p);
             world.Frame(1.0f / 60);
@@ -63,22 +63,19 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
             Input::ReleasePointer(0, p);
             world.Frame(1.0f / 60);
         }
-        EXPECT_TRUE(Level::instance->completed);
+        EXPECT_TRUE(Level::instance()->completed);
         EXPECT_EQ(sounds.back(), "correct");
         std::string expected = R"({"lvs":[)";
-        for (size_t i = 0; i < Profile::levelsList->levels.size(); ++i)
-            expected += std::string(i ? "," : "") + R"({"id":")" + Profile::levelsList->levels[i]->id() + R"(","s":)" +
-                        (i == 0 ? "1" : "0") + ",}";
+        for (size_t i = 0; i < Profile::levelsList()->levels.size(); ++i)
+            expected += std::string(i ? "," : "") + R"({"id":")" + Profile::levelsList()->levels[i]->id() +
+                        R"(","s":)" + (i == 0 ? "1" : "0") + ",}";
         expected += "]}";
         EXPECT_EQ(Preferences::Instance().GetString("LevelsList.Info"), expected);
         world.Clear();
         TweenManager::Instance().Clear();
     }
-    Level::playSoundFX = nullptr;
-    App::loadScene = nullptr;
-    ScenesManager::ResetForTests();
-    Profile::ResetForTests();
-    DailyLevels::ResetForTests();
+    SoundManager::SetEffectsSink(nullptr);
+    App::loadScene() = nullptr;
     Info::Reset();
     Localizing::Reset();
     UiSystem::Reset();

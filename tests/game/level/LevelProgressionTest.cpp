@@ -104,30 +104,30 @@ protected:
         deployment.storePageUrl = "https://store.example/quorvel";
         DeploymentSettings::SetCurrent(deployment);
         DailyLevels::SetHttpClient(&http_);
-        DailyLevels::SetBundleCache(&cache);
-        world.AddHook(FrameHook::Early, [this] { http_.Poll(); });
-        Node* app = world.CreateRoot("App");
+        DailyLevels::SetBundleCache(&cache_);
+        world_.AddHook(FrameHook::Early, [this] { http_.Poll(); });
+        Node* app = world_.CreateRoot("App");
         app->AddComponent<DailyLevels>();
-        world.DontDestroyOnLoad(app);
+        world_.DontDestroyOnLoad(app);
 
-        Profile::ResetForTests();
+        game_.Restart<Profile::State>();
         Info::Reset();
         Localizing::Reset();
         std::string easy, hard;
         for (int i = 1; i <= 12; ++i) {
             easy += std::string(i > 1 ? "," : "") + R"({"id": ")" + std::to_string(i) + R"(", "p": ")" +
                     std::to_string(i) + R"(", "t": {"en": "Easy )" + std::to_string(i) + R"("}})";
-            sandbox.Write("Levels/Easy/" + std::to_string(i), kLevelText);
+            sandbox_.Write("Levels/Easy/" + std::to_string(i), kLevelText);
         }
         for (int i = 1; i <= 3; ++i) {
             hard += std::string(i > 1 ? "," : "") + R"({"id": "h)" + std::to_string(i) + R"(", "p": "h)" +
                     std::to_string(i) + R"("})";
-            sandbox.Write("Levels/Hard/h" + std::to_string(i), kLevelText);
+            sandbox_.Write("Levels/Hard/h" + std::to_string(i), kLevelText);
         }
-        sandbox.Write("Levels/levels", R"({"eps": [
+        sandbox_.Write("Levels/levels", R"({"eps": [
             {"id": "easy", "p": "Levels/Easy", "t": {"en": "Easy"}, "lvs": [)" + easy + R"(]},
             {"id": "hard", "p": "Levels/Hard", "t": {"en": "Hard"}, "lvs": [)" + hard + R"(]}], "ths": []})");
-        sandbox.Write("strings", R"({"languages": ["en"], "strings": [
+        sandbox_.Write("strings", R"({"languages": ["en"], "strings": [
             {"key": "RateUs_Message", "en": "Do you like the game?"},
             {"key": "LoadingLevel_Message", "en": "Loading the level"},
             {"key": "LoadingLevel_ErrorRepeat", "en": "The level did not load. Try again?"},
@@ -136,9 +136,8 @@ protected:
         Info::Init();
         Profile::Init();
 
-        WindowsHooks::Reset();
-        WindowsHooks::playSound = [](std::string_view) {};
-        WindowsHooks::loadScene = [this](const std::string& name) { scenes_.push_back(name); };
+        game_.Restart<WindowsHooks::State>();
+        WindowsHooks::loadScene() = [this](const std::string& name) { scenes_.push_back(name); };
         WindowsManager::CreatePersistent();
         previousLauncher_ = OsServices::SetLauncher([this](const std::vector<std::string>& argv) {
             launched_.push_back(argv);
@@ -150,13 +149,9 @@ protected:
         Frame();
     }
     void TearDown() override {
-        world.Clear();
+        world_.Clear();
         Log::SetSink(std::move(previousSink_));
         OsServices::SetLauncher(std::move(previousLauncher_));
-        WindowsHooks::Reset();
-        WindowsManager::OnWindowShow.DisconnectAll();
-        WindowsManager::OnWindowHide.DisconnectAll();
-        WindowsManager::OnAllWindowsHide.DisconnectAll();
         DeploymentSettings::SetCurrent(savedDeployment_);
         LevelFixture::TearDown();
     }
@@ -170,8 +165,8 @@ protected:
                 out += std::string(out.empty() ? "" : ",") + R"({"id":")" + id + R"(","p":")" + id + R"(b"})";
             return out;
         };
-        ASSERT_TRUE(Profile::levelsList->AddNewLevels(R"({"ths":[],"eps":[{"lvs":[)" + records(easy) + R"(]},{"lvs":[)" +
-                                                      records(hard) + "]}]}"));
+        ASSERT_TRUE(Profile::levelsList()->AddNewLevels(R"({"ths":[],"eps":[{"lvs":[)" + records(easy) +
+                                                        R"(]},{"lvs":[)" + records(hard) + "]}]}"));
     }
     // Seventy daily levels in the hard episode, enough to reach every rate-us threshold.
     void AddManyDailyLevels() {
@@ -179,10 +174,10 @@ protected:
         for (int i = 0; i < 70; ++i) ids.push_back("w" + std::to_string(i));
         AddDailyLevels({}, ids);
     }
-    std::shared_ptr<LevelProfile> Get(const std::string& id) { return Profile::levelsList->GetLevel(id); }
+    std::shared_ptr<LevelProfile> Get(const std::string& id) { return Profile::levelsList()->GetLevel(id); }
     // Completes exactly `count` levels, taken from the end of the list.
     void CompleteLevels(int count) {
-        auto& levels = Profile::levelsList->levels;
+        auto& levels = Profile::levelsList()->levels;
         for (size_t i = 0; i < levels.size(); ++i) {
             const LevelState open = levels[i]->source() == LevelSource::Web ? LevelState::Skipped : LevelState::Uncompleted;
             levels[i]->SetState(static_cast<int>(levels.size() - i) <= count ? LevelState::Completed : open);
@@ -191,7 +186,7 @@ protected:
     void PressBackAndSettle() {
         Input::BeginFrame();
         Input::PressKey(Key::Escape);
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
         Seconds(1);
     }
     // Runs frames, paced to real time, until `done` holds.
@@ -209,8 +204,8 @@ protected:
     }
     void SolveAndContinue() {
         for (int i = 0; i < 5; ++i) Pick(i);
-        ASSERT_TRUE(Level::instance->completed);
-        TapAt(RectTransform::Of(Level::instance->touchMask.Get())->ScreenRect().center());
+        ASSERT_TRUE(Level::instance()->completed);
+        TapAt(RectTransform::Of(Level::instance()->touchMask.Get())->ScreenRect().center());
     }
     bool Logged(const std::string& part) const {
         for (const std::string& e : errors_)
@@ -225,7 +220,7 @@ protected:
     FailingBundleServer server_;
     TempDir cacheDir_;
     HttpClient http_;
-    BundleCache cache{cacheDir_.path(), http_};
+    BundleCache cache_{cacheDir_.path(), http_};
     DeploymentSettings savedDeployment_;
     std::vector<std::string> scenes_;
     std::vector<std::vector<std::string>> launched_;
@@ -272,7 +267,7 @@ TEST_F(LevelProgressionTest, RateUsThresholds) {
         Profile::SetRateUsNeverShowAgain(c.neverBefore);
         CompleteLevels(c.completed);
         ASSERT_EQ(Profile::GetNumberOfCompletedLevels(), c.completed);
-        Profile::blitzLevelsCount = 1;  // a Blitz run under way: the level is not drawn again
+        Profile::blitzLevelsCount() = 1;  // a Blitz run under way: the level is not drawn again
         Level* level = OpenLevel("1", c.mode, false);
         scenes_.clear();
         level->OnTouchMaskClick();
@@ -330,7 +325,7 @@ TEST_F(LevelProgressionTest, RateUsAnswersThenTheNextLevel) {
         Seconds(1);
         EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
         EXPECT_EQ(scenes_, std::vector<std::string>{"Level"}) << "once the prompt has gone, and only once";
-        EXPECT_EQ(Profile::currentLevel->id(), "2");
+        EXPECT_EQ(Profile::currentLevel()->id(), "2");
     }
 }
 
@@ -363,21 +358,21 @@ TEST_F(LevelProgressionTest, NextLevelPerModeUpToEachSequencesEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Profile::currentTheme = &theme;
-        Profile::dailyLevels = {Get("d1"), Get("d2")};
+        Profile::currentTheme() = &theme;
+        Profile::dailyLevels() = {Get("d1"), Get("d2")};
         Level* level = OpenLevel("1", c.mode, false);
-        Profile::currentLevel = Get(c.current);  // the level being left
-        Profile::levelsList->pageIndex = c.page;
+        Profile::currentLevel() = Get(c.current);  // the level being left
+        Profile::levelsList()->pageIndex = c.page;
         scenes_.clear();
         level->PlayNextLevel(true);
         EXPECT_EQ(scenes_, c.scenes);
-        EXPECT_EQ(Profile::currentLevel->id(), c.next);
-        EXPECT_EQ(Profile::levelsList->pageIndex, c.pageAfter);
+        EXPECT_EQ(Profile::currentLevel()->id(), c.next);
+        EXPECT_EQ(Profile::levelsList()->pageIndex, c.pageAfter);
         if (c.scenes == std::vector<std::string>{"Level"}) {
-            EXPECT_NE(Profile::currentLevel->info, nullptr);
+            EXPECT_NE(Profile::currentLevel()->info, nullptr);
         }
     }
-    Profile::currentTheme = nullptr;
+    Profile::currentTheme() = nullptr;
 }
 
 TEST_F(LevelProgressionTest, BlitzDrawsFromThePoolAndEndsWithTheFinishWindow) {
@@ -385,9 +380,9 @@ TEST_F(LevelProgressionTest, BlitzDrawsFromThePoolAndEndsWithTheFinishWindow) {
     for (int i = 1; i <= 12; ++i) easy.insert(std::to_string(i));
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         Random::Seed(seed);
-        Profile::unsolvedBlitzLevelIds.assign(easy.begin(), easy.end());
-        for (const char* id : {"h1", "h2", "h3"}) Profile::unsolvedBlitzLevelIds.push_back(id);
-        Profile::blitzLevelsCount = 0;
+        Profile::unsolvedBlitzLevelIds().assign(easy.begin(), easy.end());
+        for (const char* id : {"h1", "h2", "h3"}) Profile::unsolvedBlitzLevelIds().push_back(id);
+        Profile::blitzLevelsCount() = 0;
         std::set<std::string> drawn;
         for (int k = 0; k < 15; ++k) {
             std::shared_ptr<LevelProfile> level = LevelProgression::GetNextBlitzLevel();
@@ -398,30 +393,30 @@ TEST_F(LevelProgressionTest, BlitzDrawsFromThePoolAndEndsWithTheFinishWindow) {
             EXPECT_NE(level->info, nullptr);
             EXPECT_TRUE(drawn.insert(level->id()).second) << level->id() << " drawn twice";
         }
-        EXPECT_EQ(Profile::blitzLevelsCount, 15);
-        EXPECT_TRUE(Profile::unsolvedBlitzLevelIds.empty());
+        EXPECT_EQ(Profile::blitzLevelsCount(), 15);
+        EXPECT_TRUE(Profile::unsolvedBlitzLevelIds().empty());
         EXPECT_EQ(LevelProgression::GetNextBlitzLevel(), nullptr);
     }
 
     // The run's first level is drawn when the level starts.
-    Profile::unsolvedBlitzLevelIds = {"7"};
-    Profile::blitzLevelsCount = 0;
+    Profile::unsolvedBlitzLevelIds() = {"7"};
+    Profile::blitzLevelsCount() = 0;
     OpenLevel("1", GameMode::Blitz, false);
-    EXPECT_EQ(Profile::currentLevel->id(), "7");
-    EXPECT_EQ(Profile::blitzLevelsCount, 1);
+    EXPECT_EQ(Profile::currentLevel()->id(), "7");
+    EXPECT_EQ(Profile::blitzLevelsCount(), 1);
 
     // A level solved or skipped with an empty pool: every window goes, the finish window is asked for.
-    Profile::unsolvedBlitzLevelIds = {"h2"};
+    Profile::unsolvedBlitzLevelIds() = {"h2"};
     scenes_.clear();
-    Level::instance->PlayNextLevel(true);
+    Level::instance()->PlayNextLevel(true);
     EXPECT_EQ(scenes_, std::vector<std::string>{"Level"});
-    EXPECT_EQ(Profile::currentLevel->id(), "h2");
+    EXPECT_EQ(Profile::currentLevel()->id(), "h2");
     scenes_.clear();
-    Level::instance->OnPauseButtonClick();
+    Level::instance()->OnPauseButtonClick();
     Window* pause = WindowsManager::GetOpenedWindow("PauseWindow");
     ASSERT_NE(pause, nullptr);
     errors_.clear();
-    Level::instance->PlayNextLevel(false);
+    Level::instance()->PlayNextLevel(false);
     EXPECT_TRUE(scenes_.empty());
     EXPECT_FALSE(pause->shown()) << "hidden with the other windows";
     EXPECT_TRUE(WindowsManager::IsWindowOpened("BlitzFinishWindow") || Logged("BlitzFinishWindow"));
@@ -443,21 +438,21 @@ TEST_F(LevelProgressionTest, PauseSkipReachesTheOpenLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        Profile::currentTheme = &theme;
+        Profile::currentTheme() = &theme;
         Get("3")->SetState(LevelState::Completed);
         OpenLevel(c.current, c.mode, false);
-        Level::instance->OnPauseButtonClick();
+        Level::instance()->OnPauseButtonClick();
         auto* pause = Opened<PauseWindow>("PauseWindow");
         ASSERT_NE(pause, nullptr);
         scenes_.clear();
         pause->OnSkipButtonClick();
         EXPECT_EQ(scenes_, c.scenes);
-        EXPECT_EQ(Profile::currentLevel->id(), c.next);
+        EXPECT_EQ(Profile::currentLevel()->id(), c.next);
         CloseWindows();
     }
-    Profile::currentTheme = nullptr;
+    Profile::currentTheme() = nullptr;
 
-    world.Clear();
+    world_.Clear();
     Frame();
     errors_.clear();
     WindowsHooks::PlayNextLevel(false);
@@ -465,7 +460,7 @@ TEST_F(LevelProgressionTest, PauseSkipReachesTheOpenLevel) {
 }
 
 TEST_F(LevelProgressionTest, ASceneTheBuildDoesNotHaveIsRefusedWithALogLine) {
-    WindowsHooks::loadScene = nullptr;
+    WindowsHooks::loadScene() = nullptr;
     const std::string before = ScenesManager::currentScene();
     LevelProgression::LoadScene("NoSuchScene");
     EXPECT_TRUE(Logged("\"NoSuchScene\""));
@@ -498,8 +493,8 @@ TEST_F(LevelProgressionTest, FailedBundleDownloadAndEachAnswerOfTheRetryDialog) 
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
         const std::string id = ids[i];
-        Profile::blitzLevelsCount = 10;
-        Profile::unsolvedBlitzLevelIds = {"h2"};
+        Profile::blitzLevelsCount() = 10;
+        Profile::unsolvedBlitzLevelIds() = {"h2"};
         Level* level = OpenLevel("12", c.mode, false);
         scenes_.clear();
         LevelProgression::LoadNextLevel(*level, Get(id), c.exitIfLoadingError, c.mode == GameMode::Daily ? "Lobby" : "LevelsList");
@@ -522,7 +517,8 @@ TEST_F(LevelProgressionTest, FailedBundleDownloadAndEachAnswerOfTheRetryDialog) 
             if (c.answers[round]) {
                 dialog->OnYesButtonClick();
                 // The retry starts once the dialog has gone.
-                RunUntil([this] { return WindowsManager::IsWindowOpened("WaitingWindow") || !scenes_.empty(); });
+                RunUntil(
+                    [this] { return WindowsManager::IsWindowOpened("WaitingWindow") || !scenes_.empty(); });
             } else {
                 dialog->OnNoButtonClick();
                 Seconds(1);
@@ -531,15 +527,16 @@ TEST_F(LevelProgressionTest, FailedBundleDownloadAndEachAnswerOfTheRetryDialog) 
         if (c.servedOnRetry) RunUntil([this] { return !scenes_.empty(); });
         Seconds(1);
         EXPECT_EQ(scenes_, c.scenes);
-        EXPECT_EQ(Profile::currentLevel->id(), c.currentAfter ? c.currentAfter : id);
+        EXPECT_EQ(Profile::currentLevel()->id(), c.currentAfter ? c.currentAfter : id);
         if (!c.currentAfter) {
-            EXPECT_NE(Profile::currentLevel->info, nullptr);
+            EXPECT_NE(Profile::currentLevel()->info, nullptr);
         }
         const auto yeses = std::count(c.answers.begin(), c.answers.end(), true);
-        EXPECT_EQ(server_.Requests(id + "b"), 1 + static_cast<int>(yeses)) << "one download, and one per retry";
+        EXPECT_EQ(server_.Requests(id + "b"), 1 + static_cast<int>(yeses))
+            << "one download, and one per retry";
         if (c.scenes.empty()) {
             EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
-            EXPECT_EQ(Level::instance, level) << "the player stays in the level";
+            EXPECT_EQ(Level::instance(), level) << "the player stays in the level";
         }
         CloseWindows();
     }
@@ -563,7 +560,7 @@ TEST_F(LevelProgressionTest, FailedDownloadAfterASolveThroughTheScreenTapAndTheP
     // Skipped from the pause window (free, the level is solved), the download fails, no: the player
     // stays in the level with the pause window open.
     OpenLevel("12");
-    Level::instance->OnPauseButtonClick();
+    Level::instance()->OnPauseButtonClick();
     Seconds(1);
     auto* pause = Opened<PauseWindow>("PauseWindow");
     ASSERT_NE(pause, nullptr);
@@ -574,7 +571,7 @@ TEST_F(LevelProgressionTest, FailedDownloadAfterASolveThroughTheScreenTapAndTheP
     dialog->OnNoButtonClick();
     Seconds(1);
     EXPECT_TRUE(scenes_.empty());
-    EXPECT_EQ(Profile::currentLevel->id(), "12");
+    EXPECT_EQ(Profile::currentLevel()->id(), "12");
     EXPECT_EQ(WindowsManager::GetOpenedWindows(), std::vector<Window*>{pause});
     EXPECT_EQ(server_.Requests("g1b"), 2);
 }

@@ -158,15 +158,16 @@ TEST(ShapeRendererTest, TriangulatesAConcavePolygonIntoItsArea) {
 
 TEST_F(LevelFixture, ForwardAndBackwardChainsSolveWithTheirSounds) {
     for (bool backwards : {false, true}) {
-        sounds.clear();
+        sounds_.clear();
         Level* level = OpenLevel("1");
         ASSERT_NE(level, nullptr);
         ASSERT_EQ(level->images.size(), 5u);
         EXPECT_EQ(Time::timeScale(), 1) << "time runs once the slide-in ends";
         for (int k = 0; k < 5; ++k) Pick(backwards ? 4 - k : k);
-        EXPECT_EQ(sounds, (std::vector<std::string>{"select_2", "select_3", "select_4", "select_5", "correct"}));
+        EXPECT_EQ(sounds_,
+                  (std::vector<std::string>{"select_2", "select_3", "select_4", "select_5", "correct"}));
         EXPECT_TRUE(level->completed);
-        world.Clear();
+        world_.Clear();
         Frame();
     }
 }
@@ -175,7 +176,7 @@ TEST_F(LevelFixture, EachRightPickOfASevenPictureChainSoundsOneStepHigher) {
     Level* level = OpenLevel("3");
     ASSERT_EQ(level->images.size(), 7u);
     for (int k = 0; k < 7; ++k) Pick(k);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"select_2", "select_3", "select_4", "select_5", "select_6",
+    EXPECT_EQ(sounds_, (std::vector<std::string>{"select_2", "select_3", "select_4", "select_5", "select_6",
                                                 "select_7", "correct"}));
 }
 
@@ -186,13 +187,14 @@ TEST_F(LevelFixture, WrongSecondPickResetsAndReshuffles) {
     for (int i = 0; i < 6; ++i) before.push_back(Picture(i)->positionIndex);
     Pick(2);
     Pick(3);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"select_2", "wrong"}));
+    EXPECT_EQ(sounds_, (std::vector<std::string>{"select_2", "wrong"}));
     EXPECT_TRUE(level->selectedImages.empty());
     // The wrong moment: the broken link shows a moment, shakes and fades, while nothing is selected.
     ConnectionLine* broken = level->lines[0].Get();
     EXPECT_FALSE(broken->shown);
     EXPECT_EQ(broken->pointCount(), 2);
-    EXPECT_NEAR(Picture(3)->spriteRenderer->color.g, LevelImage::kWrongColor.g, 0.02f) << "the wrong pick flashes";
+    EXPECT_NEAR(Picture(3)->spriteRenderer->color.g, LevelImage::kWrongColor.g, 0.02f)
+        << "the wrong pick flashes";
     EXPECT_NEAR(Picture(3)->spriteRenderer->color.b, LevelImage::kWrongColor.b, 0.02f);
     Seconds(0.2f);
     EXPECT_EQ(broken->pointCount(), 2);
@@ -216,10 +218,10 @@ TEST_F(LevelFixture, WrongSecondPickResetsAndReshuffles) {
     EXPECT_EQ(broken->lineRenderer->startColor, Info::skins[0].selectionColor);
     EXPECT_EQ(Picture(3)->spriteRenderer->color, Picture(3)->unselectedColor());
 
-    sounds.clear();
+    sounds_.clear();
     Pick(5);
     Pick(3);  // after 5 must come 4
-    EXPECT_EQ(sounds, (std::vector<std::string>{"select_2", "wrong"}));
+    EXPECT_EQ(sounds_, (std::vector<std::string>{"select_2", "wrong"}));
     EXPECT_EQ(level->resetsCountToHint, 2);
 }
 
@@ -231,17 +233,17 @@ TEST_F(LevelFixture, TwoFingersLandingTogetherPickOnlyTheFirstPicture) {
     Input::BeginFrame();
     Input::PressPointer(1, a);
     Input::PressPointer(2, b);
-    world.Frame(1.0f / 60);
+    world_.Frame(1.0f / 60);
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{0});
     Input::BeginFrame();
     Input::ReleasePointer(2, b);  // the ignored finger lifts, the first stays down
     Input::MovePointer(1, a);
-    world.Frame(1.0f / 60);
+    world_.Frame(1.0f / 60);
     Input::BeginFrame();
     Input::ReleasePointer(1, a);
-    world.Frame(1.0f / 60);
+    world_.Frame(1.0f / 60);
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{0});
-    EXPECT_EQ(sounds, std::vector<std::string>{"select_2"});
+    EXPECT_EQ(sounds_, std::vector<std::string>{"select_2"});
     Pick(1);  // with the first finger up, the next lands
     EXPECT_EQ(SelectedIndexes(), (std::vector<int>{0, 1}));
 }
@@ -249,9 +251,9 @@ TEST_F(LevelFixture, TwoFingersLandingTogetherPickOnlyTheFirstPicture) {
 TEST_F(LevelFixture, TappingASelectedPictureChangesNothing) {
     OpenLevel("1");
     Pick(0);
-    sounds.clear();
+    sounds_.clear();
     Pick(0);
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(sounds_.empty());
     EXPECT_EQ(SelectedIndexes(), std::vector<int>{0});
 }
 
@@ -259,10 +261,10 @@ TEST_F(LevelFixture, SolvedStateStoresCompletedAndGathersThePictures) {
     Level* level = OpenLevel("1");
     for (int k = 4; k >= 0; --k) Pick(k);
     EXPECT_EQ(Time::timeScale(), 0);
-    EXPECT_TRUE(Level::instance->touchMask->activeSelf());
+    EXPECT_TRUE(Level::instance()->touchMask->activeSelf());
     EXPECT_EQ(Preferences::Instance().GetString("LevelsList.Info"),
               R"({"lvs":[{"id":"1","s":1,},{"id":"2","s":0,},{"id":"3","s":0,},{"id":"h1","s":0,}]})");
-    EXPECT_EQ(Profile::levelsList->GetLevel("1")->state(), LevelState::Completed);
+    EXPECT_EQ(Profile::levelsList()->GetLevel("1")->state(), LevelState::Completed);
     Seconds(1.1f);  // real time runs on while the game's time stands
     for (int i = 0; i < 5; ++i) {
         LevelImage* p = Picture(i);
@@ -286,8 +288,8 @@ TEST_F(LevelFixture, SolvedStateStoresCompletedAndGathersThePictures) {
 TEST_F(LevelFixture, SolvingStoresTheStateOnlyInNormalAndDaily) {
     OpenLevel("1", GameMode::Theme);
     for (int k = 0; k < 5; ++k) Pick(k);
-    EXPECT_TRUE(Level::instance->completed);
-    EXPECT_EQ(Profile::levelsList->GetLevel("1")->state(), LevelState::Uncompleted);
+    EXPECT_TRUE(Level::instance()->completed);
+    EXPECT_EQ(Profile::levelsList()->GetLevel("1")->state(), LevelState::Uncompleted);
     EXPECT_FALSE(Preferences::Instance().HasKey("LevelsList.Info"));
 }
 
@@ -299,7 +301,7 @@ TEST_F(LevelFixture, GroupStandsHigherWithBannerAndInBlitz) {
     EXPECT_NEAR(level->node()->localPosition().y - plain, 0.7f, 1e-4f);
     AdsManager::HideBanner();
     EXPECT_NEAR(level->node()->localPosition().y, plain, 1e-4f);
-    world.Clear();
+    world_.Clear();
     Frame();
     Level* blitz = OpenLevel("1", GameMode::Blitz);
     EXPECT_NEAR(blitz->node()->localPosition().y - plain, 0.2f, 1e-4f);
@@ -308,7 +310,7 @@ TEST_F(LevelFixture, GroupStandsHigherWithBannerAndInBlitz) {
 TEST_F(LevelFixture, GroupStandsAboveTheMiddleOfTheSafeArea) {
     const float plain = OpenLevel("1")->node()->localPosition().y;
     EXPECT_NEAR(plain, 0.6f, 1e-3f) << "a screen without insets: 0.6 above its middle";
-    world.Clear();
+    world_.Clear();
     Frame();
     // Insets of 192 pixels below and 96 above on the 1920-pixel-high screen.
     SafeArea::SetDeviceSafeAreaSource([] { return Rect{0, 192, 1080, 1920 - 192 - 96}; });
@@ -419,7 +421,7 @@ TEST_F(LevelFixture, LayersAndLinesFollowThePicks) {
 
 TEST_F(LevelFixture, LineCutBackGrowthAndRegrowth) {
     Profile::SetCurrentSkin(&Info::skins[0]);
-    Node* node = world.CreateRoot("Line");
+    Node* node = world_.CreateRoot("Line");
     auto* line = node->AddComponent<ConnectionLine>();
     line->lineRenderer = node->AddComponent<LineRenderer>();
     Frame();
@@ -454,7 +456,7 @@ TEST_F(LevelFixture, CameraAndBackgroundFollowScreenBannerAndMode) {
     EXPECT_NEAR(camera->orthographicSize, 9.6f, 1e-4f);
     EXPECT_EQ(camera->backgroundColor, Info::skins[0].backgroundColor);
     Node* background = nullptr;
-    for (auto& root : world.sceneRoots())
+    for (auto& root : world_.sceneRoots())
         if (root->name() == "hills") background = root.get();
     ASSERT_NE(background, nullptr);
     auto* scenery = background->GetComponent<LevelBackground>();
@@ -467,16 +469,16 @@ TEST_F(LevelFixture, CameraAndBackgroundFollowScreenBannerAndMode) {
     // Layer 0 never leans; layer 1 leans by a tenth of the group's offset.
     Pick(0);
     Seconds(0.8f);
-    const Vec3 lean = Level::instance->offsetNormal;
+    const Vec3 lean = Level::instance()->offsetNormal;
     EXPECT_EQ(scenery->layers[0]->localPosition(), (Vec3{0, -0.2f, 0}));
     EXPECT_NEAR(scenery->layers[1]->localPosition().x, 0.1f * lean.x, 1e-4f);
     EXPECT_EQ(LevelBackground::LayerPosition(2, 0, {}), (Vec3{0, -12.2f, 0}));
 
-    world.Clear();
+    world_.Clear();
     Frame();
-    AdsManager::ResetForTests();
+    game_.Restart<AdsManager::State>();
     OpenLevel("1", GameMode::Blitz);
-    for (auto& root : world.sceneRoots())
+    for (auto& root : world_.sceneRoots())
         if (root->name() == "hills") background = root.get();
     EXPECT_NEAR(background->GetComponent<LevelBackground>()->bottom->localPosition().y, -9.6f + 0.7f, 1e-4f);
 }
@@ -485,28 +487,28 @@ TEST_F(LevelFixture, TallScreenWidensTheVisibleHeight) {
     UiSystem::SetScreenSize(Vec2{1080, 2340});
     OpenLevel("3");
     EXPECT_NEAR(Camera::main()->orthographicSize, 11.7f, 0.01f);
-    EXPECT_EQ(Level::instance->images.size(), 7u);
+    EXPECT_EQ(Level::instance()->images.size(), 7u);
 }
 
 TEST_F(LevelFixture, AScreenThatChangesShapeRefitsTheLevel) {
     OpenLevel("1");
     Node* background = nullptr;
-    for (auto& root : world.sceneRoots())
+    for (auto& root : world_.sceneRoots())
         if (root->name() == "hills") background = root.get();
     ASSERT_NE(background, nullptr);
-    const float groupY = Level::instance->node()->localPosition().y;
+    const float groupY = Level::instance()->node()->localPosition().y;
     // As a window that goes fullscreen on a tall display: camera, group and scenery follow.
     UiSystem::SetScreenSize(Vec2{1080, 2340});
     Frame();
     EXPECT_NEAR(Camera::main()->orthographicSize, 11.7f, 0.01f);
-    EXPECT_NE(Level::instance->node()->localPosition().y, groupY);
+    EXPECT_NE(Level::instance()->node()->localPosition().y, groupY);
     // A screen narrower than 9:16 keeps 85 pixels at the bottom, which the scenery stands on.
     EXPECT_NEAR(background->GetComponent<LevelBackground>()->bottom->localPosition().y, -11.7f + 2 * 11.7f * 85 / 2340,
                 1e-3f);
     UiSystem::SetScreenSize(Vec2{1080, 1920});
     Frame();
     EXPECT_NEAR(Camera::main()->orthographicSize, 9.6f, 0.01f);
-    EXPECT_NEAR(Level::instance->node()->localPosition().y, groupY, 1e-4f);
+    EXPECT_NEAR(Level::instance()->node()->localPosition().y, groupY, 1e-4f);
 }
 
 TEST_F(LevelFixture, FinishMessagesDoNotRepeatWithinTwentyOneSolves) {
@@ -514,9 +516,9 @@ TEST_F(LevelFixture, FinishMessagesDoNotRepeatWithinTwentyOneSolves) {
     for (int run = 0; run < 25; ++run) {
         OpenLevel("1");
         for (int k = 0; k < 5; ++k) Pick(k);
-        keys.push_back(Level::instance->recordMessages->lastKey());
+        keys.push_back(Level::instance()->recordMessages->lastKey());
         EXPECT_NE(keys.back(), "");
-        world.Clear();
+        world_.Clear();
         Frame();
     }
     for (size_t i = 0; i < keys.size(); ++i)
@@ -527,10 +529,11 @@ TEST_F(LevelFixture, AFinishMessageShowsItsTextAndGoesAway) {
     OpenLevel("1");
     for (int k = 0; k < 5; ++k) Pick(k);
     Frame();
-    Node* messages = Level::instance->recordMessages->node();
+    Node* messages = Level::instance()->recordMessages->node();
     Node* shown = messages->Find("Message");
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->GetComponent<Text>()->text(), "Well done " + Level::instance->recordMessages->lastKey().substr(19));
+    EXPECT_EQ(shown->GetComponent<Text>()->text(),
+              "Well done " + Level::instance()->recordMessages->lastKey().substr(19));
     Seconds(3.0f);
     EXPECT_EQ(messages->Find("Message"), nullptr);
 }
@@ -562,18 +565,19 @@ TEST_F(LevelFixture, AfterASolveThePromptToContinueFadesInAndPulses) {
 }
 
 TEST_F(LevelFixture, LevelWithoutALayoutShowsNoPictures) {
-    sandbox.Write("Levels/Easy/1", R"({"ims": [{"p": "a"}, {"p": "b"}, {"p": "c"}, {"p": "d"}, {"p": "e"}]})");
-    Profile::currentLevel = Profile::levelsList->LoadLevelInfo("1");
+    sandbox_.Write("Levels/Easy/1",
+                   R"({"ims": [{"p": "a"}, {"p": "b"}, {"p": "c"}, {"p": "d"}, {"p": "e"}]})");
+    Profile::currentLevel() = Profile::levelsList()->LoadLevelInfo("1");
     // A description that somehow holds four pictures cannot be laid out: no pictures, no crash.
-    auto info = std::make_shared<LevelInfo>(*Profile::currentLevel->info);
+    auto info = std::make_shared<LevelInfo>(*Profile::currentLevel()->info);
     info->images.pop_back();
-    Profile::currentLevel->info = info;
+    Profile::currentLevel()->info = info;
     Profile::SetCurrentSkin(&Info::skins[0]);
-    world.scenes().Load("Level");
+    world_.scenes().Load("Level");
     Frame(3);
-    ASSERT_NE(Level::instance, nullptr);
-    EXPECT_TRUE(Level::instance->images.empty());
-    EXPECT_TRUE(Level::instance->lines.empty());
+    ASSERT_NE(Level::instance(), nullptr);
+    EXPECT_TRUE(Level::instance()->images.empty());
+    EXPECT_TRUE(Level::instance()->lines.empty());
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "engine/app/Application.h"
 #include "engine/automation/ScriptRunner.h"
 #include "game/app/GameSetup.h"
-#include "game/purchases/PurchaseManager.h"
 #include "tests/support/PartialFrameCheck.h"
+#include "tests/support/ScopedGame.h"
 #include "tests/support/TestServers.h"
 #include "tests/support/TestTempDir.h"
 
@@ -22,6 +22,7 @@ TEST(SolvedLevelPartialFrameTest, ParticlesPromptAndHandDrawnInPartsEqualWholeFr
     const std::filesystem::path assets = std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets";
     if (!std::filesystem::exists(assets / "Levels")) GTEST_SKIP() << "no packed content";
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    test::ScopedGame game;  // a fresh run of the managers that outlives the application
     test::TempDir temp;
     AppOptions options;
     options.width = 540;
@@ -47,7 +48,6 @@ TEST(SolvedLevelPartialFrameTest, ParticlesPromptAndHandDrawnInPartsEqualWholeFr
     EXPECT_LT(stats.largestShare, 0.4);
     std::cout << "largest share drawn: " << stats.largestShare << "\n";
     app.Shutdown();
-    PurchaseManager::ResetForTests();  // the store of the shut-down game is gone
 }
 
 }  // namespace

@@ -14,14 +14,14 @@ namespace {
 class TutorialFixture : public LevelFixture {
 protected:
     Tutorial* tutorial() {
-        for (auto& root : world.sceneRoots())
+        for (auto& root : world_.sceneRoots())
             if (auto* t = root->GetComponentInChildren<Tutorial>(true)) return t;
         return nullptr;
     }
     std::string message() { return tutorial()->tutorialMessage->message->text(); }
-    HandPointer* hand() { return Level::instance->handPointer.Get(); }
+    HandPointer* hand() { return Level::instance()->handPointer.Get(); }
     Vec3 SlotOf(int index) {
-        return Level::instance->imagePositions[static_cast<size_t>(Picture(index)->positionIndex)];
+        return Level::instance()->imagePositions[static_cast<size_t>(Picture(index)->positionIndex)];
     }
 };
 
@@ -102,7 +102,7 @@ TEST_F(TutorialFixture, OffOutsideModeNormalAndOtherLevels) {
         OpenLevel(id, mode);
         EXPECT_FALSE(tutorial()->node()->activeInHierarchy()) << id << " in mode " << static_cast<int>(mode);
         EXPECT_FALSE(hand()->visible());
-        world.Clear();
+        world_.Clear();
         Frame();
     }
 }

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(DailyWindowTest, ShowsTheNewestLevelOfEachEpisodeInItsLook) {
     StartWithIndex(Index(2, 1));
-    Profile::levelsList->GetLevel("de1")->SetState(LevelState::Completed);
+    Profile::levelsList()->GetLevel("de1")->SetState(LevelState::Completed);
     ASSERT_NE(OpenWindow(), nullptr);
     ASSERT_NE(Item(0), nullptr);
     ASSERT_NE(Item(1), nullptr);
@@ -110,26 +110,26 @@ TEST_F(DailyWindowTest, AFailedDownloadLeavesTheWindowOpenAndATapRetries) {
     EXPECT_EQ(TopMessage()->kind, MessageDialog::Kind::NoInternet);
     EXPECT_EQ(TopMessage()->message->text(), Localized("LoadingLevel_Error"));
     EXPECT_NE(Window(), nullptr) << "the daily window stays open under the error";
-    EXPECT_TRUE(scenes.empty());
+    EXPECT_TRUE(scenes_.empty());
     TopMessage()->Close();
     Settle();
     EXPECT_FALSE(WindowsManager::IsWindowOpened("WaitingWindow"));
 
     server_.bundles["bde0"] = ColourBundle();
     Window()->OnEasyButtonClick();
-    RunUntil([&] { return !scenes.empty(); });
-    EXPECT_EQ(scenes.back(), "Level");
-    EXPECT_EQ(Profile::gameMode, GameMode::Daily);
-    ASSERT_NE(Profile::currentLevel, nullptr);
-    EXPECT_EQ(Profile::currentLevel->id(), "de0");
-    ASSERT_EQ(Profile::dailyLevels.size(), 1u);
-    EXPECT_EQ(Profile::dailyLevels[0], Profile::currentLevel);
-    EXPECT_NE(Profile::currentLevel->assetBundle, nullptr);
+    RunUntil([&] { return !scenes_.empty(); });
+    EXPECT_EQ(scenes_.back(), "Level");
+    EXPECT_EQ(Profile::gameMode(), GameMode::Daily);
+    ASSERT_NE(Profile::currentLevel(), nullptr);
+    EXPECT_EQ(Profile::currentLevel()->id(), "de0");
+    ASSERT_EQ(Profile::dailyLevels().size(), 1u);
+    EXPECT_EQ(Profile::dailyLevels()[0], Profile::currentLevel());
+    EXPECT_NE(Profile::currentLevel()->assetBundle, nullptr);
 
     // Loaded now: the level plays at once, without a waiting window.
-    scenes.clear();
+    scenes_.clear();
     Window()->OnEasyButtonClick();
-    EXPECT_EQ(scenes, std::vector<std::string>{"Level"});
+    EXPECT_EQ(scenes_, std::vector<std::string>{"Level"});
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ protected:
         return n ? n->GetComponent<T>() : nullptr;
     }
     void SetState(int index, LevelState state) {
-        Profile::levelsList->GetLevel(Info::episodes[0].levels[static_cast<size_t>(index)].id)->SetState(state);
+        Profile::levelsList()
+            ->GetLevel(Info::episodes[0].levels[static_cast<size_t>(index)].id)
+            ->SetState(state);
     }
 };
 
@@ -86,23 +88,23 @@ TEST_F(LevelsListSceneTest, TapsOpenTheLevelOrTheSkipWindow) {
     StartProfile(1);
     Open("LevelsList");
     Click(std::string(kPreset) + "LevelItem0");
-    ASSERT_EQ(scenes.size(), 1u);
-    EXPECT_EQ(scenes[0], "Level");
-    EXPECT_EQ(Profile::currentLevel->id(), Info::episodes[0].levels[0].id);
-    scenes.clear();
+    ASSERT_EQ(scenes_.size(), 1u);
+    EXPECT_EQ(scenes_[0], "Level");
+    EXPECT_EQ(Profile::currentLevel()->id(), Info::episodes[0].levels[0].id);
+    scenes_.clear();
     Click(std::string(kPreset) + "LevelItem5");  // locked: asks for a skip, stays here
-    EXPECT_TRUE(scenes.empty());
+    EXPECT_TRUE(scenes_.empty());
 }
 
 TEST_F(LevelsListSceneTest, ThemeModeReturnsToThemesAndNumbersByEpisode) {
     StartProfile(20);
     Profile::UpdateThemes();
     ThemeProfile* theme = nullptr;
-    for (ThemeProfile& t : Profile::themes)
+    for (ThemeProfile& t : Profile::themes())
         if (t.levels.size() >= 2) theme = &t;
     ASSERT_NE(theme, nullptr);
-    Profile::currentTheme = theme;
-    Profile::gameMode = GameMode::Theme;
+    Profile::currentTheme() = theme;
+    Profile::gameMode() = GameMode::Theme;
     Open("LevelsList");
     EXPECT_EQ(list()->backButton->scene, "ThemesList");
     EXPECT_EQ(TextAt("LevelsList/SafeArea/Content/Header/Title"), theme->info->title.ToString()) << "not upper-cased";
@@ -178,8 +180,8 @@ TEST_F(LevelsListSceneTest, TenThousandDailyLevelsKeepOnlyTheItemsInView) {
     scroll->SetNormalizedPosition(1);
     Frames(3);
     Click(std::string(kPreset) + "LevelItem1");
-    ASSERT_EQ(scenes.size(), 1u);
-    EXPECT_EQ(Profile::currentLevel->id(), Info::episodes[0].levels[1].id);
+    ASSERT_EQ(scenes_.size(), 1u);
+    EXPECT_EQ(Profile::currentLevel()->id(), Info::episodes[0].levels[1].id);
 }
 
 TEST(LevelsListScroll, PositionRule) {
@@ -202,9 +204,9 @@ TEST_F(LevelsListSceneTest, ScrollTargetFollowsCurrentThenUncompletedThenSkipped
     StartProfile(3);
     Open("LevelsList");
     EXPECT_EQ(list()->ScrollTargetIndex(), 3) << "first uncompleted";
-    Profile::currentLevel = Profile::levelsList->GetLevel(Info::episodes[0].levels[1].id);
+    Profile::currentLevel() = Profile::levelsList()->GetLevel(Info::episodes[0].levels[1].id);
     EXPECT_EQ(list()->ScrollTargetIndex(), 1) << "the current level's item";
-    Profile::currentLevel = nullptr;
+    Profile::currentLevel() = nullptr;
     const int count = static_cast<int>(Info::episodes[0].levels.size());
     SetEasyProgress(count - 3, 2);  // all done, the last but one skipped
     SetState(count - 1, LevelState::Completed);
@@ -244,13 +246,13 @@ TEST_F(ThemesListTest, ATilePerThemeWithCompletedLevelsAndTheDescriptionOnce) {
     Frame();
     EXPECT_EQ(TopMessage(), nullptr) << "only once";
     size_t expected = 0;
-    for (size_t i = 0; i < Profile::themes.size(); ++i) {
-        if (Profile::themes[i].levels.empty()) continue;
+    for (size_t i = 0; i < Profile::themes().size(); ++i) {
+        if (Profile::themes()[i].levels.empty()) continue;
         ++expected;
         const std::string tile = "ThemesList/SafeArea/Content/ScrollRect/ScrollContent/ThemeItem" + std::to_string(i);
         ASSERT_TRUE(Active(tile)) << "tiles are numbered by theme position";
-        EXPECT_EQ(TextAt(tile + "/CountBack/Count"), std::to_string(Profile::themes[i].levels.size()));
-        EXPECT_EQ(TextAt(tile + "/Title"), Profile::themes[i].info->title.ToString());
+        EXPECT_EQ(TextAt(tile + "/CountBack/Count"), std::to_string(Profile::themes()[i].levels.size()));
+        EXPECT_EQ(TextAt(tile + "/Title"), Profile::themes()[i].info->title.ToString());
     }
     EXPECT_GT(expected, 1u);
     EXPECT_EQ(themes()->themeItems.size(), expected);
@@ -258,9 +260,9 @@ TEST_F(ThemesListTest, ATilePerThemeWithCompletedLevelsAndTheDescriptionOnce) {
     // A tap opens the theme's list.
     ThemeItem* first = themes()->themeItems.front().Get();
     first->OnButtonClick();
-    EXPECT_EQ(Profile::currentTheme, first->theme);
-    ASSERT_EQ(scenes.size(), 1u);
-    EXPECT_EQ(scenes[0], "LevelsList");
+    EXPECT_EQ(Profile::currentTheme(), first->theme);
+    ASSERT_EQ(scenes_.size(), 1u);
+    EXPECT_EQ(scenes_[0], "LevelsList");
 }
 
 TEST_F(ThemesListTest, CreditsContentHoldsEveryLineSoThatItScrolls) {

@@ -103,7 +103,7 @@ TEST_F(LobbyTest, CountsIncludeDailyLevelsAndTheButtonFollowsTheFetch) {
     // A first run fetches two easy daily levels: they count, and the daily button shows.
     server_.SetIndex(200, DailyIndex(2, 1));
     StartProfile(6);
-    Profile::levelsList->GetLevel(Info::episodes[1].levels[0].id)->SetState(LevelState::Completed);
+    Profile::levelsList()->GetLevel(Info::episodes[1].levels[0].id)->SetState(LevelState::Completed);
     WaitForIndex();
     Open("Lobby");
     const int easy = Info::presetEasyLevelsCount() + 2;
@@ -111,7 +111,7 @@ TEST_F(LobbyTest, CountsIncludeDailyLevelsAndTheButtonFollowsTheFetch) {
     EXPECT_EQ(TextAt(std::string(kModes) + "HardCount"), "1/" + std::to_string(Info::presetHardLevelsCount() + 1));
     EXPECT_TRUE(Active(std::string(kModes) + "DailyButtonContainer"));
     EXPECT_TRUE(DailyWindowOpened()) << "new daily levels and the hard list unlocked";
-    EXPECT_FALSE(Profile::levelsList->hasNewDailyLevels) << "consumed when the window opened";
+    EXPECT_FALSE(Profile::levelsList()->hasNewDailyLevels) << "consumed when the window opened";
 }
 
 TEST_F(LobbyTest, AFetchThatAddsNothingOrNoNetworkKeepsTheDailyButtonHidden) {
@@ -122,7 +122,7 @@ TEST_F(LobbyTest, AFetchThatAddsNothingOrNoNetworkKeepsTheDailyButtonHidden) {
     Open("Lobby");  // opened while the download runs: the lobby waits for it
     WaitForIndex();
     Frame();
-    EXPECT_EQ(Profile::levelsList->dailyLevelsCount, 0);
+    EXPECT_EQ(Profile::levelsList()->dailyLevelsCount, 0);
     EXPECT_FALSE(Active(std::string(kModes) + "DailyButtonContainer"));
     EXPECT_EQ(TextAt(std::string(kModes) + "EasyButton/EasyCount"),
               "6/" + std::to_string(Info::presetEasyLevelsCount() + 1))
@@ -132,8 +132,8 @@ TEST_F(LobbyTest, AFetchThatAddsNothingOrNoNetworkKeepsTheDailyButtonHidden) {
     // No network at all: the index never arrives and the button stays hidden.
     server_.Stop();
     Open("Lobby");
-    Profile::levelsList->isDailyLevelsLoaded = false;
-    Profile::levelsList->LoadDailyLevels();
+    Profile::levelsList()->isDailyLevelsLoaded = false;
+    Profile::levelsList()->LoadDailyLevels();
     Open("Lobby");
     WaitForIndex();
     Frame();
@@ -146,14 +146,14 @@ TEST_F(LobbyTest, NewDailyLevelsWhileLockedOpenTheWindowOnceUnlocked) {
     Open("Lobby");
     WaitForIndex();
     Frame();
-    EXPECT_TRUE(Profile::levelsList->hasNewDailyLevels);
+    EXPECT_TRUE(Profile::levelsList()->hasNewDailyLevels);
     EXPECT_FALSE(DailyWindowOpened()) << "locked: no daily window";
     EXPECT_TRUE(Active(std::string(kModes) + "DailyButtonContainer/LockedDailyButton"));
 
     SetEasyProgress(5);
     Open("Lobby");
     EXPECT_TRUE(DailyWindowOpened());
-    EXPECT_FALSE(Profile::levelsList->hasNewDailyLevels);
+    EXPECT_FALSE(Profile::levelsList()->hasNewDailyLevels);
     Settle();
     WindowsManager::HideAllWindows(true);
     Settle();
@@ -161,7 +161,7 @@ TEST_F(LobbyTest, NewDailyLevelsWhileLockedOpenTheWindowOnceUnlocked) {
     EXPECT_FALSE(DailyWindowOpened()) << "the flag was consumed";
 
     // Coming back from a daily level opens the window whatever the flags say.
-    Profile::gameMode = GameMode::Daily;
+    Profile::gameMode() = GameMode::Daily;
     Open("Lobby");
     EXPECT_TRUE(DailyWindowOpened());
 }
@@ -187,7 +187,7 @@ TEST_F(LobbyTest, DailyButtonWithDailyLevelsInOneEpisodeOnly) {
     server_.SetIndex(200, DailyIndex(2, 0));
     StartProfile(5);
     WaitForIndex();
-    Profile::levelsList->hasNewDailyLevels = false;  // the window for them was seen already
+    Profile::levelsList()->hasNewDailyLevels = false;  // the window for them was seen already
     Open("Lobby");
     ASSERT_FALSE(DailyWindowOpened());
     lobby()->OnDailyButtonClick();  // easy only: fetches again instead of opening the window
@@ -245,19 +245,19 @@ TEST_F(LobbyTest, ButtonsSetTheModeAndPageBeforeLoading) {
     for (const Case& c : {Case{"EasyButton", "LevelsList", GameMode::Normal, 0},
                           Case{"HardButton", "LevelsList", GameMode::Normal, 1},
                           Case{"ThemesButton", "ThemesList", GameMode::Theme, 1}}) {
-        scenes.clear();
+        scenes_.clear();
         Click(std::string(kModes) + c.button);
-        ASSERT_EQ(scenes.size(), 1u) << c.button;
-        EXPECT_EQ(scenes[0], c.scene);
-        EXPECT_EQ(Profile::gameMode, c.mode);
-        EXPECT_EQ(Profile::levelsList->pageIndex, c.page);
+        ASSERT_EQ(scenes_.size(), 1u) << c.button;
+        EXPECT_EQ(scenes_[0], c.scene);
+        EXPECT_EQ(Profile::gameMode(), c.mode);
+        EXPECT_EQ(Profile::levelsList()->pageIndex, c.page);
     }
     // Our games opens the games screen in the normal mode.
-    Profile::gameMode = GameMode::Theme;
-    scenes.clear();
+    Profile::gameMode() = GameMode::Theme;
+    scenes_.clear();
     Click("Lobby/SafeArea/Content/Bar/OurGamesButton");
-    EXPECT_EQ(scenes, (std::vector<std::string>{"OrbelGames"}));
-    EXPECT_EQ(Profile::gameMode, GameMode::Normal);
+    EXPECT_EQ(scenes_, (std::vector<std::string>{"OrbelGames"}));
+    EXPECT_EQ(Profile::gameMode(), GameMode::Normal);
     // Leaderboards while signed out: the message.
     Click("Lobby/SafeArea/Content/Bar/LeaderboardsButton");
     ASSERT_NE(TopMessage(), nullptr);
@@ -268,31 +268,32 @@ TEST_F(LobbyTest, ButtonsSetTheModeAndPageBeforeLoading) {
 TEST_F(LobbyTest, FromAFreshProfileFiveLevelsOpenTheHardList) {
     StartProfile();
     std::vector<std::string> opened;
-    App::loadScene = [&](const std::string& scene, bool first) { opened.push_back(scene + (first ? " first" : "")); };
+    App::loadScene() = [&](const std::string& scene, bool first) {
+        opened.push_back(scene + (first ? " first" : ""));
+    };
     App::OpenFirstScene();
     EXPECT_EQ(opened, (std::vector<std::string>{"Level first"}));
-    EXPECT_EQ(Profile::currentLevel->id(), Info::episodes[0].levels[0].id);
+    EXPECT_EQ(Profile::currentLevel()->id(), Info::episodes[0].levels[0].id);
     // The level scene completes the current level; the player comes back through the list.
     for (int i = 0; i < Settings::levelsCountToOpenHard; ++i) {
-        Profile::currentLevel->SetState(LevelState::Completed);
-        Profile::currentLevel = Profile::nextLevel();
+        Profile::currentLevel()->SetState(LevelState::Completed);
+        Profile::currentLevel() = Profile::nextLevel();
     }
     opened.clear();
     App::OpenFirstScene();  // the next start: a returning player
     EXPECT_EQ(opened, (std::vector<std::string>{"Lobby first"}));
-    App::loadScene = nullptr;
+    App::loadScene() = nullptr;
 
     Open("Lobby");
     EXPECT_EQ(TextAt(std::string(kModes) + "EasyButton/EasyCount"), "5/" + std::to_string(Info::presetEasyLevelsCount()));
     ASSERT_TRUE(Active(std::string(kModes) + "HardButton"));
     Click(std::string(kModes) + "HardButton");
-    EXPECT_EQ(scenes, (std::vector<std::string>{"LevelsList"}));
+    EXPECT_EQ(scenes_, (std::vector<std::string>{"LevelsList"}));
     Open("LevelsList");
     const std::string items = "LevelsList/SafeArea/Content/ScrollRect/ScrollContent/PresetLevelsGroup/";
     EXPECT_NE(Find(items + "LevelItem0")->GetComponent<UncompletedLevelItem>(), nullptr);
     EXPECT_NE(Find(items + "LevelItem1")->GetComponent<LockedLevelItem>(), nullptr);
     EXPECT_EQ(TextAt("LevelsList/SafeArea/Content/Header/Title"), LobbyTexts::ToUpper(Info::episodes[1].title.ToString()));
-    App::ResetForTests();
 }
 
 }  // namespace

@@ -20,15 +20,15 @@ protected:
     void SetUp() override {
         test::FreshPreferences();
         Localizing::Reset();
-        Localizing::SetDeviceLanguageSource([this] { return device; });
+        Localizing::SetDeviceLanguageSource([this] { return device_; });
     }
     void TearDown() override {
         Localizing::SetDeviceLanguageSource({});
         Localizing::Reset();
         HindiCorrector::ConfigureForShapingRenderer();
     }
-    std::string device;
-    test::ScopedAssetsRoot assets{test::FixtureAssets()};
+    std::string device_;
+    test::ScopedAssetsRoot assets_{test::FixtureAssets()};
 };
 
 TEST_F(LocalizingTest, StartLanguageIsTheStoredOneElseTheDevicesWhenAvailable) {
@@ -43,7 +43,7 @@ TEST_F(LocalizingTest, StartLanguageIsTheStoredOneElseTheDevicesWhenAvailable) {
         Preferences& prefs = test::FreshPreferences();
         if (c.stored) prefs.SetString("Language", c.stored);
         Localizing::Reset();
-        device = c.device;
+        device_ = c.device;
         Localizing::Init();
         EXPECT_EQ(Localizing::currentLanguage(), c.expected);
         // Init writes nothing: a detected language is detected again at the next start.

@@ -26,14 +26,14 @@ TEST_F(LevelsListTest, StoredTextAfterSolvingTheFirstOfTwoLevels) {
     EXPECT_EQ(list().levels[0]->id(), "1");  // the first easy level comes first
     EXPECT_EQ(list().levels[0]->source(), LevelSource::Local);
     list().GetLevel("1")->SetState(LevelState::Completed);
-    EXPECT_EQ(prefs->GetString("LevelsList.Info"), R"({"lvs":[{"id":"1","s":1,},{"id":"2","s":0,}]})");
+    EXPECT_EQ(prefs_->GetString("LevelsList.Info"), R"({"lvs":[{"id":"1","s":1,},{"id":"2","s":0,}]})");
 
-    prefs->DeleteKey("LevelsList.Info");
+    prefs_->DeleteKey("LevelsList.Info");
     list().GetLevel("1")->SetState(LevelState::Completed);  // the same state: nothing saved
-    EXPECT_FALSE(prefs->HasKey("LevelsList.Info"));
+    EXPECT_FALSE(prefs_->HasKey("LevelsList.Info"));
 
-    Profile::ResetForTests();
-    prefs->SetString("LevelsList.Info", R"({"lvs":[{"id":"2","s":2,},{"id":"1","s":1,}]})");
+    game_.Restart<Profile::State>();
+    prefs_->SetString("LevelsList.Info", R"({"lvs":[{"id":"2","s":2,},{"id":"1","s":1,}]})");
     Profile::Init();
     EXPECT_EQ(StateOf("1"), LevelState::Completed);
     EXPECT_EQ(StateOf("2"), LevelState::Skipped);
@@ -42,18 +42,18 @@ TEST_F(LevelsListTest, StoredTextAfterSolvingTheFirstOfTwoLevels) {
 TEST_F(LevelsListTest, StoredStatesThatCannotBeReadAreSkippedOrKept) {
     UseTwoLevels();
     // Unknown ids, bad states and bad entries are passed over; the others apply.
-    prefs->SetString("LevelsList.Info",
+    prefs_->SetString("LevelsList.Info",
                      R"({"lvs":[{"id":"d9","s":1,},{"id":"1","s":7},{"id":"1","s":"1"},{"s":1},5,{"id":"2","s":1,}]})");
     Profile::Init();
     EXPECT_EQ(StateOf("1"), LevelState::Uncompleted);
     EXPECT_EQ(StateOf("2"), LevelState::Completed);
 
     // A value that does not parse is left as it is until the first change.
-    Profile::ResetForTests();
-    prefs->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":1,})");
+    game_.Restart<Profile::State>();
+    prefs_->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":1,})");
     Profile::Init();
     EXPECT_EQ(StateOf("1"), LevelState::Uncompleted);
-    EXPECT_EQ(prefs->GetString("LevelsList.Info"), R"({"lvs":[{"id":"1","s":1,})");
+    EXPECT_EQ(prefs_->GetString("LevelsList.Info"), R"({"lvs":[{"id":"1","s":1,})");
 }
 
 TEST_F(LevelsListTest, UnreadableStoredTextsAreKeptBeforeTheFirstOverwrite) {
@@ -62,33 +62,33 @@ TEST_F(LevelsListTest, UnreadableStoredTextsAreKeptBeforeTheFirstOverwrite) {
     const std::string brokenEntry = R"({"lvs":[{"id":"1","s":9}]})";
     const std::string brokenProfile = R"({"hc":7)";
     const std::string brokenIndex = R"({"ths":[)";
-    prefs->SetString("LevelsList.Info", broken);
-    prefs->SetString("Profile.Info", brokenProfile);
-    prefs->SetString("LevelsList.Daily", brokenIndex);
+    prefs_->SetString("LevelsList.Info", broken);
+    prefs_->SetString("Profile.Info", brokenProfile);
+    prefs_->SetString("LevelsList.Daily", brokenIndex);
     Profile::Init();
     list().GetLevel("2")->SetState(LevelState::Completed);  // overwrites the stored states
     Profile::SetHintsCount(9);                                 // overwrites the stored profile
-    EXPECT_EQ(prefs->GetString("LevelsList.Info.unreadable"), broken);
-    EXPECT_EQ(prefs->GetString("Profile.Info.unreadable"), brokenProfile);
-    EXPECT_EQ(prefs->GetString("LevelsList.Daily.unreadable"), brokenIndex);
+    EXPECT_EQ(prefs_->GetString("LevelsList.Info.unreadable"), broken);
+    EXPECT_EQ(prefs_->GetString("Profile.Info.unreadable"), brokenProfile);
+    EXPECT_EQ(prefs_->GetString("LevelsList.Daily.unreadable"), brokenIndex);
 
     // A later unreadable text never replaces the first one kept.
-    Profile::ResetForTests();
-    prefs->SetString("LevelsList.Info", brokenEntry);
+    game_.Restart<Profile::State>();
+    prefs_->SetString("LevelsList.Info", brokenEntry);
     Profile::Init();
-    EXPECT_EQ(prefs->GetString("LevelsList.Info.unreadable"), broken);
+    EXPECT_EQ(prefs_->GetString("LevelsList.Info.unreadable"), broken);
 
     // A readable text keeps no backup; an entry that cannot be read is kept like a whole text.
-    Profile::ResetForTests();
-    prefs->DeleteKey("LevelsList.Info.unreadable");
-    prefs->SetString("LevelsList.Info", brokenEntry);
+    game_.Restart<Profile::State>();
+    prefs_->DeleteKey("LevelsList.Info.unreadable");
+    prefs_->SetString("LevelsList.Info", brokenEntry);
     Profile::Init();
-    EXPECT_EQ(prefs->GetString("LevelsList.Info.unreadable"), brokenEntry);
-    Profile::ResetForTests();
-    prefs->DeleteKey("LevelsList.Info.unreadable");
-    prefs->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":1,}]})");
+    EXPECT_EQ(prefs_->GetString("LevelsList.Info.unreadable"), brokenEntry);
+    game_.Restart<Profile::State>();
+    prefs_->DeleteKey("LevelsList.Info.unreadable");
+    prefs_->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":1,}]})");
     Profile::Init();
-    EXPECT_FALSE(prefs->HasKey("LevelsList.Info.unreadable"));
+    EXPECT_FALSE(prefs_->HasKey("LevelsList.Info.unreadable"));
 }
 
 TEST_F(LevelsListTest, IdsWithQuotesStillGiveAReadableStoredText) {
@@ -97,7 +97,7 @@ TEST_F(LevelsListTest, IdsWithQuotesStillGiveAReadableStoredText) {
     ASSERT_TRUE(list().AddNewLevels(R"({"eps":[{"lvs":[{"id":"say \"hi\"","p":"b"}]}]})"));
     list().GetLevel("1")->SetState(LevelState::Completed);
     list().GetLevel("say \"hi\"")->SetState(LevelState::Completed);
-    EXPECT_EQ(prefs->GetString("LevelsList.Info"),
+    EXPECT_EQ(prefs_->GetString("LevelsList.Info"),
               R"({"lvs":[{"id":"1","s":1,},{"id":"2","s":0,},{"id":"say \"hi\"","s":1,}]})");
 }
 
@@ -119,7 +119,7 @@ TEST_F(LevelsListTest, MergingAnIndexAppendsLevelsAndNewThemes) {
     EXPECT_EQ(Info::themes[2].id, "space");
     EXPECT_EQ(Info::GetTheme("animals")->color, MyUtils::HexToColor("FF8000"));  // the known theme stays
     // Skipped is set before the list listens: a merge alone stores no states.
-    EXPECT_FALSE(prefs->HasKey("LevelsList.Info"));
+    EXPECT_FALSE(prefs_->HasKey("LevelsList.Info"));
 
     ASSERT_TRUE(list().AddNewLevels(kIndex));  // the same index again adds nothing
     EXPECT_EQ(list().dailyLevelsCount, 0);
@@ -130,16 +130,17 @@ TEST_F(LevelsListTest, MergingAnIndexAppendsLevelsAndNewThemes) {
 
 TEST_F(LevelsListTest, StoredIndexAtStartKeepsProgressOfEarlierRuns) {
     // An earlier run merged d1 and completed it; its state was stored before its index is merged.
-    prefs->SetString("LevelsList.Daily", kIndex);
-    prefs->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":1,},{"id":"d1","s":1,},{"id":"d2","s":0,}]})");
+    prefs_->SetString("LevelsList.Daily", kIndex);
+    prefs_->SetString("LevelsList.Info",
+                      R"({"lvs":[{"id":"1","s":1,},{"id":"d1","s":1,},{"id":"d2","s":0,}]})");
     Profile::Init();
     EXPECT_EQ(StateOf("1"), LevelState::Completed);
     EXPECT_EQ(StateOf("d1"), LevelState::Completed);
     EXPECT_EQ(StateOf("d2"), LevelState::Skipped);  // stored 0 is set back to Skipped, and saved
-    EXPECT_NE(prefs->GetString("LevelsList.Info").find(R"({"id":"d2","s":2,})"), std::string::npos);
+    EXPECT_NE(prefs_->GetString("LevelsList.Info").find(R"({"id":"d2","s":2,})"), std::string::npos);
     // Themes of the stored index are among the profile's themes.
-    ASSERT_EQ(Profile::themes.size(), 3u);
-    EXPECT_EQ(Profile::themes[2].info->id, "space");
+    ASSERT_EQ(Profile::themes().size(), 3u);
+    EXPECT_EQ(Profile::themes()[2].info->id, "space");
 }
 
 TEST_F(LevelsListTest, ResetKeepsMergedDailyLevelsOpen) {
@@ -147,21 +148,21 @@ TEST_F(LevelsListTest, ResetKeepsMergedDailyLevelsOpen) {
     ASSERT_TRUE(list().AddNewLevels(kIndex));
     list().GetLevel("d1")->SetState(LevelState::Completed);
     list().GetLevel("1")->SetState(LevelState::Completed);
-    prefs->SetString("LevelsList.Daily", kIndex);
+    prefs_->SetString("LevelsList.Daily", kIndex);
     Profile::Reset();
     EXPECT_EQ(StateOf("1"), LevelState::Uncompleted);
     EXPECT_EQ(StateOf("d1"), LevelState::Skipped);
-    EXPECT_FALSE(prefs->HasKey("LevelsList.Daily"));
+    EXPECT_FALSE(prefs_->HasKey("LevelsList.Daily"));
     EXPECT_EQ(list().levels.size(), 7u);  // they stay for the rest of the run
 
     // Next run: the stored states are read, then the re-merged index sets the daily levels Skipped.
-    Profile::ResetForTests();
+    game_.Restart<Profile::State>();
     Info::Init();
-    prefs->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":0,},{"id":"d1","s":0,}]})");
+    prefs_->SetString("LevelsList.Info", R"({"lvs":[{"id":"1","s":0,},{"id":"d1","s":0,}]})");
     Profile::Init();
     ASSERT_TRUE(list().AddNewLevels(kIndex));
     EXPECT_EQ(StateOf("d1"), LevelState::Skipped);
-    EXPECT_NE(prefs->GetString("LevelsList.Info").find(R"({"id":"d1","s":2,})"), std::string::npos);
+    EXPECT_NE(prefs_->GetString("LevelsList.Info").find(R"({"id":"d1","s":2,})"), std::string::npos);
 }
 
 TEST_F(LevelsListTest, MalformedAndOversizedIndexes) {
@@ -202,9 +203,9 @@ TEST_F(LevelsListTest, LoadLevelInfoReadsThePackedDescription) {
 
     // A file that is gone or broken leaves the description as it was.
     auto previous = level->info;
-    sandbox.Remove("Levels/Easy/1");
+    sandbox_.Remove("Levels/Easy/1");
     EXPECT_EQ(list().LoadLevelInfo("1")->info, previous);
-    sandbox.Write("Levels/Easy/1", R"({"ims":[{"p":"a"}]})");
+    sandbox_.Write("Levels/Easy/1", R"({"ims":[{"p":"a"}]})");
     EXPECT_EQ(list().LoadLevelInfo("1")->info, previous);
     EXPECT_EQ(list().LoadLevelInfo("2")->info->images.size(), 6u);
 }

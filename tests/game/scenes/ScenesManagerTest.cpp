@@ -15,20 +15,15 @@ class ScenesManagerTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        ScenesManager::ResetForTests();
         if (!SceneManager::IsRegistered("Empty")) SceneManager::Register("Empty", [] { World::Current().CreateRoot("Empty"); });
         for (const char* name : {"Lobby", "LevelsList"})
             if (!SceneManager::IsRegistered(name)) SceneManager::Register(name, [name] { World::Current().CreateRoot(name); });
-        manager_ = ScenesManager::Create(world);
-        loads_ = ScenesManager::OnLoadComplete.Connect([this] {
+        manager_ = ScenesManager::Create(world_);
+        loads_ = ScenesManager::OnLoadComplete().Connect([this] {
             ++loadCount_;
-            sceneAtLoad_ = world.scenes().activeSceneName();
+            sceneAtLoad_ = world_.scenes().activeSceneName();
             coveredAtLoad_ = fade()->shown();
         });
-    }
-    void TearDown() override {
-        ScenesManager::ResetForTests();
-        LevelFixture::TearDown();
     }
     ScenesFade* fade() { return manager_->fade.Get(); }
     // Runs frames until the fade is hidden again (at most `limit` seconds).
@@ -45,7 +40,7 @@ protected:
 
 TEST_F(ScenesManagerTest, FirstLoadStartsBlackAndRaisesLoadCompleteOnce) {
     ASSERT_NE(manager_, nullptr);
-    Profile::currentLevel = Profile::levelsList->LoadLevelInfo("1");
+    Profile::currentLevel() = Profile::levelsList()->LoadLevelInfo("1");
     ScenesManager::LoadScene("Level", true);
     EXPECT_TRUE(fade()->shown());
     EXPECT_EQ(fade()->alphaFactor, 1) << "covered at once";
@@ -56,13 +51,13 @@ TEST_F(ScenesManagerTest, FirstLoadStartsBlackAndRaisesLoadCompleteOnce) {
     EXPECT_TRUE(coveredAtLoad_) << "raised before the screen uncovers";
     EXPECT_EQ(ScenesManager::currentScene(), "Level");
     EXPECT_EQ(ScenesManager::previousScene(), "");
-    EXPECT_NE(Level::instance, nullptr);
+    EXPECT_NE(Level::instance(), nullptr);
     EXPECT_EQ(fade()->colorFactor, 0) << "the first uncovering darkens the picture for good";
     EXPECT_FALSE(fade()->fill->node()->activeSelf());
 }
 
 TEST_F(ScenesManagerTest, SkinPerScene) {
-    Profile::currentLevel = Profile::levelsList->LoadLevelInfo("1");
+    Profile::currentLevel() = Profile::levelsList()->LoadLevelInfo("1");
     Profile::SetCurrentSkin(&Info::skins[0]);
     ScenesManager::LoadScene("Level", false);
     EXPECT_EQ(fade()->fill->color, Info::skins[0].backgroundColor) << "the fade takes the colour of the skin left";
@@ -76,13 +71,13 @@ TEST_F(ScenesManagerTest, SkinPerScene) {
     ScenesManager::LoadScene("Lobby", false);
     UntilUncovered();
     EXPECT_EQ(Profile::currentSkin(), &Info::specialSkins[static_cast<size_t>(SpecialSkinIndex::Lobby)]);
-    Profile::levelsList->pageIndex = 1;
+    Profile::levelsList()->pageIndex = 1;
     ScenesManager::LoadScene("LevelsList", false);
     UntilUncovered();
     EXPECT_EQ(Profile::currentSkin(), &Info::specialSkins[static_cast<size_t>(SpecialSkinIndex::LevelsHard)]);
     // In Blitz and Daily the levels list keeps the skin it was given.
     for (GameMode mode : {GameMode::Blitz, GameMode::Daily}) {
-        Profile::gameMode = mode;
+        Profile::gameMode() = mode;
         Profile::SetCurrentSkin(&Info::skins[1]);
         ScenesManager::LoadScene("LevelsList", false);
         UntilUncovered();
@@ -106,10 +101,10 @@ TEST_F(ScenesManagerTest, ASecondCallWhileCoveringDoesNotRestartAndTheLaterNameW
 }
 
 TEST_F(ScenesManagerTest, ADuplicateManagerGoesAway) {
-    EXPECT_EQ(ScenesManager::Create(world), nullptr);
+    EXPECT_EQ(ScenesManager::Create(world_), nullptr);
     Frame();
     int managers = 0;
-    for (auto& root : world.persistentRoots()) managers += root->GetComponent<ScenesManager>() ? 1 : 0;
+    for (auto& root : world_.persistentRoots()) managers += root->GetComponent<ScenesManager>() ? 1 : 0;
     EXPECT_EQ(managers, 1);
     EXPECT_EQ(ScenesManager::instance(), manager_);
 }

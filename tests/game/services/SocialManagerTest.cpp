@@ -14,6 +14,7 @@
 #include "game/profile/Profile.h"
 #include "game/services/SocialManager.h"
 #include "platform/services/IGameServices.h"
+#include "tests/support/ScopedGame.h"
 
 namespace qv::test {
 namespace {
@@ -49,52 +50,50 @@ class SocialManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FreshPreferences();
-        DailyLevels::ResetForTests();
-        Profile::ResetForTests();
-        SocialManager::ResetForTests();
-        SocialManager::SetClient(&client);
+        SocialManager::SetClient(&client_);
     }
     void TearDown() override {
-        SocialManager::ResetForTests();
         platform::IGameServices::Activate(nullptr);
-        Profile::ResetForTests();
     }
     using Reports = std::vector<std::pair<std::string, std::int64_t>>;
-    FakeGameServices client;
+    ScopedGame game_;
+    FakeGameServices client_;
 };
 
 TEST_F(SocialManagerTest, RecordsGoOutAfterSignInAndWhenTheyGrowNeverZero) {
     Profile::SetBlitzEasyRecord(12);  // set while signed out; the hard record stays 0
     SocialManager::Init();
-    EXPECT_FALSE(client.debugLogging);
-    EXPECT_EQ(platform::IGameServices::Active(), &client);
-    ASSERT_EQ(client.signIns.size(), 1u);
-    EXPECT_TRUE(client.reports.empty());
+    EXPECT_FALSE(client_.debugLogging);
+    EXPECT_EQ(platform::IGameServices::Active(), &client_);
+    ASSERT_EQ(client_.signIns.size(), 1u);
+    EXPECT_TRUE(client_.reports.empty());
     int authenticated = 0;
-    ScopedConnection c = SocialManager::OnAuthenticate.Connect([&] { ++authenticated; });
+    ScopedConnection c = SocialManager::OnAuthenticate().Connect([&] { ++authenticated; });
 
-    client.CompleteSignIn(true);
+    client_.CompleteSignIn(true);
     EXPECT_TRUE(SocialManager::isAuthenticated());
     EXPECT_EQ(authenticated, 1);
-    EXPECT_EQ(client.reports, (Reports{{SocialManager::gpsEasyRecordId(), 12}})) << "the 0 hard record is not sent";
+    EXPECT_EQ(client_.reports, (Reports{{SocialManager::gpsEasyRecordId(), 12}}))
+        << "the 0 hard record is not sent";
 
     Profile::SetBlitzHardRecord(30);
     Profile::SetBlitzEasyRecord(10);  // lower: no report
-    EXPECT_EQ(client.reports, (Reports{{SocialManager::gpsEasyRecordId(), 12}, {SocialManager::gpsHardRecordId(), 30}}));
+    EXPECT_EQ(client_.reports,
+              (Reports{{SocialManager::gpsEasyRecordId(), 12}, {SocialManager::gpsHardRecordId(), 30}}));
 
-    client.CompleteSignIn(true);  // a second completion changes nothing
+    client_.CompleteSignIn(true);  // a second completion changes nothing
     EXPECT_EQ(authenticated, 1);
-    EXPECT_EQ(client.reports.size(), 2u);
+    EXPECT_EQ(client_.reports.size(), 2u);
 }
 
 TEST_F(SocialManagerTest, RefusedSignInSendsNothing) {
     SocialManager::Init();
-    client.CompleteSignIn(false);
+    client_.CompleteSignIn(false);
     Profile::SetBlitzEasyRecord(5);
     EXPECT_FALSE(SocialManager::isAuthenticated());
-    EXPECT_TRUE(client.reports.empty());
+    EXPECT_TRUE(client_.reports.empty());
     // A success reported while the client says it is not signed in does not count either.
-    client.signIns.front()(true);
+    client_.signIns.front()(true);
     EXPECT_FALSE(SocialManager::isAuthenticated());
 }
 

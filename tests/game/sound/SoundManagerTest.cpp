@@ -21,6 +21,7 @@
 #include "tests/support/TestTempDir.h"
 #include "engine/tween/TweenManager.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/ScopedGame.h"
 #include "game/core/ResourceError.h"
 #include "game/localization/Localizing.h"
 
@@ -42,73 +43,73 @@ std::string MusicList(const std::vector<std::string>& names) {
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SoundManager::ResetForTests();
-        prefs = &test::FreshPreferences();
+        prefs_ = &test::FreshPreferences();
         Resources::Clear();
         TweenManager::Instance().Clear();
         for (const char* name : {"tap", "correct"})
-            test::WriteBytes(assets / (std::string("Sound/") + name + ".wav"), test::MakeWav(kEffectSeconds));
+            test::WriteBytes(assets_ / (std::string("Sound/") + name + ".wav"),
+                             test::MakeWav(kEffectSeconds));
         for (const char* name : {"one", "two", "three"})
-            test::WriteBytes(assets / (std::string("Music/") + name + ".wav"), test::MakeWav(kTrackSeconds));
+            test::WriteBytes(assets_ / (std::string("Music/") + name + ".wav"), test::MakeWav(kTrackSeconds));
         WriteMusicList(MusicList({"one", "two", "three"}));
-        previousSink = Log::SetSink([this](LogLevel level, std::string_view, std::string_view message) {
-            if (level == LogLevel::Error) errors.emplace_back(message);
+        previousSink_ = Log::SetSink([this](LogLevel level, std::string_view, std::string_view message) {
+            if (level == LogLevel::Error) errors_.emplace_back(message);
         });
         AudioSystem::Init(true);
-        world.AddHook(FrameHook::Early, [] {
+        world_.AddHook(FrameHook::Early, [] {
             Resources::Poll();
             AudioSystem::Update(Time::unscaledDeltaTime());
         });
-        TweenManager::InstallHook(world);
+        TweenManager::InstallHook(world_);
     }
     void TearDown() override {
-        world.Clear();
+        world_.Clear();
         TweenManager::Instance().Clear();
         Resources::Clear();
         AudioSystem::Shutdown();
-        Log::SetSink(std::move(previousSink));
-        SoundManager::ResetForTests();
+        Log::SetSink(std::move(previousSink_));
         Time::SetTimeScale(1);
     }
 
     void WriteMusicList(const std::string& text) {
-        std::ofstream(assets / "music.json", std::ios::trunc) << text;
+        std::ofstream(assets_ / "music.json", std::ios::trunc) << text;
     }
     SoundManager& Create() {
-        manager = SoundManager::Create();
-        return *manager;
+        manager_ = SoundManager::Create();
+        return *manager_;
     }
     SoundManager& CreateAndInit() {
         Create();
         SoundManager::Init();
         Frames(1);  // the first track loads
-        return *manager;
+        return *manager_;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(1.0f / 60);
+        for (int i = 0; i < n; ++i) world_.Frame(1.0f / 60);
     }
     void Run(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
 
-    const AudioSource& Music() const { return manager->musicAudioSource(); }
+    const AudioSource& Music() const { return manager_->musicAudioSource(); }
     // Names of the effects the pool is playing, in pool order ("" for an idle source).
     std::vector<std::string> PoolPlaying() const {
         std::vector<std::string> names;
-        for (auto& s : manager->soundAudioSources()) names.push_back(s->isPlaying() ? s->clipName() : "");
+        for (auto& s : manager_->soundAudioSources()) names.push_back(s->isPlaying() ? s->clipName() : "");
         return names;
     }
     size_t ErrorsContaining(const std::string& text) const {
         size_t n = 0;
-        for (auto& e : errors) n += e.find(text) != std::string::npos;
+        for (auto& e : errors_) n += e.find(text) != std::string::npos;
         return n;
     }
 
-    test::TempDir assets;
-    test::ScopedAssetsRoot assetsRoot{assets.path()};
-    Preferences* prefs = nullptr;
-    Log::Sink previousSink;
-    std::vector<std::string> errors;
-    World world;
-    SoundManager* manager = nullptr;
+    test::ScopedGame game_;
+    test::TempDir assets_;
+    test::ScopedAssetsRoot assetsRoot_{assets_.path()};
+    Preferences* prefs_ = nullptr;
+    Log::Sink previousSink_;
+    std::vector<std::string> errors_;
+    World world_;
+    SoundManager* manager_ = nullptr;
 };
 
 using Pool = std::vector<std::string>;
@@ -122,19 +123,19 @@ TEST_F(SoundManagerTest, SwitchesReadOnOnlyFromAStoredOnOrNoValue) {
     };
     for (const Case& c : {Case{std::nullopt, true}, Case{"On", true}, Case{"Off", false}, Case{"off", false},
                           Case{"ON", false}, Case{"", false}}) {
-        prefs->DeleteAll();
+        prefs_->DeleteAll();
         if (c.stored) {
-            prefs->SetString("Music", *c.stored);
-            prefs->SetString("Sound", *c.stored);
+            prefs_->SetString("Music", *c.stored);
+            prefs_->SetString("Sound", *c.stored);
         }
         Create();
         EXPECT_EQ(SoundManager::musicEnabled(), c.enabled) << c.stored.value_or("(none)");
         EXPECT_EQ(SoundManager::soundEnabled(), c.enabled) << c.stored.value_or("(none)");
-        world.Clear();
+        world_.Clear();
     }
     // A value of the other type is not "On" either.
-    prefs->SetInt("Sound", 1);
-    prefs->SetString("Music", "On");
+    prefs_->SetInt("Sound", 1);
+    prefs_->SetString("Music", "On");
     Create();
     EXPECT_FALSE(SoundManager::soundEnabled());
     EXPECT_TRUE(SoundManager::musicEnabled());
@@ -144,37 +145,37 @@ TEST_F(SoundManagerTest, SwitchesStoreOnOrOffAndAnnounceOnlyRealChanges) {
     Create();
     int music = 0, sound = 0;
     std::string storedWhenAnnounced;
-    ScopedConnection a = SoundManager::OnMusicEnabledChange.Connect([&] { ++music; });
-    ScopedConnection b = SoundManager::OnSoundEnabledChange.Connect([&] {
+    ScopedConnection a = SoundManager::OnMusicEnabledChange().Connect([&] { ++music; });
+    ScopedConnection b = SoundManager::OnSoundEnabledChange().Connect([&] {
         ++sound;
-        storedWhenAnnounced = prefs->GetString("Sound");
+        storedWhenAnnounced = prefs_->GetString("Sound");
     });
 
     SoundManager::SetSoundEnabled(true);  // already on: nothing stored, nothing raised
     SoundManager::SetMusicEnabled(true);
-    EXPECT_FALSE(prefs->HasKey("Sound"));
-    EXPECT_FALSE(prefs->HasKey("Music"));
+    EXPECT_FALSE(prefs_->HasKey("Sound"));
+    EXPECT_FALSE(prefs_->HasKey("Music"));
 
     SoundManager::SetSoundEnabled(false);
     SoundManager::SetSoundEnabled(false);
     SoundManager::SetMusicEnabled(false);
-    EXPECT_EQ(prefs->GetString("Sound"), "Off");
-    EXPECT_EQ(prefs->GetString("Music"), "Off");
+    EXPECT_EQ(prefs_->GetString("Sound"), "Off");
+    EXPECT_EQ(prefs_->GetString("Music"), "Off");
     EXPECT_EQ(storedWhenAnnounced, "Off");
     EXPECT_EQ(sound, 1);
     EXPECT_EQ(music, 1);
 
     SoundManager::SetSoundEnabled(true);
     SoundManager::SetMusicEnabled(true);
-    EXPECT_EQ(prefs->GetString("Sound"), "On");
-    EXPECT_EQ(prefs->GetString("Music"), "On");
+    EXPECT_EQ(prefs_->GetString("Sound"), "On");
+    EXPECT_EQ(prefs_->GetString("Music"), "On");
     EXPECT_EQ(sound, 2);
     EXPECT_EQ(music, 2);
 
     // A new manager in a later run reads them back.
     SoundManager::SetSoundEnabled(false);
-    world.Clear();
-    SoundManager::ResetForTests();
+    world_.Clear();
+    game_.Restart<SoundManager::State>();
     Create();
     EXPECT_FALSE(SoundManager::soundEnabled());
     EXPECT_TRUE(SoundManager::musicEnabled());
@@ -190,15 +191,15 @@ TEST_F(SoundManagerTest, EffectsAreNeitherLoadedNorPlayedWhileOff) {
     Frames(3);
     SoundManager::SetSoundEnabled(true);  // the request made while off is not replayed
     Frames(3);
-    EXPECT_TRUE(manager->sounds().empty());
-    EXPECT_TRUE(manager->soundAudioSources().empty());
+    EXPECT_TRUE(manager_->sounds().empty());
+    EXPECT_TRUE(manager_->soundAudioSources().empty());
 
     // Switched off while its clip loads: cached, not played.
     SoundManager::PlaySoundFX(SoundFX::ButtonTap);
     SoundManager::SetSoundEnabled(false);
     Frames(3);
-    EXPECT_TRUE(manager->sounds().contains("tap"));
-    EXPECT_TRUE(manager->soundAudioSources().empty());
+    EXPECT_TRUE(manager_->sounds().contains("tap"));
+    EXPECT_TRUE(manager_->soundAudioSources().empty());
 
     // Switching off does not stop an effect already playing.
     SoundManager::SetSoundEnabled(true);
@@ -213,13 +214,13 @@ TEST_F(SoundManagerTest, EffectLoadsOnceAndIdleSourcesAreReused) {
     Create();
     SoundManager::PlaySoundFX(SoundFX::ButtonTap);
     EXPECT_EQ(Resources::PendingCount(), 1u);
-    EXPECT_TRUE(manager->soundAudioSources().empty());
+    EXPECT_TRUE(manager_->soundAudioSources().empty());
     Frames(1);  // loaded and cached; the play waits for the next frame
-    ASSERT_TRUE(manager->sounds().contains("tap"));
-    EXPECT_TRUE(manager->soundAudioSources().empty());
+    ASSERT_TRUE(manager_->sounds().contains("tap"));
+    EXPECT_TRUE(manager_->soundAudioSources().empty());
     Frames(1);
     EXPECT_EQ(PoolPlaying(), Pool{"tap"});
-    EXPECT_EQ(manager->soundAudioSources()[0]->clip(), manager->sounds().at("tap"));
+    EXPECT_EQ(manager_->soundAudioSources()[0]->clip(), manager_->sounds().at("tap"));
 
     // Cached: no load; overlapping the first it needs a second source.
     SoundManager::PlaySoundFX(SoundFX::ButtonTap);
@@ -232,7 +233,7 @@ TEST_F(SoundManagerTest, EffectLoadsOnceAndIdleSourcesAreReused) {
     SoundManager::PlaySoundFX(SoundFX::ChainCorrect);
     Frames(2);
     EXPECT_EQ(PoolPlaying(), (Pool{"correct", ""}));
-    EXPECT_FALSE(manager->soundAudioSources()[0]->loop());
+    EXPECT_FALSE(manager_->soundAudioSources()[0]->loop());
 }
 
 TEST_F(SoundManagerTest, TwoRequestsBeforeTheLoadCacheOneClipAndPlayTwice) {
@@ -241,29 +242,29 @@ TEST_F(SoundManagerTest, TwoRequestsBeforeTheLoadCacheOneClipAndPlayTwice) {
     SoundManager::PlaySoundFX(SoundFX::ButtonTap);
     EXPECT_EQ(Resources::PendingCount(), 2u);
     Frames(1);
-    ASSERT_TRUE(manager->sounds().contains("tap"));
-    const auto cached = manager->sounds().at("tap");  // the first load's clip stays
+    ASSERT_TRUE(manager_->sounds().contains("tap"));
+    const auto cached = manager_->sounds().at("tap");  // the first load's clip stays
     Frames(3);
-    ASSERT_EQ(manager->sounds().size(), 1u);
-    EXPECT_EQ(manager->sounds().at("tap"), cached);
+    ASSERT_EQ(manager_->sounds().size(), 1u);
+    EXPECT_EQ(manager_->sounds().at("tap"), cached);
     EXPECT_EQ(PoolPlaying(), (Pool{"tap", "tap"}));
-    for (auto& source : manager->soundAudioSources()) EXPECT_EQ(source->clip(), cached);
+    for (auto& source : manager_->soundAudioSources()) EXPECT_EQ(source->clip(), cached);
 }
 
 TEST_F(SoundManagerTest, MissingEffectPlaysNothingAndIsLookedForOnlyOnce) {
     Create();
     SoundManager::PlaySoundFX("select_9");
     Frames(3);
-    ASSERT_TRUE(manager->sounds().contains("select_9"));
-    EXPECT_EQ(manager->sounds().at("select_9"), nullptr);
-    EXPECT_TRUE(manager->soundAudioSources().empty());
+    ASSERT_TRUE(manager_->sounds().contains("select_9"));
+    EXPECT_EQ(manager_->sounds().at("select_9"), nullptr);
+    EXPECT_TRUE(manager_->soundAudioSources().empty());
     EXPECT_EQ(ErrorsContaining("Sound/select_9"), 1u);
 
     SoundManager::PlaySoundFX("select_9");
     EXPECT_EQ(Resources::PendingCount(), 0u);
     Frames(3);
     EXPECT_EQ(ErrorsContaining("Sound/select_9"), 1u);
-    EXPECT_TRUE(manager->soundAudioSources().empty());
+    EXPECT_TRUE(manager_->soundAudioSources().empty());
 
     SoundManager::PlaySoundFX(SoundFX::None);  // "none" is never played, nor looked for
     EXPECT_EQ(Resources::PendingCount(), 0u);
@@ -286,11 +287,11 @@ TEST_F(SoundManagerTest, EffectsPauseResumeAndStopByClipName) {
     SoundManager::PlaySoundFX(SoundFX::ChainCorrect);
     Frames(4);
     ASSERT_EQ(PoolPlaying(), (Pool{"tap", "correct"}));
-    AudioSource* firstTap = manager->soundAudioSources()[0].get();
+    AudioSource* firstTap = manager_->soundAudioSources()[0].get();
 
     SoundManager::PauseSoundFX("tap");
     SoundManager::PauseSoundFX("tap");  // no other tap plays: nothing more
-    EXPECT_EQ(manager->pausedAudioSources(), std::vector<AudioSource*>{firstTap});
+    EXPECT_EQ(manager_->pausedAudioSources(), std::vector<AudioSource*>{firstTap});
     EXPECT_TRUE(firstTap->isPaused());
 
     // A paused source is not free: another tap takes a new one.
@@ -299,7 +300,7 @@ TEST_F(SoundManagerTest, EffectsPauseResumeAndStopByClipName) {
     EXPECT_EQ(PoolPlaying(), (Pool{"", "correct", "tap"}));
 
     SoundManager::UnpauseSoundFX("tap");
-    EXPECT_TRUE(manager->pausedAudioSources().empty());
+    EXPECT_TRUE(manager_->pausedAudioSources().empty());
     EXPECT_EQ(PoolPlaying(), (Pool{"tap", "correct", "tap"}));
 
     SoundManager::StopSoundFX("correct");
@@ -308,7 +309,7 @@ TEST_F(SoundManagerTest, EffectsPauseResumeAndStopByClipName) {
     // Stop takes a paused one off the paused list and stops the first playing one.
     SoundManager::PauseSoundFX("tap");
     SoundManager::StopSoundFX("tap");
-    EXPECT_TRUE(manager->pausedAudioSources().empty());
+    EXPECT_TRUE(manager_->pausedAudioSources().empty());
     EXPECT_FALSE(firstTap->isPaused());
     EXPECT_EQ(PoolPlaying(), (Pool{"", "", ""}));
 }
@@ -317,7 +318,7 @@ TEST_F(SoundManagerTest, FadeOutLowersTheEffectThenStopsIt) {
     Create();
     SoundManager::PlaySoundFX(SoundFX::ButtonTap);
     Frames(2);
-    const AudioSource& tap = *manager->soundAudioSources()[0];
+    const AudioSource& tap = *manager_->soundAudioSources()[0];
     SoundManager::FadeOutSoundFX("tap", 0.4f);
     Run(0.2);
     EXPECT_TRUE(tap.isPlaying());
@@ -344,35 +345,35 @@ TEST_F(SoundManagerTest, FadeOutLowersTheEffectThenStopsIt) {
 TEST_F(SoundManagerTest, InitReadsThePlaylistAndStartsTheFirstTrack) {
     Create();
     std::vector<std::string> changes;
-    ScopedConnection c = SoundManager::OnMusicChange.Connect([&] {
+    ScopedConnection c = SoundManager::OnMusicChange().Connect([&] {
         changes.push_back(std::to_string(SoundManager::currentMusicIndex()) +
                           (Music().isPlaying() ? "+" : "-"));
     });
     SoundManager::Init();
-    ASSERT_EQ(SoundManager::musicInfos.size(), 3u);
-    const MusicInfo& second = SoundManager::musicInfos[1];
+    ASSERT_EQ(SoundManager::musicInfos().size(), 3u);
+    const MusicInfo& second = SoundManager::musicInfos()[1];
     EXPECT_EQ(second.num, 2);
     EXPECT_EQ(second.name, "two");
     EXPECT_EQ(second.title.GetValue("ru"), "Трек");
     EXPECT_EQ(second.title.ToString(), "Track two");
     EXPECT_EQ(changes, std::vector<std::string>{"0-"});
-    EXPECT_TRUE(manager->loading());
+    EXPECT_TRUE(manager_->loading());
     EXPECT_EQ(Resources::PendingCount(), 1u);
 
     Frames(1);
-    EXPECT_FALSE(manager->loading());
-    ASSERT_TRUE(manager->musicClip());
-    EXPECT_EQ(manager->musicClip()->name(), "one");
-    EXPECT_TRUE(manager->musicClip()->streamed());
+    EXPECT_FALSE(manager_->loading());
+    ASSERT_TRUE(manager_->musicClip());
+    EXPECT_EQ(manager_->musicClip()->name(), "one");
+    EXPECT_TRUE(manager_->musicClip()->streamed());
     EXPECT_TRUE(Music().isPlaying());
     EXPECT_FLOAT_EQ(Music().volume(), 1.f);
 
     // Changing track: the old clip is gone before the event, the new one loads.
     SoundManager::PlayNextMusic();
     EXPECT_EQ(changes, (std::vector<std::string>{"0-", "1-"}));
-    EXPECT_EQ(manager->musicClip(), nullptr);
+    EXPECT_EQ(manager_->musicClip(), nullptr);
     Frames(1);
-    EXPECT_EQ(manager->musicClip()->name(), "two");
+    EXPECT_EQ(manager_->musicClip()->name(), "two");
     EXPECT_TRUE(Music().isPlaying());
 }
 
@@ -390,31 +391,31 @@ TEST_F(SoundManagerTest, NextAndPreviousWrapAroundThePlaylist) {
         EXPECT_EQ(SoundManager::currentMusicIndex(), s.index);
         EXPECT_EQ(SoundManager::currentMusicInfo().name, s.clip);
         Frames(1);
-        ASSERT_TRUE(manager->musicClip());
-        EXPECT_EQ(manager->musicClip()->name(), s.clip);
+        ASSERT_TRUE(manager_->musicClip());
+        EXPECT_EQ(manager_->musicClip()->name(), s.clip);
         EXPECT_TRUE(Music().isPlaying());
     }
 }
 
 TEST_F(SoundManagerTest, PlayingTheCurrentTrackAgainOnlyFadesIn) {
     CreateAndInit();
-    auto clip = manager->musicClip();
+    auto clip = manager_->musicClip();
     int changes = 0;
-    ScopedConnection c = SoundManager::OnMusicChange.Connect([&] { ++changes; });
+    ScopedConnection c = SoundManager::OnMusicChange().Connect([&] { ++changes; });
     SoundManager::PlayMusic(0);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(Resources::PendingCount(), 0u);
-    EXPECT_TRUE(manager->isFading());
+    EXPECT_TRUE(manager_->isFading());
     Run(0.4);
-    EXPECT_EQ(manager->musicClip(), clip);
-    EXPECT_FALSE(manager->isFading());
+    EXPECT_EQ(manager_->musicClip(), clip);
+    EXPECT_FALSE(manager_->isFading());
     EXPECT_FLOAT_EQ(Music().volume(), 1.f);
     EXPECT_GT(Music().time(), 0.4f);  // not restarted
 }
 
 TEST_F(SoundManagerTest, MusicOffAndOnWithinTheFadeResumesWithoutReloading) {
     CreateAndInit();
-    auto clip = manager->musicClip();
+    auto clip = manager_->musicClip();
     SoundManager::SetMusicEnabled(false);
     Run(0.15);
     const float lowered = Music().volume();
@@ -429,7 +430,7 @@ TEST_F(SoundManagerTest, MusicOffAndOnWithinTheFadeResumesWithoutReloading) {
     EXPECT_LT(Music().volume(), lowered + 0.2f);
     Run(0.3);
     EXPECT_FLOAT_EQ(Music().volume(), 1.f);
-    EXPECT_EQ(manager->musicClip(), clip);
+    EXPECT_EQ(manager_->musicClip(), clip);
     EXPECT_TRUE(Music().isPlaying());
 }
 
@@ -455,7 +456,7 @@ TEST_F(SoundManagerTest, MusicOffPausesWhereItIsAndClearingUnloads) {
     SoundManager::SetMusicEnabled(false);
     SoundManager::StopMusic(true);
     Run(0.4);
-    EXPECT_EQ(manager->musicClip(), nullptr);
+    EXPECT_EQ(manager_->musicClip(), nullptr);
     EXPECT_FALSE(Music().isPlaying());
     SoundManager::SetMusicEnabled(true);
     EXPECT_EQ(Resources::PendingCount(), 1u);
@@ -469,7 +470,7 @@ TEST_F(SoundManagerTest, FadeOutAfterAReloadStartsFromFullVolume) {
     SoundManager::SetMusicEnabled(false);
     Run(0.4);
     SoundManager::PlayMusic(1);  // while off: the paused clip is dropped, nothing loads
-    EXPECT_EQ(manager->musicClip(), nullptr);
+    EXPECT_EQ(manager_->musicClip(), nullptr);
     EXPECT_EQ(Resources::PendingCount(), 0u);
     SoundManager::SetMusicEnabled(true);
     Frames(1);
@@ -480,15 +481,15 @@ TEST_F(SoundManagerTest, FadeOutAfterAReloadStartsFromFullVolume) {
 }
 
 TEST_F(SoundManagerTest, StoredMusicOffLoadsNothingUntilSwitchedOn) {
-    prefs->SetString("Music", "Off");
+    prefs_->SetString("Music", "Off");
     Create();
     int changes = 0;
-    ScopedConnection c = SoundManager::OnMusicChange.Connect([&] { ++changes; });
+    ScopedConnection c = SoundManager::OnMusicChange().Connect([&] { ++changes; });
     SoundManager::Init();
     EXPECT_EQ(changes, 1);
     Run(1);
     EXPECT_EQ(Resources::PendingCount(), 0u);
-    EXPECT_EQ(manager->musicClip(), nullptr);
+    EXPECT_EQ(manager_->musicClip(), nullptr);
     EXPECT_EQ(SoundManager::currentMusicIndex(), 0);
 
     SoundManager::SetMusicEnabled(true);
@@ -502,13 +503,13 @@ TEST_F(SoundManagerTest, CancelledLoadRestartsAtTheNextPlay) {
     SoundManager::Init();
     SoundManager::SetMusicEnabled(false);  // cancels the load in flight
     Run(0.5);
-    EXPECT_EQ(manager->musicClip(), nullptr);
-    EXPECT_TRUE(manager->loading());  // left as it was
+    EXPECT_EQ(manager_->musicClip(), nullptr);
+    EXPECT_TRUE(manager_->loading());  // left as it was
     SoundManager::SetMusicEnabled(true);
     EXPECT_EQ(Resources::PendingCount(), 1u);
     Frames(1);
-    EXPECT_FALSE(manager->loading());
-    EXPECT_EQ(manager->musicClip()->name(), "one");
+    EXPECT_FALSE(manager_->loading());
+    EXPECT_EQ(manager_->musicClip()->name(), "one");
     EXPECT_TRUE(Music().isPlaying());
 }
 
@@ -528,12 +529,12 @@ TEST_F(SoundManagerTest, EndedTrackIsFollowedByTheNextOnceGameTimeRuns) {
     EXPECT_EQ(SoundManager::currentMusicIndex(), 2);
     Run(kTrackSeconds + 0.1);
     EXPECT_EQ(SoundManager::currentMusicIndex(), 0);
-    EXPECT_EQ(manager->musicClip()->name(), "one");
+    EXPECT_EQ(manager_->musicClip()->name(), "one");
     EXPECT_TRUE(Music().isPlaying());
 }
 
 TEST_F(SoundManagerTest, MissingTracksAreSkippedAndAPlaylistOfNoneRests) {
-    std::filesystem::remove(assets / "Music/two.wav");
+    std::filesystem::remove(assets_ / "Music/two.wav");
     CreateAndInit();
     SoundManager::PlayNextMusic();
     Frames(4);  // "two" loads without a clip; the advance moves on
@@ -542,10 +543,10 @@ TEST_F(SoundManagerTest, MissingTracksAreSkippedAndAPlaylistOfNoneRests) {
     EXPECT_EQ(ErrorsContaining("Music/two"), 1u);
 
     // Every track missing: one round of attempts, then quiet.
-    world.Clear();
-    SoundManager::ResetForTests();
+    world_.Clear();
+    game_.Restart<SoundManager::State>();
     for (const char* name : {"one", "three"})
-        std::filesystem::remove(assets / (std::string("Music/") + name + ".wav"));
+        std::filesystem::remove(assets_ / (std::string("Music/") + name + ".wav"));
     CreateAndInit();
     Run(2);
     EXPECT_FALSE(Music().isPlaying());
@@ -575,9 +576,9 @@ TEST_F(SoundManagerTest, BadPlaylistFailsInitAndKeepsTheOneInUse) {
         EXPECT_EQ(e.resource(), "music");
         EXPECT_EQ(e.member(), "music[0].title");
     }
-    std::filesystem::remove(assets / "music.json");
+    std::filesystem::remove(assets_ / "music.json");
     EXPECT_THROW(SoundManager::Init(), ResourceError);
-    EXPECT_EQ(SoundManager::musicInfos.size(), 3u);
+    EXPECT_EQ(SoundManager::musicInfos().size(), 3u);
     EXPECT_TRUE(Music().isPlaying());
 }
 
@@ -590,7 +591,7 @@ TEST_F(SoundManagerTest, ManagerlessCallsDoNothingButSwitchesStillStore) {
     SoundManager::FadeOutSoundFX("tap", 1);
     EXPECT_EQ(Resources::PendingCount(), 0u);
     SoundManager::SetSoundEnabled(false);
-    EXPECT_EQ(prefs->GetString("Sound"), "Off");
+    EXPECT_EQ(prefs_->GetString("Sound"), "Off");
 }
 
 TEST(SoundMusicList, ReadsTracksInOrderAndNamesTheMemberAtFault) {

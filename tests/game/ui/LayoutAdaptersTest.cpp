@@ -18,6 +18,7 @@
 #include "game/ui/SkinBackgroundImage.h"
 #include "game/ui/SkinImage.h"
 #include "game/ui/UnscaledTimeParticle.h"
+#include "tests/support/ScopedGame.h"
 
 namespace qv::test {
 namespace {
@@ -29,15 +30,13 @@ protected:
         skin_.imagesColor = Color{0.2f, 0.4f, 0.6f, 1};
         skin_.backgroundColor = Color{0.1f, 0.1f, 0.3f, 1};
         Profile::SetCurrentSkin(&skin_);
-        AdsManager::ResetForTests();
         canvas_ = MakeCanvas("Canvas");
     }
     void TearDown() override {
         SafeArea::SetDeviceSafeAreaSource(nullptr);
-        AdsManager::ResetForTests();
-        Profile::ResetForTests();
         UiFixture::TearDown();
     }
+    ScopedGame game_;
     SkinInfo skin_;
     Node* canvas_ = nullptr;
 };
@@ -147,7 +146,7 @@ TEST_F(LayoutAdaptersTest, SetSizeKeepsThePivotAndCornersLand) {
 }
 
 TEST_F(LayoutAdaptersTest, ParticlesMoveOnRealTimeAtTimeScaleZero) {
-    Node* n = world.CreateRoot("Sparks");
+    Node* n = world_.CreateRoot("Sparks");
     auto* p = n->AddComponent<ParticleSystem>();
     p->emissionRate = 60;
     n->AddComponent<UnscaledTimeParticle>();

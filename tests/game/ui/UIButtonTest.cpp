@@ -17,7 +17,7 @@ protected:
     // A canvas at the reference size with a 400x200 button in the middle and, optionally, a 200x100
     // highlight.
     UIButton* MakeButton(bool withBack) {
-        Node* canvas = world.CreateRoot("Canvas");
+        Node* canvas = world_.CreateRoot("Canvas");
         canvas->AddComponent<Canvas>();
         RectTransform::Of(canvas);
         RectTransform* rect = WindowParts::AddRect(canvas, "PlayButton", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
@@ -33,12 +33,12 @@ protected:
     void Press() {
         Input::BeginFrame();
         Input::PressPointer(0, kCentre);
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
     }
     void Release() {
         Input::BeginFrame();
         Input::ReleasePointer(0, kCentre);
-        world.Frame(1.0f / 60);
+        world_.Frame(1.0f / 60);
     }
 };
 
@@ -80,11 +80,11 @@ TEST_F(ButtonsTest, ButtonWithoutHighlightIsAPlainButton) {
     Press();
     Release();
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(ButtonsTest, BlinkerFlashesEveryDelayPlusHalfASecondWhileActive) {
-    Node* host = world.CreateRoot("Blinker");
+    Node* host = world_.CreateRoot("Blinker");
     Node* flash = host->AddChild("BlinkImage");
     auto* image = flash->AddComponent<Image>();
     auto* blinker = host->AddComponent<ButtonBlinker>();
@@ -121,29 +121,29 @@ TEST_F(ButtonsTest, BackButtonLoadsItsSceneOnClickAndOnTheBackKeyWhenNoWindowExi
     back->scene = "Lobby";
     Frame();
     button->Click();
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Lobby"}));
-    EXPECT_EQ(events, (std::vector<std::string>{"sound tap"}));
+    EXPECT_EQ(scenes_, (std::vector<std::string>{"Lobby"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"sound tap"}));
 
-    scenes.clear();
-    events.clear();
+    scenes_.clear();
+    events_.clear();
     PressBack();
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Lobby"}));
-    EXPECT_EQ(events, (std::vector<std::string>{"sound tap"})) << "one tap for the key";
+    EXPECT_EQ(scenes_, (std::vector<std::string>{"Lobby"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"sound tap"})) << "one tap for the key";
 
     // A window open, and then one still closing: the key is the window's.
-    scenes.clear();
+    scenes_.clear();
     Window* w = WindowsManager::ShowWindow("TestWide", false);
     Settle();
     PressBack();
     EXPECT_FALSE(w->shown());
     Frames(3);
     PressBack();
-    EXPECT_TRUE(scenes.empty());
+    EXPECT_TRUE(scenes_.empty());
     Settle();
 
     back->backByEsc = false;
     PressBack();
-    EXPECT_TRUE(scenes.empty());
+    EXPECT_TRUE(scenes_.empty());
 }
 
 TEST_F(ButtonsTest, SettingsButtonOpensTheSettingsWindow) {
@@ -152,7 +152,7 @@ TEST_F(ButtonsTest, SettingsButtonOpensTheSettingsWindow) {
     button->node()->AddComponent<SettingsButton>();
     Frame();
     button->Click();
-    EXPECT_EQ(events, (std::vector<std::string>{"sound tap"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"sound tap"}));
     EXPECT_NE(WindowsManager::GetOpenedWindow("SettingsWindow"), nullptr);
     WindowsManager::HideAllWindows(true);
     Frame();

@@ -49,20 +49,17 @@ protected:
         RegisterDevelopWindow();
         RegisterSettingsWindows();
         FreshPreferences();
-        DailyLevels::ResetForTests();
-        Profile::ResetForTests();
+        game_.Restart<Profile::State>();
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
         Info::Init();
-        Profile::levelsList = std::make_unique<LevelsListProfile>();
-        Profile::currentLevel = Profile::levelsList->GetLevel(Info::episodes[0].levels[0].id);
+        Profile::levelsList() = std::make_unique<LevelsListProfile>();
+        Profile::currentLevel() = Profile::levelsList()->GetLevel(Info::episodes[0].levels[0].id);
         // The Blitz window's first opening adds its description dialog; its own test covers that.
         Profile::SetBlitzDescriptionShown(true);
     }
     void TearDown() override {
         WindowsFixture::TearDown();
-        Profile::ResetForTests();
-        DailyLevels::ResetForTests();
         Info::Reset();
         Strings::Reset();
         Localizing::Reset();
@@ -79,7 +76,7 @@ protected:
         return names;
     }
 
-    ScopedAssetsRoot assets{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
+    ScopedAssetsRoot assets_{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
 };
 
 TEST_F(AllWindowsTest, EveryWindowOpensClosesAndShowsOnlyKnownKeys) {
@@ -90,7 +87,7 @@ TEST_F(AllWindowsTest, EveryWindowOpensClosesAndShowsOnlyKnownKeys) {
 
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        errors.clear();
+        errors_.clear();
         Window* w = WindowsManager::ShowWindow(name, false);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->node()->name(), name);
@@ -117,7 +114,7 @@ TEST_F(AllWindowsTest, EveryWindowOpensClosesAndShowsOnlyKnownKeys) {
         EXPECT_FALSE(WindowsManager::isAllWindowsClosed()) << "closes with an animation";
         Settle();
         EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
-        EXPECT_TRUE(errors.empty()) << errors.front();
+        EXPECT_TRUE(errors_.empty()) << errors_.front();
     }
 }
 

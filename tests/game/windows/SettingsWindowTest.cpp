@@ -27,16 +27,13 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         FreshPreferences();
-        SoundManager::ResetForTests();
-        AdsManager::ResetForTests();
+        game_.Restart<AdsManager::State>();
         Localizing::SetDeviceLanguageSource([] { return std::string("en"); });
         Localizing::Init();
         RegisterSettingsWindows();
     }
     void TearDown() override {
         WindowsFixture::TearDown();
-        SoundManager::ResetForTests();
-        AdsManager::ResetForTests();
         Strings::Reset();
         Localizing::Reset();
     }
@@ -45,7 +42,7 @@ protected:
         Settle();
         return w;
     }
-    ScopedAssetsRoot assets{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
+    ScopedAssetsRoot assets_{std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets"};
 };
 
 TEST_F(SettingsWindowTest, BothWindowsOpenCloseAndShowOnlyKnownKeys) {
@@ -68,7 +65,7 @@ TEST_F(SettingsWindowTest, BothWindowsOpenCloseAndShowOnlyKnownKeys) {
         Settle();
         EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
     }
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 // A long label (wrapped or shrunk) must not run under the icon at the left of its row.
@@ -97,7 +94,7 @@ TEST_F(SettingsWindowTest, SoundToggleStoresTheSwitchAndTapsOnlyWhenOn) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->soundOnIcon->activeSelf());
     EXPECT_FALSE(w->soundOffIcon->activeSelf());
-    events.clear();
+    events_.clear();
     w->OnSoundButtonClick();
     EXPECT_FALSE(SoundManager::soundEnabled());
     EXPECT_EQ(Preferences::Instance().GetString(SoundManager::SOUND_VAR_NAME), "Off");
@@ -107,7 +104,7 @@ TEST_F(SettingsWindowTest, SoundToggleStoresTheSwitchAndTapsOnlyWhenOn) {
     EXPECT_TRUE(SoundManager::soundEnabled());
     EXPECT_TRUE(w->soundOnIcon->activeSelf());
     // The tap is asked for after each switch; the sound manager drops the one made while off.
-    EXPECT_EQ(events, (std::vector<std::string>{"sound tap", "sound tap"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"sound tap", "sound tap"}));
 }
 
 TEST_F(SettingsWindowTest, LanguageChangeRefillsTheOpenSettingsWindow) {

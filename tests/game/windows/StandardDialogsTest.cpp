@@ -31,15 +31,12 @@ protected:
     void SetUp() override {
         WindowsFixture::SetUp();
         FreshPreferences();
-        DailyLevels::ResetForTests();
-        Profile::ResetForTests();
+        game_.Restart<Profile::State>();
         Info::Init();
-        Profile::levelsList = std::make_unique<LevelsListProfile>();
+        Profile::levelsList() = std::make_unique<LevelsListProfile>();
     }
     void TearDown() override {
         WindowsFixture::TearDown();
-        Profile::ResetForTests();
-        DailyLevels::ResetForTests();
         Info::Reset();
         Strings::Reset();
         Localizing::Reset();
@@ -50,9 +47,9 @@ protected:
         std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><rect width="8" height="8"/></svg>)";
     }
     void PlayLevel(const char* id, GameMode mode, int page = 0) {
-        Profile::gameMode = mode;
-        Profile::currentLevel = Profile::levelsList->GetLevel(id);
-        Profile::levelsList->pageIndex = page;
+        Profile::gameMode() = mode;
+        Profile::currentLevel() = Profile::levelsList()->GetLevel(id);
+        Profile::levelsList()->pageIndex = page;
     }
     PauseWindow* OpenPause() {
         auto* w = dynamic_cast<PauseWindow*>(WindowsManager::ShowWindow("PauseWindow", false));
@@ -73,12 +70,13 @@ TEST_F(StandardDialogsTest, AnswersCloseBeforeTheirCallbackUnlessToldNotTo) {
                           Case{"ConfirmDialog", "YesButton", true}, Case{"ConfirmDialog", "NoButton", true},
                           Case{"ConfirmDialog", "YesButton", false}}) {
         SCOPED_TRACE(std::string(c.name) + " " + c.button + (c.close ? "" : " kept open"));
-        events.clear();
+        events_.clear();
         Window* w = WindowsManager::ShowWindow(c.name, false);
         ASSERT_NE(w, nullptr);
         auto answer = [this, w, c] {
-            events.push_back(std::string("answer, listed: ") + (WindowsManager::IsWindowOpened(c.name) ? "yes" : "no") +
-                             ", exists: " + (WindowsManager::isAllWindowsClosed() ? "no" : "yes"));
+            events_.push_back(std::string("answer, listed: ") +
+                              (WindowsManager::IsWindowOpened(c.name) ? "yes" : "no") +
+                              ", exists: " + (WindowsManager::isAllWindowsClosed() ? "no" : "yes"));
         };
         auto* message = dynamic_cast<MessageDialog*>(w);
         auto* confirm = dynamic_cast<ConfirmDialog*>(w);
@@ -88,7 +86,7 @@ TEST_F(StandardDialogsTest, AnswersCloseBeforeTheirCallbackUnlessToldNotTo) {
         } else {
             confirm->closeOnYes = confirm->closeOnNo = c.close;
             confirm->OnYes.Add(answer);
-            confirm->OnNo.Add([this] { events.push_back("no"); });
+            confirm->OnNo.Add([this] { events_.push_back("no"); });
         }
         Settle();
         Node* button = w->node()->Find(std::string("Container/Content/") + c.button);
@@ -96,9 +94,9 @@ TEST_F(StandardDialogsTest, AnswersCloseBeforeTheirCallbackUnlessToldNotTo) {
         Tap({RectTransform::Of(button)->ScreenRect().x + 20, RectTransform::Of(button)->ScreenRect().y + 20});
         const std::string expected = c.close ? "answer, listed: no, exists: yes" : "answer, listed: yes, exists: yes";
         if (std::string(c.button) == "NoButton")
-            EXPECT_EQ(events, (Events{"sound tap", "no"}));
+            EXPECT_EQ(events_, (Events{"sound tap", "no"}));
         else
-            EXPECT_EQ(events, (Events{"sound tap", expected}));
+            EXPECT_EQ(events_, (Events{"sound tap", expected}));
         EXPECT_EQ(w->shown(), !c.close);
         WindowsManager::HideAllWindows(true);
         Settle();
@@ -107,17 +105,17 @@ TEST_F(StandardDialogsTest, AnswersCloseBeforeTheirCallbackUnlessToldNotTo) {
 
 TEST_F(StandardDialogsTest, OutsideClickCancelsWithoutAnswering) {
     auto* dialog = dynamic_cast<ConfirmDialog*>(WindowsManager::ShowWindow("ConfirmDialog", false));
-    dialog->OnYes.Add([this] { events.push_back("yes"); });
-    dialog->OnNo.Add([this] { events.push_back("no"); });
-    dialog->OnCancel.Add([this](Window*) { events.push_back("cancel"); });
+    dialog->OnYes.Add([this] { events_.push_back("yes"); });
+    dialog->OnNo.Add([this] { events_.push_back("no"); });
+    dialog->OnCancel.Add([this](Window*) { events_.push_back("cancel"); });
     Settle();
     Tap({20, 20});
-    EXPECT_EQ(events, (Events{"cancel"}));
+    EXPECT_EQ(events_, (Events{"cancel"}));
     EXPECT_FALSE(dialog->shown());
 }
 
 TEST_F(StandardDialogsTest, SaveTroubleIsToldOnceWhenADialogCanBeSeen) {
-    auto* notice = world.CreateRoot("Notice")->AddComponent<SaveTroubleNotice>();
+    auto* notice = world_.CreateRoot("Notice")->AddComponent<SaveTroubleNotice>();
     bool visible = false;
     notice->canShow = [&visible] { return visible; };
     visible = true;
@@ -241,16 +239,16 @@ TEST_F(StandardDialogsTest, PauseExitLeavesByMode) {
     for (const Case& c : {Case{GameMode::Normal, {"LevelsList"}, nullptr}, Case{GameMode::Theme, {"LevelsList"}, nullptr},
                           Case{GameMode::Daily, {"Lobby"}, nullptr}, Case{GameMode::Blitz, {}, "BlitzFinishWindow"}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        scenes.clear();
-        errors.clear();
+        scenes_.clear();
+        errors_.clear();
         PlayLevel("2", c.mode);
         PauseWindow* w = OpenPause();
         w->OnExitButtonClick();
-        EXPECT_EQ(scenes, c.scenes);
+        EXPECT_EQ(scenes_, c.scenes);
         EXPECT_TRUE(w->shown()) << "the scene change closes it";
         if (c.requestedWindow) {
-            ASSERT_FALSE(errors.empty()) << "no such window yet: a logged failure";
-            EXPECT_NE(errors.back().find(c.requestedWindow), std::string::npos);
+            ASSERT_FALSE(errors_.empty()) << "no such window yet: a logged failure";
+            EXPECT_NE(errors_.back().find(c.requestedWindow), std::string::npos);
         }
         WindowsManager::HideAllWindows(true);
         Settle();
@@ -280,20 +278,21 @@ TEST_F(StandardDialogsTest, PauseSkipByModeAndState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        scenes.clear();
-        nextLevels.clear();
-        errors.clear();
-        events.clear();
+        scenes_.clear();
+        nextLevels_.clear();
+        errors_.clear();
+        events_.clear();
         PlayLevel(c.level, c.mode, c.page);
-        Profile::currentLevel->SetState(c.state);
+        Profile::currentLevel()->SetState(c.state);
         PauseWindow* w = OpenPause();
         w->OnSkipButtonClick();
-        EXPECT_EQ(events.front(), "sound tap");
-        EXPECT_EQ(scenes, c.scenes);
-        EXPECT_EQ(nextLevels, c.nextLevels);
+        EXPECT_EQ(events_.front(), "sound tap");
+        EXPECT_EQ(scenes_, c.scenes);
+        EXPECT_EQ(nextLevels_, c.nextLevels);
         // Asked for: open when the consumables windows are registered in this process, else refused by name.
-        const bool askedForSkipWindow = WindowsManager::GetOpenedWindow("SkipWindow") != nullptr ||
-                                        (!errors.empty() && errors.back().find("SkipWindow") != std::string::npos);
+        const bool askedForSkipWindow =
+            WindowsManager::GetOpenedWindow("SkipWindow") != nullptr ||
+            (!errors_.empty() && errors_.back().find("SkipWindow") != std::string::npos);
         EXPECT_EQ(askedForSkipWindow, c.skipWindow);
         WindowsManager::HideAllWindows(true);
         Settle();
@@ -305,7 +304,7 @@ TEST_F(StandardDialogsTest, PauseContinueCloses) {
     PauseWindow* w = OpenPause();
     Tap({RectTransform::Of(w->node()->Find("Container/Content/ContinueButton"))->ScreenRect().x + 30,
          RectTransform::Of(w->node()->Find("Container/Content/ContinueButton"))->ScreenRect().y + 30});
-    EXPECT_EQ(events.back(), "sound tap");
+    EXPECT_EQ(events_.back(), "sound tap");
     EXPECT_FALSE(w->shown());
 }
 

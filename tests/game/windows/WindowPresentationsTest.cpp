@@ -23,7 +23,7 @@ protected:
     int FramesUntil(const std::string& event, int limit = 60) {
         for (int i = 1; i <= limit; ++i) {
             Frame();
-            if (!events.empty() && events.back() == event) return i;
+            if (!events_.empty() && events_.back() == event) return i;
         }
         return -1;
     }
@@ -37,9 +37,9 @@ TEST_F(WindowPresentationsTest, WideWindowOpensAfterTwoFrameEndsToAnEvenHeight) 
     EXPECT_EQ(w->background->node()->GetComponent<Image>()->color.a, 0.8f);
 
     Frame();
-    EXPECT_TRUE(events.empty()) << "first frame end passed, one to go";
+    EXPECT_TRUE(events_.empty()) << "first frame end passed, one to go";
     Frame();
-    EXPECT_EQ(events, (Events{"ShowStart"}));
+    EXPECT_EQ(events_, (Events{"ShowStart"}));
     EXPECT_TRUE(w->background->node()->activeSelf());
 
     Frames(7);  // about half of the 0.25 s growth
@@ -59,7 +59,7 @@ TEST_F(WindowPresentationsTest, WideWindowOpensAfterTwoFrameEndsToAnEvenHeight) 
     float heightAtHide = -1;
     w->OnHideComplete.Add([&heightAtHide, w](Window*) { heightAtHide = w->containerHeight; });
     w->Close();
-    EXPECT_EQ(events.back(), "HideStart");
+    EXPECT_EQ(events_.back(), "HideStart");
     const int hide = FramesUntil("HideComplete");
     EXPECT_GE(hide, 15);
     EXPECT_LE(hide, 16);
@@ -93,7 +93,7 @@ TEST_F(WindowPresentationsTest, HideSupersedesARunningShow) {
     for (const Case& c : {Case{"during the frame waits", 1, {"HideStart", "HideComplete"}},
                           Case{"during the growth", 6, {"ShowStart", "HideStart", "HideComplete"}}}) {
         SCOPED_TRACE(c.what);
-        events.clear();
+        events_.clear();
         auto* w = Show<WideWindow>("TestWide");
         Frames(c.framesBeforeHide);
         const float heightAtHide = w->containerHeight;
@@ -101,7 +101,7 @@ TEST_F(WindowPresentationsTest, HideSupersedesARunningShow) {
         Frame();
         EXPECT_LE(w->containerHeight, heightAtHide) << "the show's tween no longer pushes the height up";
         Settle();
-        EXPECT_EQ(events, c.expected);
+        EXPECT_EQ(events_, c.expected);
         EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
     }
 }
@@ -116,7 +116,7 @@ TEST_F(WindowPresentationsTest, WindowWithTopSlidesItsHeaderAndAlwaysCollapses) 
 
     // Immediate: still a 0.25 s collapse, without the header slide.
     WindowsManager::HideWindow(w, true);
-    EXPECT_EQ(events.back(), "HideStart");
+    EXPECT_EQ(events_.back(), "HideStart");
     Frames(5);
     EXPECT_EQ(w->topContent->anchoredPosition.y, 0);
     EXPECT_LT(w->top->sizeDelta.y, 600);
@@ -127,7 +127,7 @@ TEST_F(WindowPresentationsTest, WindowWithTopSlidesItsHeaderAndAlwaysCollapses) 
     EXPECT_LE(rest, 11);
 
     // Animated: the header content slides back down.
-    events.clear();
+    events_.clear();
     w = Show<WindowWithTop>("TestTop");
     FramesUntil("ShowComplete");
     float topAtHide = 0;
@@ -141,7 +141,7 @@ TEST_F(WindowPresentationsTest, WindowWithTopSlidesItsHeaderAndAlwaysCollapses) 
 
 TEST_F(WindowPresentationsTest, CenterWindowFadesAndGrowsAndGoesAtOnceWhenImmediate) {
     auto* w = Show<CenterWindow>("TestCenter");
-    EXPECT_TRUE(events.empty()) << "the show started inside the request, before the opener subscribed";
+    EXPECT_TRUE(events_.empty()) << "the show started inside the request, before the opener subscribed";
     EXPECT_FLOAT_EQ(w->container->node()->localScale().x, 0.9f);
     Frames(6);
     EXPECT_GT(w->container->alpha, 0.5f);
@@ -158,11 +158,11 @@ TEST_F(WindowPresentationsTest, CenterWindowFadesAndGrowsAndGoesAtOnceWhenImmedi
     EXPECT_EQ(FramesUntil("HideComplete"), 12);
     EXPECT_FLOAT_EQ(scaleAtHide, 0.9f);
 
-    events.clear();
+    events_.clear();
     w = Show<CenterWindow>("TestCenter");
     Frames(3);
     WindowsManager::HideWindow(w, true);
-    EXPECT_EQ(events, (Events{"HideStart", "HideComplete"}));
+    EXPECT_EQ(events_, (Events{"HideStart", "HideComplete"}));
     EXPECT_TRUE(WindowsManager::isAllWindowsClosed()) << "destroyed at once, without fading";
 }
 

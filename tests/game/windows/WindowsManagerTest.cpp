@@ -15,16 +15,16 @@ class WindowsManagerTest : public WindowsFixture {};
 
 TEST_F(WindowsManagerTest, PlainWindowShowsAndHidesAtOnceInCallbackOrder) {
     std::vector<std::string> managerEvents;
-    ScopedConnection shown = WindowsManager::OnWindowShow.Connect(
+    ScopedConnection shown = WindowsManager::OnWindowShow().Connect(
         [&](Window* w, bool immediate) { managerEvents.push_back("show " + w->type + (immediate ? " now" : "")); });
-    ScopedConnection hidden = WindowsManager::OnWindowHide.Connect(
+    ScopedConnection hidden = WindowsManager::OnWindowHide().Connect(
         [&](Window* w, bool) { managerEvents.push_back("hide " + w->type); });
 
     Window* w = WindowsManager::ShowWindow("TestPlain", false);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->type, "TestPlain");
     EXPECT_EQ(w->node()->name(), "TestPlain");
-    EXPECT_EQ(w->node()->parent(), manager->windowsLayer);
+    EXPECT_EQ(w->node()->parent(), manager_->windowsLayer);
     // The opener configures after the request: the callbacks of an instant show already ran.
     Record(w);
     EXPECT_TRUE(w->shown());
@@ -33,12 +33,12 @@ TEST_F(WindowsManagerTest, PlainWindowShowsAndHidesAtOnceInCallbackOrder) {
     EXPECT_EQ(WindowsManager::GetOpenedWindow("TestPlain"), w);
 
     w->Close();
-    EXPECT_EQ(events, (Events{"HideStart", "HideComplete"}));
+    EXPECT_EQ(events_, (Events{"HideStart", "HideComplete"}));
     EXPECT_EQ(managerEvents, (Events{"show TestPlain", "hide TestPlain"}));
     EXPECT_EQ(WindowsManager::openedWindowsCount(), 0);
     EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
     Frame();
-    EXPECT_EQ(manager->windowsLayer->childCount(), 0u);
+    EXPECT_EQ(manager_->windowsLayer->childCount(), 0u);
 }
 
 TEST_F(WindowsManagerTest, AnimatedWindowCallbacksAndBackKeyDuringAndAfterShow) {
@@ -47,17 +47,17 @@ TEST_F(WindowsManagerTest, AnimatedWindowCallbacksAndBackKeyDuringAndAfterShow) 
     PressBack();  // during the frame waits: ignored
     Frames(5);
     PressBack();  // during the growth: ignored
-    EXPECT_EQ(events, (Events{"ShowStart"}));
+    EXPECT_EQ(events_, (Events{"ShowStart"}));
     Settle();
-    EXPECT_EQ(events, (Events{"ShowStart", "ShowComplete"}));
+    EXPECT_EQ(events_, (Events{"ShowStart", "ShowComplete"}));
 
     PressBack();
-    EXPECT_EQ(events, (Events{"ShowStart", "ShowComplete", "Cancel", "HideStart"}));
+    EXPECT_EQ(events_, (Events{"ShowStart", "ShowComplete", "Cancel", "HideStart"}));
     EXPECT_EQ(WindowsManager::openedWindowsCount(), 0);
     EXPECT_FALSE(WindowsManager::isAllWindowsClosed()) << "still collapsing";
     EXPECT_FALSE(WindowsManager::isBackKeyFree());
     Settle();
-    EXPECT_EQ(events.back(), "HideComplete");
+    EXPECT_EQ(events_.back(), "HideComplete");
     EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
 }
 
@@ -67,24 +67,24 @@ TEST_F(WindowsManagerTest, BackKeyGoesOnlyToTheTopmostAndNeverAlsoToTheScene) {
     Record(below, "below ");
     Record(top, "top ");
     Settle();
-    events.clear();
+    events_.clear();
     top->closeOnClickOutside = false;
     PressBack();
-    EXPECT_EQ(events, (Events{"top Cancel"}));
+    EXPECT_EQ(events_, (Events{"top Cancel"}));
     EXPECT_FALSE(WindowsManager::isBackKeyFree());
     EXPECT_TRUE(top->shown());
 
     // The backdrop of the topmost window takes outside clicks the same way.
-    events.clear();
+    events_.clear();
     top->closeOnClickOutside = true;
     Tap({20, 20});
-    EXPECT_EQ(events, (Events{"top Cancel", "top HideStart"}));
+    EXPECT_EQ(events_, (Events{"top Cancel", "top HideStart"}));
 
     // A press that closes the last window does not reach the scene in the same frame.
     Settle();
-    events.clear();
+    events_.clear();
     PressBack();
-    EXPECT_EQ(events, (Events{"below Cancel", "below HideStart"}));
+    EXPECT_EQ(events_, (Events{"below Cancel", "below HideStart"}));
     EXPECT_FALSE(WindowsManager::isBackKeyFree());
     Settle();
     PressBack();
@@ -93,7 +93,7 @@ TEST_F(WindowsManagerTest, BackKeyGoesOnlyToTheTopmostAndNeverAlsoToTheScene) {
 
 TEST_F(WindowsManagerTest, SecondRequestReturnsTheSameWindowOnceListedAtTheTop) {
     int shows = 0;
-    ScopedConnection c = WindowsManager::OnWindowShow.Connect([&](Window*, bool) { ++shows; });
+    ScopedConnection c = WindowsManager::OnWindowShow().Connect([&](Window*, bool) { ++shows; });
     Window* first = WindowsManager::ShowWindow("TestWide", false);
     Record(first);
     Window* other = WindowsManager::ShowWindow("TestCenter", false);
@@ -102,7 +102,7 @@ TEST_F(WindowsManagerTest, SecondRequestReturnsTheSameWindowOnceListedAtTheTop) 
     Settle();
     EXPECT_EQ(again, first);
     EXPECT_EQ(shows, 3);
-    EXPECT_EQ(events, (Events{"ShowStart", "ShowComplete"})) << "the show is not replayed";
+    EXPECT_EQ(events_, (Events{"ShowStart", "ShowComplete"})) << "the show is not replayed";
     EXPECT_EQ(WindowsManager::GetOpenedWindows(), (std::vector<Window*>{other, first}));
     EXPECT_EQ(first->node()->siblingIndex(), 1u);
 
@@ -126,12 +126,12 @@ TEST_F(WindowsManagerTest, RequestDuringHideAnimationOpensAFreshWindowThatStays)
     EXPECT_TRUE(fresh->closeOnClickOutside) << "a fresh instance has its defaults";
     Record(fresh, "new ");
     Settle();
-    EXPECT_EQ(events, (Events{"old ShowStart", "old ShowComplete", "old HideStart", "new ShowStart", "old HideComplete",
-                              "new ShowComplete"}));
+    EXPECT_EQ(events_, (Events{"old ShowStart", "old ShowComplete", "old HideStart", "new ShowStart",
+                               "old HideComplete", "new ShowComplete"}));
     EXPECT_TRUE(ListIsSound());
     EXPECT_EQ(WindowsManager::GetOpenedWindow("TestWide"), fresh);
     EXPECT_TRUE(fresh->showComplete);
-    EXPECT_EQ(manager->windowsLayer->childCount(), 1u);
+    EXPECT_EQ(manager_->windowsLayer->childCount(), 1u);
     fresh->Close();
     Settle();
     EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
@@ -158,11 +158,11 @@ TEST_F(WindowsManagerTest, RequestFromOwnHideCompleteHandlerOpensAFreshWindow) {
 
 TEST_F(WindowsManagerTest, HideAllWindows) {
     int allHides = 0, singleHides = 0;
-    ScopedConnection a = WindowsManager::OnAllWindowsHide.Connect([&](bool immediate) {
+    ScopedConnection a = WindowsManager::OnAllWindowsHide().Connect([&](bool immediate) {
         EXPECT_TRUE(immediate);
         ++allHides;
     });
-    ScopedConnection s = WindowsManager::OnWindowHide.Connect([&](Window*, bool) { ++singleHides; });
+    ScopedConnection s = WindowsManager::OnWindowHide().Connect([&](Window*, bool) { ++singleHides; });
     WindowsManager::HideAllWindows(true);
     EXPECT_EQ(allHides, 1) << "raised for an empty list too";
 
@@ -176,22 +176,23 @@ TEST_F(WindowsManagerTest, HideAllWindows) {
     WindowsManager::HideAllWindows(true);
     EXPECT_EQ(allHides, 2);
     EXPECT_EQ(singleHides, 0);
-    EXPECT_EQ(events, (Events{"ShowStart", "HideStart", "HideComplete"})) << "an immediate wide hide ends at once";
+    EXPECT_EQ(events_, (Events{"ShowStart", "HideStart", "HideComplete"}))
+        << "an immediate wide hide ends at once";
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(WindowsManager::GetOpenedWindows(), (std::vector<Window*>{opened}))
         << "a window opened during the sweep stays listed";
     Frame();
-    EXPECT_EQ(manager->dialogsLayer->childCount(), 0u) << "the centre window went at once";
+    EXPECT_EQ(manager_->dialogsLayer->childCount(), 0u) << "the centre window went at once";
     EXPECT_TRUE(ListIsSound());
 }
 
 TEST_F(WindowsManagerTest, DialogsLayerDrawsAboveTheWindowsLayer) {
     Window* dialog = WindowsManager::ShowDialog("TestCenter", false);
     Window* window = WindowsManager::ShowWindow("TestWide", false);
-    EXPECT_EQ(dialog->node()->parent(), manager->dialogsLayer);
-    EXPECT_EQ(window->node()->parent(), manager->windowsLayer);
-    EXPECT_GT(manager->dialogsLayer->GetComponent<Canvas>()->sortingOrder,
-              manager->windowsLayer->GetComponent<Canvas>()->sortingOrder);
+    EXPECT_EQ(dialog->node()->parent(), manager_->dialogsLayer);
+    EXPECT_EQ(window->node()->parent(), manager_->windowsLayer);
+    EXPECT_GT(manager_->dialogsLayer->GetComponent<Canvas>()->sortingOrder,
+              manager_->windowsLayer->GetComponent<Canvas>()->sortingOrder);
     EXPECT_EQ(WindowsManager::GetOpenedWindows().back(), window) << "the back key follows the show order";
     Settle();
     EXPECT_FALSE(dialog->covered()) << "drawn on top, it stays in sight";
@@ -221,13 +222,13 @@ TEST_F(WindowsManagerTest, AWindowOverAnotherHidesItUntilItCloses) {
 TEST_F(WindowsManagerTest, UnknownNamesFailWithoutListingAnything) {
     EXPECT_EQ(WindowsManager::ShowWindow("NoSuchWindow", false), nullptr);
     EXPECT_EQ(WindowsManager::ShowWindow("TestNoWindow", false), nullptr);
-    ASSERT_GE(errors.size(), 2u);
-    EXPECT_NE(errors[errors.size() - 2].find("NoSuchWindow"), std::string::npos);
-    EXPECT_NE(errors.back().find("TestNoWindow"), std::string::npos);
+    ASSERT_GE(errors_.size(), 2u);
+    EXPECT_NE(errors_[errors_.size() - 2].find("NoSuchWindow"), std::string::npos);
+    EXPECT_NE(errors_.back().find("TestNoWindow"), std::string::npos);
     EXPECT_EQ(WindowsManager::openedWindowsCount(), 0);
     EXPECT_TRUE(WindowsManager::isAllWindowsClosed());
     Frame();
-    EXPECT_EQ(manager->windowsLayer->childCount(), 0u);
+    EXPECT_EQ(manager_->windowsLayer->childCount(), 0u);
 }
 
 TEST_F(WindowsManagerTest, HidingAWindowThatIsNotShownOnlyReportsTheHide) {
@@ -236,41 +237,43 @@ TEST_F(WindowsManagerTest, HidingAWindowThatIsNotShownOnlyReportsTheHide) {
     Settle();
     w->Hide(false);  // hidden behind the manager's back: still listed until the manager hides it
     int reports = 0;
-    ScopedConnection c = WindowsManager::OnWindowHide.Connect([&](Window*, bool) { ++reports; });
+    ScopedConnection c = WindowsManager::OnWindowHide().Connect([&](Window*, bool) { ++reports; });
     WindowsManager::HideWindow(w, false);
     EXPECT_EQ(reports, 1);
-    EXPECT_EQ(events, (Events{"ShowStart", "ShowComplete", "HideStart"}));
+    EXPECT_EQ(events_, (Events{"ShowStart", "ShowComplete", "HideStart"}));
     EXPECT_EQ(WindowsManager::openedWindowsCount(), 0);
 }
 
 TEST_F(WindowsManagerTest, DeferredShowWaitsAndAHideBeforeItsEndCancelsIt) {
     // The deferred form: 0.4 s of real time, then the presentation's show.
-    auto* center = Prefabs::Instantiate("Windows/TestCenter", manager->windowsLayer)->GetComponent<CenterWindow>();
+    auto* center =
+        Prefabs::Instantiate("Windows/TestCenter", manager_->windowsLayer)->GetComponent<CenterWindow>();
     Record(center);
     center->Show(false, true);
     Frames(23);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(events_.empty());
     Frames(3);
-    EXPECT_EQ(events, (Events{"ShowStart"}));
+    EXPECT_EQ(events_, (Events{"ShowStart"}));
 
     Settle();
-    events.clear();
-    auto* cancelled = Prefabs::Instantiate("Windows/TestCenter", manager->windowsLayer)->GetComponent<CenterWindow>();
+    events_.clear();
+    auto* cancelled =
+        Prefabs::Instantiate("Windows/TestCenter", manager_->windowsLayer)->GetComponent<CenterWindow>();
     Record(cancelled);
     cancelled->Show(false, true);
     Frames(10);
     cancelled->Hide(false);
     Settle();
-    EXPECT_EQ(events, (Events{"HideStart", "HideComplete"})) << "never shown, the hide still runs";
+    EXPECT_EQ(events_, (Events{"HideStart", "HideComplete"})) << "never shown, the hide still runs";
 }
 
 TEST_F(WindowsManagerTest, SecondManagerDestroysItselfAndTheFirstStaysRegistered) {
-    Node* other = world.CreateRoot("Other");
+    Node* other = world_.CreateRoot("Other");
     other->AddComponent<WindowsManager>();
     Frame();
-    EXPECT_EQ(WindowsManager::instance, manager);
-    EXPECT_EQ(world.sceneRoots().size(), 0u);
-    EXPECT_EQ(WindowsManager::CreatePersistent(), manager);
+    EXPECT_EQ(WindowsManager::instance(), manager_);
+    EXPECT_EQ(world_.sceneRoots().size(), 0u);
+    EXPECT_EQ(WindowsManager::CreatePersistent(), manager_);
 }
 
 }  // namespace
