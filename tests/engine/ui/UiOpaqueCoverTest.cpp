@@ -59,10 +59,10 @@ TEST_F(UiOpaqueCoverTest, ABackdropDimsMostOfTheScreenAtAnyOpacity) {
     ASSERT_TRUE(UiSystem::FindBackdrop({1080, 1920}, batch, item));
     ASSERT_TRUE(UiSystem::FindOpaqueCover({1080, 1920}, coverBatch, coverItem));
     // The dimmer, not the panel over it nor the background under it.
-    renderer.draws.clear();
-    UiSystem::DrawRange(renderer, batch, item, batch, item + 1);
-    ASSERT_EQ(renderer.draws.size(), 1u);
-    EXPECT_EQ(RecordingRenderer::Bounds(renderer.draws[0]), (Rect{0, 0, 1080, 1766}));
+    renderer_.draws.clear();
+    UiSystem::DrawRange(renderer_, batch, item, batch, item + 1);
+    ASSERT_EQ(renderer_.draws.size(), 1u);
+    EXPECT_EQ(RecordingRenderer::Bounds(renderer_.draws[0]), (Rect{0, 0, 1080, 1766}));
     EXPECT_EQ(coverBatch, batch);
     EXPECT_LT(coverItem, item);
 
