@@ -668,14 +668,14 @@ private:
                 if (!HasFaultIn(file)) Add(file, e.member(), e.what());
             }
         };
-        Localizing::availableLanguages.clear();
+        Localizing::availableLanguages().clear();
         run([] { Strings::Init(); });
         run([] { Info::Init(); });
         run([] {
             if (auto text = AssetFiles::LoadText(kMusicResource)) MusicInfo::ReadList(*text, kMusicResource);
         });
         Strings::Reset();
-        Localizing::availableLanguages.clear();
+        Localizing::availableLanguages().clear();
         Info::Reset();
     }
 

@@ -40,7 +40,7 @@ void SetAll() {
 
 void PlatformTexts::Apply() {
     static ScopedConnection following;
-    if (!following.IsConnected()) following = Localizing::OnLanguageChange.Connect(SetAll);
+    if (!following.IsConnected()) following = Localizing::OnLanguageChange().Connect(SetAll);
     SetAll();
 }
 

@@ -105,7 +105,7 @@ void BlitzControl::Start() {
 Routine BlitzControl::SubscribeAfterFrame() {
     co_await EndOfFrame();
     SetTexts();
-    languageChange_ = Localizing::OnLanguageChange.Connect([this] { SetTexts(); });
+    languageChange_ = Localizing::OnLanguageChange().Connect([this] { SetTexts(); });
 }
 
 void BlitzControl::SetTexts() {

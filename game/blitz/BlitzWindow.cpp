@@ -47,7 +47,7 @@ void BlitzWindow::PrepareRun(BlitzMode mode) {
 void BlitzWindow::Start() {
     WideWindow::Start();
     FillTexts();
-    languageChange_ = Localizing::OnLanguageChange.Connect([this] { FillTexts(); });
+    languageChange_ = Localizing::OnLanguageChange().Connect([this] { FillTexts(); });
     if (!Profile::blitzDescriptionShown()) {
         Profile::SetBlitzDescriptionShown(true);
         StartRoutine(ShowDescriptionAfterFrame());

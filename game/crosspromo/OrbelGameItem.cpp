@@ -15,7 +15,7 @@ void OrbelGameItem::Start() {
     StartRoutine(DownloadPicture(gameDescription->image, image, imageLoadingIndicator));
     StartRoutine(DownloadPicture(gameDescription->icon, icon, iconLoadingIndicator));
     ShowTexts();
-    languageChange_ = Localizing::OnLanguageChange.Connect([this] { ShowTexts(); });
+    languageChange_ = Localizing::OnLanguageChange().Connect([this] { ShowTexts(); });
 }
 
 void OrbelGameItem::ShowTexts() {

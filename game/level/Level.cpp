@@ -179,7 +179,7 @@ void Level::Start() {
     Show();
 
     if (CanvasGroup* group = titleCanvasGroup.Get()) group->alpha = 0;
-    languageChange_ = Localizing::OnLanguageChange.Connect([this] { ShowTitle(); });
+    languageChange_ = Localizing::OnLanguageChange().Connect([this] { ShowTitle(); });
     ShowTitle();
 }
 

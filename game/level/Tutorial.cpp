@@ -40,7 +40,7 @@ void Tutorial::Start() {
         return;
     }
     StartRoutine(Init());
-    language_ = Localizing::OnLanguageChange.Connect([this] { SetMessageText(); });
+    language_ = Localizing::OnLanguageChange().Connect([this] { SetMessageText(); });
     SetMessageText();
 }
 

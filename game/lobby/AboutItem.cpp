@@ -15,7 +15,7 @@
 namespace qv {
 
 void AboutItem::Start() {
-    languageChange_ = Localizing::OnLanguageChange.Connect([this] { OnLanguageChange(); });
+    languageChange_ = Localizing::OnLanguageChange().Connect([this] { OnLanguageChange(); });
     OnLanguageChange();
 }
 

@@ -87,7 +87,7 @@ void LevelsList::Start() {
     }
     itemOfEntry_.resize(entries_.size());
     kindOfEntry_.resize(entries_.size());
-    languageChange_ = Localizing::OnLanguageChange.Connect([this] { UpdateTitle(); });
+    languageChange_ = Localizing::OnLanguageChange().Connect([this] { UpdateTitle(); });
     UpdateTitle();
     LayOutSections();
     ShowItemsInView();

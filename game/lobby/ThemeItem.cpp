@@ -52,7 +52,7 @@ void ThemeItem::Start() {
         }
     }
     if (count) count->SetText(std::to_string(theme->levels.size()));
-    languageChange_ = Localizing::OnLanguageChange.Connect([this] { UpdateTitle(); });
+    languageChange_ = Localizing::OnLanguageChange().Connect([this] { UpdateTitle(); });
     UpdateTitle();
 }
 

@@ -12,7 +12,7 @@ namespace qv {
 void LocalizedText::Start() {
     textField_ = node()->GetComponent<Text>();
     ShowText();
-    languageChange_ = Localizing::OnLanguageChange.Connect([this] { ShowText(); });
+    languageChange_ = Localizing::OnLanguageChange().Connect([this] { ShowText(); });
 }
 
 void LocalizedText::OnDestroy() {

@@ -10,38 +10,32 @@
 #include "game/localization/Strings.h"
 
 namespace qv {
-namespace {
-
-std::function<std::string()>& DeviceLanguageSource() {
-    static std::function<std::string()> source;
-    return source;
-}
-
-}  // namespace
-
 void Localizing::Init() {
-    availableLanguages.clear();
+    State& s = state();
+    s.availableLanguages.clear();
     Strings::Init();
     Preferences& prefs = Preferences::Instance();
     std::string language = prefs.HasKey(LOCALIZING_VAR_NAME) ? prefs.GetString(LOCALIZING_VAR_NAME) : "";
     if (language.empty()) language = GetAndroidLanguage();
-    if (IsAvailable(language)) mCurrentLanguage = language;
+    if (IsAvailable(language)) s.mCurrentLanguage = language;
 }
 
 bool Localizing::IsAvailable(const std::string& code) {
-    return std::find(availableLanguages.begin(), availableLanguages.end(), code) != availableLanguages.end();
+    const auto& languages = state().availableLanguages;
+    return std::find(languages.begin(), languages.end(), code) != languages.end();
 }
 
 void Localizing::SetCurrentLanguage(const std::string& value) {
-    if (value == mCurrentLanguage || !IsAvailable(value)) return;
-    mCurrentLanguage = value;
+    State& s = state();
+    if (value == s.mCurrentLanguage || !IsAvailable(value)) return;
+    s.mCurrentLanguage = value;
     Preferences::Instance().SetString(LOCALIZING_VAR_NAME, value);
-    OnLanguageChange.Raise();
+    s.OnLanguageChange.Raise();
 }
 
 std::string Localizing::GetAndroidLanguage() {
     try {
-        auto& source = DeviceLanguageSource();
+        auto& source = state().deviceLanguageSource;
         return source ? source() : OsServices::DeviceLanguage();
     } catch (const std::exception& e) {
         Log::Debug("localizing", "device language unavailable: {}", e.what());
@@ -52,14 +46,7 @@ std::string Localizing::GetAndroidLanguage() {
 }
 
 void Localizing::SetDeviceLanguageSource(std::function<std::string()> source) {
-    DeviceLanguageSource() = std::move(source);
-}
-
-void Localizing::Reset() {
-    mCurrentLanguage = "en";
-    availableLanguages.clear();
-    OnLanguageChange.DisconnectAll();
-    Strings::Reset();
+    state().deviceLanguageSource = std::move(source);
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "game/core/GameState.h"
 
 namespace qv {
 
@@ -15,17 +16,25 @@ public:
 
     static constexpr const char* LOCALIZING_VAR_NAME = "Language";
 
+    // What the language state remembers during a run; held by the game-state owner.
+    struct State {
+        std::string mCurrentLanguage = "en";
+        std::vector<std::string> availableLanguages;
+        Event<> OnLanguageChange;
+        std::function<std::string()> deviceLanguageSource;
+    };
+
     // Raised after the current language has changed.
-    static inline Event<> OnLanguageChange;
+    static Event<>& OnLanguageChange() { return state().OnLanguageChange; }
     // Language codes in the order of the strings resource; filled by Strings::Init.
-    static inline std::vector<std::string> availableLanguages;
+    static std::vector<std::string>& availableLanguages() { return state().availableLanguages; }
 
     // Loads the strings resources (throws ResourceError for a missing or malformed one) and
     // chooses the language: the stored one, else the device's, when it is available; else "en".
     // Writes nothing and raises nothing.
     static void Init();
 
-    static const std::string& currentLanguage() { return mCurrentLanguage; }
+    static const std::string& currentLanguage() { return state().mCurrentLanguage; }
     // Ignored for the current language and for a code that is not available; otherwise stores
     // the code under "Language" and raises OnLanguageChange.
     static void SetCurrentLanguage(const std::string& value);
@@ -37,11 +46,8 @@ public:
     // Where the device language comes from (the operating-system service unless replaced).
     static void SetDeviceLanguageSource(std::function<std::string()> source);
 
-    // Back to the program-start state: "en", no languages, no strings, no subscribers.
-    static void Reset();
-
 private:
-    static inline std::string mCurrentLanguage = "en";
+    static State& state() { return GameState::Current().Get<State>(); }
 };
 
 }  // namespace qv

@@ -11,7 +11,7 @@
 namespace qv {
 
 void Strings::Init() {
-    strings.clear();
+    strings().clear();
     Load(kStringsResource, true);
     Load(kGdprStringsResource, false);
 }
@@ -29,7 +29,7 @@ void Strings::Load(const char* resource, bool readLanguages) {
         for (size_t i = 0; i < languages.Size(); ++i) {
             if (!languages[i].IsString())
                 throw ResourceError(resource, fmt::format("languages[{}]", i), "expected a language code");
-            Localizing::availableLanguages.push_back(languages[i].AsString());
+            Localizing::availableLanguages().push_back(languages[i].AsString());
         }
     }
 
@@ -41,15 +41,16 @@ void Strings::Load(const char* resource, bool readLanguages) {
         if (!item) throw ResourceError(resource, fmt::format("strings[{}]", i), error);
         if (item->key.empty()) continue;
         std::string key = item->key;
-        if (!strings.emplace(key, std::move(*item)).second)
+        if (!strings().emplace(key, std::move(*item)).second)
             throw ResourceError(resource, fmt::format("strings[{}].key", i), "key \"" + key + "\" is used twice");
     }
 }
 
 const LocalizedString& Strings::Get(std::string_view key) {
     static const LocalizedString kEmpty;
-    auto it = strings.find(std::string(key));
-    return it == strings.end() ? kEmpty : it->second;
+    const auto& table = strings();
+    auto it = table.find(std::string(key));
+    return it == table.end() ? kEmpty : it->second;
 }
 
 }  // namespace qv

@@ -156,7 +156,7 @@ void LoadingIndicator::SetProgress(float v) {
 
 void LoadingIndicator::Start() {
     ShowLabel();
-    languageChange_ = Localizing::OnLanguageChange.Connect([this] { ShowLabel(); });
+    languageChange_ = Localizing::OnLanguageChange().Connect([this] { ShowLabel(); });
 }
 
 void LoadingIndicator::OnDestroy() { languageChange_.Disconnect(); }

@@ -24,7 +24,7 @@ void LanguagesWindow::Start() {
     buttons.clear();
     Node* parent = sourceButton ? sourceButton->parent() : nullptr;
     if (!parent) return;
-    for (size_t i = 0; i < Localizing::availableLanguages.size(); ++i) {
+    for (size_t i = 0; i < Localizing::availableLanguages().size(); ++i) {
         Node* copy = Prefabs::Instantiate(sourceButtonPrefab, parent);
         auto* button = copy ? copy->GetComponent<LanguagesWindowButton>() : nullptr;
         if (!button) {
@@ -34,7 +34,7 @@ void LanguagesWindow::Start() {
         copy->SetName("Button" + std::to_string(i));
         CopyLocalLayout(*sourceButton, *copy);
         copy->SetActive(true);
-        button->language = Localizing::availableLanguages[i];
+        button->language = Localizing::availableLanguages()[i];
         button->OnSelect.Add([this](LanguagesWindowButton* b) { OnButtonSelect(b); });
         buttons.push_back(button);
     }

@@ -79,7 +79,7 @@ void PauseWindow::Start() {
     WideWindow::Start();
     if (Profile::currentLevel()) episodeInfo = Info::GetEpisodeByLevel(Profile::currentLevel()->id());
     FillTexts();
-    languageChange_ = Localizing::OnLanguageChange.Connect([this] { FillTexts(); });
+    languageChange_ = Localizing::OnLanguageChange().Connect([this] { FillTexts(); });
 }
 
 void PauseWindow::OnDestroy() {

@@ -22,7 +22,7 @@ namespace qv {
 void SettingsWindow::Start() {
     WideWindow::Start();
     FillLanguageLabel();
-    languageChange_ = Localizing::OnLanguageChange.Connect([this] { FillLanguageLabel(); });
+    languageChange_ = Localizing::OnLanguageChange().Connect([this] { FillLanguageLabel(); });
     if (gdprButton && !AdsManager::euCountry()) CloseRowGap(gdprButton);
     RefreshSoundIcons();
 }

@@ -29,6 +29,7 @@
 #include "game/profile/Profile.h"
 #include "game/scenes/ScenesManager.h"
 #include "game/sound/SoundManager.h"
+#include "tests/support/FreshLanguage.h"
 
 namespace qv::test {
 
@@ -43,7 +44,7 @@ protected:
         UiSystem::Reset();
         UiSystem::SetScreenSize(Vec2{1080, 1920});
         TweenManager::Instance().Clear();
-        Localizing::Reset();
+        test::FreshLanguage();
         WriteContent();
         Localizing::Init();
         Info::Init();
@@ -68,7 +69,7 @@ protected:
         Input::Reset();
         Resources::Clear();
         Info::Reset();
-        Localizing::Reset();
+        test::FreshLanguage();
         Time::SetTimeScale(1);
     }
 

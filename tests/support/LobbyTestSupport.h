@@ -30,6 +30,7 @@
 #include "game/windows/SettingsWindowPrefabs.h"
 #include "game/windows/StandardWindows.h"
 #include "tests/support/WindowsTestSupport.h"
+#include "tests/support/FreshLanguage.h"
 
 namespace qv::test {
 
@@ -76,7 +77,7 @@ protected:
         DeploymentSettings::SetCurrent(saved_);
         Info::Reset();
         Strings::Reset();
-        Localizing::Reset();
+        test::FreshLanguage();
     }
 
     // The profile with the first `completed` easy levels Completed and the next `skipped` Skipped.

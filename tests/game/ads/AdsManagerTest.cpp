@@ -23,6 +23,7 @@
 #include "game/windows/MessageDialog.h"
 #include "tests/support/WindowsTestSupport.h"
 #include "platform/ads/HouseAdNetwork.h"
+#include "tests/support/FreshLanguage.h"
 
 namespace qv::test {
 namespace {
@@ -74,7 +75,7 @@ protected:
         ScenesManager::OnLoadComplete().DisconnectAll();
         DeploymentSettings::SetCurrent({});
         Strings::Reset();
-        Localizing::Reset();
+        test::FreshLanguage();
     }
     void UseServer(const std::string& countryUrl) {
         DeploymentSettings settings;

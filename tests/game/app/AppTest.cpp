@@ -16,6 +16,7 @@
 #include "game/catalogue/LevelInfo.h"
 #include "game/localization/Localizing.h"
 #include "tests/support/ProfileTestSupport.h"
+#include "tests/support/FreshLanguage.h"
 
 namespace qv {
 namespace {
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         ProfileFixture::SetUp();
         Info::Reset();  // the start-up reads it
-        Localizing::Reset();
+        test::FreshLanguage();
         Localizing::SetDeviceLanguageSource([] { return std::string("ru"); });
         App::loadScene() = [this](const std::string& scene, bool first) {
             scenes_.push_back(scene);
@@ -41,7 +42,7 @@ protected:
         world_.Clear();
         OsServices::SetFailure(0);
         Localizing::SetDeviceLanguageSource({});
-        Localizing::Reset();
+        test::FreshLanguage();
         ProfileFixture::TearDown();
     }
     App* StartApp() {

@@ -31,6 +31,7 @@
 #include "tests/support/WindowsTestSupport.h"
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/purchases/LocalPurchaseService.h"
+#include "tests/support/FreshLanguage.h"
 
 namespace qv::test {
 namespace {
@@ -83,7 +84,7 @@ protected:
         WindowsFixture::TearDown();
         Info::Reset();
         Strings::Reset();
-        Localizing::Reset();
+        test::FreshLanguage();
     }
     // The purchase manager on the local store with these settings, initialised unless told not to.
     void StartStore(platform::PurchaseServiceSettings s = {}, bool wait = true) {
@@ -445,7 +446,7 @@ TEST_F(ConsumablesTest, EveryConsumableWindowShowsOnlyKeysOfEveryLanguage) {
         std::vector<LocalizedText*> texts;
         w->node()->GetComponentsInChildren<LocalizedText>(texts, true);
         for (LocalizedText* t : texts)
-            for (const std::string& language : Localizing::availableLanguages)
+            for (const std::string& language : Localizing::availableLanguages())
                 EXPECT_FALSE(Strings::Get(t->key).GetValue(language).empty()) << t->key << " " << language;
         std::vector<Text*> labels;
         w->node()->GetComponentsInChildren<Text>(labels, false);

@@ -7,6 +7,7 @@
 #include "game/app/App.h"
 #include "game/sound/SoundManager.h"
 #include "tests/support/LevelTestSupport.h"
+#include "tests/support/FreshLanguage.h"
 
 namespace qv::test {
 namespace {
@@ -21,7 +22,7 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
     UiSystem::Reset();
     UiSystem::SetScreenSize(Vec2{1080, 1920});
     TweenManager::Instance().Clear();
-    Localizing::Reset();
+    test::FreshLanguage();
     Localizing::Init();
     Info::Init();
     Profile::Init();
@@ -77,7 +78,7 @@ TEST(FirstLevelScenarioTest, FreshProfileSolvesTheFirstLevel) {
     SoundManager::SetEffectsSink(nullptr);
     App::loadScene() = nullptr;
     Info::Reset();
-    Localizing::Reset();
+    test::FreshLanguage();
     UiSystem::Reset();
     UiSystem::SetScreenSize(std::nullopt);
     Resources::Clear();

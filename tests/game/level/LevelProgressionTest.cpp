@@ -31,6 +31,7 @@
 #include "game/windows/WaitingWindow.h"
 #include "game/windows/WindowsHooks.h"
 #include "game/windows/WindowsManager.h"
+#include "tests/support/FreshLanguage.h"
 
 namespace qv::test {
 namespace {
@@ -112,7 +113,7 @@ protected:
 
         game_.Restart<Profile::State>();
         Info::Reset();
-        Localizing::Reset();
+        test::FreshLanguage();
         std::string easy, hard;
         for (int i = 1; i <= 12; ++i) {
             easy += std::string(i > 1 ? "," : "") + R"({"id": ")" + std::to_string(i) + R"(", "p": ")" +

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/localization/Localizing.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/FreshLanguage.h"
 
 namespace qv {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 TEST(LocalizedText, ShowsTheStringAndFollowsTheLanguageUntilDestroyed) {
     test::FreshPreferences();
     test::ScopedAssetsRoot assets(test::FixtureAssets());
-    Localizing::Reset();
+    test::FreshLanguage();
     Localizing::SetDeviceLanguageSource([] { return std::string(); });
     Localizing::Init();
     {
@@ -35,11 +36,11 @@ TEST(LocalizedText, ShowsTheStringAndFollowsTheLanguageUntilDestroyed) {
 
         world.Destroy(node);
         world.Frame(1.0f / 60);
-        EXPECT_EQ(Localizing::OnLanguageChange.ConnectionCount(), 1u);  // the keyless one remains
+        EXPECT_EQ(Localizing::OnLanguageChange().ConnectionCount(), 1u);  // the keyless one remains
         Localizing::SetCurrentLanguage("en");
     }
     Localizing::SetDeviceLanguageSource({});
-    Localizing::Reset();
+    test::FreshLanguage();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/core/ResourceError.h"
 #include "game/localization/HindiCorrector.h"
 #include "game/localization/Strings.h"
+#include "tests/support/FreshLanguage.h"
 
 namespace qv {
 namespace {
@@ -19,12 +20,12 @@ class LocalizingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::FreshPreferences();
-        Localizing::Reset();
+        test::FreshLanguage();
         Localizing::SetDeviceLanguageSource([this] { return device_; });
     }
     void TearDown() override {
         Localizing::SetDeviceLanguageSource({});
-        Localizing::Reset();
+        test::FreshLanguage();
         HindiCorrector::ConfigureForShapingRenderer();
     }
     std::string device_;
@@ -42,7 +43,7 @@ TEST_F(LocalizingTest, StartLanguageIsTheStoredOneElseTheDevicesWhenAvailable) {
         SCOPED_TRACE(testing::Message() << "stored " << (c.stored ? c.stored : "(none)") << ", device " << c.device);
         Preferences& prefs = test::FreshPreferences();
         if (c.stored) prefs.SetString("Language", c.stored);
-        Localizing::Reset();
+        test::FreshLanguage();
         device_ = c.device;
         Localizing::Init();
         EXPECT_EQ(Localizing::currentLanguage(), c.expected);
@@ -53,7 +54,7 @@ TEST_F(LocalizingTest, StartLanguageIsTheStoredOneElseTheDevicesWhenAvailable) {
         }
     }
     // The list is the "languages" of "strings" only; the second resource's list is not read.
-    EXPECT_EQ(Localizing::availableLanguages, (std::vector<std::string>{"en", "ru", "hi"}));
+    EXPECT_EQ(Localizing::availableLanguages(), (std::vector<std::string>{"en", "ru", "hi"}));
 }
 
 TEST_F(LocalizingTest, DeviceLanguageFailureCountsAsNoLanguage) {
@@ -66,7 +67,7 @@ TEST_F(LocalizingTest, DeviceLanguageFailureCountsAsNoLanguage) {
 TEST_F(LocalizingTest, SettingTheLanguageStoresAndNotifiesOnlyRealChanges) {
     Localizing::Init();
     int changes = 0;
-    ScopedConnection c = Localizing::OnLanguageChange.Connect([&] { ++changes; });
+    ScopedConnection c = Localizing::OnLanguageChange().Connect([&] { ++changes; });
     Localizing::SetCurrentLanguage("en");  // current
     Localizing::SetCurrentLanguage("de");  // not available
     EXPECT_EQ(changes, 0);
@@ -92,8 +93,8 @@ TEST_F(LocalizingTest, LookUpFallsBackToEnglishThenEmpty) {
     EXPECT_TRUE(Strings::Get("NoSuchKey").values.empty());
     EXPECT_EQ(Strings::Get("Appodeal_AnswerYes").ToString(), "Yes");
     // Objects without a key are not in the table.
-    EXPECT_EQ(Strings::strings.count(""), 0u);
-    EXPECT_EQ(Strings::strings.size(), 6u);
+    EXPECT_EQ(Strings::strings().count(""), 0u);
+    EXPECT_EQ(Strings::strings().size(), 6u);
 }
 
 TEST_F(LocalizingTest, NoBreakSpacesBecomeOrdinarySpaces) {
@@ -105,7 +106,7 @@ TEST_F(LocalizingTest, NoBreakSpacesBecomeOrdinarySpaces) {
 TEST_F(LocalizingTest, HindiTextsAloneGoThroughTheConfiguredCorrection) {
     Localizing::Init();  // shaping renderer: texts stay in logical order
     EXPECT_EQ(Strings::Get("Hindi").GetValue("hi"), "\u0915\u093f \u0918\u093f");
-    Localizing::Reset();
+    test::FreshLanguage();
     HindiCorrector::Configure({{"\u0915\u093f", "\uF311\u0915"}}, true);
     Localizing::Init();
     EXPECT_EQ(Strings::Get("Hindi").GetValue("hi"), "\uF311\u0915 \u093f\u0918");
@@ -169,7 +170,7 @@ TEST(StringsResources, MalformedResourcesStopWithTheResourceAndMember) {
             sandbox.Write(c.resource, c.text);
         else
             sandbox.Remove(c.resource);
-        Localizing::Reset();
+        test::FreshLanguage();
         try {
             Localizing::Init();
             ADD_FAILURE() << "no error";
@@ -178,20 +179,20 @@ TEST(StringsResources, MalformedResourcesStopWithTheResourceAndMember) {
             EXPECT_EQ(e.member(), c.member);
         }
     }
-    Localizing::Reset();
+    test::FreshLanguage();
 }
 
 TEST(StringsResources, AMemberWithoutATextDoesNotStopTheStartUp) {
     test::AssetSandbox sandbox;
     sandbox.Write("strings", R"({"languages":["en","ru"],"strings":[{"key":"A","en":"a","ru":{"x":"y"}},)"
                              R"({"key":"B","en":3,"ru":true}]})");
-    Localizing::Reset();
+    test::FreshLanguage();
     ASSERT_NO_THROW(Localizing::Init());
     EXPECT_EQ(Strings::Get("A").GetValue("en"), "a");
     EXPECT_FALSE(Strings::Get("A").HasValue("ru"));
     EXPECT_EQ(Strings::Get("B").GetValue("en"), "3");
     EXPECT_EQ(Strings::Get("B").GetValue("ru"), "true");
-    Localizing::Reset();
+    test::FreshLanguage();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/GameTestSupport.h"
 #include "game/localization/Localizing.h"
 #include "game/ui/MyUtils.h"
+#include "tests/support/FreshLanguage.h"
 
 namespace qv {
 namespace {
@@ -41,7 +42,7 @@ TEST(NumericEnding, TheThreeFormsFollowTheCurrentLanguage) {
     test::AssetSandbox sandbox;
     sandbox.Write("strings", R"({"languages":["en","ru","fr"],"strings":[]})");
     sandbox.Write("strings-gdpr", R"({"strings":[]})");
-    Localizing::Reset();
+    test::FreshLanguage();
     Localizing::Init();
     struct Case {
         const char* language;
@@ -53,7 +54,7 @@ TEST(NumericEnding, TheThreeFormsFollowTheCurrentLanguage) {
         Localizing::SetCurrentLanguage(c.language);
         EXPECT_EQ(MyUtils::GetNumericEnding(c.num, "one", "two", "five"), c.form) << c.language << " " << c.num;
     }
-    Localizing::Reset();
+    test::FreshLanguage();
 }
 
 }  // namespace

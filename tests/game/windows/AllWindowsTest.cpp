@@ -25,6 +25,7 @@
 #include "game/windows/StandardWindows.h"
 #include "game/windows/WindowParts.h"
 #include "tests/support/WindowsTestSupport.h"
+#include "tests/support/FreshLanguage.h"
 
 namespace qv::test {
 namespace {
@@ -62,7 +63,7 @@ protected:
         WindowsFixture::TearDown();
         Info::Reset();
         Strings::Reset();
-        Localizing::Reset();
+        test::FreshLanguage();
     }
     // The game's window names: every "Windows/" prefab except the test windows of these tests.
     static std::vector<std::string> GameWindows() {
@@ -83,7 +84,7 @@ TEST_F(AllWindowsTest, EveryWindowOpensClosesAndShowsOnlyKnownKeys) {
     const std::vector<std::string> names = GameWindows();
     for (const std::string& standard : StandardWindowNames())
         EXPECT_NE(std::find(names.begin(), names.end(), standard), names.end()) << standard << " is registered";
-    ASSERT_GE(Localizing::availableLanguages.size(), 2u);
+    ASSERT_GE(Localizing::availableLanguages().size(), 2u);
 
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -105,7 +106,7 @@ TEST_F(AllWindowsTest, EveryWindowOpensClosesAndShowsOnlyKnownKeys) {
         for (const std::string& key : keys) {
             const LocalizedString& value = Strings::Get(key);
             EXPECT_EQ(value.key, key) << "missing key " << key;
-            for (const std::string& language : Localizing::availableLanguages)
+            for (const std::string& language : Localizing::availableLanguages())
                 EXPECT_FALSE(value.GetValue(language).empty()) << key << " has no " << language << " text";
         }
 

@@ -18,6 +18,7 @@
 #include "game/windows/SettingsWindow.h"
 #include "game/windows/SettingsWindowPrefabs.h"
 #include "tests/support/WindowsTestSupport.h"
+#include "tests/support/FreshLanguage.h"
 
 namespace qv::test {
 namespace {
@@ -35,7 +36,7 @@ protected:
     void TearDown() override {
         WindowsFixture::TearDown();
         Strings::Reset();
-        Localizing::Reset();
+        test::FreshLanguage();
     }
     SettingsWindow* OpenSettings() {
         auto* w = dynamic_cast<SettingsWindow*>(WindowsManager::ShowWindow(SettingsWindow::kName, false));
@@ -59,7 +60,7 @@ TEST_F(SettingsWindowTest, BothWindowsOpenCloseAndShowOnlyKnownKeys) {
         if (name == LanguagesWindow::kName) keys.insert("LanguageName");
         EXPECT_FALSE(keys.empty());
         for (const std::string& key : keys)
-            for (const std::string& language : Localizing::availableLanguages)
+            for (const std::string& language : Localizing::availableLanguages())
                 EXPECT_FALSE(Strings::Get(key).GetValue(language).empty()) << key << " in " << language;
         w->Close();
         Settle();
@@ -118,17 +119,17 @@ TEST_F(SettingsWindowTest, LanguageChangeRefillsTheOpenSettingsWindow) {
     Settle();
     auto* languages = dynamic_cast<LanguagesWindow*>(WindowsManager::GetOpenedWindow(LanguagesWindow::kName));
     ASSERT_NE(languages, nullptr);
-    ASSERT_EQ(languages->buttons.size(), Localizing::availableLanguages.size());
+    ASSERT_EQ(languages->buttons.size(), Localizing::availableLanguages().size());
     for (size_t i = 0; i < languages->buttons.size(); ++i) {
         LanguagesWindowButton* b = languages->buttons[i];
         EXPECT_EQ(b->node()->name(), "Button" + std::to_string(i));
-        EXPECT_EQ(b->language, Localizing::availableLanguages[i]);
+        EXPECT_EQ(b->language, Localizing::availableLanguages()[i]);
         EXPECT_EQ(b->label->text(), Strings::Get("LanguageName").GetValue(b->language)) << "in its own language";
     }
     EXPECT_TRUE(WindowsManager::IsWindowOpened(SettingsWindow::kName)) << "settings stay open beneath";
 
     int changes = 0;
-    ScopedConnection counting = Localizing::OnLanguageChange.Connect([&] { ++changes; });
+    ScopedConnection counting = Localizing::OnLanguageChange().Connect([&] { ++changes; });
     LanguagesWindowButton* ru = languages->buttons[1];
     ASSERT_EQ(ru->language, "ru");
     ru->OnButtonClick();

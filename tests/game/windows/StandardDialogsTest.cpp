@@ -20,6 +20,7 @@
 #include "game/windows/StandardWindows.h"
 #include "game/windows/WaitingWindow.h"
 #include "tests/support/WindowsTestSupport.h"
+#include "tests/support/FreshLanguage.h"
 
 namespace qv::test {
 namespace {
@@ -39,7 +40,7 @@ protected:
         WindowsFixture::TearDown();
         Info::Reset();
         Strings::Reset();
-        Localizing::Reset();
+        test::FreshLanguage();
     }
     void AddIcon(const std::string& name) {
         const auto file = std::filesystem::path(AssetFiles::Root()) / "Windows/Icons" / (name + ".svg");
@@ -202,11 +203,11 @@ TEST_F(StandardDialogsTest, WaitingWindowDimsAndClosesByBackOrTapOutsideUnlessTh
 }
 
 TEST_F(StandardDialogsTest, PauseTextsFollowTheLanguage) {
-    Localizing::availableLanguages = {"en", "ru"};
+    Localizing::availableLanguages() = {"en", "ru"};
     LocalizedString format;
     format.SetValue("en", "Level {0}");
     format.SetValue("ru", "Уровень {0}");
-    Strings::strings["PauseWindow_Level"] = format;
+    Strings::strings()["PauseWindow_Level"] = format;
     PlayLevel("3", GameMode::Normal);
 
     PauseWindow* w = OpenPause();
