@@ -13,6 +13,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WorldDrawable.h"
+#include "tests/support/OffscreenApp.h"
 #include "tests/support/TestTempDir.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -90,14 +91,8 @@ Counts CountFrame(Application& app) {
 }
 
 TEST(IdleFrameTest, UnchangedWindowIsNotDrawnAndAllocatesNothing) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     test::TempDir temp;
-    AppOptions options;
-    options.width = 360;
-    options.height = 640;
-    options.silent = true;
-    options.renderer = RendererChoice::Software;
-    options.dataDir = temp.path();
+    AppOptions options = test::OffscreenSoftwareOptions(360, 640, temp.path());
     Application app(options);
     ASSERT_TRUE(app.Init());
 

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/PartialFrameCheck.h"
+#include "tests/support/OffscreenApp.h"
 #include "tests/support/TestTempDir.h"
 
 namespace qv {
@@ -44,14 +45,8 @@ private:
 };
 
 TEST(PartialFrameTest, FramesDrawnInPartsEqualWholeFrames) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     test::TempDir temp;
-    AppOptions options;
-    options.width = 360;
-    options.height = 640;
-    options.silent = true;
-    options.renderer = RendererChoice::Software;
-    options.dataDir = temp.path();
+    AppOptions options = test::OffscreenSoftwareOptions(360, 640, temp.path());
     options.seed = 3;
     Application app(options);
     ASSERT_TRUE(app.Init());
@@ -114,14 +109,8 @@ TEST(PartialFrameTest, FramesDrawnInPartsEqualWholeFrames) {
 TEST(PartialFrameTest, ACutThroughALargeScaledCopyIsDrawnWhole) {
     // A screen-wide scaled picture is copied as SDL scales it, not through a kept copy; a region
     // cutting it would sample it differently, so such frames are drawn whole.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     test::TempDir temp;
-    AppOptions options;
-    options.width = 600;
-    options.height = 800;
-    options.silent = true;
-    options.renderer = RendererChoice::Software;
-    options.dataDir = temp.path();
+    AppOptions options = test::OffscreenSoftwareOptions(600, 800, temp.path());
     Application app(options);
     ASSERT_TRUE(app.Init());
     World& world = app.world();
@@ -146,14 +135,8 @@ TEST(PartialFrameTest, ACutThroughALargeScaledCopyIsDrawnWhole) {
 }
 
 TEST(PartialFrameTest, AChangeOfMostOfTheScreenIsDrawnWhole) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     test::TempDir temp;
-    AppOptions options;
-    options.width = 200;
-    options.height = 300;
-    options.silent = true;
-    options.renderer = RendererChoice::Software;
-    options.dataDir = temp.path();
+    AppOptions options = test::OffscreenSoftwareOptions(200, 300, temp.path());
     Application app(options);
     ASSERT_TRUE(app.Init());
     World& world = app.world();

@@ -13,6 +13,7 @@
 #include "tests/support/PartialFrameCheck.h"
 #include "tests/support/ScopedGame.h"
 #include "tests/support/TestServers.h"
+#include "tests/support/OffscreenApp.h"
 #include "tests/support/TestTempDir.h"
 
 namespace qv {
@@ -21,15 +22,9 @@ namespace {
 TEST(SolvedLevelPartialFrameTest, ParticlesPromptAndHandDrawnInPartsEqualWholeFrames) {
     const std::filesystem::path assets = std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets";
     if (!std::filesystem::exists(assets / "Levels")) GTEST_SKIP() << "no packed content";
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     test::ScopedGame game;  // a fresh run of the managers that outlives the application
     test::TempDir temp;
-    AppOptions options;
-    options.width = 540;
-    options.height = 960;
-    options.silent = true;
-    options.renderer = RendererChoice::Software;
-    options.dataDir = temp.path();
+    AppOptions options = test::OffscreenSoftwareOptions(540, 960, temp.path());
     options.assetsDir = assets;
     options.seed = 1;
     Application app(options);
