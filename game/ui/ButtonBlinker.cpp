@@ -3,6 +3,7 @@
 
 #include "engine/core/DumpFields.h"
 #include "engine/core/Node.h"
+#include "engine/render/AmbientClock.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 
@@ -46,11 +47,19 @@ void ButtonBlinker::Flash() {
     flash->SetLocalScale(1.0f);
     image->color = image->color.WithAlpha(1);
     Handle<Image> target = blinkImage;
-    scaleTween = Tweens::Scale(flash, scale, kFlashDuration, Ease::OutCubic).SetTarget(this).RealTime();
+    // The flash grows and fades on the ambient clock's steps only: at that rate it looks the same,
+    // and the frames between show nothing new, so a window neither draws nor shows them.
+    scaleTween = Tween::To([target] { return target ? target->node()->localScale().x : 1.0f; },
+                           [target](float s) {
+                               if (target && AmbientClock::Stepped()) target->node()->SetLocalScale(s);
+                           },
+                           scale, kFlashDuration, Ease::OutCubic)
+                     .SetTarget(this)
+                     .RealTime();
     fadeTween = Tweens::Fade(
                     this, [target] { return target ? target->color.a : 0.0f; },
                     [target](float a) {
-                        if (target) target->color = target->color.WithAlpha(a);
+                        if (target && AmbientClock::Stepped()) target->color = target->color.WithAlpha(a);
                     },
                     0.0f, kFlashDuration, Ease::OutCubic)
                     .RealTime()

@@ -1,0 +1,104 @@
+// The levels list in a window, left alone: between the flashes of the level to play the frames
+// look like the one on screen, so none is drawn, and a flash changes the picture only on the
+// ambient clock's steps; a wheel step moves the list, which then settles again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "engine/app/Application.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/app/GameSetup.h"
+#include "game/ui/ButtonBlinker.h"
+#include "tests/support/OffscreenApp.h"
+#include "tests/support/ScopedGame.h"
+#include "tests/support/TestServers.h"
+#include "tests/support/TestTempDir.h"
+
+namespace qv {
+namespace {
+
+struct DrawnFrames {
+    int count = 0;
+    int longestRun = 0;  // most drawn frames in a row
+};
+
+// Runs `frames` frames of 1/60 second and counts those that were drawn.
+DrawnFrames RunFrames(Application& app, int frames) {
+    DrawnFrames drawn;
+    int run = 0;
+    for (int i = 0; i < frames; ++i) {
+        app.RunFrame();
+        run = app.lastFrameIdle() ? 0 : run + 1;
+        drawn.count += app.lastFrameIdle() ? 0 : 1;
+        drawn.longestRun = std::max(drawn.longestRun, run);
+    }
+    return drawn;
+}
+
+Node* FindInScene(World& world, const std::string& root, const std::string& path) {
+    for (const auto& r : world.sceneRoots())
+        if (r->name() == root) return r->Find(path);
+    return nullptr;
+}
+
+TEST(LevelsListIdleFrameTest, StillListDrawsOnlyTheFlashesOnTheAmbientClock) {
+    const std::filesystem::path assets = std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets";
+    if (!std::filesystem::exists(assets / "Levels")) GTEST_SKIP() << "no packed content";
+    test::ScopedGame game;  // a fresh run of the managers that outlives the application
+    test::TempDir temp;
+    AppOptions options = test::OffscreenSoftwareOptions(540, 960, temp.path());
+    options.assetsDir = assets;
+    options.seed = 1;
+    Application app(options);
+    ASSERT_TRUE(app.Init());
+    GameSetupOptions setup;
+    setup.server = "http://127.0.0.1:" + std::to_string(test::UnusedPort());  // no daily levels, no catalogue
+    ASSERT_TRUE(StartGame(app, setup));
+    std::ostringstream errors;
+    ScriptRunner runner(app.world(), app, errors);
+    ASSERT_EQ(runner.Run("frames 150\nkey escape\nwait 1\n"
+                         "tap WindowsManager/WindowsLayer/PauseWindow/Container/Content/ExitButton\n"
+                         "wait 2\nkey escape\nwait 2\nexpect-scene Lobby\ntap **/EasyButton\nwait 3\n"
+                         "expect-scene LevelsList\n"),
+              0)
+        << errors.str();
+    // The level to play blinks: a flash of half a second every three and a half.
+    Node* first = FindInScene(app.world(), "LevelsList", "SafeArea/Content/ScrollRect/ScrollContent/PresetLevelsGroup/LevelItem0");
+    ASSERT_NE(first, nullptr);
+    const auto* blinker = first->GetComponent<ButtonBlinker>();
+    ASSERT_NE(blinker, nullptr);
+    ASSERT_TRUE(blinker->isActive);
+    app.SetDrawEveryFrame(true);
+    RunFrames(app, 10);  // the first picture in the window
+
+    // Two whole cycles: two flashes of 30 frames, each changing every other frame (15 steps, its
+    // showing and its hiding may fall between steps); nothing else.
+    constexpr int kMostPerFlash = 15 + 2;
+    const DrawnFrames still = RunFrames(app, 420);
+    EXPECT_GT(still.count, 0) << "the flash is drawn";
+    EXPECT_LE(still.count, 2 * kMostPerFlash);
+    EXPECT_LE(still.longestRun, 2);
+
+    // A wheel step scrolls the list; once it stands still again only the flashes are drawn.
+    Node* scrollNode = FindInScene(app.world(), "LevelsList", "SafeArea/Content/ScrollRect");
+    ASSERT_NE(scrollNode, nullptr);
+    auto* scroll = scrollNode->GetComponent<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const float before = scroll->offset();
+    scroll->Scroll(-1);
+    EXPECT_GT(RunFrames(app, 5).count, 0);
+    EXPECT_NE(scroll->offset(), before);
+    RunFrames(app, 60);
+    const DrawnFrames settled = RunFrames(app, 420);
+    EXPECT_LE(settled.count, 2 * kMostPerFlash);
+    EXPECT_LE(settled.longestRun, 2);
+    app.Shutdown();
+}
+
+}  // namespace
+}  // namespace qv
