@@ -1,8 +1,6 @@
 // Entry point of the game executable: command line, then the application shell runs the game.
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 #include "engine/app/Application.h"
@@ -114,11 +112,5 @@ int main(int argc, char** argv) {
     if (!qv::StartGame(app, game)) return 1;
     int code = app.Run();
     app.Shutdown();
-    // Everything kept is saved and closed by now (preferences, audio, the window, SDL): end the
-    // process without running the libraries' destructors, which would only delay the exit. Buffered
-    // output goes out first.
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
-    std::_Exit(code);
+    return code;
 }
