@@ -13,13 +13,7 @@ runs=${2:-5}
 if ! command -v Xvfb >/dev/null 2>&1 || [ ! -f /usr/include/X11/Xlib.h ]; then
   echo "perf-first-picture: Xvfb or the X11 headers are missing; skipping"; exit 0
 fi
-work=$(mktemp -d)
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1200x2000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-export DISPLAY=$display
+. "$root/scripts/perf/xvfb.sh"
 cc -O2 -o "$work/first-picture" "$root/scripts/perf/first-picture.c" -lX11
 sleep 1
 "$work/first-picture" /bin/true >/dev/null 2>&1 || true  # warm-up of the display

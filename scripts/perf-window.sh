@@ -12,13 +12,7 @@ seconds=${2:-10}
 for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then echo "perf-window: $tool is not installed; skipping"; exit 0; fi
 done
-work=$(mktemp -d)
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1200x2000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-export DISPLAY=$display
+. "$root/scripts/perf/xvfb.sh"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 size=1080x1920
 ticks=$(getconf CLK_TCK)

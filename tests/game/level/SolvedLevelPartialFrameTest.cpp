@@ -9,29 +9,21 @@
 
 #include "engine/app/Application.h"
 #include "engine/automation/ScriptRunner.h"
-#include "game/app/GameSetup.h"
 #include "tests/support/PartialFrameCheck.h"
+#include "tests/support/OffscreenGame.h"
 #include "tests/support/ScopedGame.h"
-#include "tests/support/TestServers.h"
-#include "tests/support/OffscreenApp.h"
 #include "tests/support/TestTempDir.h"
 
 namespace qv {
 namespace {
 
 TEST(SolvedLevelPartialFrameTest, ParticlesPromptAndHandDrawnInPartsEqualWholeFrames) {
-    const std::filesystem::path assets = std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets";
-    if (!std::filesystem::exists(assets / "Levels")) GTEST_SKIP() << "no packed content";
+    if (!std::filesystem::exists(test::PackedAssets() / "Levels")) GTEST_SKIP() << "no packed content";
     test::ScopedGame game;  // a fresh run of the managers that outlives the application
     test::TempDir temp;
-    AppOptions options = test::OffscreenSoftwareOptions(540, 960, temp.path());
-    options.assetsDir = assets;
-    options.seed = 1;
-    Application app(options);
+    Application app(test::OffscreenGameOptions(540, 960, temp.path()));
     ASSERT_TRUE(app.Init());
-    GameSetupOptions setup;
-    setup.server = "http://127.0.0.1:" + std::to_string(test::UnusedPort());  // no catalogue, no windows over the level
-    ASSERT_TRUE(StartGame(app, setup));
+    ASSERT_TRUE(test::StartGameWithoutServer(app));
     std::ostringstream errors;
     ScriptRunner runner(app.world(), app, errors);
     // Solved, then past the moment the prompt fades in and the hand shows.

@@ -12,11 +12,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/app/GameSetup.h"
 #include "game/ui/ButtonBlinker.h"
-#include "tests/support/OffscreenApp.h"
+#include "tests/support/OffscreenGame.h"
 #include "tests/support/ScopedGame.h"
-#include "tests/support/TestServers.h"
 #include "tests/support/TestTempDir.h"
 
 namespace qv {
@@ -47,18 +45,12 @@ Node* FindInScene(World& world, const std::string& root, const std::string& path
 }
 
 TEST(LevelsListIdleFrameTest, StillListDrawsOnlyTheFlashesOnTheAmbientClock) {
-    const std::filesystem::path assets = std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets";
-    if (!std::filesystem::exists(assets / "Levels")) GTEST_SKIP() << "no packed content";
+    if (!std::filesystem::exists(test::PackedAssets() / "Levels")) GTEST_SKIP() << "no packed content";
     test::ScopedGame game;  // a fresh run of the managers that outlives the application
     test::TempDir temp;
-    AppOptions options = test::OffscreenSoftwareOptions(540, 960, temp.path());
-    options.assetsDir = assets;
-    options.seed = 1;
-    Application app(options);
+    Application app(test::OffscreenGameOptions(540, 960, temp.path()));
     ASSERT_TRUE(app.Init());
-    GameSetupOptions setup;
-    setup.server = "http://127.0.0.1:" + std::to_string(test::UnusedPort());  // no daily levels, no catalogue
-    ASSERT_TRUE(StartGame(app, setup));
+    ASSERT_TRUE(test::StartGameWithoutServer(app));
     std::ostringstream errors;
     ScriptRunner runner(app.world(), app, errors);
     ASSERT_EQ(runner.Run("frames 150\nkey escape\nwait 1\n"
