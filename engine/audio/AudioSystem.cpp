@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -18,7 +19,15 @@ namespace {
 
 constexpr const char* kTag = "audio";
 constexpr int kMixerChunkSize = 1024;
-constexpr int kSilentChunkSize = 128;
+// The mixer played through SDL's dummy driver (tests): its thread sleeps a buffer at a time and
+// twice that when it closes, so a short buffer lets the program quit at once.
+constexpr int kDummyChunkSize = 128;
+// The mixer opened only to decode: its thread is held on the device's lock while the mixer is
+// open (HoldDevice), and a buffer shorter than a millisecond makes the few turns it takes while
+// the device closes, and its drain, sleep for no time at all.
+constexpr int kDecodeOnlyChunkSize = 32;
+// SDL numbers open audio devices from 1 and keeps a few of them; a number not open reads as stopped.
+constexpr SDL_AudioDeviceID kMaxAudioDeviceId = 32;
 
 struct AudioState {
     AudioSystem::Backend backend = AudioSystem::Backend::None;
@@ -26,6 +35,7 @@ struct AudioState {
     bool ownsAudioSubsystem = false;
     int mixerFrequency = 0;
     int mixerFrameBytes = 0;
+    SDL_AudioDeviceID heldDevice = 0;  // the decode-only device whose lock this thread holds
     float effectsVolume = AudioSystem::kDefaultEffectsVolume;
     float musicVolume = 1;
     std::vector<AudioClip*> clips;      // clips holding mixer data
@@ -43,6 +53,29 @@ float Clamp01(float v) {
     return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f);
 }
 
+std::vector<SDL_AudioDeviceID> OpenAudioDevices() {
+    std::vector<SDL_AudioDeviceID> ids;
+    for (SDL_AudioDeviceID id = 1; id <= kMaxAudioDeviceId; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) ids.push_back(id);
+    SDL_ClearError();  // each number not open left "Invalid audio device ID"
+    return ids;
+}
+
+// Takes the lock of the one device opened since `devicesBefore`; false when there is not one.
+bool HoldDevice(const std::vector<SDL_AudioDeviceID>& devicesBefore) {
+    std::vector<SDL_AudioDeviceID> opened = OpenAudioDevices();
+    std::erase_if(opened, [&](SDL_AudioDeviceID id) {
+        return std::ranges::find(devicesBefore, id) != devicesBefore.end();
+    });
+    if (opened.size() != 1) return false;
+    // The device's thread takes this lock around every buffer it mixes: held here, the thread
+    // waits on it without waking, however long the run. This thread's own mixer calls still
+    // pass, the lock being recursive.
+    SDL_LockAudioDevice(opened.front());
+    State().heldDevice = opened.front();
+    return true;
+}
+
 }  // namespace
 
 bool AudioSystem::Init(bool silent) {
@@ -57,7 +90,7 @@ bool AudioSystem::Init(bool silent) {
         return false;
     }
     std::string error;
-    if (OpenMixer(nullptr, error)) {
+    if (OpenMixer(nullptr, false, error)) {
         State().backend = Backend::Device;
         Log::Info(kTag, "audio device open on {} at {} Hz", SDL_GetCurrentAudioDriver(),
                   State().mixerFrequency);
@@ -71,7 +104,7 @@ bool AudioSystem::Init(bool silent) {
 bool AudioSystem::InitWithDriver(const std::string& driver) {
     if (State().backend != Backend::None) Shutdown();
     std::string error;
-    if (OpenMixer(driver.c_str(), error)) {
+    if (OpenMixer(driver.c_str(), false, error)) {
         State().backend = Backend::Device;
         return true;
     }
@@ -86,14 +119,14 @@ void AudioSystem::StartSilent(const std::string& reason) {
     // The dummy driver gives the mixer's decoders without making sound; if the audio subsystem
     // already runs on a real driver, durations come from the file headers instead.
     std::string error;
-    if (OpenMixer("dummy", error)) {
+    if (OpenMixer("dummy", true, error)) {
         Log::Info(kTag, "silent audio backend ({}); decoding clips with the mixer", reason);
     } else {
         Log::Info(kTag, "silent audio backend ({}); clip durations from file headers ({})", reason, error);
     }
 }
 
-bool AudioSystem::OpenMixer(const char* driver, std::string& error) {
+bool AudioSystem::OpenMixer(const char* driver, bool decodeOnly, std::string& error) {
     AudioState& s = State();
     if (driver && SDL_WasInit(SDL_INIT_AUDIO)) {
         const char* current = SDL_GetCurrentAudioDriver();
@@ -112,14 +145,27 @@ bool AudioSystem::OpenMixer(const char* driver, std::string& error) {
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
         Log::Warning(kTag, "the mixer has no Ogg Vorbis support: {}", Mix_GetError());
     }
-    // The silent driver's thread sleeps a buffer at a time and twice that when it closes, so a
-    // short buffer lets the program quit at once; nothing is heard, so nothing can crackle.
-    const bool silentDriver = driver && SDL_strcasecmp(driver, "dummy") == 0;
-    if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, silentDriver ? kSilentChunkSize : kMixerChunkSize) != 0) {
+    // On the dummy driver nothing is heard, so a short buffer cannot crackle.
+    const bool dummyDriver = driver && SDL_strcasecmp(driver, "dummy") == 0;
+    const std::vector<SDL_AudioDeviceID> devicesBefore =
+        decodeOnly ? OpenAudioDevices() : std::vector<SDL_AudioDeviceID>{};
+    const int chunkSize = decodeOnly ? kDecodeOnlyChunkSize : dummyDriver ? kDummyChunkSize : kMixerChunkSize;
+    if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, chunkSize) != 0) {
         error = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
+    }
+    if (decodeOnly && !HoldDevice(devicesBefore)) {
+        // Unheld, a buffer that short would keep the thread turning without rest.
+        Log::Warning(kTag, "cannot tell the decoding mixer's audio device apart; its thread keeps running");
+        Mix_CloseAudio();
+        if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, kDummyChunkSize) != 0) {
+            error = Mix_GetError();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
     }
     int frequency = 0, channelCount = 0;
     Uint16 format = 0;
@@ -141,6 +187,12 @@ void AudioSystem::CloseMixer() {
     if (!s.mixerOpen) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+    if (s.heldDevice != 0) {
+        // Closing waits for the device's thread, which must get the lock to see that it should end.
+        SDL_PauseAudioDevice(s.heldDevice, 1);
+        SDL_UnlockAudioDevice(s.heldDevice);
+        s.heldDevice = 0;
+    }
     Mix_CloseAudio();
     Mix_Quit();
     if (s.ownsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -19,7 +19,7 @@ class AudioSource;
 // the device cannot be opened. It makes no sound but keeps everything else: clips have their real
 // durations and a playing source ends after its clip's duration of real time passed to Update.
 // With the silent backend the mixer may still be opened on SDL's dummy driver, only to decode
-// files for their durations; nothing is ever played on it.
+// files for their durations; nothing is ever played on it, and its thread is kept asleep.
 class AudioSystem {
 public:
     static constexpr int kSampleRate = 44100;
@@ -68,7 +68,8 @@ private:
     friend class AudioClip;
     friend class AudioSource;
 
-    static bool OpenMixer(const char* driver, std::string& error);
+    // `decodeOnly`: the mixer only decodes (the silent backend); its device's thread is held asleep.
+    static bool OpenMixer(const char* driver, bool decodeOnly, std::string& error);
     static void CloseMixer();
     static void StartSilent(const std::string& reason);
     // True when the mixer is open (on a device, or on the dummy driver for decoding only).

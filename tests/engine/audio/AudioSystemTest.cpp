@@ -4,19 +4,41 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "tests/support/AudioTestFiles.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AssetFiles.h"
+#include "tests/support/AudioTestFiles.h"
 #include "tests/support/TestTempDir.h"
 
 namespace qv {
 namespace {
+
+// Context switches so far of each thread of this process (Linux), by thread id: a thread that
+// sleeps a buffer at a time switches hundreds of times a second.
+std::map<std::string, long> ThreadSwitches() {
+    std::map<std::string, long> switches;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream status(task.path() / "status");
+        long total = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("voluntary_ctxt_switches:") ||
+                line.starts_with("nonvoluntary_ctxt_switches:"))
+                total += std::stol(line.substr(line.find(':') + 1));
+        }
+        switches[task.path().filename().string()] = total;
+    }
+    return switches;
+}
 
 class AudioSystemTest : public ::testing::Test {
 protected:
@@ -239,6 +261,30 @@ TEST_F(AudioSystemTest, ShutdownStopsSourcesAndKeepsClips) {
     EXPECT_TRUE(source.isPlaying());
     Run(0.1);
     EXPECT_FALSE(source.isPlaying());
+}
+
+// The mixer decodes for the silent backend but never plays: the threads it starts (SDL's device
+// thread) must not wake while the game runs, and must still let the device close.
+TEST_F(AudioSystemTest, SilentBackendKeepsTheMixersThreadAsleepUntilShutdown) {
+    AudioSystem::Shutdown();
+    const std::map<std::string, long> others = ThreadSwitches();
+    AudioSystem::Init(true);
+    std::map<std::string, long> started = ThreadSwitches();
+    std::erase_if(started, [&](const auto& entry) { return others.contains(entry.first); });
+    if (started.empty())
+        GTEST_SKIP() << "the silent backend started no thread to watch (or there is no /proc)";
+    auto clip = Beep();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::map<std::string, long> after = ThreadSwitches();
+    for (const auto& [thread, switches] : started) {
+        ASSERT_TRUE(after.contains(thread));
+        EXPECT_LE(after.at(thread) - switches, 2) << "thread " << thread << " woke with nothing to play";
+    }
+    AudioSystem::Shutdown();
+    const std::map<std::string, long> left = ThreadSwitches();
+    for (const auto& entry : started)
+        EXPECT_FALSE(left.contains(entry.first)) << "thread " << entry.first << " outlived the device";
+    EXPECT_NEAR(clip->duration(), 0.25f, 1e-3f);
 }
 
 TEST_F(AudioSystemTest, EnvironmentDriverSelectsTheSilentBackend) {
