@@ -241,11 +241,14 @@ void Application::Shutdown() {
     Resources::Clear();
     // The shared HTTP client stays usable (a test may start another application); transfers whose
     // requesters went with the world were cancelled when their requests were released.
+    // Nothing writes preferences once the world is gone: they close (flushing to disk) on their
+    // own thread while the audio, the renderer and the window go.
+    std::jthread preferencesClosing = Preferences::CloseInBackground();
     AudioSystem::Shutdown();
     fingerprint_.reset();  // wraps the renderer of the context
     underlay_.reset();     // holds a texture of it
     context_.reset();
-    Preferences::Close();
+    if (preferencesClosing.joinable()) preferencesClosing.join();
     if (sdlStarted_) {
         SDL_Quit();
         sdlStarted_ = false;

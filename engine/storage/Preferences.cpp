@@ -343,6 +343,20 @@ void Preferences::Close() {
     g_instance.reset();
 }
 
+std::jthread Preferences::CloseInBackground() {
+    std::unique_ptr<Preferences> closing = std::move(g_instance);
+    if (!closing) return {};
+    if (closing->SavingFails()) {
+        closing.reset();
+        return {};
+    }
+    try {
+        return std::jthread([prefs = std::move(closing)]() mutable { prefs.reset(); });
+    } catch (const std::system_error&) {
+        return {};  // no thread: the instance went with the closure, closed on this thread
+    }
+}
+
 namespace {
 
 // A stored value as the database holds it; nothing when the key is absent.

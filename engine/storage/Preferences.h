@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 
 namespace qv {
@@ -41,6 +42,11 @@ public:
     static Preferences& Instance();
     // Closes the process-wide instance; the next Instance() call starts a new in-memory one.
     static void Close();
+    // As Close, but the closing (a last copy of the journal into the file, flushed to disk) runs on
+    // the returned thread while the caller goes on, for example with the rest of a shutdown; join
+    // it before the process ends. When writes the database refused are still waiting, their last
+    // try and its log happen here and the thread returned is empty.
+    static std::jthread CloseInBackground();
 
     bool HasKey(std::string_view key) const;
     // The default is returned when the key is absent or holds a value of the other type.

@@ -390,5 +390,39 @@ TEST(Preferences, ProcessWideInstanceFollowsOpen) {
     Preferences::Close();
 }
 
+// Closing on another thread keeps every write, also one the database refused until the end.
+TEST(Preferences, ClosingInTheBackgroundKeepsEveryWrite) {
+    for (bool refusedWriteWaits : {false, true}) {
+        SCOPED_TRACE(refusedWriteWaits ? "a refused write waits" : "every write saved");
+        test::TempDir dir;
+        Preferences& prefs = Preferences::Open(dir.path());
+        ASSERT_TRUE(prefs.SetInt("Profile.Stars", 3));
+        prefs.CheckpointIdle();
+        ASSERT_TRUE(prefs.SetString("LevelsList.Info", "two solved"));
+        if (refusedWriteWaits) {
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open((dir / Preferences::kFileName).c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            {
+                LogCapture log;
+                EXPECT_FALSE(prefs.SetInt("Profile.Stars", 4));
+            }
+            ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+        }
+        std::jthread closing = Preferences::CloseInBackground();
+        EXPECT_EQ(closing.joinable(), !refusedWriteWaits);
+        {
+            LogCapture log;
+            EXPECT_FALSE(Preferences::Instance().IsPersistent()) << "the closed instance is no longer used";
+        }
+        if (closing.joinable()) closing.join();
+        Preferences::Close();
+        Preferences reopened(dir.path());
+        EXPECT_EQ(reopened.GetInt("Profile.Stars"), refusedWriteWaits ? 4 : 3);
+        EXPECT_EQ(reopened.GetString("LevelsList.Info"), "two solved");
+    }
+}
+
 }  // namespace
 }  // namespace qv
