@@ -19,8 +19,8 @@ namespace {
 
 constexpr const char* kTag = "audio";
 constexpr int kMixerChunkSize = 1024;
-// The mixer played through SDL's dummy driver (tests): its thread sleeps a buffer at a time and
-// twice that when it closes, so a short buffer lets the program quit at once.
+// The mixer on SDL's dummy driver with its thread running (tests that play through it): the
+// thread sleeps a buffer at a time and twice that when it closes, so a short buffer closes soon.
 constexpr int kDummyChunkSize = 128;
 // The mixer opened only to decode: its thread is held on the device's lock while the mixer is
 // open (HoldDevice), and a buffer shorter than a millisecond makes the few turns it takes while
@@ -150,22 +150,19 @@ bool AudioSystem::OpenMixer(const char* driver, bool decodeOnly, std::string& er
     const std::vector<SDL_AudioDeviceID> devicesBefore =
         decodeOnly ? OpenAudioDevices() : std::vector<SDL_AudioDeviceID>{};
     const int chunkSize = decodeOnly ? kDecodeOnlyChunkSize : dummyDriver ? kDummyChunkSize : kMixerChunkSize;
-    if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, chunkSize) != 0) {
+    auto openFailed = [&] {
         error = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
-    }
+    };
+    if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, chunkSize) != 0) return openFailed();
     if (decodeOnly && !HoldDevice(devicesBefore)) {
         // Unheld, a buffer that short would keep the thread turning without rest.
         Log::Warning(kTag, "cannot tell the decoding mixer's audio device apart; its thread keeps running");
         Mix_CloseAudio();
-        if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, kDummyChunkSize) != 0) {
-            error = Mix_GetError();
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
-        }
+        if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kOutputChannels, kDummyChunkSize) != 0)
+            return openFailed();
     }
     int frequency = 0, channelCount = 0;
     Uint16 format = 0;
@@ -189,6 +186,7 @@ void AudioSystem::CloseMixer() {
     Mix_HaltMusic();
     if (s.heldDevice != 0) {
         // Closing waits for the device's thread, which must get the lock to see that it should end.
+        // (The lock is this thread's: the backend opens and shuts down on the main thread.)
         SDL_PauseAudioDevice(s.heldDevice, 1);
         SDL_UnlockAudioDevice(s.heldDevice);
         s.heldDevice = 0;
