@@ -2,7 +2,8 @@
 # First picture in a window, against a peer game when one is installed: starts each program under
 # Xvfb a few times and reports the median time to its first mapped window, to the first frame in
 # it that is not one flat colour, and from a close request to the exit
-# (scripts/perf/first-picture.c, built here with the C compiler).
+# (scripts/perf/first-picture.c, built here with the C compiler); the game both as a new player
+# (the first level) and as a returning one (the lobby).
 # Usage: scripts/perf-first-picture.sh [path/to/quorvel] [runs]
 # Needs Xvfb and libx11-dev (skips, exit 0, without them); the peer is sgt-puzzles' mines
 # (/usr/games/sgt-mines), measured only when installed.
@@ -18,22 +19,29 @@ cc -O2 -o "$work/first-picture" "$root/scripts/perf/first-picture.c" -lX11
 sleep 1
 "$work/first-picture" /bin/true >/dev/null 2>&1 || true  # warm-up of the display
 
-# median NAME COMMAND...: runs the command `runs` times and prints the medians.
+# median NAME COMMAND...: runs the command `runs` times and prints the medians; each run starts on
+# an empty data folder, or on a copy of $start_data when that is set.
 median() {
   local name=$1
   shift
   : > "$work/times"
   for _ in $(seq "$runs"); do
     rm -rf "$work/data"
+    if [ -n "${start_data:-}" ]; then cp -r "$start_data" "$work/data"; fi
     "$work/first-picture" "$@" 2>/dev/null | awk '/^mapped/ {print $2, $4, $6}' >> "$work/times" || true
   done
   sort -n -k2 "$work/times" | awk -v n="$name" '{ m[NR] = $1; p[NR] = $2 } END {
-    if (NR == 0) { printf "%-10s no picture\n", n; exit }
-    i = int((NR + 1) / 2); printf "%-10s window mapped %6.1f ms, first picture %6.1f ms", n, m[i], p[i] }'
+    if (NR == 0) { printf "%-18s no picture\n", n; exit }
+    i = int((NR + 1) / 2); printf "%-18s window mapped %6.1f ms, first picture %6.1f ms", n, m[i], p[i] }'
   sort -n -k3 "$work/times" | awk '{ q[NR] = $3 } END { if (NR) printf ", exit %6.1f ms after the close request (medians of %d)\n", q[int((NR + 1) / 2)], NR }'
 }
 
 median quorvel "$game" --size 1080x1920 --silent --data-dir "$work/data"
+# A returning player (the first level solved): the game opens on the lobby, which is still when the
+# close request comes; a new player's first level is still playing its opening animations then.
+printf 'frames 150\nsolve\nwait 3\n' > "$work/solve.qs"
+"$game" --headless --size 1080x1920 --seed 1 --data-dir "$work/returning" --script "$work/solve.qs" >/dev/null 2>&1
+start_data="$work/returning" median "quorvel, returning" "$game" --size 1080x1920 --silent --data-dir "$work/data"
 if [ -x /usr/games/sgt-mines ]; then
   median sgt-mines /usr/games/sgt-mines
 else
