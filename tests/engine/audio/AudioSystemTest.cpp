@@ -278,7 +278,9 @@ TEST_F(AudioSystemTest, SilentBackendKeepsTheMixersThreadAsleepUntilShutdown) {
     const std::map<std::string, long> after = ThreadSwitches();
     for (const auto& [thread, switches] : started) {
         ASSERT_TRUE(after.contains(thread));
-        EXPECT_LE(after.at(thread) - switches, 2) << "thread " << thread << " woke with nothing to play";
+        // It may still be on its way to the lock when watching starts; one waking a buffer at a
+        // time would switch about a hundred times here.
+        EXPECT_LE(after.at(thread) - switches, 5) << "thread " << thread << " woke with nothing to play";
     }
     AudioSystem::Shutdown();
     const std::map<std::string, long> left = ThreadSwitches();
