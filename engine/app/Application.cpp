@@ -232,6 +232,7 @@ void Application::ReportFirstFrame() {
 }
 
 void Application::Shutdown() {
+    CurlLibrary::Settle();  // the process may end right after this
     while (!shutdownHooks_.empty()) {
         auto hook = std::move(shutdownHooks_.back());
         shutdownHooks_.pop_back();

@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <future>
 #include <mutex>
 
@@ -64,17 +63,16 @@ void CurlLibrary::HoldUntilPreload() {
     held = true;
 }
 
-void CurlLibrary::Preload() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Loading(std::launch::async);
-        // A process that ends while the library still loads would tear down what its constructors
-        // are using: the exit waits for the load first. Registered after every static object
-        // of the program, this runs before their destructors.
-        std::atexit([] {
-            if (loading->wait_for(std::chrono::seconds(0)) == std::future_status::timeout) loading->wait();
-        });
-    });
+void CurlLibrary::Preload() { Loading(std::launch::async); }
+
+void CurlLibrary::Settle() {
+    std::shared_future<CurlLibrary>* future = nullptr;
+    {
+        std::lock_guard lock(loadingMutex);
+        held = false;
+        future = loading;
+    }
+    if (future && future->wait_for(std::chrono::seconds(0)) == std::future_status::timeout) future->wait();
 }
 
 const CurlLibrary& CurlLibrary::Get() { return Loading(std::launch::deferred).get(); }

@@ -40,6 +40,10 @@ struct CurlLibrary {
     static void HoldUntilPreload();
     // Starts opening the library on a thread of its own; later calls, and calls after Get, do nothing.
     static void Preload();
+    // Ends a hold, and waits for a preload still running: the process must not end during one, as
+    // the exit handlers would tear down what the loading libraries' initialisation is using
+    // (OpenSSL's, for one).
+    static void Settle();
     // The library, opened (and initialised) once per process: awaited when a preload runs,
     // opened here otherwise.
     static const CurlLibrary& Get();
