@@ -74,8 +74,8 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpO
     if (shutDown_) {
         request->error_ = "HTTP client is not running";
     } else if (const CurlLibrary* library = multi_ ? curl_ : Library(); !library) {
-        // The library is still opening (it does so while the game starts): the transfer starts
-        // at the first Poll that finds it open.
+        // The library is not open yet (the game opens it once its first frame is out): the
+        // transfer starts at the first Poll that finds it open.
         waiting_.push_back(request.get());
         return request;
     } else if (Connect(*library, request->error_) && Start(*request)) {

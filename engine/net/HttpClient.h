@@ -80,7 +80,7 @@ private:
     std::shared_ptr<HttpClient*> self_;  // requests hold a weak reference, so they notice the client is gone
     const CurlLibrary* curl_ = nullptr;
     Curl_multi* multi_ = nullptr;
-    std::vector<HttpRequest*> waiting_;  // made while libcurl was still opening, in request order
+    std::vector<HttpRequest*> waiting_;  // made before libcurl was open, in request order
     std::vector<HttpRequest*> active_;   // transfers in progress, in request order
     struct Delivery {
         std::uint64_t sequence;
