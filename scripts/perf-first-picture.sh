@@ -2,8 +2,9 @@
 # First picture in a window, against a peer game when one is installed: starts each program under
 # Xvfb a few times and reports the median time to its first mapped window, to the first frame in
 # it that is not one flat colour, and from a close request to the exit
-# (scripts/perf/first-picture.c, built here with the C compiler); the game both as a new player
-# (the first level) and as a returning one (the lobby).
+# (scripts/perf/first-picture.c, built here with the C compiler). The game is measured on a first
+# start (no data folder), on later starts (the data folder, with its caches, kept) and as a
+# returning player (the first level solved, so it opens on the lobby).
 # Usage: scripts/perf-first-picture.sh [path/to/quorvel] [runs]
 # Needs Xvfb and libx11-dev (skips, exit 0, without them); the peer is sgt-puzzles' mines
 # (/usr/games/sgt-mines), measured only when installed.
@@ -19,15 +20,19 @@ cc -O2 -o "$work/first-picture" "$root/scripts/perf/first-picture.c" -lX11
 sleep 1
 "$work/first-picture" /bin/true >/dev/null 2>&1 || true  # warm-up of the display
 
-# median NAME COMMAND...: runs the command `runs` times and prints the medians; each run starts on
-# an empty data folder, or on a copy of $start_data when that is set.
+# median NAME COMMAND...: runs the command `runs` times and prints the medians; each run starts
+# with no data folder, as a first start after installing does, unless KEEP_DATA is set (a start
+# after the first, with the caches the first one left) or START_DATA names a folder that each run
+# starts from a copy of.
 median() {
   local name=$1
   shift
   : > "$work/times"
+  rm -rf "$work/data"
+  [ -z "${KEEP_DATA:-}" ] || "$work/first-picture" "$@" >/dev/null 2>&1 || true
   for _ in $(seq "$runs"); do
-    rm -rf "$work/data"
-    if [ -n "${start_data:-}" ]; then cp -r "$start_data" "$work/data"; fi
+    [ -n "${KEEP_DATA:-}" ] || rm -rf "$work/data"
+    [ -z "${START_DATA:-}" ] || cp -r "$START_DATA" "$work/data"
     "$work/first-picture" "$@" 2>/dev/null | awk '/^mapped/ {print $2, $4, $6}' >> "$work/times" || true
   done
   sort -n -k2 "$work/times" | awk -v n="$name" '{ m[NR] = $1; p[NR] = $2 } END {
@@ -37,11 +42,12 @@ median() {
 }
 
 median quorvel "$game" --size 1080x1920 --silent --data-dir "$work/data"
-# A returning player (the first level solved): the game opens on the lobby, which is still when the
-# close request comes; a new player's first level is still playing its opening animations then.
+KEEP_DATA=1 median "quorvel, again" "$game" --size 1080x1920 --silent --data-dir "$work/data"
+# A returning player: the lobby is still when the close request comes, where a new player's first
+# level is still opening.
 printf 'frames 150\nsolve\nwait 3\n' > "$work/solve.qs"
 "$game" --headless --size 1080x1920 --seed 1 --data-dir "$work/returning" --script "$work/solve.qs" >/dev/null 2>&1
-start_data="$work/returning" median "quorvel, returning" "$game" --size 1080x1920 --silent --data-dir "$work/data"
+START_DATA="$work/returning" median "quorvel, returning" "$game" --size 1080x1920 --silent --data-dir "$work/data"
 if [ -x /usr/games/sgt-mines ]; then
   median sgt-mines /usr/games/sgt-mines
 else
