@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Measures the game in a real window under Xvfb: idle CPU (percent of one core over a few seconds),
-# peak memory and how much the resident memory grew while measuring, on the static lobby, pause
-# window and solved level, and on the settings and store windows, the levels list, the games list
-# and the about screen opened from the lobby, at 1080x1920.
+# Measures the game in a real window under Xvfb: idle CPU (percent of one core over a few seconds,
+# from the scheduler's nanosecond counts: the whole process, its main thread and the main thread's
+# wake-ups a second, and each other thread that ran), peak memory and how much the resident memory
+# grew while measuring, on the static lobby, pause window and solved level, and on the settings and
+# store windows, the levels list, the games list and the about screen opened from the lobby, at
+# 1080x1920.
 # Usage: scripts/perf-window.sh [path/to/quorvel] [seconds]   (default: build/release/main/quorvel, 10)
 # Needs Xvfb and xdotool (skips, exit 0, when they are missing).
 set -euo pipefail
@@ -15,7 +17,6 @@ done
 . "$root/scripts/perf/xvfb.sh"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 size=1080x1920
-ticks=$(getconf CLK_TCK)
 
 # Headless preparation of a data folder: the first level solved (the game then opens on the lobby).
 prepare_solved() {
@@ -23,7 +24,31 @@ prepare_solved() {
   "$game" --headless --size "$size" --seed 1 --data-dir "$1" --script "$work/solve.qs" >/dev/null 2>&1
 }
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# threads PID: a line per thread: id, nanoseconds on a core, nanoseconds waiting to run, times run,
+# name (the scheduler's counts, far finer than the clock ticks of /proc/PID/stat).
+threads() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    echo "${task##*/} $(cat "$task/schedstat" 2>/dev/null) $(cat "$task/comm" 2>/dev/null)"
+  done
+}
+
+# report NAME PID SECONDS BEFORE AFTER PEAK-KB GROWTH-KB: the CPU of the process and of its main
+# thread between the two thread lists (a thread that started between them counts from zero; one
+# that ended is missed), and each other thread that used a measurable share.
+report() {
+  awk -v n="$1" -v main="$2" -v s="$3" -v m="$6" -v g="$7" '
+    FNR == NR { ran[$1] = $2; runs[$1] = $4; next }
+    NF >= 4 {
+      d = $2 - ran[$1]; total += d
+      if ($1 == main) { mainNs = d; wakes = $4 - runs[$1] }
+      else if (d > 0.0001 * s * 1e9) { name = $5; for (i = 6; i <= NF; i++) name = name " " $i; others = others sprintf("  %s %.2f %% (%.0f wake-ups/s)", name, 100 * d / s / 1e9, ($4 - runs[$1]) / s) }
+    }
+    END {
+      printf "%-15s process %5.2f %%  main thread %5.2f %% (%4.0f wake-ups/s)   peak memory %5.1f MB   grew %+d kB%s\n",
+        n, 100 * total / s / 1e9, 100 * mainNs / s / 1e9, wakes / s, m / 1024, g, (others == "" ? "" : "\n" sprintf("%15s other threads:", "") others)
+    }' "$4" "$5"
+}
 
 # measure NAME DATA-DIR SETUP-COMMAND...: starts the game, runs the set-up, then reports.
 measure() {
@@ -40,18 +65,17 @@ measure() {
   sleep 3  # the scene loads and its animations settle
   "$@" "$window"
   sleep 3
-  local before after rss0 rss1
-  before=$(cpu_ticks "$pid")
+  local rss0 rss1
+  threads "$pid" > "$work/before"
   rss0=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
   sleep "$seconds"
-  after=$(cpu_ticks "$pid")
+  threads "$pid" > "$work/after"
   rss1=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
   local peak
   peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  awk -v n="$name" -v d=$((after - before)) -v t="$ticks" -v s="$seconds" -v m="$peak" -v g=$((rss1 - rss0)) \
-    'BEGIN { printf "%-14s idle %5.2f %% of a core   peak memory %5.1f MB   grew %+d kB\n", n, 100 * d / t / s, m / 1024, g }'
+  report "$name" "$pid" "$seconds" "$work/before" "$work/after" "$peak" $((rss1 - rss0))
 }
 
 nothing() { :; }
