@@ -18,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpClient.h"
 #include "engine/os/OsServices.h"
 #include "engine/render/AmbientClock.h"
@@ -71,6 +72,9 @@ Application::Application(AppOptions options) : options_(std::move(options)) {}
 Application::~Application() { Shutdown(); }
 
 bool Application::Init() {
+    // The first frame needs no network: libcurl opens after it (Frame), and requests made on the
+    // way wait for it.
+    CurlLibrary::HoldUntilPreload();
     if (options_.headless) {
         // Before SDL starts: no window system, no sound device, repeatable pictures.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -229,6 +233,7 @@ void Application::ReportFirstFrame() {
 }
 
 void Application::Shutdown() {
+    CurlLibrary::Settle();  // the process may end right after this
     while (!shutdownHooks_.empty()) {
         auto hook = std::move(shutdownHooks_.back());
         shutdownHooks_.pop_back();
@@ -321,6 +326,10 @@ void Application::Frame(float dt) {
     injected.swap(injected_);
     for (auto& f : injected) f();
     world_->Frame(dt);
+    if (!networkOpening_) {
+        networkOpening_ = true;
+        CurlLibrary::Preload();  // on a thread of its own, while the next frames run
+    }
     if (OsServices::QuitRequested()) quit_ = true;
     if (options_.headless && !options_.script && OsServices::failureCode() != 0) quit_ = true;
     if (afterFrame) afterFrame();

@@ -98,6 +98,7 @@ private:
     bool forceRedraw_ = true;  // the window needs its pixels again (first frame, expose, resize)
     bool idleFrame_ = false;   // the last frame looked like the one on screen and was not drawn
     bool firstFramePresented_ = false;
+    bool networkOpening_ = false;  // libcurl is opened once the first frame is done
     bool quit_ = false;
     bool inputThisFrame_ = false;   // an event was read in this frame
     AmbientPacing ambientPacing_;  // when the loop wakes on ambient steps only
