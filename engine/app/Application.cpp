@@ -21,6 +21,7 @@
 #include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpClient.h"
 #include "engine/os/OsServices.h"
+#include "engine/render/AmbientClock.h"
 #include "engine/render/FingerprintRenderer.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/ScreenCache.h"
@@ -268,7 +269,9 @@ void Application::PollEvents() {
     auto mouse = [&](int x, int y) { return context_->WindowToGame({static_cast<float>(x), static_cast<float>(y)}); };
     auto finger = [&](float x, float y) { return Vec2{x * full.x - area.x, y * full.y - area.y}; };
     auto inArea = [&](Vec2 p) { return Rect{0, 0, area.width, area.height}.Contains(p); };
+    inputThisFrame_ = false;
     while (SDL_PollEvent(&e)) {
+        inputThisFrame_ = true;
         switch (e.type) {
             case SDL_QUIT:
                 quit_ = true;
@@ -372,9 +375,22 @@ int Application::RunWindowed() {
         // was (a frame that ran late starts the count again rather than rushing to catch up).
         const int periods = idleFrames >= kDeepRestAfterIdleFrames ? 4 : resting ? 2 : 1;
         nextFrame = std::max(nextFrame + periods * kFramePeriod, Clock::now() - kFramePeriod);
-        WaitUntil(nextFrame, resting);
+        const bool ambientPaced = !resting && PaceByAmbientClock(now, nextFrame);
+        WaitUntil(nextFrame, resting || ambientPaced);
     }
     return OsServices::failureCode();
+}
+
+bool Application::PaceByAmbientClock(std::chrono::steady_clock::time_point frameStart,
+                                     std::chrono::steady_clock::time_point& due) {
+    // Sparks and a breathing prompt alone change the picture on the ambient clock's steps only:
+    // the frames between would find it unchanged, so the next frame waits for the next step
+    // (input still wakes it at once).
+    ambientPacing_.Observe(!idleFrame_, AmbientClock::Stepped(), inputThisFrame_);
+    if (!ambientPacing_.paced()) return false;
+    const auto toStep = std::chrono::duration<double>(AmbientPacing::SecondsToNextStep(Time::unscaledTime()));
+    due = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(toStep);
+    return true;
 }
 
 void Application::WaitUntil(std::chrono::steady_clock::time_point due, bool wakeOnEvent) {
