@@ -18,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpClient.h"
 #include "engine/os/OsServices.h"
 #include "engine/render/AmbientClock.h"
@@ -71,6 +72,9 @@ Application::Application(AppOptions options) : options_(std::move(options)) {}
 Application::~Application() { Shutdown(); }
 
 bool Application::Init() {
+    // The first frame needs no network: libcurl opens after it (Frame), and requests made on the
+    // way wait for it.
+    CurlLibrary::HoldUntilPreload();
     if (options_.headless) {
         // Before SDL starts: no window system, no sound device, repeatable pictures.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -232,6 +236,7 @@ void Application::ReportFirstFrame() {
 }
 
 void Application::Shutdown() {
+    CurlLibrary::Settle();  // the process may end right after this
     while (!shutdownHooks_.empty()) {
         auto hook = std::move(shutdownHooks_.back());
         shutdownHooks_.pop_back();
@@ -264,7 +269,9 @@ void Application::PollEvents() {
     auto mouse = [&](int x, int y) { return context_->WindowToGame({static_cast<float>(x), static_cast<float>(y)}); };
     auto finger = [&](float x, float y) { return Vec2{x * full.x - area.x, y * full.y - area.y}; };
     auto inArea = [&](Vec2 p) { return Rect{0, 0, area.width, area.height}.Contains(p); };
+    inputThisFrame_ = false;
     while (SDL_PollEvent(&e)) {
+        inputThisFrame_ = true;
         switch (e.type) {
             case SDL_QUIT:
                 quit_ = true;
@@ -329,6 +336,10 @@ void Application::Frame(float dt) {
     world_->Frame(dt);
     frameSawSceneChange_ = frameSawSceneChange_ || sceneChanged_;
     frameSawWindowEvent_ = windowEvent_;
+    if (!networkOpening_) {
+        networkOpening_ = true;
+        CurlLibrary::Preload();  // on a thread of its own, while the next frames run
+    }
     if (OsServices::QuitRequested()) quit_ = true;
     if (options_.headless && !options_.script && OsServices::failureCode() != 0) quit_ = true;
     if (afterFrame) afterFrame();
@@ -362,7 +373,9 @@ int Application::RunWindowed() {
         // Paced by the clock, not by the display: the next frame is due a period after this one
         // was (a frame that ran late starts the count again rather than rushing to catch up).
         nextFrame = std::max(nextFrame + pacing.Periods() * kFramePeriod, Clock::now() - kFramePeriod);
-        WaitUntil(nextFrame, pacing.resting());
+        const bool resting = pacing.resting();
+        const bool ambientPaced = !resting && PaceByAmbientClock(now, nextFrame);
+        WaitUntil(nextFrame, resting || ambientPaced);
     }
     return OsServices::failureCode();
 }
@@ -374,6 +387,18 @@ FramePacing::Frame Application::lastFrameKind() const {
     const bool ambient = !frameSawSceneChange_ && !frameSawWindowEvent_ && Input::idle() && AmbientClock::Stepped() &&
                          TweenManager::Instance().OnlyAmbientActive();
     return ambient ? FramePacing::Frame::AmbientChanged : FramePacing::Frame::Changed;
+}
+
+bool Application::PaceByAmbientClock(std::chrono::steady_clock::time_point frameStart,
+                                     std::chrono::steady_clock::time_point& due) {
+    // Sparks and a breathing prompt alone change the picture on the ambient clock's steps only:
+    // the frames between would find it unchanged, so the next frame waits for the next step
+    // (input still wakes it at once).
+    ambientPacing_.Observe(!idleFrame_, AmbientClock::Stepped(), inputThisFrame_);
+    if (!ambientPacing_.paced()) return false;
+    const auto toStep = std::chrono::duration<double>(AmbientPacing::SecondsToNextStep(Time::unscaledTime()));
+    due = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(toStep);
+    return true;
 }
 
 void Application::WaitUntil(std::chrono::steady_clock::time_point due, bool wakeOnEvent) {

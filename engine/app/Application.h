@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/AmbientPacing.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/FramePacing.h"
 #include "engine/automation/AutomationHost.h"
@@ -80,6 +81,10 @@ private:
     // Waits until `due`, or less when the window is asked to close (or, with `wakeOnEvent`, when
     // any event arrives).
     void WaitUntil(std::chrono::steady_clock::time_point due, bool wakeOnEvent);
+    // Sets `due` to the next ambient step and returns true while only the ambient clock changes
+    // the picture (see AmbientPacing); otherwise leaves it.
+    bool PaceByAmbientClock(std::chrono::steady_clock::time_point frameStart,
+                            std::chrono::steady_clock::time_point& due);
     void ReportFirstFrame();
     int RunHeadless();
 
@@ -101,7 +106,10 @@ private:
     bool windowEvent_ = false;          // a window event arrived in this frame
     bool frameSawSceneChange_ = false;  // the last frame began on a new scene or loaded one
     bool frameSawWindowEvent_ = false;
+    bool networkOpening_ = false;  // libcurl is opened once the first frame is done
     bool quit_ = false;
+    bool inputThisFrame_ = false;   // an event was read in this frame
+    AmbientPacing ambientPacing_;  // when the loop wakes on ambient steps only
     bool sdlStarted_ = false;
 };
 

@@ -5,10 +5,11 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
-#include <curl/curl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <zip.h>
+
+#include "engine/net/CurlLibrary.h"
 
 namespace qv {
 namespace {
@@ -22,14 +23,16 @@ std::string Format(const SDL_version& v) {
 std::vector<LibraryVersion> LibraryVersions::Loaded() {
     SDL_version sdl;
     SDL_GetVersion(&sdl);
-    const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
+    const SDL_version* ttf = TTF_Linked_Version();  // opened at run time, like curl
+    const CurlLibrary& library = CurlLibrary::Get();
+    const curl_version_info_data* curl = library.usable() ? library.version_info(CURLVERSION_NOW) : nullptr;
     return {
         {"SDL2", Format(sdl)},
         {"SDL2_image", Format(*IMG_Linked_Version())},
-        {"SDL2_ttf", Format(*TTF_Linked_Version())},
+        {"SDL2_ttf", ttf ? Format(*ttf) : "not available"},
         {"SDL2_mixer", Format(*Mix_Linked_Version())},
         {"SQLite", sqlite3_libversion()},
-        {"curl", curl && curl->version ? curl->version : "unknown"},
+        {"curl", curl && curl->version ? curl->version : "not available (" + library.error + ")"},
         {"libzip", zip_libzip_version()},
     };
 }

@@ -1,31 +1,37 @@
 // The curl multi loop: starting transfers, collecting finished ones, delivering completions in order.
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace qv {
 namespace {
 
 constexpr const char* kTag = "http";
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::Error(kTag, "curl_global_init failed");
-    });
-}
-
 }  // namespace
 
-HttpClient::HttpClient(Clock clock) : clock_(std::move(clock)), self_(std::make_shared<HttpClient*>(this)) {
-    InitCurlOnce();
-    multi_ = curl_multi_init();
-    if (!multi_) Log::Error(kTag, "cannot create the curl multi handle; every request will fail");
+HttpClient::HttpClient(Clock clock, LibrarySource library)
+    : clock_(std::move(clock)), library_(std::move(library)), self_(std::make_shared<HttpClient*>(this)) {}
+
+const CurlLibrary* HttpClient::Library() const { return library_ ? library_() : CurlLibrary::TryGet(); }
+
+bool HttpClient::Connect(const CurlLibrary& library, std::string& error) {
+    if (multi_) return true;
+    curl_ = &library;
+    if (!curl_->usable()) {
+        error = "HTTP is not available: " + curl_->error;
+        return false;
+    }
+    multi_ = curl_->multi_init();
+    if (!multi_) {
+        Log::Error(kTag, "cannot create the curl multi handle; every request will fail");
+        error = "HTTP client is not running";
+        return false;
+    }
+    return true;
 }
 
 HttpClient::~HttpClient() {
@@ -65,9 +71,14 @@ void HttpClient::OnProgress(void* userdata, std::int64_t total, std::int64_t now
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpOptions& options) {
     std::shared_ptr<HttpRequest> request(new HttpRequest(self_, url, options, nextSequence_++));
-    if (shutDown_ || !multi_) {
+    if (shutDown_) {
         request->error_ = "HTTP client is not running";
-    } else if (Start(*request)) {
+    } else if (const CurlLibrary* library = multi_ ? curl_ : Library(); !library) {
+        // The library is not open yet (the game opens it once its first frame is out): the
+        // transfer starts at the first Poll that finds it open.
+        waiting_.push_back(request.get());
+        return request;
+    } else if (Connect(*library, request->error_) && Start(*request)) {
         active_.push_back(request.get());
         return request;
     }
@@ -76,8 +87,25 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpO
     return request;
 }
 
+void HttpClient::StartWaiting() {
+    if (waiting_.empty()) return;
+    const CurlLibrary* library = multi_ ? curl_ : Library();
+    if (!library) return;
+    std::vector<HttpRequest*> starting;
+    starting.swap(waiting_);
+    for (HttpRequest* request : starting) {
+        if (Connect(*library, request->error_) && Start(*request)) {
+            active_.push_back(request);
+            continue;
+        }
+        request->done_ = true;
+        Queue(*request);
+    }
+}
+
 bool HttpClient::Start(HttpRequest& request) {
-    CURL* easy = curl_easy_init();
+    const CurlLibrary& curl = *curl_;
+    CURL* easy = curl.easy_init();
     if (!easy) {
         request.error_ = "cannot create a transfer";
         return false;
@@ -85,12 +113,12 @@ bool HttpClient::Start(HttpRequest& request) {
     const HttpOptions& o = request.options_;
     request.curlError_.assign(CURL_ERROR_SIZE, '\0');
     curl_slist* headers = nullptr;
-    for (const std::string& header : o.headers) headers = curl_slist_append(headers, header.c_str());
+    for (const std::string& header : o.headers) headers = curl.slist_append(headers, header.c_str());
     request.headerList_ = headers;
 
     CURLcode rc = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
-        if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
+        if (rc == CURLE_OK) rc = curl.easy_setopt(easy, option, value);
     };
     set(CURLOPT_URL, request.url_.c_str());
     set(CURLOPT_PRIVATE, static_cast<void*>(&request));
@@ -120,11 +148,11 @@ bool HttpClient::Start(HttpRequest& request) {
     set(CURLOPT_ACCEPT_ENCODING, "");
     set(CURLOPT_USERAGENT, "Quorvel/0.1");
     if (headers) set(CURLOPT_HTTPHEADER, headers);
-    CURLMcode added = rc == CURLE_OK ? curl_multi_add_handle(multi_, easy) : CURLM_OK;
+    CURLMcode added = rc == CURLE_OK ? curl.multi_add_handle(multi_, easy) : CURLM_OK;
     if (rc != CURLE_OK || added != CURLM_OK) {
-        request.error_ = rc != CURLE_OK ? curl_easy_strerror(rc) : curl_multi_strerror(added);
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+        request.error_ = rc != CURLE_OK ? curl.easy_strerror(rc) : curl.multi_strerror(added);
+        curl.easy_cleanup(easy);
+        curl.slist_free_all(headers);
         request.headerList_ = nullptr;
         return false;
     }
@@ -136,13 +164,14 @@ bool HttpClient::Start(HttpRequest& request) {
 
 void HttpClient::Detach(HttpRequest& request) {
     if (request.easy_) {
-        curl_multi_remove_handle(multi_, request.easy_);
-        curl_easy_cleanup(request.easy_);
+        curl_->multi_remove_handle(multi_, request.easy_);
+        curl_->easy_cleanup(request.easy_);
         request.easy_ = nullptr;
     }
-    curl_slist_free_all(request.headerList_);
+    if (request.headerList_) curl_->slist_free_all(request.headerList_);
     request.headerList_ = nullptr;
     active_.erase(std::remove(active_.begin(), active_.end(), &request), active_.end());
+    waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &request), waiting_.end());
 }
 
 void HttpClient::Queue(HttpRequest& request) {
@@ -152,13 +181,13 @@ void HttpClient::Queue(HttpRequest& request) {
 
 void HttpClient::Finish(HttpRequest& request, int curlCode) {
     long status = 0;
-    curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &status);
+    curl_->easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &status);
     request.status_ = static_cast<int>(status);
     auto code = static_cast<CURLcode>(curlCode);
     if (request.bodyTooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
         request.error_ = fmt::format("response body larger than {} bytes", request.options_.maxBodyBytes);
     } else if (code != CURLE_OK) {
-        request.error_ = request.curlError_[0] ? request.curlError_.data() : curl_easy_strerror(code);
+        request.error_ = request.curlError_[0] ? request.curlError_.data() : curl_->easy_strerror(code);
     } else if (status >= 400) {
         request.error_ = fmt::format("HTTP {}", status);
     }
@@ -172,7 +201,7 @@ void HttpClient::Finish(HttpRequest& request, int curlCode) {
 void HttpClient::Fail(HttpRequest& request, std::string error) {
     if (request.easy_) {
         long status = 0;
-        curl_easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &status);
+        curl_->easy_getinfo(request.easy_, CURLINFO_RESPONSE_CODE, &status);
         request.status_ = static_cast<int>(status);
     }
     Detach(request);
@@ -212,17 +241,18 @@ void HttpClient::FailStalled() {
 void HttpClient::Poll() {
     if (polling_) return;  // a completion callback called Poll again
     polling_ = true;
+    StartWaiting();
     if (multi_ && !active_.empty()) {
         int running = 0;
-        CURLMcode rc = curl_multi_perform(multi_, &running);
-        if (rc != CURLM_OK) Log::Error(kTag, "curl_multi_perform: {}", curl_multi_strerror(rc));
+        CURLMcode rc = curl_->multi_perform(multi_, &running);
+        if (rc != CURLM_OK) Log::Error(kTag, "curl_multi_perform: {}", curl_->multi_strerror(rc));
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        while (CURLMsg* message = curl_->multi_info_read(multi_, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
             CURLcode result = message->data.result;
             HttpRequest* request = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&request));
+            curl_->easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&request));
             if (request) Finish(*request, result);
         }
         FailStalled();
@@ -263,11 +293,16 @@ std::size_t HttpClient::PendingCount() const {
             ++waiting;
         }
     }
-    return active_.size() + waiting;
+    return active_.size() + waiting_.size() + waiting;
 }
 
 void HttpClient::Shutdown() {
     shutDown_ = true;
+    for (HttpRequest* request : waiting_) {
+        request->done_ = true;
+        request->error_ = "HTTP client shut down";
+    }
+    waiting_.clear();
     while (!active_.empty()) {
         HttpRequest* request = active_.back();
         Detach(*request);
@@ -275,7 +310,7 @@ void HttpClient::Shutdown() {
         request->error_ = "HTTP client shut down";
     }
     finished_.clear();
-    if (multi_) curl_multi_cleanup(multi_);
+    if (multi_) curl_->multi_cleanup(multi_);
     multi_ = nullptr;
 }
 

@@ -16,6 +16,8 @@ struct Curl_multi;  // CURLM with CURL_STRICTER
 
 namespace qv {
 
+struct CurlLibrary;
+
 // Only http and https are allowed, also for redirects; TLS certificates and host names are verified.
 // A status of 400 or more is an error ("HTTP 404"); a body over HttpOptions::maxBodyBytes fails.
 // Completion callbacks run inside Poll; those of one Poll run in the order the requests were made.
@@ -26,7 +28,11 @@ public:
     // without waiting it out. The default is the steady clock.
     using Clock = std::function<TimePoint()>;
 
-    explicit HttpClient(Clock clock = {});
+    // libcurl when it is open, null while it is still opening; the default asks CurlLibrary
+    // (tests hold it back to see requests wait for it).
+    using LibrarySource = std::function<const CurlLibrary*()>;
+
+    explicit HttpClient(Clock clock = {}, LibrarySource library = {});
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -57,6 +63,10 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* request);
     static void OnProgress(void* request, std::int64_t total, std::int64_t now);
 
+    // Opens the transfer loop on first use (libcurl is opened by then); false with the reason.
+    bool Connect(const CurlLibrary& library, std::string& error);
+    const CurlLibrary* Library() const;
+    void StartWaiting();
     bool Start(HttpRequest& request);
     void Finish(HttpRequest& request, int curlCode);
     void Fail(HttpRequest& request, std::string error);
@@ -66,9 +76,12 @@ private:
     TimePoint Now() const { return clock_ ? clock_() : std::chrono::steady_clock::now(); }
 
     Clock clock_;
+    LibrarySource library_;
     std::shared_ptr<HttpClient*> self_;  // requests hold a weak reference, so they notice the client is gone
+    const CurlLibrary* curl_ = nullptr;
     Curl_multi* multi_ = nullptr;
-    std::vector<HttpRequest*> active_;  // transfers in progress, in request order
+    std::vector<HttpRequest*> waiting_;  // made before libcurl was open, in request order
+    std::vector<HttpRequest*> active_;   // transfers in progress, in request order
     struct Delivery {
         std::uint64_t sequence;
         std::weak_ptr<HttpRequest> request;  // a finished request, or

@@ -10,7 +10,7 @@ HttpRequest::HttpRequest(std::weak_ptr<HttpClient*> client, std::string url, Htt
     : client_(std::move(client)), url_(std::move(url)), options_(std::move(options)), sequence_(sequence) {}
 
 HttpRequest::~HttpRequest() {
-    if (HttpClient* owner = client(); owner && easy_) owner->Detach(*this);
+    if (HttpClient* owner = client()) owner->Detach(*this);  // running, or waiting to start
 }
 
 HttpClient* HttpRequest::client() const {
@@ -23,7 +23,7 @@ void HttpRequest::Cancel() {
     cancelled_ = true;
     callback_ = nullptr;
     if (done_) return;
-    if (HttpClient* owner = client(); owner && easy_) owner->Detach(*this);
+    if (HttpClient* owner = client()) owner->Detach(*this);
     done_ = true;
     error_ = "cancelled";
 }

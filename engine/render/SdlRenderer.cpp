@@ -370,7 +370,7 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
         return found->second.texture;
     }
     // A few hundred at most (a particle takes a size for each whole pixel it shrinks through).
-    constexpr size_t kMaxKept = 256;
+    constexpr size_t kMaxKept = 768;
     if (prescaled_.size() >= kMaxKept) {
         auto oldest = std::min_element(prescaled_.begin(), prescaled_.end(), [](const auto& a, const auto& b) {
             return a.second.lastUse < b.second.lastUse;
@@ -381,8 +381,8 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
     SDL_Texture* native = texture.native();
     SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!native || !scaled) return nullptr;
-    // Scaled as SDL scales it, straight into the texture (no blending; `tint` multiplied in); the
-    // blending, and any other tint, come with the copy to the screen.
+    // Scaled as SDL scales it, straight into the texture (no blending; `tint`, 0xAARRGGBB,
+    // multiplied in); the blending, and any other tint, come with the copy to the screen.
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_Rect clip{};
     const bool clipped = previous && SDL_RenderIsClipEnabled(renderer_);
@@ -394,7 +394,7 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
     SDL_GetTextureAlphaMod(native, &a);
     SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(native, static_cast<Uint8>(tint >> 16), static_cast<Uint8>(tint >> 8), static_cast<Uint8>(tint));
-    SDL_SetTextureAlphaMod(native, 255);
+    SDL_SetTextureAlphaMod(native, static_cast<Uint8>(tint >> 24));
     SDL_SetRenderTarget(renderer_, scaled);
     const SDL_Rect from{src.x, src.y, src.w, src.h};
     SDL_RenderCopyEx(renderer_, native, &from, nullptr, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -452,6 +452,7 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
     const int flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
     if (CopyAroundOpaqueInterior(source, texture, src, dst, flip, c)) return true;
     Color mod = c;
+    Uint8 alpha = ColorByte(c.a);
     if (software_) {
         // The software renderer copies to whole pixels (it truncates the rectangle); a scaled or
         // flipped copy goes through a kept texture of that size, so the copy itself is plain. An
@@ -462,6 +463,11 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
         // memory; cut by a region such a copy samples differently, so the frame is then drawn
         // whole (see TakeInexactRegions).
         const bool scaledCopy = w != src.w || h != src.h || flip != 0;
+        // A small copy (a spark) also keeps its colour and translucency in its kept copy: its
+        // copy to the screen is then a plain blend, several times cheaper than a tinted,
+        // faded one, and the few hundred sizes and shades a spark passes through stay small.
+        const bool small = static_cast<long>(w) * h <= kMaxBakedPixels;
+        const bool plain = c == Color::White();
         if (scaledCopy && static_cast<long>(w) * h > kMaxPrescaledPixels && !regions_.empty() &&
             !SDL_GetRenderTarget(renderer_)) {
             SDL_Rect clip{};
@@ -469,9 +475,11 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
             const int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
             if (x0 < clip.x || y0 < clip.y || x0 + w > clip.x + clip.w || y0 + h > clip.y + clip.h) inexactRegions_ = true;
         }
-        if (scaledCopy && static_cast<long>(w) * h <= kMaxPrescaledPixels) {
-            const bool bakeTint = ColorByte(c.a) == 255;
-            const Uint32 tint = bakeTint ? (Uint32{ColorByte(c.r)} << 16 | Uint32{ColorByte(c.g)} << 8 | ColorByte(c.b)) : 0xFFFFFFu;
+        if ((scaledCopy && static_cast<long>(w) * h <= kMaxPrescaledPixels) || (small && !plain)) {
+            const bool bakeTint = ColorByte(c.a) == 255 || small;
+            const Uint32 tint = bakeTint ? (Uint32{ColorByte(c.a)} << 24 | Uint32{ColorByte(c.r)} << 16 |
+                                            Uint32{ColorByte(c.g)} << 8 | ColorByte(c.b))
+                                         : 0xFFFFFFFFu;
             SDL_Texture* scaled = Prescaled(source, {src.x, src.y, src.w, src.h}, w, h, flip, tint);
             if (!scaled) return false;
             texture = scaled;
@@ -479,10 +487,11 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
             dst.w = static_cast<float>(w);
             dst.h = static_cast<float>(h);
             if (bakeTint) mod = Color::White();
+            if (small) alpha = 255;
         }
     }
     SDL_SetTextureColorMod(texture, ColorByte(mod.r), ColorByte(mod.g), ColorByte(mod.b));
-    SDL_SetTextureAlphaMod(texture, ColorByte(c.a));
+    SDL_SetTextureAlphaMod(texture, alpha);
     ++drawCalls_;
     const int result = SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr,
                                          static_cast<SDL_RendererFlip>(texture == source.native() ? flip : 0));
@@ -559,9 +568,14 @@ void SdlRenderer::EndFrame() {
     // Scaled copies not drawn for a few frames go (those of a picture growing through its sizes
     // are each drawn once), so only what stays on screen keeps its pixels.
     constexpr uint64_t kKeptFrames = 2;
+    // Small baked copies (sparks) stay a second of drawn frames: each size and shade comes back
+    // with the next spark that passes through it, and all of them together take little memory.
+    constexpr uint64_t kKeptSmallFrames = 30;
     ++frameClock_;
     std::erase_if(prescaled_, [&](const auto& entry) {
-        if (frameClock_ - entry.second.lastUse <= kKeptFrames) return false;
+        const long pixels = static_cast<long>(entry.first.width) * entry.first.height;
+        const uint64_t kept = pixels <= kMaxBakedPixels ? kKeptSmallFrames : kKeptFrames;
+        if (frameClock_ - entry.second.lastUse <= kept) return false;
         SDL_DestroyTexture(entry.second.texture);
         return true;
     });

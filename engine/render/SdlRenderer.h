@@ -70,6 +70,8 @@ public:
     bool TakeInexactRegions();
     // Scaled copies up to this size go through a kept copy of their size (see Prescaled).
     static constexpr long kMaxPrescaledPixels = 512 * 512;
+    // Copies up to this size keep their tint and translucency in their kept copy too.
+    static constexpr long kMaxBakedPixels = 48 * 48;
     bool software() const { return software_; }
 
     SDL_Renderer* native() const { return renderer_; }
@@ -137,7 +139,7 @@ private:
         uint64_t serial;
         int x, y, w, h;  // the texture's part
         int width, height, flip;
-        uint32_t tint;  // 0xRRGGBB multiplied into the copy
+        uint32_t tint;  // 0xAARRGGBB multiplied into the copy
         bool operator==(const PrescaledKey&) const = default;
     };
     struct PrescaledKeyHash {

@@ -8,6 +8,7 @@
 #include "engine/render/OpaqueInterior.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/detail/RasterStore_sdl.h"
 #include "engine/render/detail/SurfaceTexture_sdl.h"
 
 namespace qv {
@@ -49,6 +50,17 @@ int VectorImage::RasterSize(int longSide) {
     return SizeBucket(longSide);
 }
 
+SDL_Surface* VectorImage::MakeRaster(int bucket) {
+    if (storeFile_.empty() || rasterCount_ > 0) return RasteriseSvg(svgText_, bucket);
+    const RasterStore store(storeFile_);
+    const uint64_t key = RasterStore::Key(svgText_, bucket);
+    if (SDL_Surface* kept = store.Load(key)) return kept;
+    SDL_Surface* surface = RasteriseSvg(svgText_, bucket);
+    if (surface && !store.Save(key, surface))
+        Log::Warning("render", "cannot keep the raster of '{}' in {}", name_, storeFile_.string());
+    return surface;
+}
+
 const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
     const int wanted = RasterSize(longSide);
     // The first raster of a picture is made at the size it is first drawn at: most pictures never
@@ -70,7 +82,7 @@ const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
     // A still picture's exact raster replaces the rasters it no longer draws with.
     if (exact) std::erase_if(rasters_, [&](const Raster& r) { return r.lastFrame < frame; });
     if (failed_) return nullptr;
-    SDL_Surface* surface = RasteriseSvg(svgText_, bucket);
+    SDL_Surface* surface = MakeRaster(bucket);
     if (!surface) {
         Log::Error("render", "cannot rasterise SVG '{}' at {} px: {}", name_, bucket, SDL_GetError());
         failed_ = true;

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct SDL_Surface;
 
 namespace qv {
 
@@ -35,6 +38,10 @@ public:
     // kMaxExactSide); null (logged once) when it cannot be made.
     const Texture* RasterFor(Renderer& renderer, int longSide);
 
+    // The picture's first raster is read from `file` when a run before made it at the same size,
+    // and written there when it is made (the splash logo, drawn large on the first frame).
+    void KeepFirstRasterIn(std::filesystem::path file) { storeFile_ = std::move(file); }
+
     const std::string& svgText() const { return svgText_; }
     const std::string& name() const { return name_; }
     // Number of rasterisations so far (each is a cache miss).
@@ -42,6 +49,7 @@ public:
 
 private:
     int RasterSize(int longSide);
+    SDL_Surface* MakeRaster(int bucket);
     struct Raster {
         int bucket = 0;
         std::shared_ptr<Texture> texture;
@@ -56,6 +64,7 @@ private:
     bool failed_ = false;
     int requestedSize_ = -1;  // the size asked for last, and the frame since which it has been
     uint64_t requestedSince_ = 0;
+    std::filesystem::path storeFile_;
 };
 
 }  // namespace qv

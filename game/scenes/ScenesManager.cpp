@@ -7,7 +7,10 @@
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/VectorImage.h"
 #include "engine/storage/AssetFiles.h"
+#include "engine/storage/DataPaths.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -64,6 +67,9 @@ ScenesManager* ScenesManager::Create(World& world) {
         RectTransform::Of(pictureNode)->Stretch();
         auto* picture = pictureNode->AddComponent<Image>();
         picture->sprite = Resources::LoadSprite("Windows/Icons/logo");
+        // Drawn screen-wide on the first frame: its raster is kept for the next start.
+        if (picture->sprite && picture->sprite->vector)
+            picture->sprite->vector->KeepFirstRasterIn(DataPaths::Current().CacheDir() / "splash-logo.raster");
         picture->preserveAspect = true;
         picture->raycastTarget = false;
         fade->image = picture;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/net/CurlLibrary.h"
+
 #include <map>
 
 #include "tests/support/TestServers.h"
@@ -297,6 +299,42 @@ TEST_F(HttpClientTest, CompletionsOfOnePollFollowRequestOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"A", "C"}));
     EXPECT_NE(a->error().find("no data received"), std::string::npos) << a->error();
     EXPECT_EQ(c->text(), "C");
+}
+
+TEST_F(HttpClientTest, RequestsMadeWhileTheLibraryOpensStartOnceItIsOpen) {
+    bool open = false;
+    HttpClient client({}, [&]() -> const CurlLibrary* { return open ? &CurlLibrary::Get() : nullptr; });
+    auto first = client.Get(server_.Url("/hello"));
+    auto cancelled = client.Get(server_.Url("/hello"));
+    auto released = client.Get(server_.Url("/hello"));
+    auto second = client.Get(server_.Url("/large"));
+    std::vector<std::string> calls;
+    bool droppedCalled = false;
+    first->OnComplete([&](HttpRequest& r) { calls.push_back(r.text()); });
+    second->OnComplete([&](HttpRequest& r) { calls.push_back(r.text().substr(0, 3)); });
+    cancelled->OnComplete([&](HttpRequest&) { droppedCalled = true; });
+    released->OnComplete([&](HttpRequest&) { droppedCalled = true; });
+    EXPECT_EQ(client.PendingCount(), 4u);
+    for (int i = 0; i < 5; ++i) client.Poll();  // still opening: nothing starts, nothing fails
+    EXPECT_FALSE(first->isDone());
+    cancelled->Cancel();
+    released.reset();
+    EXPECT_EQ(client.PendingCount(), 2u);
+    open = true;
+    ASSERT_TRUE(PollUntil(client, [&] { return calls.size() == 2; }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"hi there", Pattern(3)}));
+    EXPECT_FALSE(droppedCalled);
+}
+
+TEST_F(HttpClientTest, AnUnusableLibraryFailsEachRequestWithItsReason) {
+    CurlLibrary missing;
+    missing.error = "cannot open libcurl.so.4: no such file";
+    HttpClient client({}, [&] { return &missing; });
+    auto request = client.Get(server_.Url("/hello"));
+    std::string error;
+    request->OnComplete([&](HttpRequest& r) { error = r.error(); });
+    client.Poll();
+    EXPECT_EQ(error, "HTTP is not available: cannot open libcurl.so.4: no such file");
 }
 
 TEST(HttpClient, ShutdownEndsTransfersWithoutCallbacks) {

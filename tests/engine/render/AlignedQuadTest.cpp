@@ -53,5 +53,45 @@ TEST(AlignedQuadTest, LargeRoundedCardKeepsItsCornersAndFlipsStayExact) {
     }
 }
 
+TEST(AlignedQuadTest, SmallTintedTranslucentCopiesBlendTheirColourOverTheScreen) {
+    // Sparks: small copies of a soft texture in a fading colour. Their colour and translucency
+    // are kept in a copy of their size; what reaches the screen must still be the tinted, faded
+    // blend, whether the copy is scaled or not.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    auto context = CreateRenderContext("small copies", 200, 200, true, false);
+    ASSERT_TRUE(context);
+    auto* renderer = dynamic_cast<SdlRenderer*>(&context->renderer());
+    ASSERT_NE(renderer, nullptr);
+    std::vector<unsigned char> white(16 * 16 * 4, 255);
+    auto texture = renderer->CreateTexture(white.data(), 16, 16, "white");
+    ASSERT_TRUE(texture);
+    const Color tint(1.0f, 0.5f, 0.0f, 0.5f);
+    const Color background(0.0f, 0.0f, 1.0f);
+    for (const int size : {16, 24, 9}) {  // unscaled, scaled up, scaled down
+        SCOPED_TRACE(size);
+        renderer->Clear(background);
+        const float x0 = 50, y0 = 60, x1 = x0 + static_cast<float>(size), y1 = y0 + static_cast<float>(size);
+        const Vec2 corners[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+        for (int twice = 0; twice < 2; ++twice) {  // the second draw comes from the kept copy
+            renderer->Clear(background);
+            renderer->DrawQuad(texture.get(), corners, Rect{0, 0, 1, 1}, tint);
+        }
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+        auto at = [&](int x, int y, int channel) {
+            return static_cast<int>(rgba[(static_cast<size_t>(y) * w + x) * 4 + channel]);
+        };
+        const int inside[2] = {static_cast<int>(x0) + size / 2, static_cast<int>(y0) + size / 2};
+        // Half of the orange over blue: about (128, 64, 128).
+        EXPECT_NEAR(at(inside[0], inside[1], 0), 128, 3);
+        EXPECT_NEAR(at(inside[0], inside[1], 1), 64, 3);
+        EXPECT_NEAR(at(inside[0], inside[1], 2), 128, 3);
+        // Nothing outside the copy.
+        EXPECT_EQ(at(static_cast<int>(x1) + 1, inside[1], 0), 0);
+        EXPECT_EQ(at(static_cast<int>(x0) - 2, inside[1], 2), 255);
+    }
+}
+
 }  // namespace
 }  // namespace qv
