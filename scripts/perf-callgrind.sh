@@ -10,6 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 SDL_AUDIODRIVER=dummy valgrind --tool=callgrind --callgrind-out-file="$work/out" --toggle-collect='*MeasuredFrame*' \
   "$bench" --benchmark_filter="^${name}/" --benchmark_min_time=0.01 --benchmark_format=json > "$work/result.json" 2> "$work/log"
-frames=$(awk -F': ' '/"iterations"/ {gsub(/,/, "", $2); print $2; exit}' "$work/result.json")
+# Every measured frame of the process (the library runs several rounds, each with its own scene).
+frames=$(awk -F': ' '/"frames_in_process"/ {gsub(/,/, "", $2); n = $2} END {printf "%d", n}' "$work/result.json")
 total=$(awk '/Collected :/ {print $NF}' "$work/log")
 echo "$name: $((total / frames)) instructions per frame over $frames frames"

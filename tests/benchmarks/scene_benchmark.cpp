@@ -32,8 +32,14 @@ const std::string kStoreWindow = std::string(kLobby) + "tap **/StoreButton\nwait
 const std::string kLevelsList = std::string(kLobby) + "tap **/EasyButton\nwait 3\n";
 
 // Kept out of line so that a profiler can count the instructions of measured frames alone
-// (callgrind --toggle-collect=MeasuredFrame*).
-[[gnu::noinline]] void MeasuredFrame(qv::Application& app) { app.RunFrame(); }
+// (callgrind --toggle-collect=MeasuredFrame*). The count covers every round the library ran (each
+// round sets its scene up again), so a profile of the process divides by it, not by the iterations
+// of the last round.
+long measuredFramesInProcess = 0;
+[[gnu::noinline]] void MeasuredFrame(qv::Application& app) {
+    ++measuredFramesInProcess;
+    app.RunFrame();
+}
 
 // `windowed`: a window on SDL's offscreen driver, so each frame first goes through the idle check
 // (an unchanged frame is then neither drawn nor presented), as on a desktop.
@@ -73,6 +79,7 @@ void SceneFrame(benchmark::State& state, const char* script, bool windowed = fal
         idle += app.lastFrameIdle() ? 1 : 0;
         for (const qv::PixelRect& r : app.lastFrameRegions()) drawnShare += static_cast<double>(r.area()) / screen;
     }
+    state.counters["frames_in_process"] = static_cast<double>(measuredFramesInProcess);
     if (windowed) {
         state.counters["idle"] = benchmark::Counter(static_cast<double>(idle), benchmark::Counter::kAvgIterations);
         // The share of the screen drawn again by frames drawn in parts.
