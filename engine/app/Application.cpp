@@ -134,7 +134,10 @@ void Application::InstallHooks() {
     w.AddHook(FrameHook::Layout, [] { UiSystem::Layout(); });
     // A scene change leaves the old scene's pictures unused: their textures go, so the memory of
     // scenes seen before does not add up.
-    sceneLoaded_ = w.scenes().OnSceneLoaded.Connect([](const std::string&) { Sprites::TrimUnused(); });
+    sceneLoaded_ = w.scenes().OnSceneLoaded.Connect([this](const std::string&) {
+        Sprites::TrimUnused();
+        sceneChanged_ = true;
+    });
     fingerprint_ = std::make_unique<FingerprintRenderer>(context_->renderer());
     underlay_ = std::make_unique<ScreenCache>();
     w.AddHook(FrameHook::Draw, [this] { DrawFrame(); });
@@ -280,6 +283,7 @@ void Application::PollEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 forceRedraw_ = true;
+                windowEvent_ = true;
                 // Key-ups made in another window never arrive here: nothing stays held.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseAllKeys();
                 break;
@@ -321,6 +325,10 @@ void Application::PollEvents() {
 }
 
 void Application::Frame(float dt) {
+    // What this frame saw is judged after it; a scene loaded at the end of the last one counts too.
+    frameSawSceneChange_ = sceneChanged_;
+    sceneChanged_ = false;
+    windowEvent_ = false;
     Input::BeginFrame();
     PollEvents();
     // A close request in a window ends the run now: the frame it would still draw is never seen.
@@ -329,6 +337,8 @@ void Application::Frame(float dt) {
     injected.swap(injected_);
     for (auto& f : injected) f();
     world_->Frame(dt);
+    frameSawSceneChange_ = frameSawSceneChange_ || sceneChanged_;
+    frameSawWindowEvent_ = windowEvent_;
     if (!networkOpening_) {
         networkOpening_ = true;
         CurlLibrary::Preload();  // on a thread of its own, while the next frames run
@@ -351,34 +361,35 @@ int Application::Run() { return options_.headless ? RunHeadless() : RunWindowed(
 int Application::RunWindowed() {
     using Clock = std::chrono::steady_clock;
     constexpr auto kFramePeriod = std::chrono::microseconds(16667);  // 60 frames a second
-    // After this many frames without a change the screen rests: a frame every second period,
-    // and any event wakes it at once, so a still screen costs half while input is answered
-    // sooner than a frame period.
-    constexpr int kRestAfterIdleFrames = 30;
-    // Still for about two seconds more: a frame every fourth period. Input still wakes it at once;
-    // only something that starts by itself on a still screen may start up to a period later.
-    constexpr int kDeepRestAfterIdleFrames = kRestAfterIdleFrames + 45;
     auto last = Clock::now();
     auto nextFrame = last;
-    int idleFrames = 0;
+    FramePacing pacing;
     while (!quit_) {
         const auto now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         Frame(dt > kMaxFrame ? kMaxFrame : dt);
-        idleFrames = idleFrame_ ? idleFrames + 1 : 0;
-        const bool resting = idleFrames >= kRestAfterIdleFrames;
+        pacing.Record(lastFrameKind());
         // The screen has just come to rest: a good moment to move the preferences' journal into
         // their file, so that a close request finds little to write.
-        if (idleFrames == kRestAfterIdleFrames) Preferences::Instance().CheckpointIdle();
+        if (pacing.justCameToRest()) Preferences::Instance().CheckpointIdle();
         // Paced by the clock, not by the display: the next frame is due a period after this one
         // was (a frame that ran late starts the count again rather than rushing to catch up).
-        const int periods = idleFrames >= kDeepRestAfterIdleFrames ? 4 : resting ? 2 : 1;
-        nextFrame = std::max(nextFrame + periods * kFramePeriod, Clock::now() - kFramePeriod);
+        nextFrame = std::max(nextFrame + pacing.Periods() * kFramePeriod, Clock::now() - kFramePeriod);
+        const bool resting = pacing.resting();
         const bool ambientPaced = !resting && PaceByAmbientClock(now, nextFrame);
         WaitUntil(nextFrame, resting || ambientPaced);
     }
     return OsServices::failureCode();
+}
+
+FramePacing::Frame Application::lastFrameKind() const {
+    if (idleFrame_) return FramePacing::Frame::Unchanged;
+    // Changed on a step of the ambient clock with nothing else going on: no input, no scene
+    // change, and only ambient tweens running.
+    const bool ambient = !frameSawSceneChange_ && !frameSawWindowEvent_ && Input::idle() && AmbientClock::Stepped() &&
+                         TweenManager::Instance().OnlyAmbientActive();
+    return ambient ? FramePacing::Frame::AmbientChanged : FramePacing::Frame::Changed;
 }
 
 bool Application::PaceByAmbientClock(std::chrono::steady_clock::time_point frameStart,

@@ -11,6 +11,7 @@
 
 #include "engine/app/AmbientPacing.h"
 #include "engine/app/AppOptions.h"
+#include "engine/app/FramePacing.h"
 #include "engine/automation/AutomationHost.h"
 #include "engine/core/Event.h"
 #include "engine/render/FrameDamage.h"
@@ -39,6 +40,9 @@ public:
     World& world() { return *world_; }
     // Windowed: the last frame looked like the one on screen, so it was neither drawn nor presented.
     bool lastFrameIdle() const { return idleFrame_; }
+    // Windowed: how the last frame counts for the loop's rest (unchanged, changed, or changed only
+    // by ambient animations).
+    FramePacing::Frame lastFrameKind() const;
     // Windowed: the rectangles (game-area pixels) the last frame was drawn in when only part of the
     // screen changed; empty when it was drawn whole or not at all.
     const std::vector<PixelRect>& lastFrameRegions() const { return shownRegions_; }
@@ -98,6 +102,10 @@ private:
     bool forceRedraw_ = true;  // the window needs its pixels again (first frame, expose, resize)
     bool idleFrame_ = false;   // the last frame looked like the one on screen and was not drawn
     bool firstFramePresented_ = false;
+    bool sceneChanged_ = false;         // a scene loaded since the last frame began
+    bool windowEvent_ = false;          // a window event arrived in this frame
+    bool frameSawSceneChange_ = false;  // the last frame began on a new scene or loaded one
+    bool frameSawWindowEvent_ = false;
     bool networkOpening_ = false;  // libcurl is opened once the first frame is done
     bool quit_ = false;
     bool inputThisFrame_ = false;   // an event was read in this frame

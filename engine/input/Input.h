@@ -36,6 +36,8 @@ public:
     static bool backPressed() { return GetKeyDown(Key::Escape); }
     // Vertical wheel steps this frame (positive: away from the user) and where the pointer is.
     static float scrollDelta() { return scrollDelta_; }
+    // Nothing from the player this frame: no pointer down or just let go, no key down or held, no wheel.
+    static bool idle() { return touches_.empty() && keysDown_.empty() && keysHeld_.empty() && scrollDelta_ == 0; }
     static Vec2 pointerPosition() { return pointer_; }
     // Key by script name: "escape", "enter", "space", "lalt", "lshift", "pageup", "pagedown", "home",
     // "end", "a".."z", "0".."9"; Unknown otherwise.

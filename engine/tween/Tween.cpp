@@ -118,6 +118,11 @@ Tween& Tween::SetRealTime(bool realTime) {
     return *this;
 }
 
+Tween& Tween::SetAmbient(bool ambient) {
+    if (Record* r = Get()) r->ambient = ambient;
+    return *this;
+}
+
 Tween& Tween::SetTarget(Object* target) {
     Record* r = Get();
     if (!r) return *this;

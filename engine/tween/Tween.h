@@ -48,6 +48,9 @@ public:
     // decides for its children.
     Tween& SetRealTime(bool realTime = true);
     Tween& RealTime() { return SetRealTime(true); }
+    // The tween changes the picture only on the ambient clock's steps (or not at all, a wait): while
+    // no other tween runs, the window loop may stay at rest through the frames it changes.
+    Tween& SetAmbient(bool ambient = true);
     // Ties the tween to a node or component: once it is destroyed or being destroyed (a node under
     // a destroyed one counts) the tween stops without calling its setter or any callback. Null
     // unties it.

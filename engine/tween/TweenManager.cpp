@@ -108,6 +108,17 @@ void TweenManager::Clear() {
     active_.clear();
 }
 
+bool TweenManager::OnlyAmbientActive() const {
+    bool any = false;
+    for (uint32_t slot : active_) {
+        const Record& r = *records_[slot];
+        if (!r.inUse || r.killed || r.parent) continue;
+        if (!r.ambient) return false;
+        any = true;
+    }
+    return any;
+}
+
 size_t TweenManager::ActiveCount() const {
     size_t n = 0;
     for (uint32_t slot : active_) {

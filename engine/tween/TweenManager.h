@@ -43,6 +43,8 @@ public:
 
     // Live top-level tweens and sequences.
     size_t ActiveCount() const;
+    // At least one live top-level tween, and every one of them ambient (Tween::SetAmbient).
+    bool OnlyAmbientActive() const;
 
 private:
     friend class Tween;

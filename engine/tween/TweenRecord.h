@@ -41,6 +41,7 @@ struct TweenRecord {
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::OutQuad;
     bool realTime = false;
+    bool ambient = false;
     Handle<Object> target;
     bool hasTarget = false;
     std::function<void()> onUpdate;

@@ -14,7 +14,8 @@ Tween ButtonBlinker::Wait(float seconds) {
     return Tween::To([this] { return delayFactor; }, [this](float v) { delayFactor = v; }, 1.0f, seconds,
                      Ease::Linear)
         .SetTarget(this)
-        .RealTime();
+        .RealTime()
+        .SetAmbient();
 }
 
 void ButtonBlinker::Start() {
@@ -48,14 +49,17 @@ void ButtonBlinker::Flash() {
     image->color = image->color.WithAlpha(1);
     Handle<Image> target = blinkImage;
     // The flash grows and fades on the ambient clock's steps only: at that rate it looks the same,
-    // and the frames between show nothing new, so a window neither draws nor shows them.
+    // and the frames between show nothing new, so a window neither draws nor shows them. Its
+    // tweens (and its waits, which change nothing) are ambient: on a resting screen its frames
+    // keep the window loop at rest.
     scaleTween = Tween::To([target] { return target ? target->node()->localScale().x : 1.0f; },
                            [target](float s) {
                                if (target && AmbientClock::Stepped()) target->node()->SetLocalScale(s);
                            },
                            scale, kFlashDuration, Ease::OutCubic)
                      .SetTarget(this)
-                     .RealTime();
+                     .RealTime()
+                     .SetAmbient();
     fadeTween = Tweens::Fade(
                     this, [target] { return target ? target->color.a : 0.0f; },
                     [target](float a) {
@@ -63,6 +67,7 @@ void ButtonBlinker::Flash() {
                     },
                     0.0f, kFlashDuration, Ease::OutCubic)
                     .RealTime()
+                    .SetAmbient()
                     .OnComplete([this] { FlashDone(); });
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WorldDrawable.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/OffscreenApp.h"
 #include "tests/support/TestTempDir.h"
 #include "engine/ui/Canvas.h"
@@ -20,20 +21,21 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-namespace {
-// Allocations made on the counting thread while counting is on.
-thread_local bool g_counting = false;
+// The test program's operator new, counting for AllocationCount.h.
+namespace qv::test {
+thread_local bool g_countAllocations = false;
 thread_local long g_allocations = 0;
-}  // namespace
+}  // namespace qv::test
+using qv::test::g_allocations;
 
 void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
+    if (qv::test::g_countAllocations) ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return ::operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_counting) ++g_allocations;
+    if (qv::test::g_countAllocations) ++g_allocations;
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
@@ -76,19 +78,8 @@ SpriteRenderer* AddSprite(Node* parent, const char* name, Vec3 position, Color c
     return r;
 }
 
-struct Counts {
-    long allocations = 0;
-    uint64_t textures = 0;
-};
-
-Counts CountFrame(Application& app) {
-    const uint64_t serial = Texture::lastSerial();
-    g_allocations = 0;
-    g_counting = true;
-    app.RunFrame();
-    g_counting = false;
-    return {g_allocations, Texture::lastSerial() - serial};
-}
+using test::Counts;
+using test::CountFrame;
 
 TEST(IdleFrameTest, UnchangedWindowIsNotDrawnAndAllocatesNothing) {
     test::TempDir temp;

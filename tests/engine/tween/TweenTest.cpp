@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "tests/support/TweenFixture.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 
@@ -203,6 +204,25 @@ TEST_F(TweenTest, RealTimeTweenRunsAtTimeScaleZeroAndGameTimeTweenWaits) {
     Frames(2, 0.25f);
     EXPECT_FLOAT_EQ(game, 0.25f);
     EXPECT_EQ(real, 1.0f);
+}
+
+TEST_F(TweenTest, OnlyAmbientActiveWhileEveryLiveTweenIsAmbient) {
+    TweenManager& manager = TweenManager::Instance();
+    EXPECT_FALSE(manager.OnlyAmbientActive()) << "no tween at all";
+    float a = 0, b = 0;
+    Tween ambient = Tween::To([&] { return a; }, [&](float v) { a = v; }, 1, 1, Ease::Linear).SetAmbient();
+    EXPECT_TRUE(manager.OnlyAmbientActive());
+    Tween::To([&] { return b; }, [&](float v) { b = v; }, 1, 0.5f, Ease::Linear);
+    EXPECT_FALSE(manager.OnlyAmbientActive()) << "a plain tween runs beside it";
+    Frames(3, 0.25f);  // the plain one has completed
+    EXPECT_TRUE(manager.OnlyAmbientActive());
+    // A sequence decides for its children: an ambient child does not make the sequence ambient.
+    Sequence sequence = Sequence::Create();
+    sequence.Append(Tween::To([&] { return b; }, [&](float v) { b = v; }, 0, 1, Ease::Linear).SetAmbient());
+    EXPECT_FALSE(manager.OnlyAmbientActive());
+    sequence.Kill();
+    ambient.Kill();
+    EXPECT_FALSE(manager.OnlyAmbientActive());
 }
 
 TEST_F(TweenTest, DestroyedTargetStopsTheTweenWithoutTouchingIt) {

@@ -1,6 +1,7 @@
 // The levels list in a window, left alone: between the flashes of the level to play the frames
 // look like the one on screen, so none is drawn, and a flash changes the picture only on the
-// ambient clock's steps; a wheel step moves the list, which then settles again.
+// ambient clock's steps, as ambient frames that keep the window loop at rest; a wheel step moves
+// the list, which then settles again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@ namespace {
 struct DrawnFrames {
     int count = 0;
     int longestRun = 0;  // most drawn frames in a row
+    int ambient = 0;     // drawn frames changed only by ambient animations
 };
 
 // Runs `frames` frames of 1/60 second and counts those that were drawn.
@@ -33,6 +35,7 @@ DrawnFrames RunFrames(Application& app, int frames) {
         app.RunFrame();
         run = app.lastFrameIdle() ? 0 : run + 1;
         drawn.count += app.lastFrameIdle() ? 0 : 1;
+        drawn.ambient += app.lastFrameKind() == FramePacing::Frame::AmbientChanged ? 1 : 0;
         drawn.longestRun = std::max(drawn.longestRun, run);
     }
     return drawn;
@@ -75,6 +78,9 @@ TEST(LevelsListIdleFrameTest, StillListDrawsOnlyTheFlashesOnTheAmbientClock) {
     EXPECT_GT(still.count, 0) << "the flash is drawn";
     EXPECT_LE(still.count, 2 * kMostPerFlash);
     EXPECT_LE(still.longestRun, 2);
+    // Only a flash's showing and hiding may fall between two steps, where the loop would count them
+    // as changes of their own; at rest, where each frame spans a step, none does.
+    EXPECT_GE(still.ambient, still.count - 2 * 2);
 
     // A wheel step scrolls the list; once it stands still again only the flashes are drawn.
     Node* scrollNode = FindInScene(app.world(), "LevelsList", "SafeArea/Content/ScrollRect");
@@ -83,7 +89,8 @@ TEST(LevelsListIdleFrameTest, StillListDrawsOnlyTheFlashesOnTheAmbientClock) {
     ASSERT_NE(scroll, nullptr);
     const float before = scroll->offset();
     scroll->Scroll(-1);
-    EXPECT_GT(RunFrames(app, 5).count, 0);
+    const DrawnFrames scrolled = RunFrames(app, 5);
+    EXPECT_GT(scrolled.count, scrolled.ambient) << "the list's own move counts as a change";
     EXPECT_NE(scroll->offset(), before);
     RunFrames(app, 60);
     const DrawnFrames settled = RunFrames(app, 420);
