@@ -20,13 +20,12 @@
 #include "game/core/GameState.h"
 #include "game/profile/LevelsListProfile.h"
 #include "game/scenes/ScenesManager.h"
+#include "tests/support/GameScripts.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {
 
-constexpr const char* kToLobby =
-    "frames 150\nkey escape\nwait 1\ntap WindowsManager/WindowsLayer/PauseWindow/Container/Content/ExitButton\n"
-    "wait 2\nkey escape\nwait 2\nexpect-scene Lobby\n";
+const std::string& kToLobby = qv::test::kFirstLevelToLobby;
 constexpr const char* kBackToLobby = "key escape\nwait 2\nexpect-scene Lobby\nwait 1\n";
 // Frames after the scene is current: the fade in and the two frames the list waits before it
 // scrolls, with room for the tiles of the new position.

@@ -14,6 +14,7 @@
 #include "engine/app/Application.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/World.h"
+#include "tests/support/GameScripts.h"
 #include "tests/support/TestTempDir.h"
 #include "game/app/GameSetup.h"
 #include "game/core/GameState.h"
@@ -23,13 +24,11 @@ namespace {
 constexpr const char* kLevel = "frames 150\n";
 constexpr const char* kSolvedLevel = "frames 150\npick 0\npick 1\npick 2\npick 3\npick 4\nwait 4\n";
 constexpr const char* kPauseWindow = "frames 150\nkey escape\nwait 1\n";
-constexpr const char* kLobby =
-    "frames 150\nkey escape\nwait 1\ntap WindowsManager/WindowsLayer/PauseWindow/Container/Content/ExitButton\n"
-    "wait 2\nkey escape\nwait 2\nexpect-scene Lobby\n";
+const std::string& kLobby = qv::test::kFirstLevelToLobby;
 // Windows opened from the lobby.
-const std::string kSettingsWindow = std::string(kLobby) + "tap **/SettingsButton\nwait 2\n";
-const std::string kStoreWindow = std::string(kLobby) + "tap **/StoreButton\nwait 2\n";
-const std::string kLevelsList = std::string(kLobby) + "tap **/EasyButton\nwait 3\n";
+const std::string kSettingsWindow = kLobby + "tap **/SettingsButton\nwait 2\n";
+const std::string kStoreWindow = kLobby + "tap **/StoreButton\nwait 2\n";
+const std::string kLevelsList = kLobby + "tap **/EasyButton\nwait 3\n";
 
 // Kept out of line so that a profiler can count the instructions of measured frames alone
 // (callgrind --toggle-collect=MeasuredFrame*). The count covers every round the library ran (each
@@ -91,10 +90,10 @@ void SceneFrame(benchmark::State& state, const char* script, bool windowed = fal
 void BM_LevelFrame(benchmark::State& state) { SceneFrame(state, kLevel); }
 void BM_SolvedLevelFrame(benchmark::State& state) { SceneFrame(state, kSolvedLevel); }
 void BM_PauseWindowFrame(benchmark::State& state) { SceneFrame(state, kPauseWindow); }
-void BM_LobbyFrame(benchmark::State& state) { SceneFrame(state, kLobby); }
+void BM_LobbyFrame(benchmark::State& state) { SceneFrame(state, kLobby.c_str()); }
 void BM_SettingsWindowFrame(benchmark::State& state) { SceneFrame(state, kSettingsWindow.c_str()); }
 void BM_StoreWindowFrame(benchmark::State& state) { SceneFrame(state, kStoreWindow.c_str()); }
-void BM_IdleLobbyFrame(benchmark::State& state) { SceneFrame(state, kLobby, true); }
+void BM_IdleLobbyFrame(benchmark::State& state) { SceneFrame(state, kLobby.c_str(), true); }
 void BM_IdlePauseWindowFrame(benchmark::State& state) { SceneFrame(state, kPauseWindow, true); }
 void BM_IdleSettingsWindowFrame(benchmark::State& state) { SceneFrame(state, kSettingsWindow.c_str(), true); }
 void BM_IdleStoreWindowFrame(benchmark::State& state) { SceneFrame(state, kStoreWindow.c_str(), true); }

@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "engine/app/Application.h"
-#include "engine/automation/ScriptRunner.h"
 #include "tests/support/AllocationCount.h"
-#include "tests/support/OffscreenGame.h"
-#include "tests/support/ScopedGame.h"
-#include "tests/support/TestTempDir.h"
+#include "tests/support/OffscreenGameRun.h"
 
 namespace qv {
 namespace {
@@ -20,9 +16,7 @@ namespace {
 // list's flashes, all of them elsewhere) allocates nothing and makes no texture.
 TEST(StillScreensIdleFrameTest, StillScreensOfTheGameAllocateNothing) {
     if (!std::filesystem::exists(test::PackedAssets() / "Levels")) GTEST_SKIP() << "no packed content";
-    const std::string lobby =
-        "frames 150\nkey escape\nwait 1\ntap WindowsManager/WindowsLayer/PauseWindow/Container/Content/ExitButton\n"
-        "wait 2\nkey escape\nwait 2\nexpect-scene Lobby\n";
+    const std::string& lobby = test::kFirstLevelToLobby;
     struct Screen {
         const char* name;
         std::string script;
@@ -37,14 +31,10 @@ TEST(StillScreensIdleFrameTest, StillScreensOfTheGameAllocateNothing) {
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
-        test::ScopedGame game;
-        test::TempDir temp;
-        Application app(test::OffscreenGameOptions(540, 960, temp.path()));
-        ASSERT_TRUE(app.Init());
-        ASSERT_TRUE(test::StartGameWithoutServer(app));
-        std::ostringstream errors;
-        ScriptRunner runner(app.world(), app, errors);
-        ASSERT_EQ(runner.Run(screen.script), 0) << errors.str();
+        test::OffscreenGameRun run;
+        ASSERT_TRUE(run.Start());
+        Application& app = run.app();
+        ASSERT_EQ(run.Play(screen.script), 0) << run.errors();
         app.SetDrawEveryFrame(true);
         for (int i = 0; i < 10; ++i) app.RunFrame();  // the first picture in the window
         int idle = 0;

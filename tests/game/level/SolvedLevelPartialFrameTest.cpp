@@ -5,29 +5,21 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include "engine/app/Application.h"
-#include "engine/automation/ScriptRunner.h"
 #include "tests/support/PartialFrameCheck.h"
-#include "tests/support/OffscreenGame.h"
-#include "tests/support/ScopedGame.h"
-#include "tests/support/TestTempDir.h"
+#include "tests/support/OffscreenGameRun.h"
 
 namespace qv {
 namespace {
 
 TEST(SolvedLevelPartialFrameTest, ParticlesPromptAndHandDrawnInPartsEqualWholeFrames) {
     if (!std::filesystem::exists(test::PackedAssets() / "Levels")) GTEST_SKIP() << "no packed content";
-    test::ScopedGame game;  // a fresh run of the managers that outlives the application
-    test::TempDir temp;
-    Application app(test::OffscreenGameOptions(540, 960, temp.path()));
-    ASSERT_TRUE(app.Init());
-    ASSERT_TRUE(test::StartGameWithoutServer(app));
-    std::ostringstream errors;
-    ScriptRunner runner(app.world(), app, errors);
+    test::OffscreenGameRun run;
+    ASSERT_TRUE(run.Start());
+    Application& app = run.app();
     // Solved, then past the moment the prompt fades in and the hand shows.
-    ASSERT_EQ(runner.Run("frames 150\npick 0\npick 1\npick 2\npick 3\npick 4\nwait 5.5\n"), 0) << errors.str();
+    ASSERT_EQ(run.Play("frames 150\npick 0\npick 1\npick 2\npick 3\npick 4\nwait 5.5\n"), 0) << run.errors();
     const test::PartialFrameStats stats = test::ExpectPartialFramesMatchWhole(app, 30);
     // The sparks and the prompt step on the ambient clock, half the frame rate: every other frame
     // is unchanged, the rest are drawn in parts.

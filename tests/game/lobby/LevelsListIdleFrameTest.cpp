@@ -6,17 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 #include "engine/app/Application.h"
-#include "engine/automation/ScriptRunner.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/ui/ButtonBlinker.h"
-#include "tests/support/OffscreenGame.h"
-#include "tests/support/ScopedGame.h"
-#include "tests/support/TestTempDir.h"
+#include "tests/support/OffscreenGameRun.h"
 
 namespace qv {
 namespace {
@@ -49,19 +45,11 @@ Node* FindInScene(World& world, const std::string& root, const std::string& path
 
 TEST(LevelsListIdleFrameTest, StillListDrawsOnlyTheFlashesOnTheAmbientClock) {
     if (!std::filesystem::exists(test::PackedAssets() / "Levels")) GTEST_SKIP() << "no packed content";
-    test::ScopedGame game;  // a fresh run of the managers that outlives the application
-    test::TempDir temp;
-    Application app(test::OffscreenGameOptions(540, 960, temp.path()));
-    ASSERT_TRUE(app.Init());
-    ASSERT_TRUE(test::StartGameWithoutServer(app));
-    std::ostringstream errors;
-    ScriptRunner runner(app.world(), app, errors);
-    ASSERT_EQ(runner.Run("frames 150\nkey escape\nwait 1\n"
-                         "tap WindowsManager/WindowsLayer/PauseWindow/Container/Content/ExitButton\n"
-                         "wait 2\nkey escape\nwait 2\nexpect-scene Lobby\ntap **/EasyButton\nwait 3\n"
-                         "expect-scene LevelsList\n"),
-              0)
-        << errors.str();
+    test::OffscreenGameRun run;
+    ASSERT_TRUE(run.Start());
+    Application& app = run.app();
+    ASSERT_EQ(run.Play(test::kFirstLevelToLobby + "tap **/EasyButton\nwait 3\nexpect-scene LevelsList\n"), 0)
+        << run.errors();
     // The level to play blinks: a flash of half a second every three and a half.
     Node* first = FindInScene(app.world(), "LevelsList", "SafeArea/Content/ScrollRect/ScrollContent/PresetLevelsGroup/LevelItem0");
     ASSERT_NE(first, nullptr);
