@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CloseRequest.h"
 #include "engine/render/Texture.h"
 
 namespace qv {
@@ -55,6 +56,7 @@ bool DrawingCache::Matches() const {
 
 void DrawingCache::DrawRecorded(Renderer& out, Vec2 offset) {
     for (const Batch& batch : recording_.batches) {
+        if (CloseRequest::Seen()) return;  // the window is closing: the rest is never seen
         scratch_.assign(recording_.vertices.begin() + static_cast<std::ptrdiff_t>(batch.firstVertex),
                         recording_.vertices.begin() + static_cast<std::ptrdiff_t>(batch.firstVertex + batch.vertexCount));
         for (Vertex& v : scratch_) v.position = v.position + offset;
@@ -64,6 +66,7 @@ void DrawingCache::DrawRecorded(Renderer& out, Vec2 offset) {
 }
 
 bool DrawingCache::Rebuild(Renderer& out, Vec2 visibleMin, Vec2 visibleMax) {
+    if (CloseRequest::Seen()) return false;  // the window is closing: the texture would never be seen
     Renderer& backend = out.backend();
     // Whole pixels covering the visible part, so the first copy lands exactly where the group was.
     const float x0 = std::floor(visibleMin.x), y0 = std::floor(visibleMin.y);
@@ -82,6 +85,12 @@ bool DrawingCache::Rebuild(Renderer& out, Vec2 visibleMin, Vec2 visibleMax) {
     backend.Clear(clear);
     DrawRecorded(backend, min_ - Vec2{x0, y0});
     backend.SetTarget(nullptr);
+    if (CloseRequest::Seen()) {
+        // Cut short by a close request: the texture holds only some of the group, so it is not kept.
+        texture_.reset();
+        cached_.Clear();
+        return false;
+    }
     std::swap(cached_, recording_);
     recording_.Clear();
     cachedVisible_ = visibleMin - min_;

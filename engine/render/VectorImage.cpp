@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/CloseRequest.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/OpaqueInterior.h"
@@ -82,6 +83,7 @@ const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
     // A still picture's exact raster replaces the rasters it no longer draws with.
     if (exact) std::erase_if(rasters_, [&](const Raster& r) { return r.lastFrame < frame; });
     if (failed_) return nullptr;
+    if (CloseRequest::Seen()) return nullptr;  // the window is closing: the raster would never be seen
     SDL_Surface* surface = MakeRaster(bucket);
     if (!surface) {
         Log::Error("render", "cannot rasterise SVG '{}' at {} px: {}", name_, bucket, SDL_GetError());
