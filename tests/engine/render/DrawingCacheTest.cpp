@@ -2,6 +2,7 @@
 // changes, and moved by whole pixels without remaking it.
 #include <gtest/gtest.h>
 
+#include "engine/core/CloseRequest.h"
 #include "engine/render/DrawingCache.h"
 #include "engine/render/FingerprintRenderer.h"
 #include "engine/render/Sprites.h"
@@ -86,6 +87,43 @@ TEST_F(DrawingCacheTest, GroupPartlyOffScreenIsRemadeWhenMoreOfItShows) {
     DrawCached({-40, 0}, tint);  // the part that was cut off comes into view
     EXPECT_EQ(cache_.rebuilds(), 2);
     EXPECT_TRUE(test::ColorNear(PixelAt(40, 90), tint));
+}
+
+TEST_F(DrawingCacheTest, ACloseRequestStopsTheRebuildAndNoPartTextureIsKept) {
+    // A group of twelve squares; the close request comes while its texture is being made.
+    const Color tint(0.9f, 0.6f, 0.2f, 1);
+    const Texture* white = Sprites::White()->texture.get();
+    auto drawTwelve = [&] {
+        renderer().Clear(Color(0.1f, 0.2f, 0.3f));
+        cache_.Begin(renderer());
+        for (int i = 0; i < 12; ++i) {
+            const Vec2 c{20.0f + 14 * i, 100};
+            const Vec2 corners[4] = {{c.x - 6, c.y + 2}, {c.x + 2, c.y + 6}, {c.x + 6, c.y - 2}, {c.x - 2, c.y - 6}};
+            cache_.DrawQuad(white, corners, Rect{0, 0, 1, 1}, tint);
+        }
+        cache_.End();
+        Invalidate();
+    };
+    int asked = 0, askedAfterYes = 0;
+    CloseRequest::Watch(
+        [&] {
+            askedAfterYes += asked > 3;
+            return ++asked > 3;
+        },
+        {});
+    const int before = renderer().drawCallsThisFrame();
+    drawTwelve();
+    CloseRequest::StopWatching();
+    EXPECT_LE(renderer().drawCallsThisFrame() - before, 2) << "draws made after the close request";
+    EXPECT_GT(asked, 3);
+    EXPECT_EQ(askedAfterYes, 0) << "a close request once seen is not asked for again";
+    EXPECT_EQ(cache_.rebuilds(), 0);
+    EXPECT_FALSE(test::ColorNear(PixelAt(20 + 14 * 11, 100), tint)) << "the last square was drawn anyway";
+
+    // Without a request the next frame makes the whole texture: nothing of the cut one was kept.
+    drawTwelve();
+    EXPECT_EQ(cache_.rebuilds(), 1);
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(test::ColorNear(PixelAt(20 + 14 * i, 100), tint)) << "square " << i;
 }
 
 }  // namespace
