@@ -65,13 +65,13 @@ void DrawingCache::DrawRecorded(Renderer& out, Vec2 offset) {
     }
 }
 
-bool DrawingCache::Rebuild(Renderer& out, Vec2 visibleMin, Vec2 visibleMax) {
+bool DrawingCache::Rebuild(Renderer& out, Vec2 keptMin, Vec2 keptMax) {
     if (CloseRequest::Seen()) return false;  // the window is closing: the texture would never be seen
     Renderer& backend = out.backend();
-    // Whole pixels covering the visible part, so the first copy lands exactly where the group was.
-    const float x0 = std::floor(visibleMin.x), y0 = std::floor(visibleMin.y);
-    const int width = std::max(1, static_cast<int>(std::ceil(visibleMax.x) - x0));
-    const int height = std::max(1, static_cast<int>(std::ceil(visibleMax.y) - y0));
+    // Whole pixels covering the kept part, so the first copy lands exactly where the group was.
+    const float x0 = std::floor(keptMin.x), y0 = std::floor(keptMin.y);
+    const int width = std::max(1, static_cast<int>(std::ceil(keptMax.x) - x0));
+    const int height = std::max(1, static_cast<int>(std::ceil(keptMax.y) - y0));
     if (!texture_ || !texture_->alive() || texture_->width() != width || texture_->height() != height)
         texture_ = backend.CreateTargetTexture(width, height, "drawing cache");
     if (!texture_ || !backend.SetTarget(texture_.get())) {
@@ -93,8 +93,8 @@ bool DrawingCache::Rebuild(Renderer& out, Vec2 visibleMin, Vec2 visibleMax) {
     }
     std::swap(cached_, recording_);
     recording_.Clear();
-    cachedVisible_ = visibleMin - min_;
-    cachedSize_ = visibleMax - visibleMin;
+    cachedVisible_ = keptMin - min_;
+    cachedSize_ = keptMax - keptMin;
     cachedCornerInTexture_ = min_ - Vec2{x0, y0};
     ++rebuilds_;
     return true;
@@ -123,12 +123,17 @@ void DrawingCache::End() {
     const Vec2 visibleMax{std::min(max_.x, screen.x), std::min(max_.y, screen.y)};
     if (visibleMax.x <= visibleMin.x || visibleMax.y <= visibleMin.y) return;  // off screen
 
-    const Vec2 visibleOffset = visibleMin - min_, visibleSize = visibleMax - visibleMin;
-    const bool sameView = std::fabs(visibleOffset.x - cachedVisible_.x) <= kSamePosition &&
-                          std::fabs(visibleOffset.y - cachedVisible_.y) <= kSamePosition &&
-                          std::fabs(visibleSize.x - cachedSize_.x) <= kSamePosition &&
-                          std::fabs(visibleSize.y - cachedSize_.y) <= kSamePosition;
-    if (!(sameView && Matches()) && !Rebuild(out, visibleMin, visibleMax)) {
+    // A group that fits on the screen is kept whole, also while part of it is off screen: one
+    // that slides into view is made once, not again in every frame as more of it shows. A larger
+    // one keeps only its visible part.
+    const bool whole = max_.x - min_.x <= screen.x && max_.y - min_.y <= screen.y;
+    const Vec2 keptMin = whole ? min_ : visibleMin, keptMax = whole ? max_ : visibleMax;
+    const Vec2 keptOffset = keptMin - min_, keptSize = keptMax - keptMin;
+    const bool sameView = std::fabs(keptOffset.x - cachedVisible_.x) <= kSamePosition &&
+                          std::fabs(keptOffset.y - cachedVisible_.y) <= kSamePosition &&
+                          std::fabs(keptSize.x - cachedSize_.x) <= kSamePosition &&
+                          std::fabs(keptSize.y - cachedSize_.y) <= kSamePosition;
+    if (!(sameView && Matches()) && !Rebuild(out, keptMin, keptMax)) {
         DrawRecorded(out, min_);  // no texture to draw into: draw the group itself
         return;
     }

@@ -79,14 +79,31 @@ TEST_F(DrawingCacheTest, TheIdleCheckSeesAChangeThatKeepsTheTexturesPlace) {
     EXPECT_EQ(cache_.rebuilds(), 1);  // the hashing pass draws no texture of its own
 }
 
-TEST_F(DrawingCacheTest, GroupPartlyOffScreenIsRemadeWhenMoreOfItShows) {
+TEST_F(DrawingCacheTest, AGroupSlidingIntoViewIsMadeOnceAndOneLargerThanTheScreenAsItShows) {
+    // Kept whole while part of it is off screen: the part that comes into view is already there.
     const Color tint(1, 1, 1, 1);
     DrawCached({-90, 0}, tint);
-    DrawCached({-90, 0}, tint);
+    DrawCached({-60, 0}, tint);
+    DrawCached({-40, 0}, tint);
     EXPECT_EQ(cache_.rebuilds(), 1);
-    DrawCached({-40, 0}, tint);  // the part that was cut off comes into view
-    EXPECT_EQ(cache_.rebuilds(), 2);
     EXPECT_TRUE(test::ColorNear(PixelAt(40, 90), tint));
+    EXPECT_TRUE(test::ColorNear(PixelAt(65, 110), tint));
+
+    // A group wider than the screen keeps only what shows, and is remade as more of it shows.
+    DrawingCache wide;
+    const Texture* white = Sprites::White()->texture.get();
+    auto drawWide = [&](float left) {
+        renderer().Clear(Color(0.1f, 0.2f, 0.3f));
+        wide.Begin(renderer());
+        const Vec2 corners[4] = {{left, 120}, {left + 300, 121}, {left + 301, 60}, {left + 1, 59}};
+        wide.DrawQuad(white, corners, Rect{0, 0, 1, 1}, tint);
+        wide.End();
+        Invalidate();
+    };
+    drawWide(-200);
+    drawWide(-150);
+    EXPECT_EQ(wide.rebuilds(), 2);
+    EXPECT_TRUE(test::ColorNear(PixelAt(140, 90), tint));
 }
 
 TEST_F(DrawingCacheTest, ACloseRequestStopsTheRebuildAndNoPartTextureIsKept) {
