@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/CloseRequest.h"
+#include "engine/core/Time.h"
 #include "engine/render/Texture.h"
 
 namespace qv {
@@ -13,6 +14,14 @@ namespace {
 // Positions closer than this (in pixels) count as the same: a group moved as a whole lands on
 // relative positions that differ only by rounding.
 constexpr float kSamePosition = 1e-3f;
+
+// Groups made ahead of being seen take turns, one a frame, so that no frame makes them all.
+bool TakeTurnAhead() {
+    static uint64_t lastFrame = ~uint64_t{0};
+    if (Time::frameCount() == lastFrame) return false;
+    lastFrame = Time::frameCount();
+    return true;
+}
 
 bool SameVertex(const Vertex& a, const Vertex& b) {
     return std::fabs(a.position.x - b.position.x) <= kSamePosition &&
@@ -121,8 +130,6 @@ void DrawingCache::End() {
     const Vec2 screen = out.outputSize();
     const Vec2 visibleMin{std::max(min_.x, 0.0f), std::max(min_.y, 0.0f)};
     const Vec2 visibleMax{std::min(max_.x, screen.x), std::min(max_.y, screen.y)};
-    if (visibleMax.x <= visibleMin.x || visibleMax.y <= visibleMin.y) return;  // off screen
-
     // A group that fits on the screen is kept whole, also while part of it is off screen: one
     // that slides into view is made once, not again in every frame as more of it shows. A larger
     // one keeps only its visible part.
@@ -133,7 +140,15 @@ void DrawingCache::End() {
                           std::fabs(keptOffset.y - cachedVisible_.y) <= kSamePosition &&
                           std::fabs(keptSize.x - cachedSize_.x) <= kSamePosition &&
                           std::fabs(keptSize.y - cachedSize_.y) <= kSamePosition;
-    if (!(sameView && Matches()) && !Rebuild(out, keptMin, keptMax)) {
+    const bool current = sameView && Matches();
+    if (visibleMax.x <= visibleMin.x || visibleMax.y <= visibleMin.y) {
+        // Off screen. One kept whole within a screen's length of the view is made ahead, one
+        // group a frame, so that the frame it slides into view in does not also have to make it.
+        const bool near = min_.x < 2 * screen.x && max_.x > -screen.x && min_.y < 2 * screen.y && max_.y > -screen.y;
+        if (whole && near && !current && TakeTurnAhead()) Rebuild(out, keptMin, keptMax);
+        return;
+    }
+    if (!current && !Rebuild(out, keptMin, keptMax)) {
         DrawRecorded(out, min_);  // no texture to draw into: draw the group itself
         return;
     }

@@ -1,6 +1,7 @@
 // Keeps a group of draws (the layers of one picture, say) as one texture: each frame the group
 // is recorded into this renderer, and when it matches what the texture holds, up to a move by
-// whole pixels, the texture is drawn in one copy instead of drawing the group again.
+// whole pixels, the texture is drawn in one copy instead of drawing the group again. A group that
+// fits on the screen is kept whole, and one just off screen is made before it comes into view.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/CloseRequest.h"
+#include "engine/core/Time.h"
 #include "engine/render/DrawingCache.h"
 #include "engine/render/FingerprintRenderer.h"
 #include "engine/render/Sprites.h"
@@ -104,6 +105,33 @@ TEST_F(DrawingCacheTest, AGroupSlidingIntoViewIsMadeOnceAndOneLargerThanTheScree
     drawWide(-150);
     EXPECT_EQ(wide.rebuilds(), 2);
     EXPECT_TRUE(test::ColorNear(PixelAt(140, 90), tint));
+}
+
+TEST_F(DrawingCacheTest, GroupsJustOffScreenAreMadeAheadOneAFrameAndFarOnesAreNot) {
+    const Color tint(1, 1, 1, 1);
+    DrawingCache second, far;
+    auto frame = [&](Vec2 offset) {
+        Time::BeginFrame(1.0f / 60);
+        renderer().Clear(Color(0.1f, 0.2f, 0.3f));
+        for (auto [cache, shift] : {std::pair{&cache_, Vec2{}}, {&second, Vec2{0, 10}}, {&far, Vec2{0, 900}}}) {
+            cache->Begin(renderer());
+            DrawGroup(*cache, offset + shift, tint);
+            cache->End();
+        }
+        Invalidate();
+    };
+    frame({0, 250});  // below the screen, within a screen's length of it
+    EXPECT_EQ(cache_.rebuilds() + second.rebuilds(), 1);
+    frame({0, 250});
+    EXPECT_EQ(cache_.rebuilds(), 1);
+    EXPECT_EQ(second.rebuilds(), 1);
+    frame({0, -10});  // in view: nothing is made again, and the pictures are whole
+    EXPECT_EQ(cache_.rebuilds(), 1);
+    EXPECT_EQ(second.rebuilds(), 1);
+    EXPECT_TRUE(test::ColorNear(PixelAt(80, 80), tint));
+    EXPECT_TRUE(test::ColorNear(PixelAt(105, 110), tint));
+    EXPECT_EQ(far.rebuilds(), 0);
+    Time::Reset();
 }
 
 TEST_F(DrawingCacheTest, ACloseRequestStopsTheRebuildAndNoPartTextureIsKept) {
