@@ -367,19 +367,24 @@ int Application::RunWindowed() {
     auto last = Clock::now();
     auto nextFrame = last;
     FramePacing pacing;
-    // A close request ends the frame's drawing where it is (the queue is read between draws and
-    // rasterisations once a frame runs long), so the exit never waits for a long frame.
-    CloseRequest::Watch(
-        [] {
-            SDL_PumpEvents();
-            return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
-        },
-        options_.closeCheck);
+    bool watching = false;
     while (!quit_) {
         const auto now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         Frame(dt > kMaxFrame ? kMaxFrame : dt);
+        if (!watching && firstFramePresented_) {
+            // From now on a close request ends the frame's drawing where it is (the queue is read
+            // between draws and rasterisations once a frame runs long), so the exit never waits
+            // for a long frame. The first frame is left alone: it is the first picture's way.
+            watching = true;
+            CloseRequest::Watch(
+                [] {
+                    SDL_PumpEvents();
+                    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+                },
+                options_.closeCheck);
+        }
         pacing.Record(lastFrameKind());
         // The screen has just come to rest: a good moment to move the preferences' journal into
         // their file, so that a close request finds little to write.
