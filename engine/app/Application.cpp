@@ -113,7 +113,9 @@ bool Application::Init() {
     if (!context_) return false;
     context_->SetAspectRange(options_.minAspect, options_.maxAspect);
 
-    AudioSystem::Init(options_.headless || options_.silent);
+    // Nor does it play sound: the mixer opens with the first clip, its library on a thread once
+    // the first frame is out (Frame).
+    AudioSystem::InitOnDemand(options_.headless || options_.silent);
 
     world_ = std::make_unique<World>();
     InstallHooks();
@@ -339,9 +341,10 @@ void Application::Frame(float dt) {
     world_->Frame(dt);
     frameSawSceneChange_ = frameSawSceneChange_ || sceneChanged_;
     frameSawWindowEvent_ = windowEvent_;
-    if (!networkOpening_) {
-        networkOpening_ = true;
+    if (!librariesOpening_) {
+        librariesOpening_ = true;
         CurlLibrary::Preload();  // on a thread of its own, while the next frames run
+        AudioSystem::PreloadMixer();
     }
     if (OsServices::QuitRequested()) quit_ = true;
     if (options_.headless && !options_.script && OsServices::failureCode() != 0) quit_ = true;

@@ -23,14 +23,16 @@ std::string Format(const SDL_version& v) {
 std::vector<LibraryVersion> LibraryVersions::Loaded() {
     SDL_version sdl;
     SDL_GetVersion(&sdl);
-    const SDL_version* ttf = TTF_Linked_Version();  // opened at run time, like curl
+    // Opened at run time, like curl: each may be missing.
+    const SDL_version* ttf = TTF_Linked_Version();
+    const SDL_version* mixer = Mix_Linked_Version();
     const CurlLibrary& library = CurlLibrary::Get();
     const curl_version_info_data* curl = library.usable() ? library.version_info(CURLVERSION_NOW) : nullptr;
     return {
         {"SDL2", Format(sdl)},
         {"SDL2_image", Format(*IMG_Linked_Version())},
         {"SDL2_ttf", ttf ? Format(*ttf) : "not available"},
-        {"SDL2_mixer", Format(*Mix_Linked_Version())},
+        {"SDL2_mixer", mixer ? Format(*mixer) : "not available"},
         {"SQLite", sqlite3_libversion()},
         {"curl", curl && curl->version ? curl->version : "not available (" + library.error + ")"},
         {"libzip", zip_libzip_version()},
