@@ -10,6 +10,8 @@
 #include <zip.h>
 
 #include "engine/net/CurlLibrary.h"
+#include "engine/net/LibzipOnDemand.h"
+#include "engine/os/SharedLibrary.h"
 
 namespace qv {
 namespace {
@@ -35,7 +37,7 @@ std::vector<LibraryVersion> LibraryVersions::Loaded() {
         {"SDL2_mixer", mixer ? Format(*mixer) : "not available"},
         {"SQLite", sqlite3_libversion()},
         {"curl", curl && curl->version ? curl->version : "not available (" + library.error + ")"},
-        {"libzip", zip_libzip_version()},
+        {"libzip", LibzipLibrary().handle() ? zip_libzip_version() : "not available"},
     };
 }
 

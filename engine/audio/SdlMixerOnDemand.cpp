@@ -57,7 +57,8 @@ QV_FORWARD_TO_LIBRARY(SdlMixerLibrary(), double, Mix_MusicDuration, (Mix_Music *
 QV_FORWARD_TO_LIBRARY(SdlMixerLibrary(), double, Mix_GetMusicPosition, (Mix_Music * music), (music), -1)
 QV_FORWARD_TO_LIBRARY(SdlMixerLibrary(), int, Mix_PlayChannel, (int channel, Mix_Chunk* chunk, int loops),
                       (channel, chunk, loops), -1)
-QV_FORWARD_TO_LIBRARY(SdlMixerLibrary(), int, Mix_PlayMusic, (Mix_Music * music, int loops), (music, loops), -1)
+QV_FORWARD_TO_LIBRARY(SdlMixerLibrary(), int, Mix_PlayMusic, (Mix_Music * music, int loops), (music, loops),
+                      -1)
 QV_FORWARD_TO_LIBRARY(SdlMixerLibrary(), int, Mix_Volume, (int channel, int volume), (channel, volume), 0)
 QV_FORWARD_TO_LIBRARY(SdlMixerLibrary(), int, Mix_VolumeMusic, (int volume), (volume), 0)
 QV_FORWARD_TO_LIBRARY(SdlMixerLibrary(), int, Mix_HaltChannel, (int channel), (channel), 0)

@@ -26,16 +26,17 @@ extern "C" int TTF_Init(void) {
 QV_FORWARD_TO_LIBRARY_VOID(Library(), TTF_Quit, (void), ())
 QV_FORWARD_TO_LIBRARY_VOID(Library(), TTF_CloseFont, (TTF_Font * font), (font))
 QV_FORWARD_TO_LIBRARY(Library(), const SDL_version*, TTF_Linked_Version, (void), (), nullptr)
-QV_FORWARD_TO_LIBRARY(Library(), TTF_Font*, TTF_OpenFont, (const char* file, int ptsize), (file, ptsize), nullptr)
+QV_FORWARD_TO_LIBRARY(Library(), TTF_Font*, TTF_OpenFont, (const char* file, int ptsize), (file, ptsize),
+                      nullptr)
 QV_FORWARD_TO_LIBRARY(Library(), int, TTF_FontHeight, (const TTF_Font* font), (font), 0)
 QV_FORWARD_TO_LIBRARY(Library(), int, TTF_FontAscent, (const TTF_Font* font), (font), 0)
 QV_FORWARD_TO_LIBRARY(Library(), int, TTF_FontLineSkip, (const TTF_Font* font), (font), 0)
 QV_FORWARD_TO_LIBRARY(Library(), int, TTF_GlyphIsProvided32, (TTF_Font * font, Uint32 ch), (font, ch), 0)
 QV_FORWARD_TO_LIBRARY(Library(), int, TTF_SizeUTF8, (TTF_Font * font, const char* text, int* w, int* h),
                       (font, text, w, h), -1)
-QV_FORWARD_TO_LIBRARY(Library(), SDL_Surface*, TTF_RenderUTF8_Blended, (TTF_Font * font, const char* text, SDL_Color fg),
-                      (font, text, fg), nullptr)
+QV_FORWARD_TO_LIBRARY(Library(), SDL_Surface*, TTF_RenderUTF8_Blended,
+                      (TTF_Font * font, const char* text, SDL_Color fg), (font, text, fg), nullptr)
 QV_FORWARD_TO_LIBRARY(Library(), int, TTF_SetFontDirection, (TTF_Font * font, TTF_Direction direction),
                       (font, direction), -1)
-QV_FORWARD_TO_LIBRARY(Library(), int, TTF_SetFontScriptName, (TTF_Font * font, const char* script), (font, script),
-                      -1)
+QV_FORWARD_TO_LIBRARY(Library(), int, TTF_SetFontScriptName, (TTF_Font * font, const char* script),
+                      (font, script), -1)
