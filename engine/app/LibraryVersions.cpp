@@ -26,13 +26,14 @@ std::vector<LibraryVersion> LibraryVersions::Loaded() {
     SDL_version sdl;
     SDL_GetVersion(&sdl);
     // Opened at run time, like curl: each may be missing.
+    const SDL_version* image = IMG_Linked_Version();
     const SDL_version* ttf = TTF_Linked_Version();
     const SDL_version* mixer = Mix_Linked_Version();
     const CurlLibrary& library = CurlLibrary::Get();
     const curl_version_info_data* curl = library.usable() ? library.version_info(CURLVERSION_NOW) : nullptr;
     return {
         {"SDL2", Format(sdl)},
-        {"SDL2_image", Format(*IMG_Linked_Version())},
+        {"SDL2_image", image ? Format(*image) : "not available"},
         {"SDL2_ttf", ttf ? Format(*ttf) : "not available"},
         {"SDL2_mixer", mixer ? Format(*mixer) : "not available"},
         {"SQLite", sqlite3_libversion()},

@@ -32,7 +32,7 @@ extern "C" Mix_Music* Mix_LoadMUS_RW(SDL_RWops* src, int freesrc) {
     static const auto function = SdlMixerLibrary().Find<decltype(&Mix_LoadMUS_RW)>("Mix_LoadMUS_RW");
     if (function) return function(src, freesrc);
     if (src && freesrc) SDL_RWclose(src);
-    SDL_SetError("%s is not available", SdlMixerLibrary().fileName());
+    SDL_SetError("%s", SdlMixerLibrary().WhyMissing("Mix_LoadMUS_RW").c_str());
     return nullptr;
 }
 
@@ -40,7 +40,7 @@ extern "C" Mix_Chunk* Mix_LoadWAV_RW(SDL_RWops* src, int freesrc) {
     static const auto function = SdlMixerLibrary().Find<decltype(&Mix_LoadWAV_RW)>("Mix_LoadWAV_RW");
     if (function) return function(src, freesrc);
     if (src && freesrc) SDL_RWclose(src);
-    SDL_SetError("%s is not available", SdlMixerLibrary().fileName());
+    SDL_SetError("%s", SdlMixerLibrary().WhyMissing("Mix_LoadWAV_RW").c_str());
     return nullptr;
 }
 

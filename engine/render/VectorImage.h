@@ -39,7 +39,8 @@ public:
     const Texture* RasterFor(Renderer& renderer, int longSide);
 
     // The picture's first raster is read from `file` when a run before made it at the same size,
-    // and written there when it is made (the splash logo, drawn large on the first frame).
+    // and written there when it is made (the splash logo, drawn large on the first frame). One
+    // that another version of SDL_image made is made again once the library is open.
     void KeepFirstRasterIn(std::filesystem::path file) { storeFile_ = std::move(file); }
 
     const std::string& svgText() const { return svgText_; }
@@ -65,6 +66,8 @@ private:
     int requestedSize_ = -1;  // the size asked for last, and the frame since which it has been
     uint64_t requestedSince_ = 0;
     std::filesystem::path storeFile_;
+    int storedRasterMadeBy_ = 0;     // the SDL_image version of a raster read from the store, until checked
+    bool storedRasterStale_ = false;  // that version was not the one in use: make and store it again
 };
 
 }  // namespace qv

@@ -13,7 +13,7 @@ namespace qv {
 namespace {
 
 constexpr char kMagic[4] = {'Q', 'V', 'R', 'S'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 constexpr uint32_t kMaxSide = 16384;
 
 // Fixed-size header; the file is read on the machine that wrote it, so native byte order.
@@ -25,6 +25,7 @@ struct Header {
     uint32_t width;
     uint32_t height;
     uint32_t runCount;
+    uint32_t madeBy;    // the SDL_image version that rasterised it (SDL_VERSIONNUM)
     uint64_t checksum;  // of the runs
 };
 
@@ -63,12 +64,16 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 uint64_t RasterStore::Key(std::string_view svgText, int side) {
-    const SDL_version* image = IMG_Linked_Version();
-    const uint32_t facts[] = {kVersion, static_cast<uint32_t>(side), image->major, image->minor, image->patch};
+    const uint32_t facts[] = {kVersion, static_cast<uint32_t>(side)};
     return Fnv(Fnv(kFnvOffset, svgText.data(), svgText.size()), facts, sizeof facts);
 }
 
-SDL_Surface* RasterStore::Load(uint64_t key) const {
+int RasterStore::RasteriserVersion() {
+    const SDL_version* image = IMG_Linked_Version();
+    return image ? SDL_VERSIONNUM(image->major, image->minor, image->patch) : 0;
+}
+
+SDL_Surface* RasterStore::Load(uint64_t key, int* madeBy) const {
     File file(std::fopen(file_.c_str(), "rb"));
     if (!file) return nullptr;
     Header header;
@@ -96,10 +101,11 @@ SDL_Surface* RasterStore::Load(uint64_t key) const {
     }
     auto* out = static_cast<uint32_t*>(surface->pixels);
     for (const Run& run : runs) out = std::fill_n(out, run.length, run.pixel);
+    if (madeBy) *madeBy = static_cast<int>(header.madeBy);
     return surface;
 }
 
-bool RasterStore::Save(uint64_t key, SDL_Surface* surface) const {
+bool RasterStore::Save(uint64_t key, SDL_Surface* surface, int madeBy) const {
     if (!surface || surface->format->BytesPerPixel != 4 || surface->w <= 0 || surface->h <= 0) return false;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     std::vector<Run> runs;
@@ -122,6 +128,7 @@ bool RasterStore::Save(uint64_t key, SDL_Surface* surface) const {
     header.width = static_cast<uint32_t>(surface->w);
     header.height = static_cast<uint32_t>(surface->h);
     header.runCount = static_cast<uint32_t>(runs.size());
+    header.madeBy = static_cast<uint32_t>(madeBy);
     header.checksum = RunsChecksum(runs.data(), runs.size());
 
     // Written beside the file and renamed over it: a run stopped half-way leaves the old file or

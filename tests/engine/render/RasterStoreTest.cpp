@@ -76,7 +76,7 @@ TEST_F(RasterStoreTest, RefusesADamagedFile) {
     ASSERT_TRUE(store.Save(key, raster));
     SDL_FreeSurface(raster);
     const std::string good = ReadAll(File());
-    constexpr size_t kHeaderSize = 40, kWidthAt = 20;
+    constexpr size_t kHeaderSize = 48, kWidthAt = 20;
     ASSERT_GT(good.size(), kHeaderSize + 16);
     auto changed = [&good](size_t at, int delta) {
         std::string bytes = good;
