@@ -21,10 +21,12 @@
 #include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpClient.h"
 #include "engine/os/OsServices.h"
+#include "engine/os/SharedLibrary.h"
 #include "engine/render/AmbientClock.h"
 #include "engine/render/FingerprintRenderer.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/ScreenCache.h"
+#include "engine/render/SdlImageOnDemand.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Renderer.h"
@@ -239,6 +241,7 @@ void Application::ReportFirstFrame() {
 
 void Application::Shutdown() {
     CurlLibrary::Settle();  // the process may end right after this
+    SdlImageLibrary().Settle();
     while (!shutdownHooks_.empty()) {
         auto hook = std::move(shutdownHooks_.back());
         shutdownHooks_.pop_back();
@@ -345,6 +348,7 @@ void Application::Frame(float dt) {
         librariesOpening_ = true;
         CurlLibrary::Preload();  // on a thread of its own, while the next frames run
         AudioSystem::PreloadMixer();
+        SdlImageLibrary().Preload();  // for the first picture file
     }
     if (OsServices::QuitRequested()) quit_ = true;
     if (options_.headless && !options_.script && OsServices::failureCode() != 0) quit_ = true;

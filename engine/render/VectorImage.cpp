@@ -5,8 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/os/SharedLibrary.h"
 #include "engine/render/OpaqueInterior.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlImageOnDemand.h"
 #include "engine/render/Texture.h"
 #include "engine/render/detail/RasterStore_sdl.h"
 #include "engine/render/detail/SurfaceTexture_sdl.h"
@@ -51,10 +53,13 @@ int VectorImage::RasterSize(int longSide) {
 }
 
 SDL_Surface* VectorImage::MakeRaster(int bucket) {
-    if (storeFile_.empty() || rasterCount_ > 0) return RasteriseSvg(svgText_, bucket);
+    if (storeFile_.empty() || (rasterCount_ > 0 && !storedRasterStale_)) return RasteriseSvg(svgText_, bucket);
     const RasterStore store(storeFile_);
     const uint64_t key = RasterStore::Key(svgText_, bucket);
-    if (SDL_Surface* kept = store.Load(key)) return kept;
+    if (!storedRasterStale_) {
+        if (SDL_Surface* kept = store.Load(key, &storedRasterMadeBy_)) return kept;
+    }
+    storedRasterStale_ = false;
     SDL_Surface* surface = RasteriseSvg(svgText_, bucket);
     if (surface && !store.Save(key, surface))
         Log::Warning("render", "cannot keep the raster of '{}' in {}", name_, storeFile_.string());
@@ -62,6 +67,16 @@ SDL_Surface* VectorImage::MakeRaster(int bucket) {
 }
 
 const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
+    // A raster read back from the store was made by the SDL_image of an earlier run. Once the
+    // library is open (the first frame goes without it), one that another version made is made
+    // again, and stored in its place.
+    if (storedRasterMadeBy_ != 0 && SdlImageLibrary().ready()) {
+        if (storedRasterMadeBy_ != RasterStore::RasteriserVersion()) {
+            rasters_.clear();
+            storedRasterStale_ = true;
+        }
+        storedRasterMadeBy_ = 0;
+    }
     const int wanted = RasterSize(longSide);
     // The first raster of a picture is made at the size it is first drawn at: most pictures never
     // change size, and one that does moves on to the buckets.
