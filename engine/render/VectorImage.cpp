@@ -2,6 +2,7 @@
 #include "engine/render/VectorImage.h"
 
 #include <algorithm>
+#include <future>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -31,6 +32,26 @@ VectorImage::VectorImage(std::string svgText, std::string name)
     rasters_.reserve(kMaxRasters);
 }
 
+struct VectorImage::StoreRead {
+    std::future<RasterStore::Stored> result;
+    // The raster read, now that it is wanted (waiting for the read if it still runs); the caller
+    // frees the surface.
+    RasterStore::Stored Take() { return result.get(); }
+    ~StoreRead() {
+        if (result.valid()) SDL_FreeSurface(result.get().surface);
+    }
+};
+
+VectorImage::~VectorImage() = default;
+
+void VectorImage::KeepFirstRasterIn(std::filesystem::path file) {
+    storeFile_ = std::move(file);
+    // Any raster the file holds: whether its key is this picture's at the size it is drawn at is
+    // known only then.
+    storeRead_ = std::make_unique<StoreRead>();
+    storeRead_->result = std::async(std::launch::async, [store = RasterStore(storeFile_)] { return store.Read(); });
+}
+
 int VectorImage::SizeBucket(int pixels) {
     if (pixels <= 32) return 32;
     auto roundUp = [](int v, int step) { return (v + step - 1) / step * step; };
@@ -56,7 +77,15 @@ SDL_Surface* VectorImage::MakeRaster(int bucket) {
     if (storeFile_.empty() || (rasterCount_ > 0 && !storedRasterStale_)) return RasteriseSvg(svgText_, bucket);
     const RasterStore store(storeFile_);
     const uint64_t key = RasterStore::Key(svgText_, bucket);
-    if (!storedRasterStale_) {
+    if (storeRead_) {
+        const RasterStore::Stored stored = storeRead_->Take();
+        storeRead_.reset();
+        if (stored.surface && stored.key == key && !storedRasterStale_) {
+            storedRasterMadeBy_ = stored.madeBy;
+            return stored.surface;
+        }
+        SDL_FreeSurface(stored.surface);
+    } else if (!storedRasterStale_) {
         if (SDL_Surface* kept = store.Load(key, &storedRasterMadeBy_)) return kept;
     }
     storedRasterStale_ = false;

@@ -24,6 +24,9 @@ public:
 
     // `svgText` as read from the file; `currentColor` is drawn white so that tints colour it.
     VectorImage(std::string svgText, std::string name);
+    ~VectorImage();
+    VectorImage(const VectorImage&) = delete;
+    VectorImage& operator=(const VectorImage&) = delete;
 
     // The smallest bucket at least `pixels` long: multiples of 32 up to 256, of 128 up to 1024,
     // then of 256, at most kMaxSide.
@@ -40,8 +43,9 @@ public:
 
     // The picture's first raster is read from `file` when a run before made it at the same size,
     // and written there when it is made (the splash logo, drawn large on the first frame). One
-    // that another version of SDL_image made is made again once the library is open.
-    void KeepFirstRasterIn(std::filesystem::path file) { storeFile_ = std::move(file); }
+    // that another version of SDL_image made is made again once the library is open. The file is
+    // read from now on, on a thread of its own, so that the first frame finds it read.
+    void KeepFirstRasterIn(std::filesystem::path file);
 
     const std::string& svgText() const { return svgText_; }
     const std::string& name() const { return name_; }
@@ -66,6 +70,8 @@ private:
     int requestedSize_ = -1;  // the size asked for last, and the frame since which it has been
     uint64_t requestedSince_ = 0;
     std::filesystem::path storeFile_;
+    struct StoreRead;                         // the store file being read, until the first raster
+    std::unique_ptr<StoreRead> storeRead_;
     int storedRasterMadeBy_ = 0;     // the SDL_image version of a raster read from the store, until checked
     bool storedRasterStale_ = false;  // that version was not the one in use: make and store it again
 };

@@ -74,35 +74,41 @@ int RasterStore::RasteriserVersion() {
 }
 
 SDL_Surface* RasterStore::Load(uint64_t key, int* madeBy) const {
+    const Stored stored = Read(key);
+    if (madeBy && stored.surface) *madeBy = stored.madeBy;
+    return stored.surface;
+}
+
+RasterStore::Stored RasterStore::Read(std::optional<uint64_t> key) const {
     File file(std::fopen(file_.c_str(), "rb"));
-    if (!file) return nullptr;
+    if (!file) return {};
     Header header;
-    if (std::fread(&header, sizeof header, 1, file.get()) != 1) return nullptr;
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion || header.key != key)
-        return nullptr;
+    if (std::fread(&header, sizeof header, 1, file.get()) != 1) return {};
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion ||
+        (key && header.key != *key))
+        return {};
     if (header.width == 0 || header.height == 0 || header.width > kMaxSide || header.height > kMaxSide ||
         SDL_BYTESPERPIXEL(header.format) != 4 || SDL_ISPIXELFORMAT_FOURCC(header.format))
-        return nullptr;
+        return {};
     const uint64_t pixels = uint64_t{header.width} * header.height;
-    if (header.runCount == 0 || header.runCount > pixels) return nullptr;
+    if (header.runCount == 0 || header.runCount > pixels) return {};
     std::vector<Run> runs(header.runCount);
-    if (std::fread(runs.data(), sizeof(Run), runs.size(), file.get()) != runs.size()) return nullptr;
-    if (std::fgetc(file.get()) != EOF) return nullptr;  // longer than its runs: not what was written
-    if (RunsChecksum(runs.data(), runs.size()) != header.checksum) return nullptr;
+    if (std::fread(runs.data(), sizeof(Run), runs.size(), file.get()) != runs.size()) return {};
+    if (std::fgetc(file.get()) != EOF) return {};  // longer than its runs: not what was written
+    if (RunsChecksum(runs.data(), runs.size()) != header.checksum) return {};
     uint64_t total = 0;
     for (const Run& run : runs) total += run.length;
-    if (total != pixels) return nullptr;
+    if (total != pixels) return {};
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(header.width),
                                                           static_cast<int>(header.height), 32, header.format);
-    if (!surface) return nullptr;
+    if (!surface) return {};
     if (surface->pitch != surface->w * 4) {  // rows are filled as one block below
         SDL_FreeSurface(surface);
-        return nullptr;
+        return {};
     }
     auto* out = static_cast<uint32_t*>(surface->pixels);
     for (const Run& run : runs) out = std::fill_n(out, run.length, run.pixel);
-    if (madeBy) *madeBy = static_cast<int>(header.madeBy);
-    return surface;
+    return {surface, header.key, static_cast<int>(header.madeBy)};
 }
 
 bool RasterStore::Save(uint64_t key, SDL_Surface* surface, int madeBy) const {

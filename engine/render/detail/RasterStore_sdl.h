@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace qv {
@@ -27,6 +28,15 @@ public:
     // A new surface (the caller frees it) with the stored pixels when the file holds a sound
     // raster under `key`; null otherwise. `madeBy`, when given, gets the version that made it.
     SDL_Surface* Load(uint64_t key, int* madeBy = nullptr) const;
+    // The raster the file holds under `key`, or under any key when none is given, with its key
+    // and maker; a null surface (the caller frees any other) when there is no sound one. Safe to
+    // call on any thread.
+    struct Stored {
+        SDL_Surface* surface = nullptr;
+        uint64_t key = 0;
+        int madeBy = 0;
+    };
+    Stored Read(std::optional<uint64_t> key = std::nullopt) const;
     // Replaces the file with `surface` (32 bits a pixel) under `key`, made by SDL_image `madeBy`,
     // written whole or not at all; false when it could not be written or the surface has another
     // depth.
