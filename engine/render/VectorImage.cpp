@@ -34,12 +34,8 @@ VectorImage::VectorImage(std::string svgText, std::string name)
 
 struct VectorImage::StoreRead {
     std::future<RasterStore::Stored> result;
-    // The raster read, now that it is wanted (waiting for the read if it still runs); the caller
-    // frees the surface.
+    // The raster read, now that it is wanted (waiting for the read if it still runs).
     RasterStore::Stored Take() { return result.get(); }
-    ~StoreRead() {
-        if (result.valid()) SDL_FreeSurface(result.get().surface);
-    }
 };
 
 VectorImage::~VectorImage() = default;
@@ -73,24 +69,34 @@ int VectorImage::RasterSize(int longSide) {
     return SizeBucket(longSide);
 }
 
-SDL_Surface* VectorImage::MakeRaster(int bucket) {
-    if (storeFile_.empty() || (rasterCount_ > 0 && !storedRasterStale_)) return RasteriseSvg(svgText_, bucket);
-    const RasterStore store(storeFile_);
+bool VectorImage::throughStore() const {
+    return !storeFile_.empty() && (rasterCount_ == 0 || storedRasterStale_);
+}
+
+std::shared_ptr<Texture> VectorImage::StoredTexture(Renderer& renderer, int bucket) {
+    if (!throughStore() || storedRasterStale_) return nullptr;
     const uint64_t key = RasterStore::Key(svgText_, bucket);
-    if (storeRead_) {
-        const RasterStore::Stored stored = storeRead_->Take();
-        storeRead_.reset();
-        if (stored.surface && stored.key == key && !storedRasterStale_) {
-            storedRasterMadeBy_ = stored.madeBy;
-            return stored.surface;
-        }
-        SDL_FreeSurface(stored.surface);
-    } else if (!storedRasterStale_) {
-        if (SDL_Surface* kept = store.Load(key, &storedRasterMadeBy_)) return kept;
-    }
-    storedRasterStale_ = false;
+    RasterStore::Stored stored = storeRead_ ? storeRead_->Take() : RasterStore(storeFile_).Read(key);
+    storeRead_.reset();
+    // The renderer takes RGBA pixels; the rasteriser's are, and another file is not this picture's.
+    if (!stored || stored.key != key || stored.format != SDL_PIXELFORMAT_RGBA32) return nullptr;
+    TexelRect interior;
+    std::shared_ptr<Texture> texture = renderer.backend().CreateFilledTexture(
+        stored.width, stored.height, name_, [&](uint32_t* pixels, int pitch) {
+            stored.Fill(pixels, pitch);
+            interior = OpaqueWhiteInterior(pixels, stored.width, stored.height, pitch);
+        });
+    if (!texture) return nullptr;
+    texture->SetOpaqueWhiteInterior(interior);
+    storedRasterMadeBy_ = stored.madeBy;
+    return texture;
+}
+
+SDL_Surface* VectorImage::MakeRaster(int bucket) {
     SDL_Surface* surface = RasteriseSvg(svgText_, bucket);
-    if (surface && !store.Save(key, surface))
+    if (!throughStore()) return surface;
+    storedRasterStale_ = false;
+    if (surface && !RasterStore(storeFile_).Save(RasterStore::Key(svgText_, bucket), surface))
         Log::Warning("render", "cannot keep the raster of '{}' in {}", name_, storeFile_.string());
     return surface;
 }
@@ -126,17 +132,20 @@ const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
     // A still picture's exact raster replaces the rasters it no longer draws with.
     if (exact) std::erase_if(rasters_, [&](const Raster& r) { return r.lastFrame < frame; });
     if (failed_) return nullptr;
-    SDL_Surface* surface = MakeRaster(bucket);
-    if (!surface) {
-        Log::Error("render", "cannot rasterise SVG '{}' at {} px: {}", name_, bucket, SDL_GetError());
-        failed_ = true;
-        return nullptr;
+    std::shared_ptr<Texture> texture = StoredTexture(renderer, bucket);
+    if (!texture) {
+        SDL_Surface* surface = MakeRaster(bucket);
+        if (!surface) {
+            Log::Error("render", "cannot rasterise SVG '{}' at {} px: {}", name_, bucket, SDL_GetError());
+            failed_ = true;
+            return nullptr;
+        }
+        texture = TextureFromSurface(renderer, surface, name_);
+        if (texture && surface->format->BytesPerPixel == 4 && surface->format->Amask != 0 && !SDL_MUSTLOCK(surface))
+            texture->SetOpaqueWhiteInterior(OpaqueWhiteInterior(static_cast<const uint32_t*>(surface->pixels),
+                                                                surface->w, surface->h, surface->pitch / 4));
+        SDL_FreeSurface(surface);
     }
-    std::shared_ptr<Texture> texture = TextureFromSurface(renderer, surface, name_);
-    if (texture && surface->format->BytesPerPixel == 4 && surface->format->Amask != 0 && !SDL_MUSTLOCK(surface))
-        texture->SetOpaqueWhiteInterior(OpaqueWhiteInterior(static_cast<const uint32_t*>(surface->pixels), surface->w,
-                                                            surface->h, surface->pitch / 4));
-    SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     ++rasterCount_;
     if (static_cast<int>(rasters_.size()) < kMaxRasters) {

@@ -54,6 +54,12 @@ public:
 
 private:
     int RasterSize(int longSide);
+    // Whether the raster about to be made goes through the store file: the first one, or one
+    // made again in place of a stale one.
+    bool throughStore() const;
+    // The texture of the stored raster at `bucket`, when the store holds this picture's; null otherwise.
+    std::shared_ptr<Texture> StoredTexture(Renderer& renderer, int bucket);
+    // A new raster (the caller frees it), kept in the store when it goes through it.
     SDL_Surface* MakeRaster(int bucket);
     struct Raster {
         int bucket = 0;

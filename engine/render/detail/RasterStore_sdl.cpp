@@ -3,6 +3,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -29,10 +30,7 @@ struct Header {
     uint64_t checksum;  // of the runs
 };
 
-struct Run {
-    uint32_t length;
-    uint32_t pixel;
-};
+using Run = RasterStore::Run;
 
 constexpr uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
@@ -75,8 +73,39 @@ int RasterStore::RasteriserVersion() {
 
 SDL_Surface* RasterStore::Load(uint64_t key, int* madeBy) const {
     const Stored stored = Read(key);
-    if (madeBy && stored.surface) *madeBy = stored.madeBy;
-    return stored.surface;
+    SDL_Surface* surface = stored ? stored.ToSurface() : nullptr;
+    if (madeBy && surface) *madeBy = stored.madeBy;
+    return surface;
+}
+
+void RasterStore::Stored::Fill(uint32_t* pixels, int pitch) const {
+    if (pitch == width) {  // rows without a gap: one block
+        for (const Run& run : runs) pixels = std::fill_n(pixels, run.length, run.pixel);
+        return;
+    }
+    int x = 0, y = 0;
+    uint32_t* row = pixels;
+    for (const Run& run : runs) {
+        // Runs go on from one row to the next.
+        for (uint32_t left = run.length; left > 0;) {
+            const int take = static_cast<int>(std::min<uint32_t>(left, static_cast<uint32_t>(width - x)));
+            std::fill_n(row + x, take, run.pixel);
+            left -= static_cast<uint32_t>(take);
+            x += take;
+            if (x == width) {
+                x = 0;
+                ++y;
+                row += pitch;
+            }
+        }
+    }
+}
+
+SDL_Surface* RasterStore::Stored::ToSurface() const {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+    if (!surface) return nullptr;
+    Fill(static_cast<uint32_t*>(surface->pixels), surface->pitch / 4);
+    return surface;
 }
 
 RasterStore::Stored RasterStore::Read(std::optional<uint64_t> key) const {
@@ -99,16 +128,8 @@ RasterStore::Stored RasterStore::Read(std::optional<uint64_t> key) const {
     uint64_t total = 0;
     for (const Run& run : runs) total += run.length;
     if (total != pixels) return {};
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(header.width),
-                                                          static_cast<int>(header.height), 32, header.format);
-    if (!surface) return {};
-    if (surface->pitch != surface->w * 4) {  // rows are filled as one block below
-        SDL_FreeSurface(surface);
-        return {};
-    }
-    auto* out = static_cast<uint32_t*>(surface->pixels);
-    for (const Run& run : runs) out = std::fill_n(out, run.length, run.pixel);
-    return {surface, header.key, static_cast<int>(header.madeBy)};
+    return {header.key, static_cast<int>(header.madeBy), header.format, static_cast<int>(header.width),
+            static_cast<int>(header.height), std::move(runs)};
 }
 
 bool RasterStore::Save(uint64_t key, SDL_Surface* surface, int madeBy) const {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -28,14 +29,28 @@ public:
     // A new surface (the caller frees it) with the stored pixels when the file holds a sound
     // raster under `key`; null otherwise. `madeBy`, when given, gets the version that made it.
     SDL_Surface* Load(uint64_t key, int* madeBy = nullptr) const;
-    // The raster the file holds under `key`, or under any key when none is given, with its key
-    // and maker; a null surface (the caller frees any other) when there is no sound one. Safe to
-    // call on any thread.
+    // One run of equal pixels, in rows top to bottom.
+    struct Run {
+        uint32_t length;
+        uint32_t pixel;
+    };
+    // A raster as the file holds it.
     struct Stored {
-        SDL_Surface* surface = nullptr;
         uint64_t key = 0;
         int madeBy = 0;
+        uint32_t format = 0;  // SDL's pixel format
+        int width = 0;
+        int height = 0;
+        std::vector<Run> runs;  // empty when the file holds no sound raster
+
+        explicit operator bool() const { return !runs.empty(); }
+        // Writes the pixels into rows of `pitch` pixels.
+        void Fill(uint32_t* pixels, int pitch) const;
+        // A new surface with the pixels (the caller frees it); null when it cannot be made.
+        SDL_Surface* ToSurface() const;
     };
+    // The raster the file holds under `key`, or under any key when none is given; an empty one
+    // when there is no sound one. Safe to call on any thread.
     Stored Read(std::optional<uint64_t> key = std::nullopt) const;
     // Replaces the file with `surface` (32 bits a pixel) under `key`, made by SDL_image `madeBy`,
     // written whole or not at all; false when it could not be written or the surface has another
