@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/app/Resources.h"
+#include "engine/app/StartupMemory.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/automation/WorldDump.h"
@@ -82,6 +83,11 @@ bool Application::Init() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
+    // The first frame's large buffers, a window's surface and a screen-wide picture, are faulted
+    // in on helper threads from now on (the size asked for, or the headless one, as an estimate).
+    const size_t screenBytes = size_t{4} * static_cast<size_t>(options_.width > 0 ? options_.width : 1080) *
+                               static_cast<size_t>(options_.height > 0 ? options_.height : 1920);
+    StartupMemory::Begin(2 * screenBytes + StartupMemory::kMinPooledBytes);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -349,6 +355,7 @@ void Application::Frame(float dt) {
         CurlLibrary::Preload();  // on a thread of its own, while the next frames run
         AudioSystem::PreloadMixer();
         SdlImageLibrary().Preload();  // for the first picture file
+        StartupMemory::End();
     }
     if (OsServices::QuitRequested()) quit_ = true;
     if (options_.headless && !options_.script && OsServices::failureCode() != 0) quit_ = true;
