@@ -149,6 +149,10 @@ void StartupMemory::End() {
     pool.used = pool.size;  // nothing more is handed out
 }
 
+bool StartupMemory::open() {
+    return ThePool().open;
+}
+
 size_t StartupMemory::bytesInUse() {
     return ThePool().inUse;
 }

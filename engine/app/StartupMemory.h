@@ -22,7 +22,9 @@ public:
     // go back to the system when SDL frees them.
     static void End();
 
-    // For tests: bytes of the pool handed out and not yet freed.
+    // For tests: whether the pool hands out blocks (between Begin and End), and the bytes handed
+    // out and not yet freed.
+    static bool open();
     static size_t bytesInUse();
 };
 
