@@ -27,7 +27,7 @@ struct Pool {
     std::mutex mutex;
     char* base = nullptr;
     size_t size = 0;
-    size_t used = 0;        // bytes handed out from the start, headers included
+    size_t used = 0;                 // bytes handed out from the start, headers included
     std::atomic<bool> open = false;  // handing out blocks
     std::atomic<size_t> inUse = 0;
     std::vector<std::thread> helpers;

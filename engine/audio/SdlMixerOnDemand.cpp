@@ -1,6 +1,7 @@
 // SDL_mixer opened when the audio system first needs it, not at program start. The library and
-// the decoders it brings (FluidSynth, GLib, libmodplug, PulseAudio, ...) cost about a fifth of the
-// way to the first frame, which plays no sound: the game is not linked to it, and these functions,
+// the decoders it brings (FluidSynth, GLib, libmodplug, PulseAudio, ...) were more than half of
+// the loader's work on the way to the first frame, which plays no sound (libmodplug's start-up
+// tables alone were 6 M instructions): the game is not linked to it, and these functions,
 // declared by its header, open it on first use and call its own. Without the library,
 // Mix_OpenAudio fails with the reason, so the audio system falls back to its silent backend.
 #include "engine/audio/SdlMixerOnDemand.h"

@@ -1,5 +1,5 @@
 // libzip opened when the first bundle is read, not at program start. The library brings OpenSSL's
-// libcrypto, whose loading and relocation cost a tenth of the way to the first frame, which reads
+// libcrypto, a large library to load and relocate, onto the way to the first frame, which reads
 // no bundle: the game is not linked to it, and these functions, declared by its header, open it on
 // first use and call its own. Without the library the bundle reader fails each bundle with the
 // reason (BundleArchive asks before it calls any of them).

@@ -1,8 +1,8 @@
 // SDL_image opened when the first picture file is decoded, not at program start. The library and
-// its decoders (libtiff with its compressors, WebP, JPEG, PNG) cost about a tenth of the way to the
-// first frame, which on a later start draws only the splash logo read back from its raster: the
-// game is not linked to it, and these functions, declared by its header, open it on first use and
-// call its own. Without the library every picture fails to load with the reason.
+// its decoders (libtiff with its compressors, WebP, JPEG, PNG) are ten libraries to load on the way
+// to the first frame, which on a later start draws only the splash logo read back from its raster:
+// the game is not linked to it, and these functions, declared by its header, open it on first use
+// and call its own. Without the library every picture fails to load with the reason.
 #include "engine/render/SdlImageOnDemand.h"
 
 #include <SDL.h>
@@ -40,7 +40,8 @@ extern "C" SDL_Surface* IMG_LoadTyped_RW(SDL_RWops* src, int freesrc, const char
 }
 
 extern "C" SDL_Surface* IMG_LoadSizedSVG_RW(SDL_RWops* src, int width, int height) {
-    static const auto function = SdlImageLibrary().Find<decltype(&IMG_LoadSizedSVG_RW)>("IMG_LoadSizedSVG_RW");
+    static const auto function =
+        SdlImageLibrary().Find<decltype(&IMG_LoadSizedSVG_RW)>("IMG_LoadSizedSVG_RW");
     if (function) return function(src, width, height);
     SetMissing("IMG_LoadSizedSVG_RW");
     return nullptr;

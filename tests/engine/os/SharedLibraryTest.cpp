@@ -23,7 +23,7 @@ TEST(SharedLibrary, AMissingLibraryGivesItsReasonAndNoFunctions) {
 TEST(SharedLibrary, APreloadedLibraryIsReadyAndFindsItsFunctions) {
     SharedLibrary zlib("libz.so.1");
     zlib.Preload();
-    zlib.Preload();  // one preload at most
+    zlib.Preload();                                                         // one preload at most
     const auto version = zlib.Find<decltype(&zlibVersion)>("zlibVersion");  // waits for the preload
     ASSERT_NE(version, nullptr) << zlib.error();
     EXPECT_TRUE(zlib.ready());
