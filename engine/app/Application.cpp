@@ -83,11 +83,6 @@ bool Application::Init() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    // The first frame's large buffers, a window's surface and a screen-wide picture, are faulted
-    // in on helper threads from now on (the size asked for, or the headless one, as an estimate).
-    const size_t screenBytes = size_t{4} * static_cast<size_t>(options_.width > 0 ? options_.width : 1080) *
-                               static_cast<size_t>(options_.height > 0 ? options_.height : 1920);
-    StartupMemory::Begin(2 * screenBytes + StartupMemory::kMinPooledBytes);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -116,6 +111,10 @@ bool Application::Init() {
             width = height * 9 / 16;
         }
     }
+    // The first frame's large buffers, the window's surface and a screen-wide picture, are faulted
+    // in on helper threads from now on.
+    StartupMemory::Begin(2 * size_t{4} * static_cast<size_t>(width) * static_cast<size_t>(height) +
+                         StartupMemory::kMinPooledBytes);
     context_ = CreateRenderContext(options_.title, width, height, options_.headless, options_.vsync && !options_.headless,
                                    options_.renderer);
     if (!context_) return false;
