@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -31,6 +31,11 @@ struct Pool {
     std::atomic<bool> open = false;  // handing out blocks
     std::atomic<size_t> inUse = 0;
     std::vector<std::thread> helpers;
+    // SDL's allocator before the pool took its place: everything outside the pool goes to it.
+    SDL_malloc_func originalMalloc = nullptr;
+    SDL_calloc_func originalCalloc = nullptr;
+    SDL_realloc_func originalRealloc = nullptr;
+    SDL_free_func originalFree = nullptr;
 };
 
 Pool& ThePool() {
@@ -80,13 +85,13 @@ void PoolFree(void* p) {
 
 void* Malloc(size_t size) {
     if (void* block = PoolAlloc(size)) return block;
-    return std::malloc(size);
+    return ThePool().originalMalloc(size);
 }
 
 void* Calloc(size_t count, size_t size) {
     if (size != 0 && count > SIZE_MAX / size) return nullptr;
     if (void* block = PoolAlloc(count * size)) return block;
-    return std::calloc(count, size);
+    return ThePool().originalCalloc(count, size);
 }
 
 void Free(void* p) {
@@ -94,11 +99,11 @@ void Free(void* p) {
     if (InPool(p))
         PoolFree(p);
     else
-        std::free(p);
+        ThePool().originalFree(p);
 }
 
 void* Realloc(void* p, size_t size) {
-    if (!p || !InPool(p)) return std::realloc(p, size);
+    if (!p || !InPool(p)) return ThePool().originalRealloc(p, size);
     void* moved = Malloc(size);
     if (!moved) return nullptr;
     std::memcpy(moved, p, std::min(size, BlockSize(p)));
@@ -118,6 +123,9 @@ void StartupMemory::Begin(size_t bytes) {
     if (base == MAP_FAILED) return;
     pool.base = static_cast<char*>(base);
     pool.size = size;
+    // What SDL allocated before keeps going back to the allocator that made it, whichever SDL was
+    // built with.
+    SDL_GetMemoryFunctions(&pool.originalMalloc, &pool.originalCalloc, &pool.originalRealloc, &pool.originalFree);
     if (SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, Free) != 0) return;  // the pool stays closed
     pool.open = true;
     // Each helper faults in a share of whole pages. Populating writes nothing, so a block already

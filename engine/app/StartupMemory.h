@@ -13,8 +13,8 @@ public:
     // Allocations of SDL from this size up come from the pool while it lasts.
     static constexpr size_t kMinPooledBytes = size_t{1} << 20;
 
-    // Installs SDL's memory functions (SDL's own are the C library's, so what it allocated before
-    // is freed the ordinary way), reserves `bytes` and starts faulting them in on a few threads,
+    // Installs SDL's memory functions in front of the ones it had (which free what it allocated
+    // before and take every allocation outside the pool), reserves `bytes` and starts faulting them in on a few threads,
     // without writing to them. Once per process; later calls do nothing.
     static void Begin(size_t bytes);
     // From now on SDL's allocations come from malloc again, and what the pool did not hand out
