@@ -83,6 +83,7 @@ void SdlRenderer::Clear(Color color) {
         return;
     }
     if (!regions_.empty()) {  // only the regions: the rest of the screen keeps its pixels
+        if (FillRegionsInWindow(color)) return;
         SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                                ColorByte(color.a));
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -107,6 +108,31 @@ void SdlRenderer::Clear(Color color) {
                            ColorByte(color.a));
     const SDL_Rect inside{0, 0, static_cast<int>(area.width), static_cast<int>(area.height)};
     SDL_RenderFillRect(renderer_, &inside);
+}
+
+bool SdlRenderer::FillRegionsInWindow(Color color) {
+    // SDL fills rows of 16 pixels or more with non-temporal stores, which send them past the cache
+    // to memory; the draws over them in the same region then read them back from there. A plain
+    // fill of the same pixel value leaves them in the cache.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (!software_ || !window) return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+    SDL_RenderFlush(renderer_);  // draws queued before this one reach the surface first
+    const Uint32 pixel =
+        SDL_MapRGBA(surface->format, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a));
+    const Rect area = gameArea();  // regions are in game-area pixels, the surface in window pixels
+    const PixelRect inside{0, 0, surface->w - static_cast<int>(area.x), surface->h - static_cast<int>(area.y)};
+    for (const PixelRect& region : regions_) {
+        const PixelRect r = region.Intersect(inside);
+        for (int y = r.y0; y < r.y1; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                                  static_cast<ptrdiff_t>(y + static_cast<int>(area.y)) * surface->pitch) +
+                        static_cast<int>(area.x);
+            std::fill(row + r.x0, row + r.x1, pixel);
+        }
+    }
+    return true;
 }
 
 void SdlRenderer::SetRegions(std::span<const PixelRect> regions) { regions_.assign(regions.begin(), regions.end()); }

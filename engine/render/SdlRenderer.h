@@ -105,6 +105,9 @@ private:
     SDL_Texture* Prescaled(const Texture& texture, const NativeRect& src, int w, int h, int flip, uint32_t tint);
     // Fills an upright plain quad of one colour as a rectangle; false when the triangles are not one.
     bool FillAlignedQuad(std::span<const Vertex> vertices, std::span<const int> indices);
+    // Fills the regions with `color` straight in the window's surface; false when the window has
+    // no surface of 32-bit pixels to fill.
+    bool FillRegionsInWindow(Color color);
     // Software renderer: fills opaque single-colour triangles as row spans; false when they are not.
     bool FillOpaqueTriangles(std::span<const Vertex> vertices, std::span<const int> indices);
     // Laid out as SDL_Vertex (checked in the source), so a frame converts into a reused array.
