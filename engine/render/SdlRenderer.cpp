@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/render/InkBands.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
 
@@ -518,12 +519,66 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
     }
     SDL_SetTextureColorMod(texture, ColorByte(mod.r), ColorByte(mod.g), ColorByte(mod.b));
     SDL_SetTextureAlphaMod(texture, alpha);
+    if (texture == source.native() && CopyInkBands(source, src, dst, flip)) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return true;
+    }
     ++drawCalls_;
     const int result = SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr,
                                          static_cast<SDL_RendererFlip>(texture == source.native() ? flip : 0));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     if (result != 0) Log::Error(kTag, "SDL_RenderCopyExF failed: {}", SDL_GetError());
+    return true;
+}
+
+bool SdlRenderer::CopyInkBands(const Texture& image, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
+    // A blended copy leaves the screen as it was under fully transparent texels, whatever its
+    // tint: copying only the bands' inked columns gives the same pixels and blends far fewer
+    // (text and icons are mostly space). Only unscaled copies on whole pixels map a texel to a
+    // pixel exactly; bands outside the clip are not queued at all.
+    const std::vector<InkSpan>& bands = image.inkBands();
+    SDL_Texture* texture = image.native();
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (!software_ || bands.empty() || flip != 0 || SDL_GetTextureBlendMode(texture, &mode) != 0 ||
+        mode != SDL_BLENDMODE_BLEND)
+        return false;
+    if (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h) || dst.x != std::floor(dst.x) ||
+        dst.y != std::floor(dst.y))
+        return false;
+    const int dx = static_cast<int>(dst.x) - src.x, dy = static_cast<int>(dst.y) - src.y;  // texture to screen
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = clip.w > 0 && clip.h > 0;
+    // Bands in a row with the same columns go as one copy.
+    int runTop = 0, runBottom = 0;
+    InkSpan run;
+    auto flush = [&] {
+        if (run.empty() || runBottom <= runTop) return;
+        const SDL_Rect from{run.x0, runTop, run.x1 - run.x0, runBottom - runTop};
+        const SDL_Rect to{from.x + dx, from.y + dy, from.w, from.h};
+        SDL_Rect visible;
+        if (clipped && !SDL_IntersectRect(&to, &clip, &visible)) return;
+        ++drawCalls_;
+        if (SDL_RenderCopy(renderer_, texture, &from, &to) != 0) Log::Error(kTag, "SDL_RenderCopy failed: {}", SDL_GetError());
+    };
+    const int first = src.y / Texture::kInkBandRows, last = (src.y + src.h - 1) / Texture::kInkBandRows;
+    for (int b = first; b <= last && b < static_cast<int>(bands.size()); ++b) {
+        const int top = std::max(src.y, b * Texture::kInkBandRows);
+        const int bottom = std::min(src.y + src.h, (b + 1) * Texture::kInkBandRows);
+        InkSpan span{std::max(bands[static_cast<size_t>(b)].x0, src.x), std::min(bands[static_cast<size_t>(b)].x1, src.x + src.w)};
+        if (span.empty()) span = {};
+        if (span == run && top == runBottom) {
+            runBottom = bottom;
+            continue;
+        }
+        flush();
+        run = span;
+        runTop = top;
+        runBottom = bottom;
+    }
+    flush();
     return true;
 }
 
@@ -646,6 +701,7 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const unsigned char* rgba, i
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     auto texture = std::make_shared<Texture>(t, width, height, std::move(name));
     texture->SetOwner(lifetime_);
+    if (software_) texture->SetInkBands(InkBands(rgba, width, height));
     return texture;
 }
 

@@ -91,6 +91,9 @@ private:
     // Draws an upright single-colour textured quad as a copy; false when the triangles are not one.
     bool DrawAlignedQuad(const Texture& texture, std::span<const Vertex> vertices,
                          std::span<const int> indices);
+    // Copies only the inked columns of each band of rows of an unscaled, blended copy of
+    // `texture` (see Texture::inkBands); false (nothing drawn) when it cannot.
+    bool CopyInkBands(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip);
     // Draws a copy of a texture's opaque white middle as a plain fill and copies only the rim
     // around it; false (nothing drawn) when the copy is scaled, turned, translucent or off the
     // pixel grid.
