@@ -44,11 +44,21 @@ Vec2 SdlRenderer::fullOutputSize() const {
 void SdlRenderer::SetAspectRange(float minAspect, float maxAspect) {
     minAspect_ = minAspect;
     maxAspect_ = maxAspect;
+    areaFor_ = {-1, -1};
     ApplyViewport();
 }
 
 Rect SdlRenderer::gameArea() const {
+    // Asked for with every point the camera maps: worked out again only when the output's size
+    // has changed.
     const Vec2 full = fullOutputSize();
+    if (full == areaFor_) return area_;
+    areaFor_ = full;
+    area_ = GameAreaOf(full);
+    return area_;
+}
+
+Rect SdlRenderer::GameAreaOf(Vec2 full) const {
     Rect area{0, 0, full.x, full.y};
     if (full.x <= 0 || full.y <= 0) return area;
     const float aspect = full.x / full.y;

@@ -121,9 +121,13 @@ private:
     };
 
     void ApplyViewport() const;
+    // The game area inside an output of `full` pixels under the aspect range.
+    Rect GameAreaOf(Vec2 full) const;
 
     SDL_Renderer* renderer_;
     float minAspect_ = 0, maxAspect_ = 0;
+    mutable Vec2 areaFor_{-1, -1};  // the output size `area_` was worked out for
+    mutable Rect area_;
     std::shared_ptr<int> lifetime_;  // textures made here watch this token
     std::vector<NativeVertex> vertexScratch_;
     // The rectangles that fill one set of opaque triangles, by runs of one colour.
