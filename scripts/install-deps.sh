@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the content pipeline need.
+# Installs the Debian packages the build, the tests and the content pipeline need; with --measure
+# also the tools of the window measurements (Xvfb, xdotool, xwd, valgrind, and sgt-puzzles' mines as
+# the peer that perf-first-picture.sh compares with).
 # Safe to run again: packages already present are skipped.
+# Usage: scripts/install-deps.sh [--measure]
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build
@@ -20,6 +23,11 @@ packages=(
   help2man dpkg-dev file  # packaging: manual pages from --help, dpkg-shlibdeps for the dependencies
   desktop-file-utils appstream-util lintian man-db  # packaging test: the desktop entry, metadata, package and manual page checks
 )
+case "${1:-}" in
+  "") ;;
+  --measure) packages+=(xvfb xdotool x11-apps libx11-dev valgrind sgt-puzzles) ;;
+  *) echo "usage: $0 [--measure]" >&2; exit 2 ;;
+esac
 # The content pipeline runs on Node.js; machines that have none get Debian's.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   packages+=(nodejs npm)

@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 name=${1:-BM_LevelFrame}
 bench=${2:-"$root/build/release/tests/benchmarks/quorvel_benchmarks"}
-if ! command -v valgrind >/dev/null 2>&1; then echo "perf-callgrind: valgrind is not installed; skipping"; exit 0; fi
+if ! command -v valgrind >/dev/null 2>&1; then echo "perf-callgrind: valgrind is not installed (scripts/install-deps.sh --measure installs it); skipping"; exit 0; fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 SDL_AUDIODRIVER=dummy valgrind --tool=callgrind --callgrind-out-file="$work/out" --toggle-collect='*MeasuredFrame*' \

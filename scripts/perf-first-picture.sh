@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 game=${1:-"$root/build/release/main/quorvel"}
 runs=${2:-5}
 if ! command -v Xvfb >/dev/null 2>&1 || [ ! -f /usr/include/X11/Xlib.h ]; then
-  echo "perf-first-picture: Xvfb or the X11 headers are missing; skipping"; exit 0
+  echo "perf-first-picture: Xvfb or the X11 headers are missing (scripts/install-deps.sh --measure installs them); skipping"; exit 0
 fi
 . "$root/scripts/perf/xvfb.sh"
 cc -O2 -o "$work/first-picture" "$root/scripts/perf/first-picture.c" -lX11
@@ -51,5 +51,5 @@ START_DATA="$work/returning" median "quorvel, returning" "$game" --size 1080x192
 if [ -x /usr/games/sgt-mines ]; then
   median sgt-mines /usr/games/sgt-mines
 else
-  echo "sgt-mines is not installed (apt-get install sgt-puzzles to compare)"
+  echo "sgt-mines is not installed (scripts/install-deps.sh --measure installs it, to compare)"
 fi

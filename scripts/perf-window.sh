@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 game=${1:-"$root/build/release/main/quorvel"}
 seconds=${2:-10}
 for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then echo "perf-window: $tool is not installed; skipping"; exit 0; fi
+  if ! command -v "$tool" >/dev/null 2>&1; then echo "perf-window: $tool is not installed (scripts/install-deps.sh --measure installs it); skipping"; exit 0; fi
 done
 . "$root/scripts/perf/xvfb.sh"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
