@@ -11,6 +11,7 @@
 
 #include "engine/render/RenderContext.h"
 #include "engine/render/SdlRenderer.h"
+#include "tests/support/CopyOverBand.h"
 
 namespace qv {
 namespace {
@@ -67,43 +68,19 @@ TEST(InkBandsTest, CopyingOnlyTheInkDrawsTheSamePixelsAsCopyingItAll) {
     const std::vector<InkSpan> bands = texture->inkBands();
     ASSERT_FALSE(bands.empty()) << "the software renderer notes the ink of the textures it makes";
 
-    int calls = 0;
-    auto draw = [&](std::vector<InkSpan> ink, Color tint, std::optional<Rect> clip, Rect uv) {
-        texture->SetInkBands(std::move(ink));
-        renderer.Clear(Color(0.2f, 0.4f, 0.6f));
-        const Vec2 band[4] = {{0, 200}, {150, 200}, {150, 0}, {0, 0}};  // something to blend over
-        renderer.DrawQuad(nullptr, band, Rect{0, 0, 1, 1}, Color(0.9f, 0.1f, 0.1f, 0.5f));
-        renderer.SetClip(clip);
-        const float x = 70, y = 40, w = kW * uv.width, h = kH * uv.height;
-        const Vec2 corners[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
-        const int before = renderer.drawCallsThisFrame();
-        renderer.DrawQuad(texture.get(), corners, uv, tint);
-        calls = renderer.drawCallsThisFrame() - before;
-        renderer.SetClip(std::nullopt);
-        std::vector<unsigned char> out;
-        int ow = 0, oh = 0;
-        EXPECT_TRUE(renderer.ReadPixels(out, ow, oh));
-        return out;
-    };
-    struct Case {
-        const char* what;
-        Color tint;
-        std::optional<Rect> clip;
-        Rect uv;
-    };
-    for (const Case& c : {Case{"plain", Color::White(), std::nullopt, {0, 0, 1, 1}},
-                          Case{"tinted and faded", Color(0.3f, 0.7f, 0.2f, 0.6f), std::nullopt, {0, 0, 1, 1}},
-                          Case{"clipped through the gap", Color(1, 0.5f, 0), Rect{60, 70, 140, 30}, {0, 0, 1, 1}},
-                          Case{"part of the texture, off the bands' grid", Color(0.3f, 0.7f, 0.2f), std::nullopt,
-                               {0.1f, 0.1f, 0.75f, 0.8f}}}) {
+    for (const test::CopyCase& c :
+         {test::CopyCase{"plain", Color::White(), std::nullopt, {0, 0, 1, 1}},
+          test::CopyCase{"tinted and faded", Color(0.3f, 0.7f, 0.2f, 0.6f), std::nullopt, {0, 0, 1, 1}},
+          test::CopyCase{"clipped through the gap", Color(1, 0.5f, 0), Rect{60, 70, 140, 30}, {0, 0, 1, 1}},
+          test::CopyCase{"part of the texture, off the bands' grid", Color(0.3f, 0.7f, 0.2f), std::nullopt,
+                         {0.1f, 0.1f, 0.75f, 0.8f}}}) {
         SCOPED_TRACE(c.what);
-        const auto whole = draw({}, c.tint, c.clip, c.uv);
-        const auto inked = draw(bands, c.tint, c.clip, c.uv);
-        EXPECT_GE(calls, 1);
-        ASSERT_EQ(whole.size(), inked.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < whole.size(); ++i) differing += whole[i] != inked[i];
-        EXPECT_EQ(differing, 0u);
+        texture->SetInkBands({});
+        const test::CopyResult whole = test::DrawCopyOverBand(renderer, *texture, {70, 40}, c);
+        texture->SetInkBands(bands);
+        const test::CopyResult inked = test::DrawCopyOverBand(renderer, *texture, {70, 40}, c);
+        EXPECT_GE(inked.calls, 1);
+        EXPECT_EQ(test::DifferingBytes(whole.pixels, inked.pixels), 0u);
     }
 }
 
