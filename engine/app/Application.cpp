@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/app/Resources.h"
+#include "engine/app/StartupMemory.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/automation/WorldDump.h"
@@ -21,10 +22,12 @@
 #include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpClient.h"
 #include "engine/os/OsServices.h"
+#include "engine/os/SharedLibrary.h"
 #include "engine/render/AmbientClock.h"
 #include "engine/render/FingerprintRenderer.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/ScreenCache.h"
+#include "engine/render/SdlImageOnDemand.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Renderer.h"
@@ -108,12 +111,18 @@ bool Application::Init() {
             width = height * 9 / 16;
         }
     }
+    // The first frame's large buffers, the window's surface and a screen-wide picture, are faulted
+    // in on helper threads from now on.
+    StartupMemory::Begin(2 * size_t{4} * static_cast<size_t>(width) * static_cast<size_t>(height) +
+                         StartupMemory::kMinPooledBytes);
     context_ = CreateRenderContext(options_.title, width, height, options_.headless, options_.vsync && !options_.headless,
                                    options_.renderer);
     if (!context_) return false;
     context_->SetAspectRange(options_.minAspect, options_.maxAspect);
 
-    AudioSystem::Init(options_.headless || options_.silent);
+    // Nor does it play sound: the mixer opens with the first clip, its library on a thread once
+    // the first frame is out (Frame).
+    AudioSystem::InitOnDemand(options_.headless || options_.silent);
 
     world_ = std::make_unique<World>();
     InstallHooks();
@@ -237,6 +246,7 @@ void Application::ReportFirstFrame() {
 
 void Application::Shutdown() {
     CurlLibrary::Settle();  // the process may end right after this
+    SdlImageLibrary().Settle();
     while (!shutdownHooks_.empty()) {
         auto hook = std::move(shutdownHooks_.back());
         shutdownHooks_.pop_back();
@@ -339,9 +349,12 @@ void Application::Frame(float dt) {
     world_->Frame(dt);
     frameSawSceneChange_ = frameSawSceneChange_ || sceneChanged_;
     frameSawWindowEvent_ = windowEvent_;
-    if (!networkOpening_) {
-        networkOpening_ = true;
+    if (!librariesOpening_) {
+        librariesOpening_ = true;
         CurlLibrary::Preload();  // on a thread of its own, while the next frames run
+        AudioSystem::PreloadMixer();
+        SdlImageLibrary().Preload();  // for the first picture file
+        StartupMemory::End();
     }
     if (OsServices::QuitRequested()) quit_ = true;
     if (options_.headless && !options_.script && OsServices::failureCode() != 0) quit_ = true;

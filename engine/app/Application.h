@@ -109,7 +109,7 @@ private:
     bool windowEvent_ = false;          // a window event arrived in this frame
     bool frameSawSceneChange_ = false;  // the last frame began on a new scene or loaded one
     bool frameSawWindowEvent_ = false;
-    bool networkOpening_ = false;  // libcurl is opened once the first frame is done
+    bool librariesOpening_ = false;  // libcurl and SDL_mixer are opened once the first frame is done
     bool quit_ = false;
     bool inputThisFrame_ = false;   // an event was read in this frame
     AmbientPacing ambientPacing_;  // when the loop wakes on ambient steps only

@@ -63,6 +63,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::span<const uint8_t> bytes,
                                                 bool streamed) {
+    AudioSystem::Start();  // a backend chosen on demand opens with the first clip
     std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), streamed));
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
         Log::Error(kTag, "audio clip '{}' cannot be decoded: {}", clip->name_,

@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SdlMixerOnDemand.h"
 #include "engine/core/Log.h"
+#include "engine/os/SharedLibrary.h"
 #include "engine/storage/AssetFiles.h"
 
 namespace qv {
@@ -31,6 +34,7 @@ constexpr SDL_AudioDeviceID kMaxAudioDeviceId = 32;
 
 struct AudioState {
     AudioSystem::Backend backend = AudioSystem::Backend::None;
+    std::optional<bool> onDemand;  // InitOnDemand's choice (silent or not) until Start opens it
     bool mixerOpen = false;
     bool ownsAudioSubsystem = false;
     int mixerFrequency = 0;
@@ -79,7 +83,7 @@ bool HoldDevice(const std::vector<SDL_AudioDeviceID>& devicesBefore) {
 }  // namespace
 
 bool AudioSystem::Init(bool silent) {
-    if (State().backend != Backend::None) Shutdown();
+    if (State().backend != Backend::None || State().onDemand) Shutdown();
     const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);  // the hint, else the environment
     if (silent) {
         StartSilent("silent audio requested");
@@ -102,7 +106,7 @@ bool AudioSystem::Init(bool silent) {
 }
 
 bool AudioSystem::InitWithDriver(const std::string& driver) {
-    if (State().backend != Backend::None) Shutdown();
+    if (State().backend != Backend::None || State().onDemand) Shutdown();
     std::string error;
     if (OpenMixer(driver.c_str(), false, error)) {
         State().backend = Backend::Device;
@@ -112,6 +116,22 @@ bool AudioSystem::InitWithDriver(const std::string& driver) {
                  error);
     StartSilent("no audio device");
     return false;
+}
+
+void AudioSystem::InitOnDemand(bool silent) {
+    if (State().backend != Backend::None || State().onDemand) Shutdown();
+    State().onDemand = silent;
+}
+
+bool AudioSystem::Start() {
+    const std::optional<bool> silent = State().onDemand;
+    if (!silent) return backend() == Backend::Device;
+    State().onDemand.reset();
+    return Init(*silent);
+}
+
+void AudioSystem::PreloadMixer() {
+    SdlMixerLibrary().Preload();
 }
 
 void AudioSystem::StartSilent(const std::string& reason) {
@@ -128,6 +148,10 @@ void AudioSystem::StartSilent(const std::string& reason) {
 
 bool AudioSystem::OpenMixer(const char* driver, bool decodeOnly, std::string& error) {
     AudioState& s = State();
+    if (!SdlMixerLibrary().handle()) {
+        error = SdlMixerLibrary().error();
+        return false;
+    }
     if (driver && SDL_WasInit(SDL_INIT_AUDIO)) {
         const char* current = SDL_GetCurrentAudioDriver();
         if (!current || SDL_strcasecmp(current, driver) != 0) {
@@ -202,6 +226,9 @@ void AudioSystem::CloseMixer() {
 
 void AudioSystem::Shutdown() {
     AudioState& s = State();
+    s.onDemand.reset();
+    // A preload still running ends first: the process may end right after this.
+    SdlMixerLibrary().Settle();
     if (s.backend == Backend::None) return;
     for (AudioSource* source : s.sources) source->Stop();
     // Clips may outlive the device; their mixer data may not.

@@ -14,6 +14,11 @@ class AudioSource;
 //   AudioSystem::Init(headless);               // once at start-up, after SDL_Init
 //   AudioSystem::Update(Time::unscaledDeltaTime()); // once a frame
 //   AudioSystem::Shutdown();                   // before SDL_Quit
+// or, so that the start-up does not wait for the mixer, InitOnDemand(headless) in place of Init
+// and PreloadMixer() once the first frame is out: the backend then opens when the first clip loads.
+//
+// SDL_mixer is opened at run time (SdlMixerOnDemand); without it the silent backend takes
+// durations from the file headers.
 //
 // The silent backend is used when asked for, when SDL_AUDIODRIVER is "dummy" or "disk", or when
 // the device cannot be opened. It makes no sound but keeps everything else: clips have their real
@@ -38,6 +43,15 @@ public:
     // Opens the mixer on the named SDL audio driver even when it is "dummy", so the mixer path
     // can run without sound hardware (tests). Falls back to the silent backend when it cannot.
     static bool InitWithDriver(const std::string& driver);
+    // Chooses the backend as Init(silent) would, but opens it only when a clip is first loaded (or
+    // at Start): until then no sound can play, since no clip is audible, and backend() is None.
+    // A clip loaded before the mixer library is open waits for it.
+    static void InitOnDemand(bool silent);
+    // Opens the backend InitOnDemand chose, if it is not open yet; returns true when sound is audible.
+    static bool Start();
+    // Starts opening the mixer library on a thread of its own, so that the first clip finds it
+    // open. Shutdown waits for it.
+    static void PreloadMixer();
     // Stops every source, frees the mixer's data of every clip and closes the device. Clips and
     // sources stay valid: clips keep their names and durations, sources are stopped.
     static void Shutdown();

@@ -1,13 +1,14 @@
 // Reading a bundle with libzip from a memory buffer, enforcing the name, count and size limits.
 #include "engine/net/BundleArchive.h"
 
-#include <algorithm>
 #include <fmt/format.h>
-#include <algorithm>
 #include <zip.h>
 
 #include <algorithm>
 #include <memory>
+
+#include "engine/net/LibzipOnDemand.h"
+#include "engine/os/SharedLibrary.h"
 
 namespace qv {
 namespace {
@@ -46,6 +47,7 @@ BundleArchive BundleArchive::Open(std::span<const std::uint8_t> bytes, const Ent
         return std::move(bundle);
     };
     if (bytes.empty()) return fail("bundle is empty");
+    if (!LibzipLibrary().handle()) return fail("cannot read bundle: " + LibzipLibrary().error());
 
     zip_error_t error;
     zip_error_init(&error);

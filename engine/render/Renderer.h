@@ -2,6 +2,8 @@
 // Coordinates are output pixels with (0, 0) at the top left.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -42,6 +44,13 @@ public:
     // Pixel texture from RGBA bytes (4 bytes a pixel, rows top to bottom).
     virtual std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height,
                                                    std::string name) = 0;
+    // Writes the pixels of a new texture: RGBA bytes as 32-bit words, rows of `pitch` words.
+    using PixelFill = std::function<void(uint32_t* pixels, int pitch)>;
+    // A pixel texture whose pixels `fill` writes, in place where the backend allows it (the
+    // software renderer's textures are plain memory), so that a large one is not made twice;
+    // otherwise into a buffer given to CreateTexture.
+    virtual std::shared_ptr<Texture> CreateFilledTexture(int width, int height, std::string name,
+                                                         const PixelFill& fill);
     // The renderer that really draws: itself, or the backend a wrapper (a recorder, the idle
     // check's hashing pass) passes texture creation to. Caches of textures compare it, so that a
     // wrapper's pass reuses them, and draw their textures with it.

@@ -707,12 +707,35 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const unsigned char* rgba, i
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+    return PixelTexture(t, width, height, std::move(name));
+}
+
+std::shared_ptr<Texture> SdlRenderer::PixelTexture(SDL_Texture* t, int width, int height, std::string name) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     auto texture = std::make_shared<Texture>(t, width, height, std::move(name));
     texture->SetOwner(lifetime_);
     if (software_) texture->SetInkBands(InkBands(rgba, width, height));
     return texture;
+}
+
+std::shared_ptr<Texture> SdlRenderer::CreateFilledTexture(int width, int height, std::string name,
+                                                          const PixelFill& fill) {
+    // Elsewhere a streaming texture would keep a copy of its pixels for as long as it lives.
+    if (!software_) return Renderer::CreateFilledTexture(width, height, std::move(name), fill);
+    SDL_assert(width > 0 && height > 0 && "CreateFilledTexture needs a positive size");
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        Log::Error(kTag, "cannot create texture '{}' ({}x{}): {}", name, width, height, SDL_GetError());
+        if (t) SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    // The software renderer's lock hands out the texture's own pixels: they are written once, here.
+    fill(static_cast<uint32_t*>(pixels), pitch / 4);
+    SDL_UnlockTexture(t);
+    return PixelTexture(t, width, height, std::move(name));
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTargetTexture(int width, int height, std::string name) {

@@ -37,6 +37,8 @@ public:
     void Present() override;
     void SetTextureFilter(const Texture& texture, TextureFilter filter) override;
     void SetTextureOpaque(const Texture& texture, bool opaque) override;
+    std::shared_ptr<Texture> CreateFilledTexture(int width, int height, std::string name,
+                                                 const PixelFill& fill) override;
     std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height,
                                            std::string name) override;
     std::shared_ptr<Texture> CreateTargetTexture(int width, int height, std::string name) override;
@@ -79,6 +81,8 @@ public:
     int drawCallsThisFrame() const { return drawCalls_; }
 
 private:
+    // `t` (RGBA pixels) as a texture of this renderer, blended and filtered as pictures are.
+    std::shared_ptr<Texture> PixelTexture(SDL_Texture* t, int width, int height, std::string name);
     struct NativeRect {  // laid out as SDL_Rect
         int x, y, w, h;
     };

@@ -52,7 +52,8 @@ std::shared_ptr<const Sprite> GeneratedSprite(const std::vector<unsigned char>& 
 
 }  // namespace
 
-std::shared_ptr<const Sprite> Sprites::FromBytes(std::span<const unsigned char> bytes, std::string name) {
+std::shared_ptr<const Sprite> Sprites::FromBytes(std::span<const unsigned char> bytes, std::string name,
+                                                 SvgCheck check) {
     const PictureFormat format = SniffPicture(bytes);
     if (format == PictureFormat::Unknown) {
         Log::Error(kTag, "'{}' is not a PNG, JPEG or SVG picture", name);
@@ -65,12 +66,14 @@ std::shared_ptr<const Sprite> Sprites::FromBytes(std::span<const unsigned char> 
         // is its region, and it is rasterised only at the sizes it is drawn at (a one-pixel raster
         // checks that it can be read). Other pictures are measured by rasterising them.
         if (const auto size = SvgPixelSize(vector->svgText(), VectorImage::kMaxSide)) {
-            SDL_Surface* probe = RasteriseSvg(vector->svgText(), 1, VectorImage::kMaxSide);
-            if (!probe) {
-                Log::Error(kTag, "cannot read SVG '{}': {}", name, SDL_GetError());
-                return nullptr;
+            if (check == SvgCheck::Now) {
+                SDL_Surface* probe = RasteriseSvg(vector->svgText(), 1, VectorImage::kMaxSide);
+                if (!probe) {
+                    Log::Error(kTag, "cannot read SVG '{}': {}", name, SDL_GetError());
+                    return nullptr;
+                }
+                SDL_FreeSurface(probe);
             }
-            SDL_FreeSurface(probe);
             auto sprite = std::make_shared<Sprite>();
             sprite->region = {0, 0, static_cast<float>(size->first), static_cast<float>(size->second)};
             sprite->name = std::move(name);
@@ -139,7 +142,7 @@ std::shared_ptr<const Sprite> Sprites::FromBytes(std::string_view bytes, std::st
     return FromBytes(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), std::move(name));
 }
 
-std::shared_ptr<const Sprite> Sprites::Load(std::string_view resourcePath) {
+std::shared_ptr<const Sprite> Sprites::Load(std::string_view resourcePath, SvgCheck check) {
     Cache& cache = TheCache();
     std::string key(resourcePath);
     if (auto it = cache.byPath.find(key); it != cache.byPath.end()) return it->second;
@@ -153,7 +156,8 @@ std::shared_ptr<const Sprite> Sprites::Load(std::string_view resourcePath) {
         Log::Error(kTag, "cannot read sprite file {}", file->string());
         return nullptr;
     }
-    std::shared_ptr<const Sprite> sprite = FromBytes(*bytes, key);
+    std::shared_ptr<const Sprite> sprite =
+        FromBytes(std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()), key, check);
     if (!sprite) {
         Log::Error(kTag, "sprite file {} is damaged", file->string());
         return nullptr;

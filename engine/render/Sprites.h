@@ -24,15 +24,21 @@ class Texture;
 const Texture* SpriteTexture(const Sprite& sprite, int drawnPixelWidth, int drawnPixelHeight,
                              Rect* regionOut);
 
+// When an SVG picture of a set size is found readable: at once, by a one-pixel raster (which needs
+// SDL_image), or only when it is first drawn, where one that cannot be read logs its error and
+// draws nothing. The splash logo waits: its first raster comes from the store, without SDL_image.
+enum class SvgCheck { Now, WhenDrawn };
+
 class Sprites {
 public:
     // Loads the resource path under the assets root (AssetFiles::Root()) trying ".svg", ".png",
     // ".jpg" in that order; results are cached by path. A missing or unreadable file logs an error naming the path and returns null.
-    static std::shared_ptr<const Sprite> Load(std::string_view resourcePath);
+    static std::shared_ptr<const Sprite> Load(std::string_view resourcePath, SvgCheck check = SvgCheck::Now);
     // A sprite from the bytes of a PNG, JPEG or SVG file (the format is sniffed from the bytes), for
     // pictures from downloaded bundles. Not cached. Null with a logged error when the bytes are not
     // a picture.
-    static std::shared_ptr<const Sprite> FromBytes(std::span<const unsigned char> bytes, std::string name);
+    static std::shared_ptr<const Sprite> FromBytes(std::span<const unsigned char> bytes, std::string name,
+                                                   SvgCheck check = SvgCheck::Now);
     static std::shared_ptr<const Sprite> FromBytes(std::string_view bytes, std::string name);
 
     // A sprite from the bytes of a PNG or JPEG file, scaled to `width` x `height` pixels when the

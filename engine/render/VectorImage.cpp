@@ -2,11 +2,14 @@
 #include "engine/render/VectorImage.h"
 
 #include <algorithm>
+#include <future>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/os/SharedLibrary.h"
 #include "engine/render/OpaqueInterior.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlImageOnDemand.h"
 #include "engine/render/Texture.h"
 #include "engine/render/detail/RasterStore_sdl.h"
 #include "engine/render/detail/SurfaceTexture_sdl.h"
@@ -27,6 +30,22 @@ std::string WhiteCurrentColor(std::string text) {
 VectorImage::VectorImage(std::string svgText, std::string name)
     : svgText_(WhiteCurrentColor(std::move(svgText))), name_(std::move(name)) {
     rasters_.reserve(kMaxRasters);
+}
+
+struct VectorImage::StoreRead {
+    std::future<RasterStore::Stored> result;
+    // The raster read, now that it is wanted (waiting for the read if it still runs).
+    RasterStore::Stored Take() { return result.get(); }
+};
+
+VectorImage::~VectorImage() = default;
+
+void VectorImage::KeepFirstRasterIn(std::filesystem::path file) {
+    storeFile_ = std::move(file);
+    // Any raster the file holds: whether its key is this picture's at the size it is drawn at is
+    // known only then.
+    storeRead_ = std::make_unique<StoreRead>();
+    storeRead_->result = std::async(std::launch::async, [store = RasterStore(storeFile_)] { return store.Read(); });
 }
 
 int VectorImage::SizeBucket(int pixels) {
@@ -50,18 +69,49 @@ int VectorImage::RasterSize(int longSide) {
     return SizeBucket(longSide);
 }
 
-SDL_Surface* VectorImage::MakeRaster(int bucket) {
-    if (storeFile_.empty() || rasterCount_ > 0) return RasteriseSvg(svgText_, bucket);
-    const RasterStore store(storeFile_);
+bool VectorImage::throughStore() const {
+    return !storeFile_.empty() && (rasterCount_ == 0 || storedRasterStale_);
+}
+
+std::shared_ptr<Texture> VectorImage::StoredTexture(Renderer& renderer, int bucket) {
+    if (!throughStore() || storedRasterStale_) return nullptr;
     const uint64_t key = RasterStore::Key(svgText_, bucket);
-    if (SDL_Surface* kept = store.Load(key)) return kept;
+    RasterStore::Stored stored = storeRead_ ? storeRead_->Take() : RasterStore(storeFile_).Read(key);
+    storeRead_.reset();
+    // The renderer takes RGBA pixels; the rasteriser's are, and another file is not this picture's.
+    if (!stored || stored.key != key || stored.format != SDL_PIXELFORMAT_RGBA32) return nullptr;
+    TexelRect interior;
+    std::shared_ptr<Texture> texture = renderer.backend().CreateFilledTexture(
+        stored.width, stored.height, name_, [&](uint32_t* pixels, int pitch) {
+            stored.Fill(pixels, pitch);
+            interior = OpaqueWhiteInterior(pixels, stored.width, stored.height, pitch);
+        });
+    if (!texture) return nullptr;
+    texture->SetOpaqueWhiteInterior(interior);
+    storedRasterMadeBy_ = stored.madeBy;
+    return texture;
+}
+
+SDL_Surface* VectorImage::MakeRaster(int bucket) {
     SDL_Surface* surface = RasteriseSvg(svgText_, bucket);
-    if (surface && !store.Save(key, surface))
+    if (!throughStore()) return surface;
+    storedRasterStale_ = false;
+    if (surface && !RasterStore(storeFile_).Save(RasterStore::Key(svgText_, bucket), surface))
         Log::Warning("render", "cannot keep the raster of '{}' in {}", name_, storeFile_.string());
     return surface;
 }
 
 const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
+    // A raster read back from the store was made by the SDL_image of an earlier run. Once the
+    // library is open (the first frame goes without it), one that another version made is made
+    // again, and stored in its place.
+    if (storedRasterMadeBy_ != 0 && SdlImageLibrary().ready()) {
+        if (storedRasterMadeBy_ != RasterStore::RasteriserVersion()) {
+            rasters_.clear();
+            storedRasterStale_ = true;
+        }
+        storedRasterMadeBy_ = 0;
+    }
     const int wanted = RasterSize(longSide);
     // The first raster of a picture is made at the size it is first drawn at: most pictures never
     // change size, and one that does moves on to the buckets.
@@ -82,17 +132,20 @@ const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
     // A still picture's exact raster replaces the rasters it no longer draws with.
     if (exact) std::erase_if(rasters_, [&](const Raster& r) { return r.lastFrame < frame; });
     if (failed_) return nullptr;
-    SDL_Surface* surface = MakeRaster(bucket);
-    if (!surface) {
-        Log::Error("render", "cannot rasterise SVG '{}' at {} px: {}", name_, bucket, SDL_GetError());
-        failed_ = true;
-        return nullptr;
+    std::shared_ptr<Texture> texture = StoredTexture(renderer, bucket);
+    if (!texture) {
+        SDL_Surface* surface = MakeRaster(bucket);
+        if (!surface) {
+            Log::Error("render", "cannot rasterise SVG '{}' at {} px: {}", name_, bucket, SDL_GetError());
+            failed_ = true;
+            return nullptr;
+        }
+        texture = TextureFromSurface(renderer, surface, name_);
+        if (texture && surface->format->BytesPerPixel == 4 && surface->format->Amask != 0 && !SDL_MUSTLOCK(surface))
+            texture->SetOpaqueWhiteInterior(OpaqueWhiteInterior(static_cast<const uint32_t*>(surface->pixels),
+                                                                surface->w, surface->h, surface->pitch / 4));
+        SDL_FreeSurface(surface);
     }
-    std::shared_ptr<Texture> texture = TextureFromSurface(renderer, surface, name_);
-    if (texture && surface->format->BytesPerPixel == 4 && surface->format->Amask != 0 && !SDL_MUSTLOCK(surface))
-        texture->SetOpaqueWhiteInterior(OpaqueWhiteInterior(static_cast<const uint32_t*>(surface->pixels), surface->w,
-                                                            surface->h, surface->pitch / 4));
-    SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     ++rasterCount_;
     if (static_cast<int>(rasters_.size()) < kMaxRasters) {

@@ -24,6 +24,9 @@ public:
 
     // `svgText` as read from the file; `currentColor` is drawn white so that tints colour it.
     VectorImage(std::string svgText, std::string name);
+    ~VectorImage();
+    VectorImage(const VectorImage&) = delete;
+    VectorImage& operator=(const VectorImage&) = delete;
 
     // The smallest bucket at least `pixels` long: multiples of 32 up to 256, of 128 up to 1024,
     // then of 256, at most kMaxSide.
@@ -39,8 +42,10 @@ public:
     const Texture* RasterFor(Renderer& renderer, int longSide);
 
     // The picture's first raster is read from `file` when a run before made it at the same size,
-    // and written there when it is made (the splash logo, drawn large on the first frame).
-    void KeepFirstRasterIn(std::filesystem::path file) { storeFile_ = std::move(file); }
+    // and written there when it is made (the splash logo, drawn large on the first frame). One
+    // that another version of SDL_image made is made again once the library is open. The file is
+    // read from now on, on a thread of its own, so that the first frame finds it read.
+    void KeepFirstRasterIn(std::filesystem::path file);
 
     const std::string& svgText() const { return svgText_; }
     const std::string& name() const { return name_; }
@@ -49,6 +54,12 @@ public:
 
 private:
     int RasterSize(int longSide);
+    // Whether the raster about to be made goes through the store file: the first one, or one
+    // made again in place of a stale one.
+    bool throughStore() const;
+    // The texture of the stored raster at `bucket`, when the store holds this picture's; null otherwise.
+    std::shared_ptr<Texture> StoredTexture(Renderer& renderer, int bucket);
+    // A new raster (the caller frees it), kept in the store when it goes through it.
     SDL_Surface* MakeRaster(int bucket);
     struct Raster {
         int bucket = 0;
@@ -65,6 +76,10 @@ private:
     int requestedSize_ = -1;  // the size asked for last, and the frame since which it has been
     uint64_t requestedSince_ = 0;
     std::filesystem::path storeFile_;
+    struct StoreRead;                         // the store file being read, until the first raster
+    std::unique_ptr<StoreRead> storeRead_;
+    int storedRasterMadeBy_ = 0;     // the SDL_image version of a raster read from the store, until checked
+    bool storedRasterStale_ = false;  // that version was not the one in use: make and store it again
 };
 
 }  // namespace qv

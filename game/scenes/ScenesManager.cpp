@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Sprites.h"
 #include "engine/render/VectorImage.h"
 #include "engine/storage/AssetFiles.h"
 #include "engine/storage/DataPaths.h"
@@ -66,8 +67,9 @@ ScenesManager* ScenesManager::Create(World& world) {
         Node* pictureNode = fadeNode->AddChild("Image");
         RectTransform::Of(pictureNode)->Stretch();
         auto* picture = pictureNode->AddComponent<Image>();
-        picture->sprite = Resources::LoadSprite("Windows/Icons/logo");
-        // Drawn screen-wide on the first frame: its raster is kept for the next start.
+        // Drawn screen-wide on the first frame: its raster is kept for the next start, which then
+        // draws it without SDL_image (so it is found readable only when drawn).
+        picture->sprite = Sprites::Load("Windows/Icons/logo", SvgCheck::WhenDrawn);
         if (picture->sprite && picture->sprite->vector)
             picture->sprite->vector->KeepFirstRasterIn(DataPaths::Current().CacheDir() / "splash-logo.raster");
         picture->preserveAspect = true;

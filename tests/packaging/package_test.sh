@@ -20,7 +20,7 @@ deb="$work/packages/quorvel_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no $(basename "$deb") among: $(ls "$work/packages")"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for dep in fonts-noto-core libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 libcurl4 libc6; do
+for dep in fonts-noto-core libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 libzip4 libcurl4 libc6; do
   [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "the package does not depend on $dep"
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"

@@ -3,6 +3,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,7 +14,7 @@ namespace qv {
 namespace {
 
 constexpr char kMagic[4] = {'Q', 'V', 'R', 'S'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 constexpr uint32_t kMaxSide = 16384;
 
 // Fixed-size header; the file is read on the machine that wrote it, so native byte order.
@@ -25,13 +26,11 @@ struct Header {
     uint32_t width;
     uint32_t height;
     uint32_t runCount;
+    uint32_t madeBy;    // the SDL_image version that rasterised it (SDL_VERSIONNUM)
     uint64_t checksum;  // of the runs
 };
 
-struct Run {
-    uint32_t length;
-    uint32_t pixel;
-};
+using Run = RasterStore::Run;
 
 constexpr uint64_t kFnvOffset = 1469598103934665603ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
@@ -63,43 +62,77 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 uint64_t RasterStore::Key(std::string_view svgText, int side) {
-    const SDL_version* image = IMG_Linked_Version();
-    const uint32_t facts[] = {kVersion, static_cast<uint32_t>(side), image->major, image->minor, image->patch};
+    const uint32_t facts[] = {kVersion, static_cast<uint32_t>(side)};
     return Fnv(Fnv(kFnvOffset, svgText.data(), svgText.size()), facts, sizeof facts);
 }
 
-SDL_Surface* RasterStore::Load(uint64_t key) const {
-    File file(std::fopen(file_.c_str(), "rb"));
-    if (!file) return nullptr;
-    Header header;
-    if (std::fread(&header, sizeof header, 1, file.get()) != 1) return nullptr;
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion || header.key != key)
-        return nullptr;
-    if (header.width == 0 || header.height == 0 || header.width > kMaxSide || header.height > kMaxSide ||
-        SDL_BYTESPERPIXEL(header.format) != 4 || SDL_ISPIXELFORMAT_FOURCC(header.format))
-        return nullptr;
-    const uint64_t pixels = uint64_t{header.width} * header.height;
-    if (header.runCount == 0 || header.runCount > pixels) return nullptr;
-    std::vector<Run> runs(header.runCount);
-    if (std::fread(runs.data(), sizeof(Run), runs.size(), file.get()) != runs.size()) return nullptr;
-    if (std::fgetc(file.get()) != EOF) return nullptr;  // longer than its runs: not what was written
-    if (RunsChecksum(runs.data(), runs.size()) != header.checksum) return nullptr;
-    uint64_t total = 0;
-    for (const Run& run : runs) total += run.length;
-    if (total != pixels) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(header.width),
-                                                          static_cast<int>(header.height), 32, header.format);
-    if (!surface) return nullptr;
-    if (surface->pitch != surface->w * 4) {  // rows are filled as one block below
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    auto* out = static_cast<uint32_t*>(surface->pixels);
-    for (const Run& run : runs) out = std::fill_n(out, run.length, run.pixel);
+int RasterStore::RasteriserVersion() {
+    const SDL_version* image = IMG_Linked_Version();
+    return image ? SDL_VERSIONNUM(image->major, image->minor, image->patch) : 0;
+}
+
+SDL_Surface* RasterStore::Load(uint64_t key, int* madeBy) const {
+    const Stored stored = Read(key);
+    SDL_Surface* surface = stored ? stored.ToSurface() : nullptr;
+    if (madeBy && surface) *madeBy = stored.madeBy;
     return surface;
 }
 
-bool RasterStore::Save(uint64_t key, SDL_Surface* surface) const {
+void RasterStore::Stored::Fill(uint32_t* pixels, int pitch) const {
+    if (pitch == width) {  // rows without a gap: one block
+        for (const Run& run : runs) pixels = std::fill_n(pixels, run.length, run.pixel);
+        return;
+    }
+    int x = 0, y = 0;
+    uint32_t* row = pixels;
+    for (const Run& run : runs) {
+        // Runs go on from one row to the next.
+        for (uint32_t left = run.length; left > 0;) {
+            const int take = static_cast<int>(std::min<uint32_t>(left, static_cast<uint32_t>(width - x)));
+            std::fill_n(row + x, take, run.pixel);
+            left -= static_cast<uint32_t>(take);
+            x += take;
+            if (x == width) {
+                x = 0;
+                ++y;
+                row += pitch;
+            }
+        }
+    }
+}
+
+SDL_Surface* RasterStore::Stored::ToSurface() const {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+    if (!surface) return nullptr;
+    Fill(static_cast<uint32_t*>(surface->pixels), surface->pitch / 4);
+    return surface;
+}
+
+RasterStore::Stored RasterStore::Read(std::optional<uint64_t> key) const {
+    File file(std::fopen(file_.c_str(), "rb"));
+    if (!file) return {};
+    Header header;
+    if (std::fread(&header, sizeof header, 1, file.get()) != 1) return {};
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion ||
+        (key && header.key != *key))
+        return {};
+    if (header.width == 0 || header.height == 0 || header.width > kMaxSide || header.height > kMaxSide ||
+        SDL_BYTESPERPIXEL(header.format) != 4 || SDL_ISPIXELFORMAT_FOURCC(header.format))
+        return {};
+    const uint64_t pixels = uint64_t{header.width} * header.height;
+    if (header.runCount == 0 || header.runCount > pixels) return {};
+    std::vector<Run> runs(header.runCount);
+    if (std::fread(runs.data(), sizeof(Run), runs.size(), file.get()) != runs.size()) return {};
+    if (std::fgetc(file.get()) != EOF) return {};  // longer than its runs: not what was written
+    if (RunsChecksum(runs.data(), runs.size()) != header.checksum) return {};
+    uint64_t total = 0;
+    for (const Run& run : runs) total += run.length;
+    if (total != pixels) return {};
+    return {header.key, static_cast<int>(header.madeBy), header.format, static_cast<int>(header.width),
+            static_cast<int>(header.height), std::move(runs)};
+}
+
+bool RasterStore::Save(uint64_t key, SDL_Surface* surface, int madeBy) const {
     if (!surface || surface->format->BytesPerPixel != 4 || surface->w <= 0 || surface->h <= 0) return false;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     std::vector<Run> runs;
@@ -122,6 +155,7 @@ bool RasterStore::Save(uint64_t key, SDL_Surface* surface) const {
     header.width = static_cast<uint32_t>(surface->w);
     header.height = static_cast<uint32_t>(surface->h);
     header.runCount = static_cast<uint32_t>(runs.size());
+    header.madeBy = static_cast<uint32_t>(madeBy);
     header.checksum = RunsChecksum(runs.data(), runs.size());
 
     // Written beside the file and renamed over it: a run stopped half-way leaves the old file or

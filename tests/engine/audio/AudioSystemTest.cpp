@@ -246,6 +246,35 @@ TEST_F(AudioSystemTest, ChangingTheClipStopsAndNoClipIsHarmless) {
     EXPECT_EQ(source.volume(), 0.f);
 }
 
+// As the application starts it: nothing opens until the first clip loads, which opens the backend
+// chosen and its mixer; one chosen and never opened leaves nothing to close.
+TEST_F(AudioSystemTest, AnOnDemandBackendOpensWithTheFirstClip) {
+    AudioSystem::Shutdown();
+    const Uint32 audioBefore = SDL_WasInit(SDL_INIT_AUDIO);
+    AudioSystem::InitOnDemand(true);
+    AudioSource source;  // sources may be made before
+    AudioSystem::PreloadMixer();
+    EXPECT_EQ(AudioSystem::backend(), AudioSystem::Backend::None);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), audioBefore);
+    auto clip = Beep();
+    EXPECT_EQ(AudioSystem::backend(), AudioSystem::Backend::Silent);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the silent backend decodes on the dummy driver";
+    EXPECT_NEAR(clip->duration(), 0.25f, 1e-3f);
+    source.SetClip(clip);
+    source.Play();
+    Run(0.2);
+    EXPECT_TRUE(source.isPlaying());
+    Run(0.1);
+    EXPECT_FALSE(source.isPlaying());
+
+    AudioSystem::Shutdown();
+    AudioSystem::InitOnDemand(true);
+    AudioSystem::Shutdown();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), audioBefore);
+    Beep();  // after the shutdown: loaded without a backend, as before any Init
+    EXPECT_EQ(AudioSystem::backend(), AudioSystem::Backend::None);
+}
+
 TEST_F(AudioSystemTest, ShutdownStopsSourcesAndKeepsClips) {
     auto clip = Beep();
     AudioSource source(clip);

@@ -76,7 +76,7 @@ TEST_F(RasterStoreTest, RefusesADamagedFile) {
     ASSERT_TRUE(store.Save(key, raster));
     SDL_FreeSurface(raster);
     const std::string good = ReadAll(File());
-    constexpr size_t kHeaderSize = 40, kWidthAt = 20;
+    constexpr size_t kHeaderSize = 48, kWidthAt = 20;
     ASSERT_GT(good.size(), kHeaderSize + 16);
     auto changed = [&good](size_t at, int delta) {
         std::string bytes = good;
@@ -138,6 +138,35 @@ TEST_F(RasterStoreTest, APictureTakesItsFirstRasterFromTheStoreAndKeepsANewOne) 
     kept = store.Load(RasterStore::Key(kPictureSvg, 80));
     EXPECT_NE(kept, nullptr);
     if (kept) SDL_FreeSurface(kept);
+}
+
+// The stored raster is drawn as it is until SDL_image is open; then one that another version
+// made is made again and stored in its place, and one this version made stays.
+TEST_F(RasterStoreTest, AStoredRasterOfAnotherRasteriserIsMadeAgain) {
+    constexpr int kSide = 100;
+    SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(square, nullptr, SDL_MapRGBA(square->format, 255, 255, 255, 255));
+    const int current = RasterStore::RasteriserVersion();  // opens SDL_image
+    ASSERT_GT(current, 0);
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "another SDL_image" : "this SDL_image");
+        ASSERT_TRUE(RasterStore(File()).Save(RasterStore::Key(kPictureSvg, kSide), square, current + another));
+        VectorImage picture(kPictureSvg, "picture");
+        picture.KeepFirstRasterIn(File());
+        const Texture* stored = picture.RasterFor(renderer(), kSide);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->height(), kSide);  // the square
+        const Texture* next = picture.RasterFor(renderer(), kSide);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->height(), another ? kSide / 2 : kSide);  // the picture is twice as wide as high
+        int madeBy = 0;
+        SDL_Surface* kept = RasterStore(File()).Load(RasterStore::Key(kPictureSvg, kSide), &madeBy);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->h, another ? kSide / 2 : kSide);
+        EXPECT_EQ(madeBy, current);
+        SDL_FreeSurface(kept);
+    }
+    SDL_FreeSurface(square);
 }
 
 }  // namespace

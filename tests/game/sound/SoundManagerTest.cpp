@@ -624,6 +624,23 @@ TEST(SoundMusicList, ReadsTracksInOrderAndNamesTheMemberAtFault) {
     }
 }
 
+// As the game starts: the audio backend opens with the first clip, after the start-up asked for
+// the music and an effect. Both play once it has.
+TEST_F(SoundManagerTest, SoundsAskedForBeforeTheBackendOpensStillPlay) {
+    AudioSystem::InitOnDemand(true);
+    Create();
+    SoundManager::Init();
+    SoundManager::PlaySoundFX("tap");
+    EXPECT_EQ(AudioSystem::backend(), AudioSystem::Backend::None);
+    AudioSystem::PreloadMixer();  // as after the first frame
+    Frames(3);
+    EXPECT_EQ(AudioSystem::backend(), AudioSystem::Backend::Silent);
+    EXPECT_TRUE(Music().isPlaying());
+    EXPECT_EQ(Music().clipName(), "one");
+    EXPECT_EQ(PoolPlaying(), std::vector<std::string>{"tap"});
+    EXPECT_EQ(errors_, std::vector<std::string>{});
+}
+
 // The packed resources: the playlist reads and every track and effect the game names decodes.
 TEST(SoundPackedAssets, EveryTrackAndEffectLoads) {
     test::ScopedAssetsRoot root(std::filesystem::path(QUORVEL_SOURCE_DIR) / "assets");
