@@ -5,15 +5,15 @@
 
 namespace qv {
 
-std::vector<InkSpan> InkBands(const unsigned char* rgba, int width, int height) {
-    std::vector<InkSpan> bands;
-    if (!rgba || width <= 0 || height <= 0) return bands;
+InkSpans InkBands(const unsigned char* rgba, int width, int height, int pitch) {
+    InkSpans bands;
+    if (!rgba || width <= 0 || height <= 0 || pitch < width) return bands;
     bool saves = false;  // some band leaves out a column
     for (int top = 0; top < height; top += Texture::kInkBandRows) {
         InkSpan span{width, 0};
         const int bottom = std::min(height, top + Texture::kInkBandRows);
         for (int y = top; y < bottom; ++y) {
-            const unsigned char* alpha = rgba + static_cast<size_t>(y) * width * 4 + 3;
+            const unsigned char* alpha = rgba + static_cast<size_t>(y) * pitch * 4 + 3;
             int x0 = 0;
             while (x0 < span.x0 && alpha[x0 * 4] == 0) ++x0;
             if (x0 == width) continue;  // a transparent row

@@ -11,7 +11,8 @@ namespace qv {
 
 // For each band of `Texture::kInkBandRows` rows from the top (the last may be shorter), the
 // columns holding a pixel whose alpha is not zero. `rgba` holds 8-bit R, G, B, A per pixel, rows
-// of `width` pixels. Empty when every band has ink from edge to edge: nothing could be left out.
-std::vector<InkSpan> InkBands(const unsigned char* rgba, int width, int height);
+// of `width` pixels starting `pitch` pixels apart. Empty when every band has ink from edge to
+// edge: nothing could be left out.
+InkSpans InkBands(const unsigned char* rgba, int width, int height, int pitch);
 
 }  // namespace qv

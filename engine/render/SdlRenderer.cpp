@@ -707,15 +707,16 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const unsigned char* rgba, i
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, rgba, width * 4);
-    return PixelTexture(t, width, height, std::move(name));
+    return PixelTexture(t, width, height, std::move(name), software_ ? InkBands(rgba, width, height, width) : InkSpans{});
 }
 
-std::shared_ptr<Texture> SdlRenderer::PixelTexture(SDL_Texture* t, int width, int height, std::string name) {
+std::shared_ptr<Texture> SdlRenderer::PixelTexture(SDL_Texture* t, int width, int height, std::string name,
+                                                   InkSpans inkBands) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     auto texture = std::make_shared<Texture>(t, width, height, std::move(name));
     texture->SetOwner(lifetime_);
-    if (software_) texture->SetInkBands(InkBands(rgba, width, height));
+    texture->SetInkBands(std::move(inkBands));
     return texture;
 }
 
@@ -734,8 +735,9 @@ std::shared_ptr<Texture> SdlRenderer::CreateFilledTexture(int width, int height,
     }
     // The software renderer's lock hands out the texture's own pixels: they are written once, here.
     fill(static_cast<uint32_t*>(pixels), pitch / 4);
+    InkSpans inkBands = InkBands(static_cast<const unsigned char*>(pixels), width, height, pitch / 4);
     SDL_UnlockTexture(t);
-    return PixelTexture(t, width, height, std::move(name));
+    return PixelTexture(t, width, height, std::move(name), std::move(inkBands));
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTargetTexture(int width, int height, std::string name) {

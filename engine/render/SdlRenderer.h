@@ -82,7 +82,7 @@ public:
 
 private:
     // `t` (RGBA pixels) as a texture of this renderer, blended and filtered as pictures are.
-    std::shared_ptr<Texture> PixelTexture(SDL_Texture* t, int width, int height, std::string name);
+    std::shared_ptr<Texture> PixelTexture(SDL_Texture* t, int width, int height, std::string name, InkSpans inkBands);
     struct NativeRect {  // laid out as SDL_Rect
         int x, y, w, h;
     };

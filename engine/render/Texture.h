@@ -28,6 +28,8 @@ struct InkSpan {
     bool operator==(const InkSpan&) const = default;
 };
 
+using InkSpans = std::vector<InkSpan>;
+
 class Texture {
 public:
     // Rows of texels per band of `inkBands()`.

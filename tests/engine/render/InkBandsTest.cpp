@@ -43,8 +43,12 @@ TEST(InkBandsTest, FindsTheInkedColumnsOfEachBandOfRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<unsigned char> rgba = Picture(c.rows);
-        EXPECT_EQ(InkBands(rgba.data(), static_cast<int>(c.rows[0].size()), static_cast<int>(c.rows.size())), c.expected);
+        const int w = static_cast<int>(c.rows[0].size()), h = static_cast<int>(c.rows.size());
+        EXPECT_EQ(InkBands(rgba.data(), w, h, w), c.expected);
     }
+    // Rows further apart than the picture is wide: what lies past its width is not its ink.
+    const std::vector<unsigned char> padded = Picture({"..#.##", "....##"});
+    EXPECT_EQ(InkBands(padded.data(), 4, 2, 6), (InkSpans{{2, 3}}));
 }
 
 TEST(InkBandsTest, CopyingOnlyTheInkDrawsTheSamePixelsAsCopyingItAll) {
