@@ -5,15 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 
 namespace qv::test {
+
+// A hidden window of `width` x `height` on SDL's offscreen driver with the software renderer.
+inline std::unique_ptr<RenderContext> CopyTestContext(const char* title, int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    return CreateRenderContext(title, width, height, /*headless=*/true, /*vsync=*/false);
+}
 
 struct CopyCase {
     const char* what;

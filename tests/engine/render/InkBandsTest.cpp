@@ -52,8 +52,7 @@ TEST(InkBandsTest, FindsTheInkedColumnsOfEachBandOfRows) {
 }
 
 TEST(InkBandsTest, CopyingOnlyTheInkDrawsTheSamePixelsAsCopyingItAll) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    auto context = CreateRenderContext("ink bands", 300, 200, true, false);
+    auto context = test::CopyTestContext("ink bands", 300, 200);
     ASSERT_TRUE(context);
     auto& renderer = static_cast<SdlRenderer&>(context->renderer());
     // A soft ring with a gap of blank rows through it: ink of every alpha, and bands without any.

@@ -54,8 +54,7 @@ TEST(OpaqueInteriorTest, FindsTheWhiteMiddleThroughTheCentre) {
 }
 
 TEST(OpaqueInteriorTest, FillingTheMiddleDrawsTheSamePixelsAsBlendingItAll) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    auto context = CreateRenderContext("opaque interior", 400, 300, true, false);
+    auto context = test::CopyTestContext("opaque interior", 400, 300);
     ASSERT_TRUE(context);
     auto& renderer = static_cast<SdlRenderer&>(context->renderer());
     // A pill with soft caps: opaque white between them, alpha falling off towards the ends.
