@@ -439,18 +439,26 @@ void Application::WaitUntil(std::chrono::steady_clock::time_point due, bool wake
     // events wait for the next frame (unless `wakeOnEvent`), which keeps the frame rate at its
     // cap however fast the mouse moves.
     while (!quit_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
+        const int left = MillisecondsToWait(due - std::chrono::steady_clock::now());
+        if (left <= 0) break;
         SDL_PumpEvents();
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) break;
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             if (wakeOnEvent) break;
             // Something is queued for the next frame: sleep plainly, in short steps for a close request.
-            std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(4)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 4)));
         } else {
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
+            SDL_WaitEventTimeout(nullptr, left);
         }
     }
+}
+
+int Application::MillisecondsToWait(std::chrono::steady_clock::duration left) {
+    // SDL's wait counts whole milliseconds. Rounded down, the loop would end up to a millisecond
+    // before `due`: a frame paced to just past an ambient step would then run just before it, find
+    // nothing changed, and run again right after.
+    if (left <= std::chrono::steady_clock::duration::zero()) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
 int Application::RunHeadless() {

@@ -52,6 +52,9 @@ public:
     // Headless: draw every frame from now on (benchmarks that reach a screen cheaply first).
     void SetDrawEveryFrame(bool draw) { options_.drawEveryFrame = draw; }
     const AppOptions& options() const { return options_; }
+    // The window loop's wait for `left` more time, in SDL's whole milliseconds: never less than is
+    // left, so that the wait does not end before the moment it waits for; 0 once it has come.
+    static int MillisecondsToWait(std::chrono::steady_clock::duration left);
 
     // Called after every frame, for tools and tests.
     std::function<void()> afterFrame;

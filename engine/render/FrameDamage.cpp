@@ -46,8 +46,10 @@ void FrameDamage::MarkTiles(const PixelRect& r) {
     if (c.empty()) return;
     const int tx0 = c.x0 / kTile, tx1 = (c.x1 - 1) / kTile;
     const int ty0 = c.y0 / kTile, ty1 = (c.y1 - 1) / kTile;
-    for (int ty = ty0; ty <= ty1; ++ty)
+    for (int ty = ty0; ty <= ty1; ++ty) {
         std::memset(&tiles_[static_cast<size_t>(ty) * tilesX_ + tx0], 1, static_cast<size_t>(tx1 - tx0 + 1));
+        rowMarked_[static_cast<size_t>(ty)] = 1;
+    }
 }
 
 void FrameDamage::MarkEntry(const Frame& frame, const Entry& e, bool& whole) {
@@ -65,6 +67,7 @@ bool FrameDamage::Compare(float maxShare, std::vector<PixelRect>& regions) {
     tilesX_ = (current_.width + kTile - 1) / kTile;
     tilesY_ = (current_.height + kTile - 1) / kTile;
     tiles_.assign(static_cast<size_t>(tilesX_) * tilesY_, 0);
+    rowMarked_.assign(static_cast<size_t>(tilesY_), 0);
 
     // An order-kept matching: each draw of this frame takes the first shown draw with the same
     // hash after the one matched last. A pixel covered only by matched draws is then covered by
@@ -96,32 +99,38 @@ bool FrameDamage::Compare(float maxShare, std::vector<PixelRect>& regions) {
         if (!shownMatched_[i]) MarkEntry(shown_, shown_.entries[i], whole);
     if (whole) return false;
 
-    const long marked = std::count(tiles_.begin(), tiles_.end(), 1);
-    if (static_cast<float>(marked) > maxShare * static_cast<float>(tiles_.size())) return false;
-    CollectRegions(regions);
+    const long marked = CollectRegions(regions);
+    if (static_cast<float>(marked) > maxShare * static_cast<float>(tiles_.size())) {
+        regions.clear();
+        return false;
+    }
     return true;
 }
 
-void FrameDamage::CollectRegions(std::vector<PixelRect>& regions) const {
+long FrameDamage::CollectRegions(std::vector<PixelRect>& regions) const {
     // Runs of marked tiles in each row; a run with the same ends as one in the row above extends
-    // that rectangle downwards, so a blob becomes one rectangle or a few.
+    // that rectangle downwards, so a blob becomes one rectangle or a few. Rows with nothing marked
+    // and nothing open above are passed over whole (most of the screen, most frames).
     const int w = current_.width, h = current_.height;
     auto emit = [&](const Open& o, int y1) {
         regions.push_back({o.a * kTile, o.y0 * kTile, std::min(o.b * kTile, w), std::min(y1 * kTile, h)});
     };
+    long marked = 0;
     open_.clear();
     for (int ty = 0; ty <= tilesY_; ++ty) {
+        const bool rowMarked = ty < tilesY_ && rowMarked_[static_cast<size_t>(ty)];
+        if (!rowMarked && open_.empty()) continue;
         next_.clear();
         size_t k = 0;  // open_ is in order of a
-        const unsigned char* row = ty < tilesY_ ? &tiles_[static_cast<size_t>(ty) * tilesX_] : nullptr;
+        const unsigned char* row = rowMarked ? &tiles_[static_cast<size_t>(ty) * tilesX_] : nullptr;
         for (int tx = 0; row && tx < tilesX_;) {
-            if (!row[tx]) {
-                ++tx;
-                continue;
-            }
+            const void* found = std::memchr(row + tx, 1, static_cast<size_t>(tilesX_ - tx));
+            if (!found) break;
+            tx = static_cast<int>(static_cast<const unsigned char*>(found) - row);
             const int a = tx;
             while (tx < tilesX_ && row[tx]) ++tx;
             const int b = tx;
+            marked += b - a;
             while (k < open_.size() && open_[k].a < a) emit(open_[k++], ty);
             if (k < open_.size() && open_[k].a == a && open_[k].b == b) {
                 next_.push_back(open_[k++]);
@@ -133,6 +142,7 @@ void FrameDamage::CollectRegions(std::vector<PixelRect>& regions) const {
         while (k < open_.size()) emit(open_[k++], ty);
         std::swap(open_, next_);
     }
+    return marked;
 }
 
 }  // namespace qv

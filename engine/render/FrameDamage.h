@@ -55,13 +55,15 @@ private:
     // Marks the tiles under `r`; false when it stands for the whole screen.
     void MarkTiles(const PixelRect& r);
     void MarkEntry(const Frame& frame, const Entry& e, bool& whole);
-    void CollectRegions(std::vector<PixelRect>& regions) const;
+    // Joins the marked tiles into rectangles; returns how many tiles are marked.
+    long CollectRegions(std::vector<PixelRect>& regions) const;
 
     Frame current_, shown_;
     bool haveShown_ = false;
     std::vector<uint32_t> shownOrder_;  // indices of shown_ entries sorted by (hash, index)
     std::vector<unsigned char> shownMatched_;
     std::vector<unsigned char> tiles_;
+    std::vector<unsigned char> rowMarked_;  // a row of tiles with any marked
     int tilesX_ = 0, tilesY_ = 0;
     struct Open {
         int a, b, y0;

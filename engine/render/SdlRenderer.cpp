@@ -11,6 +11,7 @@
 
 #include "engine/core/CloseRequest.h"
 #include "engine/core/Log.h"
+#include "engine/render/InkBands.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
 
@@ -44,11 +45,21 @@ Vec2 SdlRenderer::fullOutputSize() const {
 void SdlRenderer::SetAspectRange(float minAspect, float maxAspect) {
     minAspect_ = minAspect;
     maxAspect_ = maxAspect;
+    areaFor_ = {-1, -1};
     ApplyViewport();
 }
 
 Rect SdlRenderer::gameArea() const {
+    // Asked for with every point the camera maps: worked out again only when the output's size
+    // has changed.
     const Vec2 full = fullOutputSize();
+    if (full == areaFor_) return area_;
+    areaFor_ = full;
+    area_ = GameAreaOf(full);
+    return area_;
+}
+
+Rect SdlRenderer::GameAreaOf(Vec2 full) const {
     Rect area{0, 0, full.x, full.y};
     if (full.x <= 0 || full.y <= 0) return area;
     const float aspect = full.x / full.y;
@@ -85,6 +96,7 @@ void SdlRenderer::Clear(Color color) {
         return;
     }
     if (!regions_.empty()) {  // only the regions: the rest of the screen keeps its pixels
+        if (FillRegionsInWindow(color)) return;
         SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                                ColorByte(color.a));
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -109,6 +121,31 @@ void SdlRenderer::Clear(Color color) {
                            ColorByte(color.a));
     const SDL_Rect inside{0, 0, static_cast<int>(area.width), static_cast<int>(area.height)};
     SDL_RenderFillRect(renderer_, &inside);
+}
+
+bool SdlRenderer::FillRegionsInWindow(Color color) {
+    // SDL fills rows of 16 pixels or more with non-temporal stores, which send them past the cache
+    // to memory; the draws over them in the same region then read them back from there. A plain
+    // fill of the same pixel value leaves them in the cache.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (!software_ || !window) return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+    SDL_RenderFlush(renderer_);  // draws queued before this one reach the surface first
+    const Uint32 pixel =
+        SDL_MapRGBA(surface->format, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a));
+    const Rect area = gameArea();  // regions are in game-area pixels, the surface in window pixels
+    const PixelRect inside{0, 0, surface->w - static_cast<int>(area.x), surface->h - static_cast<int>(area.y)};
+    for (const PixelRect& region : regions_) {
+        const PixelRect r = region.Intersect(inside);
+        for (int y = r.y0; y < r.y1; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                                  static_cast<ptrdiff_t>(y + static_cast<int>(area.y)) * surface->pitch) +
+                        static_cast<int>(area.x);
+            std::fill(row + r.x0, row + r.x1, pixel);
+        }
+    }
+    return true;
 }
 
 void SdlRenderer::SetRegions(std::span<const PixelRect> regions) { regions_.assign(regions.begin(), regions.end()); }
@@ -495,12 +532,66 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
     }
     SDL_SetTextureColorMod(texture, ColorByte(mod.r), ColorByte(mod.g), ColorByte(mod.b));
     SDL_SetTextureAlphaMod(texture, alpha);
+    if (texture == source.native() && CopyInkBands(source, src, dst, flip)) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return true;
+    }
     ++drawCalls_;
     const int result = SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr,
                                          static_cast<SDL_RendererFlip>(texture == source.native() ? flip : 0));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     if (result != 0) Log::Error(kTag, "SDL_RenderCopyExF failed: {}", SDL_GetError());
+    return true;
+}
+
+bool SdlRenderer::CopyInkBands(const Texture& image, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
+    // A blended copy leaves the screen as it was under fully transparent texels, whatever its
+    // tint: copying only the bands' inked columns gives the same pixels and blends far fewer
+    // (text and icons are mostly space). Only unscaled copies on whole pixels map a texel to a
+    // pixel exactly; bands outside the clip are not queued at all.
+    const std::vector<InkSpan>& bands = image.inkBands();
+    SDL_Texture* texture = image.native();
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (!software_ || bands.empty() || flip != 0 || SDL_GetTextureBlendMode(texture, &mode) != 0 ||
+        mode != SDL_BLENDMODE_BLEND)
+        return false;
+    if (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h) || dst.x != std::floor(dst.x) ||
+        dst.y != std::floor(dst.y))
+        return false;
+    const int dx = static_cast<int>(dst.x) - src.x, dy = static_cast<int>(dst.y) - src.y;  // texture to screen
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = clip.w > 0 && clip.h > 0;
+    // Bands in a row with the same columns go as one copy.
+    int runTop = 0, runBottom = 0;
+    InkSpan run;
+    auto flush = [&] {
+        if (run.empty() || runBottom <= runTop) return;
+        const SDL_Rect from{run.x0, runTop, run.x1 - run.x0, runBottom - runTop};
+        const SDL_Rect to{from.x + dx, from.y + dy, from.w, from.h};
+        SDL_Rect visible;
+        if (clipped && !SDL_IntersectRect(&to, &clip, &visible)) return;
+        ++drawCalls_;
+        if (SDL_RenderCopy(renderer_, texture, &from, &to) != 0) Log::Error(kTag, "SDL_RenderCopy failed: {}", SDL_GetError());
+    };
+    const int first = src.y / Texture::kInkBandRows, last = (src.y + src.h - 1) / Texture::kInkBandRows;
+    for (int b = first; b <= last && b < static_cast<int>(bands.size()); ++b) {
+        const int top = std::max(src.y, b * Texture::kInkBandRows);
+        const int bottom = std::min(src.y + src.h, (b + 1) * Texture::kInkBandRows);
+        InkSpan span{std::max(bands[static_cast<size_t>(b)].x0, src.x), std::min(bands[static_cast<size_t>(b)].x1, src.x + src.w)};
+        if (span.empty()) span = {};
+        if (span == run && top == runBottom) {
+            runBottom = bottom;
+            continue;
+        }
+        flush();
+        run = span;
+        runTop = top;
+        runBottom = bottom;
+    }
+    flush();
     return true;
 }
 
@@ -621,14 +712,16 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const unsigned char* rgba, i
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, rgba, width * 4);
-    return PixelTexture(t, width, height, std::move(name));
+    return PixelTexture(t, width, height, std::move(name), software_ ? InkBands(rgba, width, height, width) : InkSpans{});
 }
 
-std::shared_ptr<Texture> SdlRenderer::PixelTexture(SDL_Texture* t, int width, int height, std::string name) {
+std::shared_ptr<Texture> SdlRenderer::PixelTexture(SDL_Texture* t, int width, int height, std::string name,
+                                                   InkSpans inkBands) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     auto texture = std::make_shared<Texture>(t, width, height, std::move(name));
     texture->SetOwner(lifetime_);
+    texture->SetInkBands(std::move(inkBands));
     return texture;
 }
 
@@ -647,8 +740,9 @@ std::shared_ptr<Texture> SdlRenderer::CreateFilledTexture(int width, int height,
     }
     // The software renderer's lock hands out the texture's own pixels: they are written once, here.
     fill(static_cast<uint32_t*>(pixels), pitch / 4);
+    InkSpans inkBands = InkBands(static_cast<const unsigned char*>(pixels), width, height, pitch / 4);
     SDL_UnlockTexture(t);
-    return PixelTexture(t, width, height, std::move(name));
+    return PixelTexture(t, width, height, std::move(name), std::move(inkBands));
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTargetTexture(int width, int height, std::string name) {

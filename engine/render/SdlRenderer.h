@@ -82,7 +82,7 @@ public:
 
 private:
     // `t` (RGBA pixels) as a texture of this renderer, blended and filtered as pictures are.
-    std::shared_ptr<Texture> PixelTexture(SDL_Texture* t, int width, int height, std::string name);
+    std::shared_ptr<Texture> PixelTexture(SDL_Texture* t, int width, int height, std::string name, InkSpans inkBands);
     struct NativeRect {  // laid out as SDL_Rect
         int x, y, w, h;
     };
@@ -95,6 +95,9 @@ private:
     // Draws an upright single-colour textured quad as a copy; false when the triangles are not one.
     bool DrawAlignedQuad(const Texture& texture, std::span<const Vertex> vertices,
                          std::span<const int> indices);
+    // Copies only the inked columns of each band of rows of an unscaled, blended copy of
+    // `texture` (see Texture::inkBands); false (nothing drawn) when it cannot.
+    bool CopyInkBands(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip);
     // Draws a copy of a texture's opaque white middle as a plain fill and copies only the rim
     // around it; false (nothing drawn) when the copy is scaled, turned, translucent or off the
     // pixel grid.
@@ -109,6 +112,9 @@ private:
     SDL_Texture* Prescaled(const Texture& texture, const NativeRect& src, int w, int h, int flip, uint32_t tint);
     // Fills an upright plain quad of one colour as a rectangle; false when the triangles are not one.
     bool FillAlignedQuad(std::span<const Vertex> vertices, std::span<const int> indices);
+    // Fills the regions with `color` straight in the window's surface; false when the window has
+    // no surface of 32-bit pixels to fill.
+    bool FillRegionsInWindow(Color color);
     // Software renderer: fills opaque single-colour triangles as row spans; false when they are not.
     bool FillOpaqueTriangles(std::span<const Vertex> vertices, std::span<const int> indices);
     // Laid out as SDL_Vertex (checked in the source), so a frame converts into a reused array.
@@ -119,9 +125,13 @@ private:
     };
 
     void ApplyViewport() const;
+    // The game area inside an output of `full` pixels under the aspect range.
+    Rect GameAreaOf(Vec2 full) const;
 
     SDL_Renderer* renderer_;
     float minAspect_ = 0, maxAspect_ = 0;
+    mutable Vec2 areaFor_{-1, -1};  // the output size `area_` was worked out for
+    mutable Rect area_;
     std::shared_ptr<int> lifetime_;  // textures made here watch this token
     std::vector<NativeVertex> vertexScratch_;
     // The rectangles that fill one set of opaque triangles, by runs of one colour.

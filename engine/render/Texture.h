@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Texture;
 
@@ -19,8 +20,21 @@ struct TexelRect {
     bool operator==(const TexelRect&) const = default;
 };
 
+// The columns [x0, x1) of a band of texture rows that hold any pixel that is not fully
+// transparent; empty (x1 <= x0) when the band holds none.
+struct InkSpan {
+    int x0 = 0, x1 = 0;
+    bool empty() const { return x1 <= x0; }
+    bool operator==(const InkSpan&) const = default;
+};
+
+using InkSpans = std::vector<InkSpan>;
+
 class Texture {
 public:
+    // Rows of texels per band of `inkBands()`.
+    static constexpr int kInkBandRows = 8;
+
     Texture(SDL_Texture* native, int width, int height, std::string name)
         : native_(native), width_(width), height_(height), name_(std::move(name)), serial_(++lastSerial_) {}
     ~Texture();
@@ -43,6 +57,11 @@ public:
     // unscaled with a colour, it shows that colour exactly, so renderers may fill it instead.
     const TexelRect& opaqueWhiteInterior() const { return opaqueWhiteInterior_; }
     void SetOpaqueWhiteInterior(TexelRect interior) { opaqueWhiteInterior_ = interior; }
+    // Where each band of `kInkBandRows` rows, from the top, has pixels that are not fully
+    // transparent (empty when unknown): a blended copy leaves the screen as it was everywhere else,
+    // so renderers may copy only these parts.
+    const std::vector<InkSpan>& inkBands() const { return inkBands_; }
+    void SetInkBands(std::vector<InkSpan> bands) { inkBands_ = std::move(bands); }
 
     // Ties the texture to the lifetime token of the renderer that created it: once the token is
     // gone the native texture counts as freed and is neither drawn nor destroyed again.
@@ -59,6 +78,7 @@ private:
     std::weak_ptr<void> owner_;
     bool hasOwner_ = false;
     TexelRect opaqueWhiteInterior_;
+    std::vector<InkSpan> inkBands_;
     uint64_t serial_;
     static inline uint64_t lastSerial_ = 0;
 };

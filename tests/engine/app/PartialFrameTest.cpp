@@ -44,20 +44,13 @@ private:
     float phase_ = 0;
 };
 
-TEST(PartialFrameTest, FramesDrawnInPartsEqualWholeFrames) {
-    test::TempDir temp;
-    AppOptions options = test::OffscreenSoftwareOptions(360, 640, temp.path());
-    options.seed = 3;
-    Application app(options);
-    ASSERT_TRUE(app.Init());
-
-    World& world = app.world();
+// A still picture, a turning one (drawn as triangles) and particles flying over both (scaled
+// copies of a soft circle), one emitter at each side; a pulsing label over a still panel.
+void BuildMovingScene(World& world) {
     Node* root = world.CreateRoot("Scene");
     auto* camera = root->AddChild("Camera")->AddComponent<Camera>();
     camera->orthographicSize = 5;
     camera->backgroundColor = Color(0.1f, 0.3f, 0.4f);
-    // A still picture, a turning one (drawn as triangles) and particles flying over both (scaled
-    // copies of a soft circle), one emitter at each side.
     for (float x : {-1.2f, 1.2f}) {
         Node* still = root->AddChild("Still");
         auto* sprite = still->AddComponent<SpriteRenderer>();
@@ -98,12 +91,30 @@ TEST(PartialFrameTest, FramesDrawnInPartsEqualWholeFrames) {
     text->fontSize = 36;
     auto* pulse = label->AddComponent<Pulse>();
     pulse->group = label->AddComponent<CanvasGroup>();
+}
 
-    const test::PartialFrameStats stats = test::ExpectPartialFramesMatchWhole(app, 40);
-    // Nearly every frame changes only a little: the first is whole, the rest in parts.
-    EXPECT_GE(stats.partialFrames, 35);
-    EXPECT_LT(stats.largestShare, 0.4);
-    EXPECT_GT(stats.largestShare, 0.0);
+TEST(PartialFrameTest, FramesDrawnInPartsEqualWholeFrames) {
+    // A window the size of the game area, and one wider than the widest aspect allowed, whose game
+    // area sits between bars: its regions are offset in the window's pixels.
+    struct Case {
+        int width, height;
+        float maxAspect;
+    };
+    for (const Case c : {Case{360, 640, 0.75f}, Case{480, 640, 0.5625f}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        test::TempDir temp;
+        AppOptions options = test::OffscreenSoftwareOptions(c.width, c.height, temp.path());
+        options.seed = 3;
+        options.maxAspect = c.maxAspect;
+        Application app(options);
+        ASSERT_TRUE(app.Init());
+        BuildMovingScene(app.world());
+        const test::PartialFrameStats stats = test::ExpectPartialFramesMatchWhole(app, 40);
+        // Nearly every frame changes only a little: the first is whole, the rest in parts.
+        EXPECT_GE(stats.partialFrames, 35);
+        EXPECT_LT(stats.largestShare, 0.4);
+        EXPECT_GT(stats.largestShare, 0.0);
+    }
 }
 
 TEST(PartialFrameTest, ACutThroughALargeScaledCopyIsDrawnWhole) {

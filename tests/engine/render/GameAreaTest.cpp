@@ -66,6 +66,10 @@ TEST_P(GameAreaTest, DrawsInTheCentredAreaWithDarkerBarsBeside) {
     // Window points (the hidden window has as many points as pixels) land in game-area pixels.
     const Vec2 corner = context_->WindowToGame({area.x + 3, area.y + 4});
     EXPECT_EQ(corner, (Vec2{3, 4}));
+
+    // Without limits the area is the whole window again, at once.
+    context_->SetAspectRange(0, 0);
+    EXPECT_EQ(renderer().outputSize(), (Vec2{static_cast<float>(c.width), static_cast<float>(c.height)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GameAreaTest,

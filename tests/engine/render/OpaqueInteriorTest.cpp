@@ -10,6 +10,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
+#include "tests/support/CopyOverBand.h"
 
 namespace qv {
 namespace {
@@ -53,8 +54,7 @@ TEST(OpaqueInteriorTest, FindsTheWhiteMiddleThroughTheCentre) {
 }
 
 TEST(OpaqueInteriorTest, FillingTheMiddleDrawsTheSamePixelsAsBlendingItAll) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    auto context = CreateRenderContext("opaque interior", 400, 300, true, false);
+    auto context = test::CopyTestContext("opaque interior", 400, 300);
     ASSERT_TRUE(context);
     auto& renderer = static_cast<SdlRenderer&>(context->renderer());
     // A pill with soft caps: opaque white between them, alpha falling off towards the ends.
@@ -73,42 +73,18 @@ TEST(OpaqueInteriorTest, FillingTheMiddleDrawsTheSamePixelsAsBlendingItAll) {
     const TexelRect middle = OpaqueWhiteInterior(packed.data(), kW, kH, kW);
     ASSERT_EQ(middle, (TexelRect{50, 0, 140, 100}));
 
-    int calls = 0;  // draw calls of the picture's copy
-    auto draw = [&](TexelRect interior, Color tint, std::optional<Rect> clip, Rect uv) {
-        texture->SetOpaqueWhiteInterior(interior);
-        renderer.Clear(Color(0.2f, 0.4f, 0.6f));
-        const Vec2 band[4] = {{0, 300}, {200, 300}, {200, 0}, {0, 0}};  // something to blend over
-        renderer.DrawQuad(nullptr, band, Rect{0, 0, 1, 1}, Color(0.9f, 0.1f, 0.1f, 0.5f));
-        renderer.SetClip(clip);
-        const float x = 70, y = 110, w = kW * uv.width, h = kH * uv.height;
-        const Vec2 corners[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
-        const int before = renderer.drawCallsThisFrame();
-        renderer.DrawQuad(texture.get(), corners, uv, tint);
-        calls = renderer.drawCallsThisFrame() - before;
-        renderer.SetClip(std::nullopt);
-        std::vector<unsigned char> out;
-        int ow = 0, oh = 0;
-        EXPECT_TRUE(renderer.ReadPixels(out, ow, oh));
-        return out;
-    };
-    struct Case {
-        const char* what;
-        Color tint;
-        std::optional<Rect> clip;
-        Rect uv;
-    };
-    for (const Case& c : {Case{"opaque tint", Color(0.3f, 0.7f, 0.2f), std::nullopt, {0, 0, 1, 1}},
-                          Case{"clipped", Color(1, 0.5f, 0), Rect{100, 120, 120, 60}, {0, 0, 1, 1}},
-                          Case{"part of the texture", Color(0.3f, 0.7f, 0.2f), std::nullopt, {0.1f, 0.2f, 0.75f, 0.5f}},
-                          Case{"translucent tint", Color(0.3f, 0.7f, 0.2f, 0.6f), std::nullopt, {0, 0, 1, 1}}}) {
+    for (const test::CopyCase& c :
+         {test::CopyCase{"opaque tint", Color(0.3f, 0.7f, 0.2f), std::nullopt, {0, 0, 1, 1}},
+          test::CopyCase{"clipped", Color(1, 0.5f, 0), Rect{100, 120, 120, 60}, {0, 0, 1, 1}},
+          test::CopyCase{"part of the texture", Color(0.3f, 0.7f, 0.2f), std::nullopt, {0.1f, 0.2f, 0.75f, 0.5f}},
+          test::CopyCase{"translucent tint", Color(0.3f, 0.7f, 0.2f, 0.6f), std::nullopt, {0, 0, 1, 1}}}) {
         SCOPED_TRACE(c.what);
-        const auto blended = draw({}, c.tint, c.clip, c.uv);
-        const auto filled = draw(middle, c.tint, c.clip, c.uv);
-        EXPECT_EQ(calls > 1, c.tint.a == 1) << "the middle is filled only under an opaque tint";
-        ASSERT_EQ(blended.size(), filled.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < blended.size(); ++i) differing += blended[i] != filled[i];
-        EXPECT_EQ(differing, 0u);
+        texture->SetOpaqueWhiteInterior({});
+        const test::CopyResult blended = test::DrawCopyOverBand(renderer, *texture, {70, 110}, c);
+        texture->SetOpaqueWhiteInterior(middle);
+        const test::CopyResult filled = test::DrawCopyOverBand(renderer, *texture, {70, 110}, c);
+        EXPECT_EQ(filled.calls > 1, c.tint.a == 1) << "the middle is filled only under an opaque tint";
+        EXPECT_EQ(test::DifferingBytes(blended.pixels, filled.pixels), 0u);
     }
 }
 

@@ -1,0 +1,85 @@
+// Matching a frame's draws with the shown frame's: the rectangles to draw again must cover exactly
+// the tiles under the draws that changed (none twice), and too large a change draws the frame whole.
+#include "engine/render/FrameDamage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace qv {
+namespace {
+
+constexpr int kWidth = 200, kHeight = 120;  // 25 x 15 tiles
+constexpr int kTile = FrameDamage::kTile;
+
+struct Draw {
+    uint64_t hash;
+    std::vector<PixelRect> pieces;
+};
+
+void Submit(FrameDamage& damage, const std::vector<Draw>& draws) {
+    damage.Begin(kWidth, kHeight);
+    for (const Draw& d : draws) damage.AddDraw(d.hash, d.pieces);
+}
+
+// Each tile's count of covering rectangles.
+std::vector<int> Coverage(const std::vector<PixelRect>& regions) {
+    std::vector<int> tiles((kWidth / kTile) * (kHeight / kTile), 0);
+    for (const PixelRect& r : regions) {
+        EXPECT_EQ(r.x0 % kTile, 0);
+        EXPECT_EQ(r.y0 % kTile, 0);
+        for (int ty = r.y0 / kTile; ty < (r.y1 + kTile - 1) / kTile; ++ty)
+            for (int tx = r.x0 / kTile; tx < (r.x1 + kTile - 1) / kTile; ++tx) ++tiles[ty * (kWidth / kTile) + tx];
+    }
+    return tiles;
+}
+
+// The tiles that `rects` touch, each once.
+std::vector<int> Tiles(const std::vector<PixelRect>& rects) {
+    std::vector<int> tiles((kWidth / kTile) * (kHeight / kTile), 0);
+    for (const PixelRect& r : rects)
+        for (int ty = r.y0 / kTile; ty <= (r.y1 - 1) / kTile; ++ty)
+            for (int tx = r.x0 / kTile; tx <= (r.x1 - 1) / kTile; ++tx) tiles[ty * (kWidth / kTile) + tx] = 1;
+    return tiles;
+}
+
+TEST(FrameDamageTest, RegionsCoverExactlyTheTilesOfChangedDraws) {
+    FrameDamage damage;
+    const std::vector<Draw> shown{{1, {{0, 0, kWidth, kHeight}}},        // background, unchanged
+                                  {2, {{10, 10, 30, 20}, {150, 90, 158, 100}}},  // particles that move
+                                  {3, {{60, 40, 100, 80}}},              // a still picture
+                                  {4, {{184, 0, 200, 16}}}};             // a corner badge that goes
+    Submit(damage, shown);
+    damage.Commit();
+    const std::vector<Draw> now{{1, {{0, 0, kWidth, kHeight}}},
+                                {5, {{12, 10, 33, 21}, {150, 92, 158, 104}}},
+                                {3, {{60, 40, 100, 80}}}};
+    Submit(damage, now);
+    std::vector<PixelRect> regions;
+    ASSERT_TRUE(damage.Compare(0.4f, regions));
+    // The old and the new particles, and where the badge was; never the picture or the rest.
+    const std::vector<int> expected =
+        Tiles({{10, 10, 30, 20}, {150, 90, 158, 100}, {12, 10, 33, 21}, {150, 92, 158, 104}, {184, 0, 200, 16}});
+    EXPECT_EQ(Coverage(regions), expected);
+}
+
+TEST(FrameDamageTest, NothingChangedGivesNoRegionsAndMuchChangedGivesNone) {
+    FrameDamage damage;
+    const std::vector<Draw> frame{{1, {{0, 0, kWidth, kHeight}}}, {2, {{8, 8, 16, 16}}}};
+    Submit(damage, frame);
+    std::vector<PixelRect> regions;
+    EXPECT_FALSE(damage.Compare(0.4f, regions)) << "nothing is on screen yet";
+    damage.Commit();
+    Submit(damage, frame);
+    ASSERT_TRUE(damage.Compare(0.4f, regions));
+    EXPECT_TRUE(regions.empty());
+    damage.Commit();
+    // Half the screen moves: past the share, so the frame is drawn whole.
+    Submit(damage, {{1, {{0, 0, kWidth, kHeight}}}, {7, {{0, 0, kWidth, kHeight / 2}}}});
+    EXPECT_FALSE(damage.Compare(0.4f, regions));
+    EXPECT_TRUE(regions.empty());
+}
+
+}  // namespace
+}  // namespace qv
