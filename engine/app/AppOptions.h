@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CloseRequest.h"
 #include "engine/render/RenderContext.h"
 
 namespace qv {
@@ -37,6 +38,9 @@ struct AppOptions {
     // screenshot, which draws the frame it takes, so skipping the software rasteriser makes
     // scripts many times faster. Benchmarks of the draw turn it on.
     bool drawEveryFrame = false;
+    // Windowed: how often long work in a frame looks for a close request (CloseRequest): not in
+    // a frame's first 2 ms, then every millisecond. Tests that count work look at every step.
+    CloseRequest::Pacing closeCheck{std::chrono::milliseconds(2), std::chrono::milliseconds(1)};
     std::string title = "Quorvel";
     // Width/height ratios the layout is made for (0: any). In a window of another shape the game
     // draws in a centred area of the nearest allowed shape, with bars beside it; the defaults are

@@ -12,6 +12,7 @@
 #include "engine/app/Resources.h"
 #include "engine/app/StartupMemory.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/CloseRequest.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/automation/WorldDump.h"
 #include "engine/core/Log.h"
@@ -186,6 +187,7 @@ void Application::Draw(Renderer& renderer) {
 }
 
 void Application::DrawFrame() {
+    if (CloseRequest::Seen()) return;  // the window is closing: this frame is never seen
     if (options_.headless) {
         // Screenshots draw the frame they take; the start-up benchmark's first frame is drawn.
         if (!options_.drawEveryFrame && (firstFramePresented_ || !std::getenv("QUORVEL_REPORT_FIRST_FRAME"))) return;
@@ -339,6 +341,7 @@ void Application::Frame(float dt) {
     frameSawSceneChange_ = sceneChanged_;
     sceneChanged_ = false;
     windowEvent_ = false;
+    CloseRequest::BeginFrame();
     Input::BeginFrame();
     PollEvents();
     // A close request in a window ends the run now: the frame it would still draw is never seen.
@@ -356,7 +359,7 @@ void Application::Frame(float dt) {
         SdlImageLibrary().Preload();  // for the first picture file
         StartupMemory::End();
     }
-    if (OsServices::QuitRequested()) quit_ = true;
+    if (OsServices::QuitRequested() || CloseRequest::Seen()) quit_ = true;
     if (options_.headless && !options_.script && OsServices::failureCode() != 0) quit_ = true;
     if (afterFrame) afterFrame();
 }
@@ -377,11 +380,24 @@ int Application::RunWindowed() {
     auto last = Clock::now();
     auto nextFrame = last;
     FramePacing pacing;
+    bool watching = false;
     while (!quit_) {
         const auto now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         Frame(dt > kMaxFrame ? kMaxFrame : dt);
+        if (!watching && firstFramePresented_) {
+            // From now on a close request ends the frame's drawing where it is (the queue is read
+            // between draws and rasterisations once a frame runs long), so the exit never waits
+            // for a long frame. The first frame is left alone: it is the first picture's way.
+            watching = true;
+            CloseRequest::Watch(
+                [] {
+                    SDL_PumpEvents();
+                    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+                },
+                options_.closeCheck);
+        }
         pacing.Record(lastFrameKind());
         // The screen has just come to rest: a good moment to move the preferences' journal into
         // their file, so that a close request finds little to write.
@@ -393,6 +409,7 @@ int Application::RunWindowed() {
         const bool ambientPaced = !resting && PaceByAmbientClock(now, nextFrame);
         WaitUntil(nextFrame, resting || ambientPaced);
     }
+    CloseRequest::StopWatching();
     return OsServices::failureCode();
 }
 

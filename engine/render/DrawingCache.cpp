@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CloseRequest.h"
+#include "engine/core/Time.h"
 #include "engine/render/Texture.h"
 
 namespace qv {
@@ -12,6 +14,14 @@ namespace {
 // Positions closer than this (in pixels) count as the same: a group moved as a whole lands on
 // relative positions that differ only by rounding.
 constexpr float kSamePosition = 1e-3f;
+
+// Groups made ahead of being seen take turns, one a frame, so that no frame makes them all.
+bool TakeTurnAhead() {
+    static uint64_t lastFrame = ~uint64_t{0};
+    if (Time::frameCount() == lastFrame) return false;
+    lastFrame = Time::frameCount();
+    return true;
+}
 
 bool SameVertex(const Vertex& a, const Vertex& b) {
     return std::fabs(a.position.x - b.position.x) <= kSamePosition &&
@@ -55,6 +65,7 @@ bool DrawingCache::Matches() const {
 
 void DrawingCache::DrawRecorded(Renderer& out, Vec2 offset) {
     for (const Batch& batch : recording_.batches) {
+        if (CloseRequest::Seen()) return;  // the window is closing: the rest is never seen
         scratch_.assign(recording_.vertices.begin() + static_cast<std::ptrdiff_t>(batch.firstVertex),
                         recording_.vertices.begin() + static_cast<std::ptrdiff_t>(batch.firstVertex + batch.vertexCount));
         for (Vertex& v : scratch_) v.position = v.position + offset;
@@ -63,12 +74,13 @@ void DrawingCache::DrawRecorded(Renderer& out, Vec2 offset) {
     }
 }
 
-bool DrawingCache::Rebuild(Renderer& out, Vec2 visibleMin, Vec2 visibleMax) {
+bool DrawingCache::Rebuild(Renderer& out, Vec2 keptMin, Vec2 keptMax) {
+    if (CloseRequest::Seen()) return false;  // the window is closing: the texture would never be seen
     Renderer& backend = out.backend();
-    // Whole pixels covering the visible part, so the first copy lands exactly where the group was.
-    const float x0 = std::floor(visibleMin.x), y0 = std::floor(visibleMin.y);
-    const int width = std::max(1, static_cast<int>(std::ceil(visibleMax.x) - x0));
-    const int height = std::max(1, static_cast<int>(std::ceil(visibleMax.y) - y0));
+    // Whole pixels covering the kept part, so the first copy lands exactly where the group was.
+    const float x0 = std::floor(keptMin.x), y0 = std::floor(keptMin.y);
+    const int width = std::max(1, static_cast<int>(std::ceil(keptMax.x) - x0));
+    const int height = std::max(1, static_cast<int>(std::ceil(keptMax.y) - y0));
     if (!texture_ || !texture_->alive() || texture_->width() != width || texture_->height() != height)
         texture_ = backend.CreateTargetTexture(width, height, "drawing cache");
     if (!texture_ || !backend.SetTarget(texture_.get())) {
@@ -82,10 +94,16 @@ bool DrawingCache::Rebuild(Renderer& out, Vec2 visibleMin, Vec2 visibleMax) {
     backend.Clear(clear);
     DrawRecorded(backend, min_ - Vec2{x0, y0});
     backend.SetTarget(nullptr);
+    if (CloseRequest::Seen()) {
+        // Cut short by a close request: the texture holds only some of the group, so it is not kept.
+        texture_.reset();
+        cached_.Clear();
+        return false;
+    }
     std::swap(cached_, recording_);
     recording_.Clear();
-    cachedVisible_ = visibleMin - min_;
-    cachedSize_ = visibleMax - visibleMin;
+    cachedVisible_ = keptMin - min_;
+    cachedSize_ = keptMax - keptMin;
     cachedCornerInTexture_ = min_ - Vec2{x0, y0};
     ++rebuilds_;
     return true;
@@ -112,14 +130,25 @@ void DrawingCache::End() {
     const Vec2 screen = out.outputSize();
     const Vec2 visibleMin{std::max(min_.x, 0.0f), std::max(min_.y, 0.0f)};
     const Vec2 visibleMax{std::min(max_.x, screen.x), std::min(max_.y, screen.y)};
-    if (visibleMax.x <= visibleMin.x || visibleMax.y <= visibleMin.y) return;  // off screen
-
-    const Vec2 visibleOffset = visibleMin - min_, visibleSize = visibleMax - visibleMin;
-    const bool sameView = std::fabs(visibleOffset.x - cachedVisible_.x) <= kSamePosition &&
-                          std::fabs(visibleOffset.y - cachedVisible_.y) <= kSamePosition &&
-                          std::fabs(visibleSize.x - cachedSize_.x) <= kSamePosition &&
-                          std::fabs(visibleSize.y - cachedSize_.y) <= kSamePosition;
-    if (!(sameView && Matches()) && !Rebuild(out, visibleMin, visibleMax)) {
+    // A group that fits on the screen is kept whole, also while part of it is off screen: one
+    // that slides into view is made once, not again in every frame as more of it shows. A larger
+    // one keeps only its visible part.
+    const bool whole = max_.x - min_.x <= screen.x && max_.y - min_.y <= screen.y;
+    const Vec2 keptMin = whole ? min_ : visibleMin, keptMax = whole ? max_ : visibleMax;
+    const Vec2 keptOffset = keptMin - min_, keptSize = keptMax - keptMin;
+    const bool sameView = std::fabs(keptOffset.x - cachedVisible_.x) <= kSamePosition &&
+                          std::fabs(keptOffset.y - cachedVisible_.y) <= kSamePosition &&
+                          std::fabs(keptSize.x - cachedSize_.x) <= kSamePosition &&
+                          std::fabs(keptSize.y - cachedSize_.y) <= kSamePosition;
+    const bool current = sameView && Matches();
+    if (visibleMax.x <= visibleMin.x || visibleMax.y <= visibleMin.y) {
+        // Off screen. One kept whole within a screen's length of the view is made ahead, one
+        // group a frame, so that the frame it slides into view in does not also have to make it.
+        const bool near = min_.x < 2 * screen.x && max_.x > -screen.x && min_.y < 2 * screen.y && max_.y > -screen.y;
+        if (whole && near && !current && TakeTurnAhead()) Rebuild(out, keptMin, keptMax);
+        return;
+    }
+    if (!current && !Rebuild(out, keptMin, keptMax)) {
         DrawRecorded(out, min_);  // no texture to draw into: draw the group itself
         return;
     }

@@ -1,6 +1,7 @@
 // Keeps a group of draws (the layers of one picture, say) as one texture: each frame the group
 // is recorded into this renderer, and when it matches what the texture holds, up to a move by
-// whole pixels, the texture is drawn in one copy instead of drawing the group again.
+// whole pixels, the texture is drawn in one copy instead of drawing the group again. A group that
+// fits on the screen is kept whole, and one just off screen is made before it comes into view.
 #pragma once
 
 #include <cstdint>
@@ -59,13 +60,13 @@ private:
     };
     bool Matches() const;
     void DrawRecorded(Renderer& out, Vec2 offset);
-    bool Rebuild(Renderer& out, Vec2 visibleMin, Vec2 visibleMax);
+    bool Rebuild(Renderer& out, Vec2 keptMin, Vec2 keptMax);
 
     Renderer* out_ = nullptr;
     Recording recording_;   // this frame's draws
     Recording cached_;      // what the texture holds
     Vec2 min_{}, max_{};    // the group's bounds on screen this frame
-    Vec2 cachedVisible_{};  // the texture's part of the group: its offset from the group's corner
+    Vec2 cachedVisible_{};  // the part of the group the texture keeps: its offset from the group's corner
     Vec2 cachedSize_{};
     Vec2 cachedCornerInTexture_{};  // where the group's corner lies in the texture
     std::shared_ptr<Texture> texture_;

@@ -91,7 +91,13 @@ std::unique_ptr<RenderContext> CreateRenderContext(const std::string& title, int
         }
         software = renderer == nullptr;
     }
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        // In a window each draw runs when it is made rather than all at the present, so that a
+        // close request seen between two draws ends the frame there (CloseRequest).
+        if (!headless) SDL_SetHint(SDL_HINT_RENDER_BATCHING, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
+    }
     if (!renderer) {
         Log::Error(kTag, "cannot create a renderer: {}", SDL_GetError());
         return nullptr;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "engine/core/CloseRequest.h"
 #include "engine/core/Log.h"
 #include "engine/render/InkBands.h"
 #include "engine/render/Sprites.h"
@@ -87,6 +88,7 @@ void SdlRenderer::ApplyViewport() const {
 }
 
 void SdlRenderer::Clear(Color color) {
+    if (CloseRequest::Seen()) return;  // the window is closing: nothing more is drawn
     if (SDL_GetRenderTarget(renderer_)) {  // a texture: all of it, no bars, its own viewport
         SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                                ColorByte(color.a));
@@ -150,6 +152,7 @@ void SdlRenderer::SetRegions(std::span<const PixelRect> regions) { regions_.assi
 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices) {
+    if (CloseRequest::Seen()) return;  // the window is closing: nothing more is drawn
     if (regions_.empty() || SDL_GetRenderTarget(renderer_) || vertices.empty()) {
         DrawTrianglesNow(texture, vertices, indices);
         return;
@@ -650,6 +653,7 @@ void SdlRenderer::SetClip(std::optional<Rect> clip) {
 }
 
 void SdlRenderer::Present() {
+    if (CloseRequest::Seen()) return;  // a frame cut short by a close request is not shown
     SDL_RenderPresent(renderer_);
     drawCalls_ = 0;
     EndFrame();
@@ -681,6 +685,7 @@ bool SdlRenderer::TakeInexactRegions() {
 bool SdlRenderer::PresentRegions(std::span<const PixelRect> regions) {
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     if (!software_ || !window) return false;
+    if (CloseRequest::Seen()) return true;  // a frame cut short by a close request is not shown
     SDL_RenderFlush(renderer_);  // the queued draws reach the window's surface
     const Rect area = gameArea();
     const int dx = static_cast<int>(area.x), dy = static_cast<int>(area.y);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <future>
 
+#include "engine/core/CloseRequest.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/os/SharedLibrary.h"
@@ -132,6 +133,7 @@ const Texture* VectorImage::RasterFor(Renderer& renderer, int longSide) {
     // A still picture's exact raster replaces the rasters it no longer draws with.
     if (exact) std::erase_if(rasters_, [&](const Raster& r) { return r.lastFrame < frame; });
     if (failed_) return nullptr;
+    if (CloseRequest::Seen()) return nullptr;  // the window is closing: the raster would never be seen
     std::shared_ptr<Texture> texture = StoredTexture(renderer, bucket);
     if (!texture) {
         SDL_Surface* surface = MakeRaster(bucket);

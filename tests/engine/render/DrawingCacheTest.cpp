@@ -2,6 +2,8 @@
 // changes, and moved by whole pixels without remaking it.
 #include <gtest/gtest.h>
 
+#include "engine/core/CloseRequest.h"
+#include "engine/core/Time.h"
 #include "engine/render/DrawingCache.h"
 #include "engine/render/FingerprintRenderer.h"
 #include "engine/render/Sprites.h"
@@ -78,14 +80,95 @@ TEST_F(DrawingCacheTest, TheIdleCheckSeesAChangeThatKeepsTheTexturesPlace) {
     EXPECT_EQ(cache_.rebuilds(), 1);  // the hashing pass draws no texture of its own
 }
 
-TEST_F(DrawingCacheTest, GroupPartlyOffScreenIsRemadeWhenMoreOfItShows) {
+TEST_F(DrawingCacheTest, AGroupSlidingIntoViewIsMadeOnceAndOneLargerThanTheScreenAsItShows) {
+    // Kept whole while part of it is off screen: the part that comes into view is already there.
     const Color tint(1, 1, 1, 1);
     DrawCached({-90, 0}, tint);
-    DrawCached({-90, 0}, tint);
+    DrawCached({-60, 0}, tint);
+    DrawCached({-40, 0}, tint);
     EXPECT_EQ(cache_.rebuilds(), 1);
-    DrawCached({-40, 0}, tint);  // the part that was cut off comes into view
-    EXPECT_EQ(cache_.rebuilds(), 2);
     EXPECT_TRUE(test::ColorNear(PixelAt(40, 90), tint));
+    EXPECT_TRUE(test::ColorNear(PixelAt(65, 110), tint));
+
+    // A group wider than the screen keeps only what shows, and is remade as more of it shows.
+    DrawingCache wide;
+    const Texture* white = Sprites::White()->texture.get();
+    auto drawWide = [&](float left) {
+        renderer().Clear(Color(0.1f, 0.2f, 0.3f));
+        wide.Begin(renderer());
+        const Vec2 corners[4] = {{left, 120}, {left + 300, 121}, {left + 301, 60}, {left + 1, 59}};
+        wide.DrawQuad(white, corners, Rect{0, 0, 1, 1}, tint);
+        wide.End();
+        Invalidate();
+    };
+    drawWide(-200);
+    drawWide(-150);
+    EXPECT_EQ(wide.rebuilds(), 2);
+    EXPECT_TRUE(test::ColorNear(PixelAt(140, 90), tint));
+}
+
+TEST_F(DrawingCacheTest, GroupsJustOffScreenAreMadeAheadOneAFrameAndFarOnesAreNot) {
+    const Color tint(1, 1, 1, 1);
+    DrawingCache second, far;
+    auto frame = [&](Vec2 offset) {
+        Time::BeginFrame(1.0f / 60);
+        renderer().Clear(Color(0.1f, 0.2f, 0.3f));
+        for (auto [cache, shift] : {std::pair{&cache_, Vec2{}}, {&second, Vec2{0, 10}}, {&far, Vec2{0, 900}}}) {
+            cache->Begin(renderer());
+            DrawGroup(*cache, offset + shift, tint);
+            cache->End();
+        }
+        Invalidate();
+    };
+    frame({0, 250});  // below the screen, within a screen's length of it
+    EXPECT_EQ(cache_.rebuilds() + second.rebuilds(), 1);
+    frame({0, 250});
+    EXPECT_EQ(cache_.rebuilds(), 1);
+    EXPECT_EQ(second.rebuilds(), 1);
+    frame({0, -10});  // in view: nothing is made again, and the pictures are whole
+    EXPECT_EQ(cache_.rebuilds(), 1);
+    EXPECT_EQ(second.rebuilds(), 1);
+    EXPECT_TRUE(test::ColorNear(PixelAt(80, 80), tint));
+    EXPECT_TRUE(test::ColorNear(PixelAt(105, 110), tint));
+    EXPECT_EQ(far.rebuilds(), 0);
+    Time::Reset();
+}
+
+TEST_F(DrawingCacheTest, ACloseRequestStopsTheRebuildAndNoPartTextureIsKept) {
+    // A group of twelve squares; the close request comes while its texture is being made.
+    const Color tint(0.9f, 0.6f, 0.2f, 1);
+    const Texture* white = Sprites::White()->texture.get();
+    auto drawTwelve = [&] {
+        renderer().Clear(Color(0.1f, 0.2f, 0.3f));
+        cache_.Begin(renderer());
+        for (int i = 0; i < 12; ++i) {
+            const Vec2 c{20.0f + 14 * i, 100};
+            const Vec2 corners[4] = {{c.x - 6, c.y + 2}, {c.x + 2, c.y + 6}, {c.x + 6, c.y - 2}, {c.x - 2, c.y - 6}};
+            cache_.DrawQuad(white, corners, Rect{0, 0, 1, 1}, tint);
+        }
+        cache_.End();
+        Invalidate();
+    };
+    int asked = 0, askedAfterYes = 0;
+    CloseRequest::Watch(
+        [&] {
+            askedAfterYes += asked > 3;
+            return ++asked > 3;
+        },
+        {});
+    const int before = renderer().drawCallsThisFrame();
+    drawTwelve();
+    CloseRequest::StopWatching();
+    EXPECT_LE(renderer().drawCallsThisFrame() - before, 2) << "draws made after the close request";
+    EXPECT_GT(asked, 3);
+    EXPECT_EQ(askedAfterYes, 0) << "a close request once seen is not asked for again";
+    EXPECT_EQ(cache_.rebuilds(), 0);
+    EXPECT_FALSE(test::ColorNear(PixelAt(20 + 14 * 11, 100), tint)) << "the last square was drawn anyway";
+
+    // Without a request the next frame makes the whole texture: nothing of the cut one was kept.
+    drawTwelve();
+    EXPECT_EQ(cache_.rebuilds(), 1);
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(test::ColorNear(PixelAt(20 + 14 * i, 100), tint)) << "square " << i;
 }
 
 }  // namespace
