@@ -391,12 +391,7 @@ int Application::RunWindowed() {
             // between draws and rasterisations once a frame runs long), so the exit never waits
             // for a long frame. The first frame is left alone: it is the first picture's way.
             watching = true;
-            CloseRequest::Watch(
-                [] {
-                    SDL_PumpEvents();
-                    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
-                },
-                options_.closeCheck);
+            CloseRequest::Watch(CloseRequestQueued, options_.closeCheck);
         }
         pacing.Record(lastFrameKind());
         // The screen has just come to rest: a good moment to move the preferences' journal into
@@ -441,8 +436,7 @@ void Application::WaitUntil(std::chrono::steady_clock::time_point due, bool wake
     while (!quit_) {
         const int left = MillisecondsToWait(due - std::chrono::steady_clock::now());
         if (left <= 0) break;
-        SDL_PumpEvents();
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) break;
+        if (CloseRequestQueued()) break;
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             if (wakeOnEvent) break;
             // Something is queued for the next frame: sleep plainly, in short steps for a close request.
@@ -451,6 +445,13 @@ void Application::WaitUntil(std::chrono::steady_clock::time_point due, bool wake
             SDL_WaitEventTimeout(nullptr, left);
         }
     }
+}
+
+bool Application::CloseRequestQueued() {
+    // Reads what the window system sent into SDL's queue, and looks for a close request in it
+    // without taking anything out.
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
 int Application::MillisecondsToWait(std::chrono::steady_clock::duration left) {

@@ -55,6 +55,8 @@ public:
     // The window loop's wait for `left` more time, in SDL's whole milliseconds: never less than is
     // left, so that the wait does not end before the moment it waits for; 0 once it has come.
     static int MillisecondsToWait(std::chrono::steady_clock::duration left);
+    // Whether a close request waits in the event queue (the window system's events read first).
+    static bool CloseRequestQueued();
 
     // Called after every frame, for tools and tests.
     std::function<void()> afterFrame;

@@ -1,28 +1,28 @@
-// Opening libcurl with dlopen and binding the functions the HTTP client uses.
+// Opening libcurl at run time and binding the functions the HTTP client uses.
 #include "engine/net/CurlLibrary.h"
-
-#include <dlfcn.h>
 
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <type_traits>
+
+#include "engine/os/SharedLibrary.h"
 
 namespace qv {
 namespace {
 
 CurlLibrary Open() {
+    static SharedLibrary library(CurlLibrary::kFileName);
     CurlLibrary curl;
-    void* handle = dlopen(CurlLibrary::kFileName, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        curl.error = std::string("cannot open ") + CurlLibrary::kFileName + ": " + (why ? why : "unknown error");
+    if (!library.handle()) {
+        curl.error = library.error();
         return curl;
     }
     // Each function by its name in the library; the first missing one makes it unusable.
     auto bind = [&](auto& function, const char* name) {
         if (!curl.error.empty()) return;
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-        if (!function) curl.error = std::string(CurlLibrary::kFileName) + " has no " + name;
+        function = library.Find<std::remove_reference_t<decltype(function)>>(name);
+        if (!function) curl.error = library.WhyMissing(name);
     };
     bind(curl.global_init, "curl_global_init");
     bind(curl.version_info, "curl_version_info");
