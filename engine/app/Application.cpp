@@ -193,7 +193,7 @@ void Application::DrawFrame() {
         if (!options_.drawEveryFrame && (firstFramePresented_ || !std::getenv("QUORVEL_REPORT_FIRST_FRAME"))) return;
     } else {
         // The software renderer draws into the window's own surface, which keeps the last frame:
-        // a frame that changes a little is drawn only where it changed, and particles that moved
+        // a frame that changes a little is drawn only where it changed, and overlay quads that changed
         // are taken away and blended anew over the pixels saved from under them.
         const bool partial = options_.partialFrames && context_->software();
         SdlRenderer& sdl = context_->sdlRenderer();
@@ -216,7 +216,7 @@ void Application::DrawFrame() {
             if (!firstFramePresented_) ReportFirstFrame();
             return;
         }
-        // Drawn whole: nothing is kept from under its particles.
+        // Drawn whole: nothing is kept from under its overlay quads.
         damage_.ForgetSavedUnder();
         sdl.ForgetSavedUnder();
     }
@@ -227,8 +227,8 @@ void Application::DrawFrame() {
 
 bool Application::DrawInParts() {
     SdlRenderer& sdl = context_->sdlRenderer();
-    // The pixels saved under the shown frame's particles go back first, then the regions are drawn
-    // over the kept frame without the particles blended afterwards over what they cover, which is
+    // The pixels saved under the shown frame's overlay quads go back first, then the regions are
+    // drawn over the kept frame without the quads blended afterwards over what they cover, which is
     // saved for the next frame.
     if (!sdl.PutBackSavedUnder(saveUnderPlan_.savedRects)) return false;
     if (!regions_.empty()) {
@@ -238,7 +238,7 @@ bool Application::DrawInParts() {
         sdl.SetRegions({});
         if (sdl.TakeInexactRegions()) return false;  // a large scaled copy was cut: drawn whole after all
     }
-    sdl.DrawOverSaved(fingerprint_->particleQuads(), saveUnderPlan_.drawOver);
+    sdl.DrawOverSaved(fingerprint_->overlayQuads(), saveUnderPlan_.drawOver);
     quadsDrawnOverSaved_ = saveUnderPlan_.drawnOver;
     shownRegions_.swap(regions_);
     shownRegions_.insert(shownRegions_.end(), saveUnderPlan_.shown.begin(), saveUnderPlan_.shown.end());

@@ -46,7 +46,7 @@ public:
     // Windowed: the rectangles (game-area pixels) the last frame was drawn in when only part of the
     // screen changed; empty when it was drawn whole or not at all.
     const std::vector<PixelRect>& lastFrameRegions() const { return shownRegions_; }
-    // Windowed: the particle quads the last frame blended over pixels saved from under them
+    // Windowed: the overlay quads (sparks, a fading prompt) the last frame blended over pixels saved from under them
     // (taking the shown frame's away instead of drawing what lies under them again).
     int lastFrameQuadsDrawnOverSaved() const { return quadsDrawnOverSaved_; }
     // Draws the current state again, whole, and shows it (for tests that compare it with a frame
@@ -108,7 +108,7 @@ private:
     std::unique_ptr<ScreenCache> underlay_;  // the frame under a window's dimmer
     FrameDamage damage_;                     // what changed since the frame on screen
     std::vector<PixelRect> regions_, shownRegions_;
-    SaveUnderPlan saveUnderPlan_;  // how this frame's particles are shown
+    SaveUnderPlan saveUnderPlan_;  // how this frame's overlay quads are shown
     int quadsDrawnOverSaved_ = 0;
     ScopedConnection sceneLoaded_;
     uint64_t shownFingerprint_ = 0;

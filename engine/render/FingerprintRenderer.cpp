@@ -42,13 +42,13 @@ PixelRect ClipPixels(const Rect& clip) {
 }
 }  // namespace
 
-void FingerprintRenderer::Begin(FrameDamage* damage, bool noteParticles) {
+void FingerprintRenderer::Begin(FrameDamage* damage, bool noteOverlays) {
     hash_ = kOffset;
     Vec2 size = target_.outputSize();
     Mix(hash_, &size, sizeof size);
     damage_ = damage;
-    noteParticles_ = damage && noteParticles;
-    particleQuads_.clear();
+    noteOverlays_ = damage && noteOverlays;
+    overlayQuads_.clear();
     clip_.reset();
     screen_ = {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
     if (damage_) damage_->Begin(screen_.x1, screen_.y1);
@@ -83,12 +83,12 @@ void FingerprintRenderer::DrawTriangles(const Texture* texture, std::span<const 
     if (damage_) AddPieces(draw, texture, vertices, indices);
 }
 
-void FingerprintRenderer::DrawParticles(const Texture* texture, std::span<const Vertex> vertices,
+void FingerprintRenderer::DrawOverlayQuads(const Texture* texture, std::span<const Vertex> vertices,
                                         std::span<const int> indices) {
     // Hashed as the same triangles would be, so a frame's fingerprint does not depend on it.
     const uint64_t draw = HashDraw(texture, vertices, indices);
     if (!damage_) return;
-    if (!noteParticles_ || !IsParticleQuadList(texture, vertices, indices)) {
+    if (!noteOverlays_ || !IsOverlayQuadList(texture, vertices, indices)) {
         AddPieces(draw, texture, vertices, indices);
         return;
     }
@@ -96,14 +96,14 @@ void FingerprintRenderer::DrawParticles(const Texture* texture, std::span<const 
     pieces_.clear();
     for (size_t q = 0; q < vertices.size() / 4; ++q) {
         const Vertex* corners = &vertices[q * 4];
-        ParticleQuad& quad = particleQuads_.emplace_back();
+        OverlayQuad& quad = overlayQuads_.emplace_back();
         quad.texture = texture;
         std::copy(corners, corners + 4, quad.corners);
         quad.clip = clip_;
         quad.bounds = QuadBounds(corners, 4, kQuad);  // empty off the screen or outside the clip
         pieces_.push_back(quad.bounds);
     }
-    damage_->AddParticles(draw, pieces_);
+    damage_->AddOverlayQuads(draw, pieces_);
 }
 
 PixelRect FingerprintRenderer::Limit() const {

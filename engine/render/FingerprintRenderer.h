@@ -1,8 +1,8 @@
 // A renderer that draws nothing and only hashes what it is asked to draw, so the loop can tell
 // whether a frame would look like the last one shown and skip drawing an idle screen. Given a
 // FrameDamage, it also lists each draw's hash and pixel bounds there, so that a frame that does
-// change can be drawn only where it changed, and notes each particle quad, so that particles can
-// be blended anew over pixels saved from under them. Textures and sizes come from the real
+// change can be drawn only where it changed, and notes each overlay quad (sparks, a fading prompt),
+// so that they can be blended anew over pixels saved from under them. Textures and sizes come from the real
 // renderer it wraps.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/render/FrameDamage.h"
-#include "engine/render/ParticleQuad.h"
+#include "engine/render/OverlayQuad.h"
 #include "engine/render/Renderer.h"
 
 namespace qv {
@@ -20,17 +20,17 @@ class FingerprintRenderer : public Renderer {
 public:
     explicit FingerprintRenderer(Renderer& target) : target_(target) {}
 
-    // Starts a new frame's hash (and, with `damage`, its list of draws, where with `noteParticles`
-    // each particle quad gets a piece of its own and is noted in `particleQuads`).
-    void Begin(FrameDamage* damage = nullptr, bool noteParticles = false);
+    // Starts a new frame's hash (and, with `damage`, its list of draws, where with `noteOverlays`
+    // each overlay quad gets a piece of its own and is noted in `overlayQuads`).
+    void Begin(FrameDamage* damage = nullptr, bool noteOverlays = false);
     uint64_t fingerprint() const { return hash_; }
-    // This frame's particle quads, in draw order, one for each piece of particles in the damage.
-    const std::vector<ParticleQuad>& particleQuads() const { return particleQuads_; }
+    // This frame's overlay quads, in draw order, one for each overlay piece in the damage.
+    const std::vector<OverlayQuad>& overlayQuads() const { return overlayQuads_; }
 
     Vec2 outputSize() const override { return target_.outputSize(); }
     void Clear(Color color) override;
     void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
-    void DrawParticles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    void DrawOverlayQuads(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
     void SetClip(std::optional<Rect> clip) override;
     void Present() override {}
     std::shared_ptr<Texture> CreateTexture(const unsigned char* rgba, int width, int height,
@@ -62,8 +62,8 @@ private:
     Renderer& target_;
     uint64_t hash_ = 0;
     FrameDamage* damage_ = nullptr;
-    bool noteParticles_ = false;
-    std::vector<ParticleQuad> particleQuads_;
+    bool noteOverlays_ = false;
+    std::vector<OverlayQuad> overlayQuads_;
     std::optional<Rect> clip_;
     PixelRect screen_;
     std::vector<PixelRect> pieces_;

@@ -44,12 +44,12 @@ void FrameDamage::AddWholeScreen(uint64_t hash) {
     current_.entries.push_back(e);
 }
 
-void FrameDamage::AddParticles(uint64_t hash, std::span<const PixelRect> quads) {
+void FrameDamage::AddOverlayQuads(uint64_t hash, std::span<const PixelRect> quads) {
     Entry e;
     e.hash = hash;
     e.firstPiece = static_cast<uint32_t>(current_.pieces.size());
     e.pieceCount = static_cast<uint32_t>(quads.size());
-    e.particles = true;
+    e.overlay = true;
     current_.pieces.insert(current_.pieces.end(), quads.begin(), quads.end());
     current_.entries.push_back(e);
 }
@@ -94,13 +94,13 @@ bool FrameDamage::Compare(float maxShare, std::vector<PixelRect>& regions, SaveU
     // An order-kept matching: each draw of this frame takes the first shown draw with the same
     // hash after the one matched last. A pixel covered only by matched draws is then covered by
     // the same draws in the same order as on screen, so it cannot have changed; every unmatched
-    // draw, old or new, marks its pieces as damaged. With a plan, particles take no part: the plan
+    // draw, old or new, marks its pieces as damaged. With a plan, overlay quads take no part: the plan
     // decides where each of their quads goes.
     const bool apart = plan != nullptr;
     const size_t shownCount = shown_.entries.size();
     shownOrder_.clear();
     for (uint32_t i = 0; i < shownCount; ++i)
-        if (!apart || !shown_.entries[i].particles) shownOrder_.push_back(i);
+        if (!apart || !shown_.entries[i].overlay) shownOrder_.push_back(i);
     std::sort(shownOrder_.begin(), shownOrder_.end(), [&](uint32_t a, uint32_t b) {
         const uint64_t ha = shown_.entries[a].hash, hb = shown_.entries[b].hash;
         return ha != hb ? ha < hb : a < b;
@@ -109,7 +109,7 @@ bool FrameDamage::Compare(float maxShare, std::vector<PixelRect>& regions, SaveU
     bool whole = false;
     int64_t last = -1;
     for (const Entry& e : current_.entries) {
-        if (apart && e.particles) continue;
+        if (apart && e.overlay) continue;
         const auto it = std::lower_bound(shownOrder_.begin(), shownOrder_.end(), e.hash, [&](uint32_t i, uint64_t h) {
             const uint64_t hi = shown_.entries[i].hash;
             return hi != h ? hi < h : static_cast<int64_t>(i) <= last;
@@ -122,7 +122,7 @@ bool FrameDamage::Compare(float maxShare, std::vector<PixelRect>& regions, SaveU
         MarkEntry(current_, e, whole);
     }
     for (size_t i = 0; i < shownCount; ++i)
-        if (!shownMatched_[i] && !(apart && shown_.entries[i].particles)) MarkEntry(shown_, shown_.entries[i], whole);
+        if (!shownMatched_[i] && !(apart && shown_.entries[i].overlay)) MarkEntry(shown_, shown_.entries[i], whole);
     if (whole) return false;
     if (plan) PlanSaveUnder(*plan);
 
@@ -146,7 +146,7 @@ bool FrameDamage::Compare(float maxShare, std::vector<PixelRect>& regions, SaveU
 
 void FrameDamage::FindCrossedQuads(const Frame& frame, std::vector<unsigned char>& crossed) {
     // Walks the draws from the last: every draw after a quad is in `above_` when the quad is
-    // reached (quads of particles do not count: saved pixels stack under them). Each draw is
+    // reached (overlay quads do not count: saved pixels stack under them). Each draw is
     // looked at through the box around its pieces first.
     crossed.assign(frame.pieces.size(), 0);
     above_.clear();
@@ -157,7 +157,7 @@ void FrameDamage::FindCrossedQuads(const Frame& frame, std::vector<unsigned char
             above_.push_back({screen, 0, 0, true});
             continue;
         }
-        if (!e.particles) {
+        if (!e.overlay) {
             if (e.pieceCount == 0) continue;
             PixelRect box = frame.pieces[e.firstPiece];
             for (uint32_t i = e.firstPiece + 1; i < e.firstPiece + e.pieceCount; ++i) {
@@ -187,7 +187,7 @@ void FrameDamage::PlanSaveUnder(SaveUnderPlan& plan) {
     // after it may cross it: neither a later draw of another kind nor a later quad that is drawn
     // in the regions. Walking the quads from the last settles each in one pass.
     for (const Entry& e : shown_.entries) {
-        if (!e.particles) continue;
+        if (!e.overlay) continue;
         for (uint32_t i = e.firstPiece; i < e.firstPiece + e.pieceCount; ++i) {
             const bool saved = i < shown_.savedUnder.size() && shown_.savedUnder[i];
             if (saved) {
@@ -201,7 +201,7 @@ void FrameDamage::PlanSaveUnder(SaveUnderPlan& plan) {
     later_.clear();
     for (size_t k = current_.entries.size(); k-- > 0;) {
         const Entry& e = current_.entries[k];
-        if (!e.particles) continue;
+        if (!e.overlay) continue;
         for (uint32_t i = e.firstPiece + e.pieceCount; i-- > e.firstPiece;) {
             const PixelRect& r = current_.pieces[i];
             const bool drawOver = !r.empty() && !currentCrossed_[i] &&
@@ -213,7 +213,7 @@ void FrameDamage::PlanSaveUnder(SaveUnderPlan& plan) {
         }
     }
     for (const Entry& e : current_.entries) {
-        if (!e.particles) continue;
+        if (!e.overlay) continue;
         for (uint32_t i = e.firstPiece; i < e.firstPiece + e.pieceCount; ++i) {
             plan.drawOver.push_back(current_.savedUnder[i]);
             plan.drawnOver += current_.savedUnder[i];

@@ -1,8 +1,8 @@
 // Which parts of the screen a frame changes: the draws of each frame (a hash and the pixel bounds
 // of each draw's pieces) are compared with those of the frame on screen, and the bounds of every
 // draw that is not in both, in the same order, are the damage. Drawing only the damaged
-// rectangles over the kept frame then gives the same pixels as drawing everything. Particles may
-// instead be taken away and drawn anew over pixels saved from under them (see SaveUnderPlan).
+// rectangles over the kept frame then gives the same pixels as drawing everything. Overlay quads
+// (sparks, a fading prompt) may instead be taken away and drawn anew over pixels saved from under them (see SaveUnderPlan).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-// How a frame's particle quads are shown when little else moved around them: the pixels saved
+// How a frame's overlay quads are shown when little else moved around them: the pixels saved
 // from under the shown frame's quads are put back (last saved first), the regions are drawn
 // without the quads that are blended over saved pixels, and those are then blended in draw order,
 // each after saving the pixels under it. A quad is drawn in the regions instead when a later draw
@@ -30,7 +30,7 @@ struct PixelRect {
 struct SaveUnderPlan {
     // The rectangles saved under the shown frame's quads, in the order they were saved.
     std::vector<PixelRect> savedRects;
-    // For each particle quad of this frame, in draw order: blended over saved pixels (1) or drawn
+    // For each overlay quad of this frame, in draw order: blended over saved pixels (1) or drawn
     // in the regions (0).
     std::vector<unsigned char> drawOver;
     // Where the blocks put back and the quads blended anew change the screen (tiles joined into
@@ -48,15 +48,15 @@ public:
     void AddDraw(uint64_t hash, std::span<const PixelRect> pieces);
     // A draw that may touch every pixel (a clear).
     void AddWholeScreen(uint64_t hash);
-    // A draw of particles: one rectangle for each quad (empty for one that draws nothing), in the
-    // order they are drawn.
-    void AddParticles(uint64_t hash, std::span<const PixelRect> quads);
+    // Overlay quads (particles, a fading prompt): one rectangle for each quad (empty for one that
+    // draws nothing), in the order they are drawn.
+    void AddOverlayQuads(uint64_t hash, std::span<const PixelRect> quads);
 
     // Compares this frame's draws with those of the frame on screen. True when only part of the
     // screen changed and that part covers at most `maxShare` of it: `regions` then holds the
     // rectangles to draw again (a screen-sized grid of small tiles, joined into rectangles).
     // False when nothing is on screen yet, the screen size changed, or too much changed.
-    // With `plan`, particle quads that moved are left out of the regions where they can be taken
+    // With `plan`, overlay quads that changed are left out of the regions where they can be taken
     // away and drawn anew over saved pixels (see SaveUnderPlan); the quads of this frame the plan
     // blends over saved pixels count as saved once this frame is committed.
     bool Compare(float maxShare, std::vector<PixelRect>& regions, SaveUnderPlan* plan = nullptr);
@@ -64,7 +64,7 @@ public:
     void Commit();
     // Nothing is known about the screen (its pixels were lost or drawn by someone else).
     void Forget() { haveShown_ = false; }
-    // No pixels are kept from under the shown frame's particles (the frame was drawn otherwise).
+    // No pixels are kept from under the shown frame's overlay quads (the frame was drawn otherwise).
     void ForgetSavedUnder();
 
     static constexpr int kTile = 8;  // pixels: small enough to follow a particle closely
@@ -74,12 +74,12 @@ private:
         uint64_t hash = 0;
         uint32_t firstPiece = 0, pieceCount = 0;
         bool wholeScreen = false;
-        bool particles = false;  // each piece one quad of particles
+        bool overlay = false;  // each piece one overlay quad
     };
     struct Frame {
         std::vector<Entry> entries;
         std::vector<PixelRect> pieces;
-        // For the pieces of particles: drawn over pixels saved from under them.
+        // For the pieces of overlay quads: drawn over pixels saved from under them.
         std::vector<unsigned char> savedUnder;
         int width = 0, height = 0;
     };
@@ -89,9 +89,9 @@ private:
     // Joins the marked tiles into rectangles; returns how many tiles are marked.
     long CollectRegions(std::vector<PixelRect>& regions) const;
     void ClearTiles();
-    // For each piece of `frame`: whether it is a quad of particles that a later draw crosses.
+    // For each piece of `frame`: whether it is an overlay quad that a later draw crosses.
     void FindCrossedQuads(const Frame& frame, std::vector<unsigned char>& crossed);
-    // Decides which particle quads of this frame are blended over saved pixels; marks the tiles of
+    // Decides which overlay quads of this frame are blended over saved pixels; marks the tiles of
     // the others and of the shown frame's quads that saved nothing.
     void PlanSaveUnder(SaveUnderPlan& plan);
 

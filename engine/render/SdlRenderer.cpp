@@ -12,7 +12,7 @@
 #include "engine/core/CloseRequest.h"
 #include "engine/core/Log.h"
 #include "engine/render/InkBands.h"
-#include "engine/render/ParticleQuad.h"
+#include "engine/render/OverlayQuad.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
 
@@ -172,7 +172,7 @@ bool SdlRenderer::PutBackSavedUnder(std::span<const PixelRect> expected) {
     return savedUnder_.Restore(*plane);
 }
 
-void SdlRenderer::DrawOverSaved(std::span<const ParticleQuad> quads, std::span<const unsigned char> drawOver) {
+void SdlRenderer::DrawOverSaved(std::span<const OverlayQuad> quads, std::span<const unsigned char> drawOver) {
     // Each quad as the whole draw blends it (DrawTrianglesNow on its four corners, under its clip),
     // after keeping the pixels it is about to cover.
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
@@ -182,7 +182,7 @@ void SdlRenderer::DrawOverSaved(std::span<const ParticleQuad> quads, std::span<c
     std::optional<Rect> clip;
     bool clipSet = false;
     for (size_t i = 0; i < quads.size(); ++i) {
-        const ParticleQuad& quad = quads[i];
+        const OverlayQuad& quad = quads[i];
         if (!drawOver[i] || !quad.texture || !quad.texture->native()) continue;
         const std::optional<PixelPlane> plane = WindowPlane();  // also flushes the last quad's blend
         if (!plane) break;
@@ -209,26 +209,26 @@ void SdlRenderer::ForgetSavedUnder() { savedUnder_.Clear(); }
 
 bool SdlRenderer::CanSaveUnder() { return WindowPlane().has_value(); }
 
-void SdlRenderer::SetRegions(std::span<const PixelRect> regions, std::span<const unsigned char> particlesLeftOut) {
-    // Particles left out must all have been met by the end of the regions' drawing.
-    if (!particlesLeftOut_.empty() && particleCursor_ != particlesLeftOut_.size()) inexactRegions_ = true;
+void SdlRenderer::SetRegions(std::span<const PixelRect> regions, std::span<const unsigned char> overlaysLeftOut) {
+    // Overlay quads left out must all have been met by the end of the regions' drawing.
+    if (!overlaysLeftOut_.empty() && overlayCursor_ != overlaysLeftOut_.size()) inexactRegions_ = true;
     regions_.assign(regions.begin(), regions.end());
-    particlesLeftOut_.assign(particlesLeftOut.begin(), particlesLeftOut.end());
-    particleCursor_ = 0;
+    overlaysLeftOut_.assign(overlaysLeftOut.begin(), overlaysLeftOut.end());
+    overlayCursor_ = 0;
 }
 
-void SdlRenderer::DrawParticles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+void SdlRenderer::DrawOverlayQuads(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
     // In the regions, the quads blended over saved pixels afterwards are left out; the others are
     // drawn in the regions they meet.
-    if (regions_.empty() || SDL_GetRenderTarget(renderer_) || !IsParticleQuadList(texture, vertices, indices)) {
+    if (regions_.empty() || SDL_GetRenderTarget(renderer_) || !IsOverlayQuadList(texture, vertices, indices)) {
         DrawTriangles(texture, vertices, indices);
         return;
     }
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     if (CloseRequest::Seen()) return;
     for (size_t q = 0; q < vertices.size() / 4; ++q) {
-        const size_t at = particleCursor_++;
-        if (at < particlesLeftOut_.size() && particlesLeftOut_[at]) continue;
+        const size_t at = overlayCursor_++;
+        if (at < overlaysLeftOut_.size() && overlaysLeftOut_[at]) continue;
         DrawInRegions(texture, vertices.subspan(q * 4, 4), kQuad);
     }
 }

@@ -20,7 +20,7 @@ struct SDL_FRect;
 
 namespace qv {
 
-struct ParticleQuad;
+struct OverlayQuad;
 
 class SdlRenderer : public Renderer {
 public:
@@ -64,27 +64,27 @@ public:
 
     // Limits the drawing on the screen (not into textures) to `regions`: disjoint rectangles of
     // game-area pixels, each draw made once per region it meets, under the clip the caller sets.
-    // Particle quads flagged in `particlesLeftOut` (one flag a quad, in draw order) are not drawn
+    // Overlay quads flagged in `overlaysLeftOut` (one flag a quad, in draw order) are not drawn
     // there. Empty: the whole screen again.
-    void SetRegions(std::span<const PixelRect> regions, std::span<const unsigned char> particlesLeftOut = {});
-    void DrawParticles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    void SetRegions(std::span<const PixelRect> regions, std::span<const unsigned char> overlaysLeftOut = {});
+    void DrawOverlayQuads(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
     // Shows only `regions` of the window's surface (the software renderer draws into it, so the
     // rest keeps the last frame's pixels); false when the window cannot, and the caller then
     // presents in full.
     bool PresentRegions(std::span<const PixelRect> regions);
-    // Particles blended over pixels saved from under them (see SaveUnderPlan), in the window's
+    // Overlay quads blended over pixels saved from under them (see SaveUnderPlan), in the window's
     // surface. Puts back the saved blocks, last saved first, and forgets them; false, with nothing
     // written, when the blocks kept are not those of `expected` (the frame must then be drawn
     // whole).
     bool PutBackSavedUnder(std::span<const PixelRect> expected);
-    // Blends each quad flagged in `drawOver` as the whole particle draw would, after saving the
+    // Blends each quad flagged in `drawOver` as the whole overlay draw would, after saving the
     // pixels under its bounds; these become the blocks kept.
-    void DrawOverSaved(std::span<const ParticleQuad> quads, std::span<const unsigned char> drawOver);
+    void DrawOverSaved(std::span<const OverlayQuad> quads, std::span<const unsigned char> drawOver);
     void ForgetSavedUnder();
     // Whether the window's surface is plain 32-bit pixels the renderer draws into (software).
     bool CanSaveUnder();
     // True (once) when the regions drawn since the last call cut a large scaled copy, which SDL
-    // then samples unlike a whole copy, or met other particles than the ones left out: the frame
+    // then samples unlike a whole copy, or met other overlay quads than the ones left out: the frame
     // must be drawn whole instead.
     bool TakeInexactRegions();
     // Scaled copies up to this size go through a kept copy of their size (see Prescaled).
@@ -192,9 +192,9 @@ private:
     uint64_t frameClock_ = 0;
     bool inexactRegions_ = false;
     std::vector<PixelRect> regions_;
-    SavedUnder savedUnder_;  // pixels under the particles on screen
-    std::vector<unsigned char> particlesLeftOut_;  // by the regions being drawn
-    size_t particleCursor_ = 0;                    // particle quads the regions have met
+    SavedUnder savedUnder_;  // pixels under the overlay quads on screen
+    std::vector<unsigned char> overlaysLeftOut_;  // by the regions being drawn
+    size_t overlayCursor_ = 0;                   // overlay quads the regions have met
     std::optional<NativeRect> userClip_;  // the clip the caller set, in game-area pixels
     std::vector<NativeRect> presentScratch_;
     std::vector<PixelSpan> spanScratch_;

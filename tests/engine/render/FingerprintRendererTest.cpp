@@ -126,15 +126,15 @@ TEST(FingerprintRendererTest, ParticlesHashAsTrianglesAndAreNotedQuadByQuad) {
     fingerprint.DrawTriangles(texture.get(), quads, indices);
     const uint64_t asTriangles = fingerprint.fingerprint();
     fingerprint.Begin(&damage, true);
-    fingerprint.DrawParticles(texture.get(), quads, indices);
+    fingerprint.DrawOverlayQuads(texture.get(), quads, indices);
     EXPECT_EQ(fingerprint.fingerprint(), asTriangles);
-    ASSERT_EQ(fingerprint.particleQuads().size(), 2u);
-    EXPECT_EQ(fingerprint.particleQuads()[0].bounds, (PixelRect{9, 9, 21, 21}));
-    EXPECT_EQ(fingerprint.particleQuads()[0].texture, texture.get());
-    EXPECT_TRUE(fingerprint.particleQuads()[1].bounds.empty()) << "off the screen, noted but never drawn";
+    ASSERT_EQ(fingerprint.overlayQuads().size(), 2u);
+    EXPECT_EQ(fingerprint.overlayQuads()[0].bounds, (PixelRect{9, 9, 21, 21}));
+    EXPECT_EQ(fingerprint.overlayQuads()[0].texture, texture.get());
+    EXPECT_TRUE(fingerprint.overlayQuads()[1].bounds.empty()) << "off the screen, noted but never drawn";
     fingerprint.Begin(&damage, false);
-    fingerprint.DrawParticles(texture.get(), quads, indices);
-    EXPECT_TRUE(fingerprint.particleQuads().empty()) << "noted only when asked for";
+    fingerprint.DrawOverlayQuads(texture.get(), quads, indices);
+    EXPECT_TRUE(fingerprint.overlayQuads().empty()) << "noted only when asked for";
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ void SubmitWithParticles(FrameDamage& damage, const std::vector<PixelRect>& quad
     damage.Begin(kWidth, kHeight);
     const PixelRect background{0, 0, kWidth, kHeight};
     damage.AddDraw(1, {&background, 1});
-    damage.AddParticles(100 + quads[0].x0, quads);  // moved quads hash differently
+    damage.AddOverlayQuads(100 + quads[0].x0, quads);  // moved quads hash differently
     damage.AddDraw(3, {&picture, 1});
 }
 

@@ -1,4 +1,4 @@
-// One quad of a particle draw, as the idle check's hashing pass noted it: enough to blend it again
+// One quad of an overlay draw (a spark, a fading prompt), as the idle check's hashing pass noted it: enough to blend it again
 // on its own, where and as the whole draw would.
 #pragma once
 
@@ -11,15 +11,15 @@
 
 namespace qv {
 
-struct ParticleQuad {
+struct OverlayQuad {
     const Texture* texture = nullptr;  // lives at least as long as the frame
     Vertex corners[4];
     std::optional<Rect> clip;  // the clip the draw was made under
     PixelRect bounds;          // the pixels it may touch (the damage's rectangle for it); empty when none
 };
 
-// Whether a particle draw is a textured list of quads as Renderer::DrawParticles describes, so
+// Whether an overlay draw is a textured list of quads as Renderer::DrawOverlayQuads describes, so
 // that its quads can be noted and drawn one by one.
-bool IsParticleQuadList(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+bool IsOverlayQuadList(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
 
 }  // namespace qv

@@ -1,9 +1,9 @@
-// Recognising a particle draw's quads.
-#include "engine/render/ParticleQuad.h"
+// Recognising an overlay draw's quads.
+#include "engine/render/OverlayQuad.h"
 
 namespace qv {
 
-bool IsParticleQuadList(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+bool IsOverlayQuadList(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     const size_t quads = vertices.size() / 4;
     if (!texture || quads == 0 || vertices.size() != quads * 4 || indices.size() != quads * 6) return false;
