@@ -1,6 +1,7 @@
 // Saving and putting back blocks of a pixel plane.
 #include "engine/render/SavedUnder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qv {
@@ -13,11 +14,13 @@ void SavedUnder::Save(const PixelPlane& plane, const PixelRect& rect) {
     const PixelRect r = rect.Intersect({0, 0, plane.width, plane.height});
     const PixelRect kept = r.empty() ? PixelRect{} : r;
     rects_.push_back(kept);
-    offsets_.push_back(pixels_.size());
+    offsets_.push_back(used_);
     if (kept.empty()) return;
     const size_t rowPixels = static_cast<size_t>(kept.x1 - kept.x0);
-    const size_t at = pixels_.size();
-    pixels_.resize(at + rowPixels * static_cast<size_t>(kept.y1 - kept.y0));
+    const size_t at = used_;
+    used_ += rowPixels * static_cast<size_t>(kept.y1 - kept.y0);
+    // Grown, never shrunk: a steady frame's blocks write into memory already there.
+    if (pixels_.size() < used_) pixels_.resize(std::max(used_, pixels_.size() * 2));
     uint32_t* out = pixels_.data() + at;
     for (int y = kept.y0; y < kept.y1; ++y, out += rowPixels)
         std::memcpy(out, plane.pixels + static_cast<size_t>(y) * plane.pitch + kept.x0, rowPixels * sizeof(uint32_t));
@@ -42,7 +45,7 @@ bool SavedUnder::Restore(const PixelPlane& plane) {
 void SavedUnder::Clear() {
     rects_.clear();
     offsets_.clear();
-    pixels_.clear();  // the capacity stays for the next frame's blocks
+    used_ = 0;
 }
 
 }  // namespace qv

@@ -33,6 +33,7 @@ private:
     std::vector<PixelRect> rects_;
     std::vector<size_t> offsets_;    // each block's first pixel in pixels_
     std::vector<uint32_t> pixels_;   // the blocks' rows, one after another
+    size_t used_ = 0;                // pixels of pixels_ holding blocks
     int planeWidth_ = 0, planeHeight_ = 0;  // the plane they were saved from
 };
 
