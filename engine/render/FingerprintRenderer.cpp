@@ -128,6 +128,7 @@ void FingerprintRenderer::AddPieces(uint64_t drawHash, const Texture* texture, s
     // Each quad (six indices, or six vertices without indices) gets its own bounds while there
     // are few, so scattered particles damage only where they are; a pixel of margin covers the
     // rasteriser's rounding.
+    if (damage_->AddUnchangedDraw(drawHash)) return;  // most draws of a frame, most frames
     pieces_.clear();
     if (texture && AddInkPieces(*texture, vertices, indices)) {
         damage_->AddDraw(drawHash, pieces_);

@@ -36,6 +36,20 @@ void FrameDamage::AddDraw(uint64_t hash, std::span<const PixelRect> pieces) {
     current_.entries.push_back(e);
 }
 
+bool FrameDamage::AddUnchangedDraw(uint64_t hash) {
+    const size_t at = current_.entries.size();
+    if (!haveShown_ || at >= shown_.entries.size() || shown_.width != current_.width || shown_.height != current_.height)
+        return false;
+    const Entry& same = shown_.entries[at];
+    if (same.hash != hash || same.wholeScreen || same.overlay) return false;
+    Entry e = same;
+    e.firstPiece = static_cast<uint32_t>(current_.pieces.size());
+    current_.pieces.insert(current_.pieces.end(), shown_.pieces.begin() + same.firstPiece,
+                           shown_.pieces.begin() + same.firstPiece + same.pieceCount);
+    current_.entries.push_back(e);
+    return true;
+}
+
 void FrameDamage::AddWholeScreen(uint64_t hash) {
     Entry e;
     e.hash = hash;

@@ -46,6 +46,10 @@ public:
     void Begin(int width, int height);
     // A draw whose pixels all lie inside `pieces` (already limited to its clip and the screen).
     void AddDraw(uint64_t hash, std::span<const PixelRect> pieces);
+    // Adds the draw `hash` with the pieces of the shown frame's draw in the same place, when that
+    // one has the same hash on a screen of the same size (a draw that did not change has the same
+    // pieces); false, adding nothing, otherwise.
+    bool AddUnchangedDraw(uint64_t hash);
     // A draw that may touch every pixel (a clear).
     void AddWholeScreen(uint64_t hash);
     // Overlay quads (particles, a fading prompt): one rectangle for each quad (empty for one that

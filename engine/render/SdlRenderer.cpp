@@ -181,11 +181,12 @@ void SdlRenderer::DrawOverSaved(std::span<const OverlayQuad> quads, std::span<co
     const std::optional<NativeRect> callerClip = userClip_;
     std::optional<Rect> clip;
     bool clipSet = false;
+    const std::optional<PixelPlane> plane = WindowPlane();
+    if (!plane) return;
     for (size_t i = 0; i < quads.size(); ++i) {
         const OverlayQuad& quad = quads[i];
         if (!drawOver[i] || !quad.texture || !quad.texture->native()) continue;
-        const std::optional<PixelPlane> plane = WindowPlane();  // also flushes the last quad's blend
-        if (!plane) break;
+        SDL_RenderFlush(renderer_);  // the last quad's blend has reached the surface
         if (!clipSet || quad.clip != clip) {
             SetClip(quad.clip);
             clip = quad.clip;
