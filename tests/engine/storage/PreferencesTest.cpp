@@ -446,7 +446,9 @@ TEST(Preferences, ClosingLeavingTheJournalKeepsEveryWrite) {
         std::error_code ec;
         const bool copied = before == Before::WrittenAndCopied;
         EXPECT_EQ(std::filesystem::exists(journal), !copied);
-        if (!copied) EXPECT_GT(std::filesystem::file_size(journal, ec), 0u) << "the journal holds the writes";
+        if (!copied) {
+            EXPECT_GT(std::filesystem::file_size(journal, ec), 0u) << "the journal holds the writes";
+        }
         const std::optional<std::string> stars = test::StoredPreference(file, "Profile.Stars");
         EXPECT_EQ(stars, before == Before::NothingWritten ? std::nullopt : std::optional<std::string>("3"));
         Preferences reopened(dir.path());
