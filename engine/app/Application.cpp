@@ -240,7 +240,7 @@ bool Application::DrawInParts() {
         sdl.SetRegions({});
         if (sdl.TakeInexactRegions()) return false;  // a large scaled copy was cut: drawn whole after all
     }
-    sdl.DrawOverSaved(fingerprint_->overlayQuads(), saveUnderPlan_.drawOver);
+    if (!sdl.DrawOverSaved(fingerprint_->overlayQuads(), saveUnderPlan_.drawOver)) return false;
     quadsDrawnOverSaved_ = saveUnderPlan_.drawnOver;
     shownRegions_.swap(regions_);
     shownRegions_.insert(shownRegions_.end(), saveUnderPlan_.shown.begin(), saveUnderPlan_.shown.end());

@@ -172,17 +172,17 @@ bool SdlRenderer::PutBackSavedUnder(std::span<const PixelRect> expected) {
     return savedUnder_.Restore(*plane);
 }
 
-void SdlRenderer::DrawOverSaved(std::span<const OverlayQuad> quads, std::span<const unsigned char> drawOver) {
+bool SdlRenderer::DrawOverSaved(std::span<const OverlayQuad> quads, std::span<const unsigned char> drawOver) {
     // Each quad as the whole draw blends it (DrawTrianglesNow on its four corners, under its clip),
     // after keeping the pixels it is about to cover.
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     savedUnder_.Clear();
-    if (quads.size() != drawOver.size() || CloseRequest::Seen()) return;
+    if (CloseRequest::Seen()) return true;  // a frame cut short by a close request is not shown
+    const std::optional<PixelPlane> plane = WindowPlane();
+    if (quads.size() != drawOver.size() || !plane) return false;
     const std::optional<NativeRect> callerClip = userClip_;
     std::optional<Rect> clip;
     bool clipSet = false;
-    const std::optional<PixelPlane> plane = WindowPlane();
-    if (!plane) return;
     for (size_t i = 0; i < quads.size(); ++i) {
         const OverlayQuad& quad = quads[i];
         if (!drawOver[i] || !quad.texture || !quad.texture->native()) continue;
@@ -196,7 +196,7 @@ void SdlRenderer::DrawOverSaved(std::span<const OverlayQuad> quads, std::span<co
         DrawTrianglesNow(quad.texture, quad.corners, kQuad);
     }
     SDL_RenderFlush(renderer_);
-    if (!clipSet) return;
+    if (!clipSet) return true;
     userClip_ = callerClip;
     if (callerClip) {
         const SDL_Rect r{callerClip->x, callerClip->y, callerClip->w, callerClip->h};
@@ -204,6 +204,7 @@ void SdlRenderer::DrawOverSaved(std::span<const OverlayQuad> quads, std::span<co
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
+    return true;
 }
 
 void SdlRenderer::ForgetSavedUnder() { savedUnder_.Clear(); }

@@ -78,8 +78,9 @@ public:
     // whole).
     bool PutBackSavedUnder(std::span<const PixelRect> expected);
     // Blends each quad flagged in `drawOver` as the whole overlay draw would, after saving the
-    // pixels under its bounds; these become the blocks kept.
-    void DrawOverSaved(std::span<const OverlayQuad> quads, std::span<const unsigned char> drawOver);
+    // pixels under its bounds; these become the blocks kept. False, drawing nothing, when the
+    // quads do not fit the flags or the surface is gone (the frame must then be drawn whole).
+    bool DrawOverSaved(std::span<const OverlayQuad> quads, std::span<const unsigned char> drawOver);
     void ForgetSavedUnder();
     // Whether the window's surface is plain 32-bit pixels the renderer draws into (software).
     bool CanSaveUnder();
