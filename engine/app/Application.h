@@ -53,11 +53,13 @@ public:
     // Windowed: how the last frame counts for the loop's rest (unchanged, changed, or changed only
     // by ambient animations).
     FramePacing::Frame lastFrameKind() const;
-    // Windowed: the rectangles (game-area pixels) the last frame was drawn in when only part of the
-    // screen changed; empty when it was drawn whole or not at all.
+    // Windowed: the rectangles (game-area pixels) the last frame was drawn and shown in when only
+    // part of the screen changed (its regions, then where overlay quads were put back and blended
+    // anew); empty when it was drawn whole or not at all.
     const std::vector<PixelRect>& lastFrameRegions() const { return shownRegions_; }
-    // Windowed: the overlay quads (sparks, a fading prompt) the last frame blended over pixels saved from under them
-    // (taking the shown frame's away instead of drawing what lies under them again).
+    // Windowed: the overlay quads (sparks, a fading prompt) the last frame blended over pixels
+    // saved from under them (taking the shown frame's away instead of drawing what lies under
+    // them again).
     int lastFrameQuadsDrawnOverSaved() const { return quadsDrawnOverSaved_; }
     // Draws the current state again, whole, and shows it (for tests that compare it with a frame
     // drawn in parts).
