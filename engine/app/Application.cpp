@@ -79,6 +79,16 @@ bool Application::Init() {
     // The first frame needs no network: libcurl opens after it (Frame), and requests made on the
     // way wait for it.
     CurlLibrary::HoldUntilPreload();
+    // The files come first, so that the preferences open, and the game reads what it reads at
+    // start-up (whileVideoStarts), on threads of their own while SDL starts and the screen is made.
+    if (options_.seed) Random::Seed(*options_.seed);
+    AssetFiles::Locate(options_.assetsDir);
+    DataPaths paths = DataPaths::FromEnvironment(options_.dataDir);
+    DataPaths::SetCurrent(paths);
+    DataPaths::Ensure(paths.DataDir());
+    Preferences::OpenInBackground(paths.DataDir());
+    if (whileVideoStarts) whileVideoStarts();
+
     if (options_.headless) {
         // Before SDL starts: no window system, no sound device, repeatable pictures.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -91,14 +101,6 @@ bool Application::Init() {
         return false;
     }
     sdlStarted_ = true;
-
-    if (options_.seed) Random::Seed(*options_.seed);
-    AssetFiles::Locate(options_.assetsDir);
-
-    DataPaths paths = DataPaths::FromEnvironment(options_.dataDir);
-    DataPaths::SetCurrent(paths);
-    DataPaths::Ensure(paths.DataDir());
-    Preferences::Open(paths.DataDir());
 
     int width = options_.width, height = options_.height;
     if (width == 0 || height == 0) {
