@@ -114,10 +114,13 @@ bool Application::Init() {
             width = height * 9 / 16;
         }
     }
-    // The first frame's large buffers, the window's surface and a screen-wide picture, are faulted
-    // in on helper threads from now on.
-    StartupMemory::Begin(2 * size_t{4} * static_cast<size_t>(width) * static_cast<size_t>(height) +
-                         StartupMemory::kMinPooledBytes);
+    // The first frame's large buffers, the window's surface and the splash's square picture as
+    // wide as the screen's shorter side, are faulted in on helper threads from now on. Started
+    // earlier, their page faults slow SDL's start by as much as they save (the kernel hands out
+    // fresh pages one thread at a time here).
+    const size_t side = static_cast<size_t>(std::min(width, height));
+    StartupMemory::Begin(size_t{4} * static_cast<size_t>(width) * static_cast<size_t>(height) + size_t{4} * side * side +
+                         StartupMemory::kBlockSlack);
     context_ = CreateRenderContext(options_.title, width, height, options_.headless, options_.vsync && !options_.headless,
                                    options_.renderer);
     if (!context_) return false;
@@ -181,7 +184,8 @@ void Application::Draw(Renderer& renderer) {
     underlay_->Release();
     if (covered) {
         renderer.Clear(Color::Black());
-        UiSystem::DrawFrom(renderer, coverBatch, coverItem);
+        // A black cover is the clear itself: a screenful of pixels written once instead of twice.
+        UiSystem::DrawFrom(renderer, coverBatch, coverItem + (UiSystem::CoverIsBlack(coverBatch, coverItem) ? 1 : 0));
         return;
     }
     WorldRenderer::Draw(renderer);

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "engine/core/CloseRequest.h"
 #include "engine/core/Log.h"
 #include "engine/render/InkBands.h"
+#include "engine/render/detail/FlatBlend_sdl.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
 
@@ -88,6 +90,7 @@ void SdlRenderer::ApplyViewport() const {
 }
 
 void SdlRenderer::Clear(Color color) {
+    screenCleared_ = false;
     if (CloseRequest::Seen()) return;  // the window is closing: nothing more is drawn
     if (SDL_GetRenderTarget(renderer_)) {  // a texture: all of it, no bars, its own viewport
         SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
@@ -116,6 +119,7 @@ void SdlRenderer::Clear(Color color) {
                            ColorByte(fill.a));
     SDL_RenderClear(renderer_);
     ApplyViewport();
+    screenCleared_ = true;  // the game area holds `color` only, the bars around it their own shade
     if (!bars) return;
     SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                            ColorByte(color.a));
@@ -152,9 +156,12 @@ void SdlRenderer::SetRegions(std::span<const PixelRect> regions) { regions_.assi
 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices) {
+    const bool cleared = std::exchange(screenCleared_, false);
     if (CloseRequest::Seen()) return;  // the window is closing: nothing more is drawn
     if (regions_.empty() || SDL_GetRenderTarget(renderer_) || vertices.empty()) {
+        drawingOnCleared_ = cleared && !SDL_GetRenderTarget(renderer_);
         DrawTrianglesNow(texture, vertices, indices);
+        drawingOnCleared_ = false;
         return;
     }
     // Scattered quads (particles) meet the regions one by one: each is drawn only in the regions
@@ -532,6 +539,9 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
     }
     SDL_SetTextureColorMod(texture, ColorByte(mod.r), ColorByte(mod.g), ColorByte(mod.b));
     SDL_SetTextureAlphaMod(texture, alpha);
+    if (texture == source.native() && drawingOnCleared_ && ColorByte(mod.r) == 255 && ColorByte(mod.g) == 255 &&
+        ColorByte(mod.b) == 255 && alpha == 255 && BlendOntoClearedScreen(source, src, dst, flip))
+        return true;
     if (texture == source.native() && CopyInkBands(source, src, dst, flip)) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
@@ -595,6 +605,48 @@ bool SdlRenderer::CopyInkBands(const Texture& image, const SDL_Rect& src, const 
     return true;
 }
 
+bool SdlRenderer::BlendOntoClearedScreen(const Texture& image, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
+    // The first frame's splash logo: its blend over the cleared screen is worked out without
+    // reading the screen, and SDL's software blend of RGBA texels onto the screen's format, which
+    // converts every texel, is left out (about three times the time).
+    SDL_Texture* texture = image.native();
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint32 format = 0;
+    int access = 0;
+    if (!software_ || !window || flip != 0 || SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND ||
+        SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_RGBA32 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    if (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h) || dst.x != std::floor(dst.x) ||
+        dst.y != std::floor(dst.y))
+        return false;
+    const Rect area = gameArea();
+    const SDL_Rect to{static_cast<int>(dst.x + area.x), static_cast<int>(dst.y + area.y), src.w, src.h};
+    // All of it on the cleared game area and inside the clip.
+    const SDL_Rect inside{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width),
+                          static_cast<int>(area.height)};
+    SDL_Rect within;
+    if (!SDL_IntersectRect(&to, &inside, &within) || !SDL_RectEquals(&within, &to)) return false;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        const SDL_Rect clipInWindow{clip.x + inside.x, clip.y + inside.y, clip.w, clip.h};
+        if (!SDL_IntersectRect(&to, &clipInWindow, &within) || !SDL_RectEquals(&within, &to)) return false;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    // The software renderer's lock hands out the texture's own pixels, unchanged.
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(renderer_);  // the clear reaches the surface first
+    const bool drawn = FlatBlend::Draw(surface, to, static_cast<const uint8_t*>(pixels), pitch, src);
+    SDL_UnlockTexture(texture);
+    if (drawn) ++drawCalls_;
+    return drawn;
+}
+
 bool SdlRenderer::CopyAroundOpaqueInterior(const Texture& image, SDL_Texture* texture, const SDL_Rect& src,
                                            const SDL_FRect& dst, int flip, Color c) {
     // Blending an opaque white texel tinted with an opaque colour gives that colour exactly, so the
@@ -653,6 +705,7 @@ void SdlRenderer::SetClip(std::optional<Rect> clip) {
 }
 
 void SdlRenderer::Present() {
+    screenCleared_ = false;
     if (CloseRequest::Seen()) return;  // a frame cut short by a close request is not shown
     SDL_RenderPresent(renderer_);
     drawCalls_ = 0;

@@ -98,6 +98,10 @@ private:
     // Copies only the inked columns of each band of rows of an unscaled, blended copy of
     // `texture` (see Texture::inkBands); false (nothing drawn) when it cannot.
     bool CopyInkBands(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip);
+    // Software renderer, on a screen nothing was drawn on since it was cleared: blends an
+    // unscaled, untinted copy of `texture` straight into the window's surface, knowing what lies
+    // under it (FlatBlend); false (nothing drawn) when it cannot.
+    bool BlendOntoClearedScreen(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip);
     // Draws a copy of a texture's opaque white middle as a plain fill and copies only the rim
     // around it; false (nothing drawn) when the copy is scaled, turned, translucent or off the
     // pixel grid.
@@ -171,6 +175,8 @@ private:
     std::unordered_map<PrescaledKey, PrescaledCopy, PrescaledKeyHash> prescaled_;
     uint64_t frameClock_ = 0;
     bool inexactRegions_ = false;
+    bool screenCleared_ = false;  // the whole screen was cleared and nothing drawn on it since
+    bool drawingOnCleared_ = false;  // the draw under way is the first on a cleared screen
     std::vector<PixelRect> regions_;
     std::optional<NativeRect> userClip_;  // the clip the caller set, in game-area pixels
     std::vector<NativeRect> presentScratch_;
