@@ -793,9 +793,18 @@ std::shared_ptr<Texture> SdlRenderer::CreateFilledTexture(int width, int height,
     }
     // The software renderer's lock hands out the texture's own pixels: they are written once, here.
     fill(static_cast<uint32_t*>(pixels), pitch / 4);
-    InkSpans inkBands = InkBands(static_cast<const unsigned char*>(pixels), width, height, pitch / 4);
     SDL_UnlockTexture(t);
-    return PixelTexture(t, width, height, std::move(name), std::move(inkBands));
+    auto texture = PixelTexture(t, width, height, std::move(name), {});
+    // Its ink is found when a copy first asks (the texture's owner keeps `t` alive until then).
+    texture->SetInkBandsFinder([t, width, height] {
+        void* locked = nullptr;
+        int lockedPitch = 0;
+        if (SDL_LockTexture(t, nullptr, &locked, &lockedPitch) != 0) return InkSpans{};
+        InkSpans bands = InkBands(static_cast<const unsigned char*>(locked), width, height, lockedPitch / 4);
+        SDL_UnlockTexture(t);
+        return bands;
+    });
+    return texture;
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTargetTexture(int width, int height, std::string name) {
