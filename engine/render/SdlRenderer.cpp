@@ -93,12 +93,14 @@ void SdlRenderer::Clear(Color color) {
     screenCleared_ = false;
     if (CloseRequest::Seen()) return;  // the window is closing: nothing more is drawn
     if (SDL_GetRenderTarget(renderer_)) {  // a texture: all of it, no bars, its own viewport
+        IssuePendingClear();
         SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                                ColorByte(color.a));
         SDL_RenderClear(renderer_);
         return;
     }
     if (!regions_.empty()) {  // only the regions: the rest of the screen keeps its pixels
+        IssuePendingClear();
         if (FillRegionsInWindow(color)) return;
         SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                                ColorByte(color.a));
@@ -113,6 +115,12 @@ void SdlRenderer::Clear(Color color) {
     const Rect area = gameArea();
     const Vec2 full = fullOutputSize();
     const bool bars = area.width < full.x || area.height < full.y;
+    if (software_ && !bars) {
+        // Made with the next draw, or by the first copy on the cleared screen (BlendOntoClearedScreen).
+        pendingClear_ = color;
+        screenCleared_ = true;
+        return;
+    }
     // SDL_RenderClear fills the whole window whatever the viewport.
     const Color fill = bars ? Color(color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, 1) : color;
     SDL_SetRenderDrawColor(renderer_, ColorByte(fill.r), ColorByte(fill.g), ColorByte(fill.b),
@@ -150,6 +158,14 @@ bool SdlRenderer::FillRegionsInWindow(Color color) {
         }
     }
     return true;
+}
+
+void SdlRenderer::IssuePendingClear() const {
+    if (!pendingClear_) return;
+    const Color color = *std::exchange(pendingClear_, std::nullopt);
+    SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a));
+    SDL_RenderClear(renderer_);
+    ApplyViewport();
 }
 
 void SdlRenderer::SetRegions(std::span<const PixelRect> regions) { regions_.assign(regions.begin(), regions.end()); }
@@ -220,6 +236,8 @@ void SdlRenderer::DrawTrianglesNow(const Texture* texture, std::span<const Verte
         native = texture->native();
         if (!native) return;  // its renderer is gone
     }
+    if (native && drawingOnCleared_ && BlendOntoClearedScreen(*texture, vertices, indices)) return;
+    IssuePendingClear();  // whatever else is drawn goes on top of it
     if (native && DrawAlignedQuad(*texture, vertices, indices)) return;
     if (native && software_ && DrawAlignedQuads(*texture, vertices, indices)) return;
     if (!native && FillAlignedQuad(vertices, indices)) return;
@@ -456,20 +474,27 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
     return scaled;
 }
 
-bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex> v, std::span<const int> indices) {
-    SDL_Texture* texture = source.native();
-    // An upright textured quad of one colour is a plain copy: exact texel mapping, and it avoids
-    // the software renderer's triangle filler, which can spill texels at a corner of a large quad.
+namespace {
+// The copy an upright textured quad of one colour stands for: the texture's part, the screen
+// rectangle, the flips and the colour; nothing when the triangles are not one.
+struct AlignedCopy {
+    SDL_Rect src;
+    SDL_FRect dst;
+    int flip;
+    Color color;
+};
+
+std::optional<AlignedCopy> AlignedCopyOf(SDL_Texture* texture, std::span<const Vertex> v, std::span<const int> indices) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad)) return false;
+    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad)) return {};
     const Color c = v[0].color;
     for (const Vertex& x : v)
-        if (!(x.color == c)) return false;
+        if (!(x.color == c)) return {};
     const bool rowsFirst = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
                            v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
     const bool columnsFirst = v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
                               v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y;
-    if (!rowsFirst && !columnsFirst) return false;
+    if (!rowsFirst && !columnsFirst) return {};
     // The texture coordinate at each screen corner must follow the same axes (no quarter turns).
     const Vertex* left = &v[0];
     const Vertex* right = &v[0];
@@ -485,18 +510,32 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
         for (const Vertex& y : v)
             if ((y.position.x == x.position.x) != (y.uv.x == x.uv.x) ||
                 (y.position.y == x.position.y) != (y.uv.y == x.uv.y))
-                return false;
+                return {};
     const float u0 = left->uv.x, u1 = right->uv.x, v0 = top->uv.y, v1 = bottom->uv.y;
     int tw = 0, th = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return {};
     const float ux = std::min(u0, u1), vy = std::min(v0, v1);
-    SDL_Rect src{static_cast<int>(std::lround(ux * tw)), static_cast<int>(std::lround(vy * th)),
-                 static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)),
-                 static_cast<int>(std::lround(std::fabs(v1 - v0) * th))};
-    if (src.w <= 0 || src.h <= 0) return true;  // nothing of the texture shows
-    SDL_FRect dst{left->position.x, top->position.y, right->position.x - left->position.x,
-                  bottom->position.y - top->position.y};
+    const SDL_Rect src{static_cast<int>(std::lround(ux * tw)), static_cast<int>(std::lround(vy * th)),
+                       static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)),
+                       static_cast<int>(std::lround(std::fabs(v1 - v0) * th))};
+    const SDL_FRect dst{left->position.x, top->position.y, right->position.x - left->position.x,
+                        bottom->position.y - top->position.y};
     const int flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
+    return AlignedCopy{src, dst, flip, c};
+}
+}  // namespace
+
+bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex> v, std::span<const int> indices) {
+    SDL_Texture* texture = source.native();
+    // An upright textured quad of one colour is a plain copy: exact texel mapping, and it avoids
+    // the software renderer's triangle filler, which can spill texels at a corner of a large quad.
+    const std::optional<AlignedCopy> copy = AlignedCopyOf(texture, v, indices);
+    if (!copy) return false;
+    SDL_Rect src = copy->src;
+    SDL_FRect dst = copy->dst;
+    const int flip = copy->flip;
+    const Color c = copy->color;
+    if (src.w <= 0 || src.h <= 0) return true;  // nothing of the texture shows
     if (CopyAroundOpaqueInterior(source, texture, src, dst, flip, c)) return true;
     Color mod = c;
     Uint8 alpha = ColorByte(c.a);
@@ -539,9 +578,6 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
     }
     SDL_SetTextureColorMod(texture, ColorByte(mod.r), ColorByte(mod.g), ColorByte(mod.b));
     SDL_SetTextureAlphaMod(texture, alpha);
-    if (texture == source.native() && drawingOnCleared_ && ColorByte(mod.r) == 255 && ColorByte(mod.g) == 255 &&
-        ColorByte(mod.b) == 255 && alpha == 255 && BlendOntoClearedScreen(source, src, dst, flip))
-        return true;
     if (texture == source.native() && CopyInkBands(source, src, dst, flip)) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
@@ -605,11 +641,20 @@ bool SdlRenderer::CopyInkBands(const Texture& image, const SDL_Rect& src, const 
     return true;
 }
 
-bool SdlRenderer::BlendOntoClearedScreen(const Texture& image, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
+bool SdlRenderer::BlendOntoClearedScreen(const Texture& image, std::span<const Vertex> vertices,
+                                         std::span<const int> indices) {
     // The first frame's splash logo: its blend over the cleared screen is worked out without
     // reading the screen, and SDL's software blend of RGBA texels onto the screen's format, which
-    // converts every texel, is left out (about three times the time).
+    // converts every texel, is left out (about three times the time). A clear still to be made is
+    // made with it, each pixel of the screen written once.
     SDL_Texture* texture = image.native();
+    const std::optional<AlignedCopy> copy = AlignedCopyOf(texture, vertices, indices);
+    if (!copy || copy->src.w <= 0 || copy->src.h <= 0 || ColorByte(copy->color.r) != 255 ||
+        ColorByte(copy->color.g) != 255 || ColorByte(copy->color.b) != 255 || ColorByte(copy->color.a) != 255)
+        return false;
+    const SDL_Rect& src = copy->src;
+    const SDL_FRect& dst = copy->dst;
+    const int flip = copy->flip;
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     Uint32 format = 0;
@@ -638,13 +683,19 @@ bool SdlRenderer::BlendOntoClearedScreen(const Texture& image, const SDL_Rect& s
     if (!surface) return false;
     void* pixels = nullptr;
     int pitch = 0;
+    std::optional<uint32_t> clear;
+    if (pendingClear_)
+        clear = SDL_MapRGBA(surface->format, ColorByte(pendingClear_->r), ColorByte(pendingClear_->g),
+                            ColorByte(pendingClear_->b), ColorByte(pendingClear_->a));
     // The software renderer's lock hands out the texture's own pixels, unchanged.
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    SDL_RenderFlush(renderer_);  // the clear reaches the surface first
-    const bool drawn = FlatBlend::Draw(surface, to, static_cast<const uint8_t*>(pixels), pitch, src);
+    SDL_RenderFlush(renderer_);  // what was queued before reaches the surface first
+    const bool drawn = FlatBlend::Draw(surface, to, static_cast<const uint8_t*>(pixels), pitch, src, clear);
     SDL_UnlockTexture(texture);
-    if (drawn) ++drawCalls_;
-    return drawn;
+    if (!drawn) return false;
+    pendingClear_.reset();
+    ++drawCalls_;
+    return true;
 }
 
 bool SdlRenderer::CopyAroundOpaqueInterior(const Texture& image, SDL_Texture* texture, const SDL_Rect& src,
@@ -706,6 +757,7 @@ void SdlRenderer::SetClip(std::optional<Rect> clip) {
 
 void SdlRenderer::Present() {
     screenCleared_ = false;
+    IssuePendingClear();
     if (CloseRequest::Seen()) return;  // a frame cut short by a close request is not shown
     SDL_RenderPresent(renderer_);
     drawCalls_ = 0;
@@ -736,6 +788,7 @@ bool SdlRenderer::TakeInexactRegions() {
 }
 
 bool SdlRenderer::PresentRegions(std::span<const PixelRect> regions) {
+    IssuePendingClear();
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     if (!software_ || !window) return false;
     if (CloseRequest::Seen()) return true;  // a frame cut short by a close request is not shown
@@ -823,6 +876,7 @@ std::shared_ptr<Texture> SdlRenderer::CreateTargetTexture(int width, int height,
 }
 
 bool SdlRenderer::SetTarget(const Texture* target) {
+    IssuePendingClear();  // the screen's clear, before drawing goes elsewhere
     SDL_Texture* native = target ? target->native() : nullptr;
     if (target && !native) return false;
     if (SDL_SetRenderTarget(renderer_, native) != 0) {
@@ -845,6 +899,7 @@ void SdlRenderer::SetTextureOpaque(const Texture& texture, bool opaque) {
 }
 
 bool SdlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {
+    IssuePendingClear();
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
     rgba.resize(static_cast<size_t>(width) * height * 4);
     // Reading takes the viewport's area: widen it to the whole window for the read.

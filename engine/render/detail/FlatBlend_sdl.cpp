@@ -24,6 +24,17 @@ inline uint32_t Blend(uint32_t texel, uint32_t d) {
     return d1 | d2 | (alpha << 24);
 }
 
+// `count` pixels from `d` on set to `pixel`, past the cache where the rows allow.
+void Fill(uint32_t* d, int count, uint32_t pixel) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x < count && (reinterpret_cast<uintptr_t>(d + x) & 15) != 0; ++x) d[x] = pixel;
+    const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+    for (; x + 4 <= count; x += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(d + x), four);
+#endif
+    for (; x < count; ++x) d[x] = pixel;
+}
+
 bool KnownFormat(uint32_t format) { return format == SDL_PIXELFORMAT_RGB888; }
 
 // Every alpha against a few channel values, over a few destination colours, through SDL's blit.
@@ -68,14 +79,27 @@ bool FlatBlend::MatchesSdl(uint32_t format) {
     return matches;
 }
 
-bool FlatBlend::Draw(SDL_Surface* screen, const SDL_Rect& to, const uint8_t* picture, int pitch, const SDL_Rect& from) {
+bool FlatBlend::Draw(SDL_Surface* screen, const SDL_Rect& to, const uint8_t* picture, int pitch, const SDL_Rect& from,
+                     std::optional<uint32_t> clear) {
     if (!screen || !picture || SDL_MUSTLOCK(screen) || !MatchesSdl(screen->format->format)) return false;
     if (to.w != from.w || to.h != from.h || to.w <= 0 || to.h <= 0 || to.x < 0 || to.y < 0 || to.x + to.w > screen->w ||
         to.y + to.h > screen->h)
         return false;
-    const uint32_t flat = reinterpret_cast<const uint32_t*>(static_cast<char*>(screen->pixels) +
-                                                            static_cast<ptrdiff_t>(to.y) * screen->pitch)[to.x];
+    auto row = [screen](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<char*>(screen->pixels) + static_cast<ptrdiff_t>(y) * screen->pitch);
+    };
+    const uint32_t flat = clear ? *clear : row(to.y)[to.x];
     if ((flat >> 24) != 0) return false;  // a clear leaves the unused byte zero: this is no clear
+    if (clear) {
+        for (int y = 0; y < screen->h; ++y) {
+            if (y >= to.y && y < to.y + to.h) {
+                Fill(row(y), to.x, flat);
+                Fill(row(y) + to.x + to.w, screen->w - to.x - to.w, flat);
+            } else {
+                Fill(row(y), screen->w, flat);
+            }
+        }
+    }
     // Runs of one texel (most of a picture drawn from vector art) blend once. Every pixel of `to`
     // is written, four at a time past the cache: the clear before sent the screen's pixels to
     // memory the same way, and writing through the cache would read each line back first.
@@ -89,8 +113,7 @@ bool FlatBlend::Draw(SDL_Surface* screen, const SDL_Rect& to, const uint8_t* pic
     };
     for (int y = 0; y < to.h; ++y) {
         const auto* s = reinterpret_cast<const uint32_t*>(picture + static_cast<ptrdiff_t>(from.y + y) * pitch) + from.x;
-        auto* d = reinterpret_cast<uint32_t*>(static_cast<char*>(screen->pixels) +
-                                              static_cast<ptrdiff_t>(to.y + y) * screen->pitch) + to.x;
+        uint32_t* d = row(to.y + y) + to.x;
         int x = 0;
 #if defined(__SSE2__)
         for (; x < to.w && (reinterpret_cast<uintptr_t>(d + x) & 15) != 0; ++x) d[x] = pixel(s[x]);

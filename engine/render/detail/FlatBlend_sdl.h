@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace qv {
 
@@ -19,7 +20,10 @@ public:
     // nothing, when `to` does not lie inside the screen, when the screen's format is one this does
     // not know, or when this SDL blends otherwise (checked once against SDL's own blit, so the
     // pixels are always SDL's).
-    static bool Draw(SDL_Surface* screen, const SDL_Rect& to, const uint8_t* picture, int pitch, const SDL_Rect& from);
+    // With `clear`, the screen is not cleared yet: all of it is written, `clear` (a pixel of its
+    // format) everywhere but at `to`, and the picture's blend over `clear` there.
+    static bool Draw(SDL_Surface* screen, const SDL_Rect& to, const uint8_t* picture, int pitch, const SDL_Rect& from,
+                     std::optional<uint32_t> clear = std::nullopt);
     // Whether SDL's blit of RGBA32 pixels onto `format` gives what Draw writes (for tests).
     static bool MatchesSdl(uint32_t format);
 };

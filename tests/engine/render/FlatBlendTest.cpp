@@ -31,21 +31,27 @@ TEST(FlatBlendTest, BlendsAsSdlBlendsOverEveryFlatColour) {
         SCOPED_TRACE(testing::Message() << std::hex << flat);
         SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, kSize + 7, kSize + 3, 32, SDL_PIXELFORMAT_RGB888);
         SDL_Surface* byHand = SDL_CreateRGBSurfaceWithFormat(0, kSize + 7, kSize + 3, 32, SDL_PIXELFORMAT_RGB888);
-        ASSERT_TRUE(bySdl && byHand);
+        SDL_Surface* withClear = SDL_CreateRGBSurfaceWithFormat(0, kSize + 7, kSize + 3, 32, SDL_PIXELFORMAT_RGB888);
+        ASSERT_TRUE(bySdl && byHand && withClear);
         SDL_FillRect(bySdl, nullptr, flat);
         SDL_FillRect(byHand, nullptr, flat);
+        SDL_FillRect(withClear, nullptr, 0x5a3c1e);  // the last frame's pixels: the draw clears them
         SDL_Rect to{5, 2, kSize, kSize};  // off the 16-byte grid of the rows
         ASSERT_EQ(SDL_BlitSurface(picture, nullptr, bySdl, &to), 0);
         const SDL_Rect from{0, 0, kSize, kSize};
         to = {5, 2, kSize, kSize};
         ASSERT_TRUE(FlatBlend::Draw(byHand, to, static_cast<const uint8_t*>(picture->pixels), picture->pitch, from));
-        size_t differing = 0;
-        for (int y = 0; y < bySdl->h; ++y)
-            differing += std::memcmp(static_cast<char*>(bySdl->pixels) + y * bySdl->pitch,
-                                     static_cast<char*>(byHand->pixels) + y * byHand->pitch, bySdl->w * 4) != 0;
-        EXPECT_EQ(differing, 0u) << "rows differ";
+        ASSERT_TRUE(
+            FlatBlend::Draw(withClear, to, static_cast<const uint8_t*>(picture->pixels), picture->pitch, from, flat));
+        for (SDL_Surface* drawn : {byHand, withClear}) {
+            size_t differing = 0;
+            for (int y = 0; y < bySdl->h; ++y)
+                differing += std::memcmp(static_cast<char*>(bySdl->pixels) + y * bySdl->pitch,
+                                         static_cast<char*>(drawn->pixels) + y * drawn->pitch, bySdl->w * 4) != 0;
+            EXPECT_EQ(differing, 0u) << (drawn == byHand ? "on the cleared screen" : "clearing it too") << ": rows differ";
+            SDL_FreeSurface(drawn);
+        }
         SDL_FreeSurface(bySdl);
-        SDL_FreeSurface(byHand);
     }
     SDL_FreeSurface(picture);
 }
