@@ -5,10 +5,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "engine/core/CloseRequest.h"
 #include "engine/core/Log.h"
