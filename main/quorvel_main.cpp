@@ -113,7 +113,5 @@ int main(int argc, char** argv) {
     app.whileVideoStarts = [] { qv::StartupContent::Begin(); };
     if (!app.Init()) return 1;
     if (!qv::StartGame(app, game)) return 1;
-    int code = app.Run();
-    app.Shutdown();
-    return code;
+    app.Exit(app.Run());
 }
