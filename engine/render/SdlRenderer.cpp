@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/CloseRequest.h"
@@ -14,6 +15,7 @@
 #include "engine/render/InkBands.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TintedBlend.h"
 
 namespace qv {
 namespace {
@@ -438,6 +440,20 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
     SDL_SetRenderTarget(renderer_, scaled);
     const SDL_Rect from{src.x, src.y, src.w, src.h};
     SDL_RenderCopyEx(renderer_, native, &from, nullptr, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // Kept as a streaming texture, whose pixels a tinted copy to the screen reads
+    // (BlendTintedInWindow); a target texture's cannot be read in place.
+    if (SDL_Texture* readable = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h)) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(readable, nullptr, &pixels, &pitch) == 0 &&
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0) {
+            SDL_UnlockTexture(readable);
+            SDL_DestroyTexture(scaled);
+            scaled = readable;
+        } else {
+            SDL_DestroyTexture(readable);
+        }
+    }
     SDL_SetRenderTarget(renderer_, previous);
     if (!previous) ApplyViewport();
     if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
@@ -538,8 +554,18 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
         return true;
     }
     ++drawCalls_;
+    const int shownFlip = texture == source.native() ? flip : 0;
+    // SDL truncates the rectangle to whole pixels (towards zero) and copies unscaled when the
+    // sizes then match.
+    const bool unscaled = static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h;
+    if (shownFlip == 0 && unscaled &&
+        BlendTintedInWindow(texture, src, static_cast<int>(dst.x), static_cast<int>(dst.y))) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return true;
+    }
     const int result = SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr,
-                                         static_cast<SDL_RendererFlip>(texture == source.native() ? flip : 0));
+                                         static_cast<SDL_RendererFlip>(shownFlip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     if (result != 0) Log::Error(kTag, "SDL_RenderCopyExF failed: {}", SDL_GetError());
@@ -574,7 +600,7 @@ bool SdlRenderer::CopyInkBands(const Texture& image, const SDL_Rect& src, const 
         SDL_Rect visible;
         if (clipped && !SDL_IntersectRect(&to, &clip, &visible)) return;
         ++drawCalls_;
-        if (SDL_RenderCopy(renderer_, texture, &from, &to) != 0) Log::Error(kTag, "SDL_RenderCopy failed: {}", SDL_GetError());
+        CopyUnscaled(texture, from, to);
     };
     const int first = src.y / Texture::kInkBandRows, last = (src.y + src.h - 1) / Texture::kInkBandRows;
     for (int b = first; b <= last && b < static_cast<int>(bands.size()); ++b) {
@@ -616,7 +642,7 @@ bool SdlRenderer::CopyAroundOpaqueInterior(const Texture& image, SDL_Texture* te
         const SDL_Rect from{left, top, right - left, bottom - top};
         const SDL_Rect to{left + dx, top + dy, right - left, bottom - top};
         ++drawCalls_;
-        if (SDL_RenderCopy(renderer_, texture, &from, &to) != 0) Log::Error(kTag, "SDL_RenderCopy failed: {}", SDL_GetError());
+        CopyUnscaled(texture, from, to);
     };
     const int sx1 = src.x + src.w, sy1 = src.y + src.h;
     copy(src.x, src.y, sx1, y0);  // above the middle
@@ -624,13 +650,86 @@ bool SdlRenderer::CopyAroundOpaqueInterior(const Texture& image, SDL_Texture* te
     copy(src.x, y0, x0, y1);      // left of it
     copy(x1, y0, sx1, y1);        // right of it
     SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetRenderDrawColor(renderer_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), 255);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const SDL_Rect middle{x0 + dx, y0 + dy, x1 - x0, y1 - y0};
     ++drawCalls_;
+    if (FillOpaqueInWindow(middle, c)) return true;
+    SDL_SetRenderDrawColor(renderer_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     if (SDL_RenderFillRect(renderer_, &middle) != 0) Log::Error(kTag, "SDL_RenderFillRect failed: {}", SDL_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
+}
+
+SDL_Surface* SdlRenderer::WindowSurfaceToDrawIn(const SDL_Rect& rect, SDL_Rect& inSurface) {
+    // Straight into the window's surface only where SDL itself would draw into it: the software
+    // renderer on the screen, its pixels 0x??RRGGBB words.
+    if (!software_ || SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) return nullptr;
+    // As SDL clips a copy: to its clip rectangle, inside the game area, inside the surface.
+    const Rect area = gameArea();
+    SDL_Rect bounds{0, 0, static_cast<int>(area.width), static_cast<int>(area.height)};
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (clip.w > 0 && clip.h > 0 && !SDL_IntersectRect(&bounds, &clip, &bounds)) bounds = {};
+    SDL_Rect visible{};
+    if (!SDL_IntersectRect(&rect, &bounds, &visible)) visible = {};
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    const SDL_Rect moved{visible.x + static_cast<int>(area.x), visible.y + static_cast<int>(area.y), visible.w, visible.h};
+    if (!SDL_IntersectRect(&moved, &whole, &inSurface)) inSurface = {};
+    SDL_RenderFlush(renderer_);  // draws queued before this one reach the surface first
+    return surface;
+}
+
+bool SdlRenderer::FillOpaqueInWindow(const SDL_Rect& rect, Color color) {
+    // SDL fills with non-temporal stores, which send the pixels past the cache; the blends drawn
+    // over them next would read them back from memory.
+    SDL_Rect r{};
+    SDL_Surface* surface = WindowSurfaceToDrawIn(rect, r);
+    if (!surface) return false;
+    const Uint32 pixel = SDL_MapRGB(surface->format, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b));
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
+        std::fill(row + r.x, row + r.x + r.w, pixel);
+    }
+    return true;
+}
+
+bool SdlRenderer::BlendTintedInWindow(SDL_Texture* texture, const SDL_Rect& src, int x, int y) {
+    // Only SDL's slow case, a blended copy with a tint or a fade: an untinted one takes SDL's own
+    // fast blend, whose rounding differs, and stays with it.
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    if ((r & g & b & a) == 255 || SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888))
+        return false;
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+    SDL_Rect to{};
+    SDL_Surface* surface = WindowSurfaceToDrawIn({x, y, src.w, src.h}, to);
+    if (!surface) return false;
+    if (to.w <= 0 || to.h <= 0) return true;  // clipped away
+    // The software renderer's lock hands out the texture's own pixels, to read here.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    const Rect area = gameArea();
+    const int fromX = src.x + to.x - static_cast<int>(area.x) - x, fromY = src.y + to.y - static_cast<int>(area.y) - y;
+    const auto* from = static_cast<const uint32_t*>(pixels) + static_cast<ptrdiff_t>(fromY) * (pitch / 4) + fromX;
+    auto* onto = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(to.y) * surface->pitch) + to.x;
+    TintedBlend(from, pitch / 4, format == SDL_PIXELFORMAT_ARGB8888, onto, surface->pitch / 4, to.w, to.h, {r, g, b, a});
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+void SdlRenderer::CopyUnscaled(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to) {
+    if (BlendTintedInWindow(texture, from, to.x, to.y)) return;
+    if (SDL_RenderCopy(renderer_, texture, &from, &to) != 0) Log::Error(kTag, "SDL_RenderCopy failed: {}", SDL_GetError());
 }
 
 void SdlRenderer::SetClip(std::optional<Rect> clip) {
@@ -705,6 +804,14 @@ bool SdlRenderer::PresentRegions(std::span<const PixelRect> regions) {
 std::shared_ptr<Texture> SdlRenderer::CreateTexture(const unsigned char* rgba, int width, int height,
                                                     std::string name) {
     SDL_assert(rgba && width > 0 && height > 0 && "CreateTexture needs pixels and a positive size");
+    if (software_) {
+        // A streaming texture, whose pixels a tinted copy reads (BlendTintedInWindow).
+        return CreateFilledTexture(width, height, std::move(name), [&](uint32_t* pixels, int pitch) {
+            for (int y = 0; y < height; ++y)
+                std::memcpy(pixels + static_cast<ptrdiff_t>(y) * pitch, rgba + static_cast<ptrdiff_t>(y) * width * 4,
+                            static_cast<size_t>(width) * 4);
+        });
+    }
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        width, height);
     if (!t) {

@@ -16,6 +16,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_FRect;
+struct SDL_Surface;
 
 namespace qv {
 
@@ -110,6 +111,17 @@ private:
     // that the copy to the screen is unscaled. SDL's scaled copies sample differently once a clip
     // cuts them; unscaled ones clip exactly, so a frame drawn in regions equals one drawn whole.
     SDL_Texture* Prescaled(const Texture& texture, const NativeRect& src, int w, int h, int flip, uint32_t tint);
+    // The window's surface when a draw of `rect` (game-area pixels) would go straight into it, with
+    // the part of it SDL would draw (clipped, in surface pixels) in `inSurface`; null otherwise.
+    SDL_Surface* WindowSurfaceToDrawIn(const SDL_Rect& rect, SDL_Rect& inSurface);
+    // Fills `rect` with an opaque colour straight in the window's surface; false when it cannot.
+    bool FillOpaqueInWindow(const SDL_Rect& rect, Color color);
+    // An unscaled blended copy of `src` at (x, y) under the texture's tint and fade, blended
+    // straight in the window's surface with SDL's arithmetic (TintedBlend); false, drawing nothing,
+    // when SDL would not use its tinted blend for it or its pixels cannot be read.
+    bool BlendTintedInWindow(SDL_Texture* texture, const SDL_Rect& src, int x, int y);
+    // An unscaled copy, through BlendTintedInWindow when it can.
+    void CopyUnscaled(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to);
     // Fills an upright plain quad of one colour as a rectangle; false when the triangles are not one.
     bool FillAlignedQuad(std::span<const Vertex> vertices, std::span<const int> indices);
     // Fills the regions with `color` straight in the window's surface; false when the window has
