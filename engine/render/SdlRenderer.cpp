@@ -421,8 +421,15 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
         prescaled_.erase(oldest);
     }
     SDL_Texture* native = texture.native();
+    if (!native) return nullptr;
+    if (flip == 0) {
+        if (SDL_Texture* stretched = StretchedCopy(native, src, w, h, tint)) {
+            prescaled_.emplace(key, PrescaledCopy{stretched, frameClock_});
+            return stretched;
+        }
+    }
     SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!native || !scaled) return nullptr;
+    if (!scaled) return nullptr;
     // Scaled as SDL scales it, straight into the texture (no blending; `tint`, 0xAARRGGBB,
     // multiplied in); the blending, and any other tint, come with the copy to the screen.
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -440,20 +447,6 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
     SDL_SetRenderTarget(renderer_, scaled);
     const SDL_Rect from{src.x, src.y, src.w, src.h};
     SDL_RenderCopyEx(renderer_, native, &from, nullptr, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    // Kept as a streaming texture, whose pixels a tinted copy to the screen reads
-    // (BlendTintedInWindow); a target texture's cannot be read in place.
-    if (SDL_Texture* readable = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h)) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(readable, nullptr, &pixels, &pitch) == 0 &&
-            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0) {
-            SDL_UnlockTexture(readable);
-            SDL_DestroyTexture(scaled);
-            scaled = readable;
-        } else {
-            SDL_DestroyTexture(readable);
-        }
-    }
     SDL_SetRenderTarget(renderer_, previous);
     if (!previous) ApplyViewport();
     if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
@@ -463,6 +456,48 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
     SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
     prescaled_.emplace(key, PrescaledCopy{scaled, frameClock_});
     return scaled;
+}
+
+SDL_Texture* SdlRenderer::StretchedCopy(SDL_Texture* source, const NativeRect& src, int w, int h, uint32_t tint) {
+    // What SDL does for an unflipped copy into a target texture, without the target and the
+    // intermediate surfaces: its linear stretch in the source's format, then the tint multiplied in
+    // as the source's bytes become 0xAARRGGBB words. The copy is a streaming texture, whose pixels
+    // a tinted copy to the screen reads (BlendTintedInWindow).
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (!software_ || SDL_QueryTexture(source, &format, &access, &tw, &th) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ABGR8888)
+        return nullptr;
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > tw || src.y + src.h > th) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!copy) return nullptr;
+    void* from = nullptr;
+    void* to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    SDL_Surface* in = nullptr;
+    SDL_Surface* out = nullptr;
+    bool done = SDL_LockTexture(source, nullptr, &from, &fromPitch) == 0 && SDL_LockTexture(copy, nullptr, &to, &toPitch) == 0;
+    if (done) {
+        // The copy's pixels hold the stretch in the source's byte order first, then are turned in place.
+        in = SDL_CreateRGBSurfaceWithFormatFrom(from, tw, th, 32, fromPitch, SDL_PIXELFORMAT_ABGR8888);
+        out = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ABGR8888);
+        const SDL_Rect part{src.x, src.y, src.w, src.h};
+        done = in && out && SDL_SoftStretchLinear(in, &part, out, nullptr) == 0;
+    }
+    if (done)
+        TintedCopyToArgb(static_cast<const uint32_t*>(to), toPitch / 4, static_cast<uint32_t*>(to), toPitch / 4, w, h,
+                         {static_cast<uint8_t>(tint >> 16), static_cast<uint8_t>(tint >> 8), static_cast<uint8_t>(tint),
+                          static_cast<uint8_t>(tint >> 24)});
+    SDL_FreeSurface(in);
+    SDL_FreeSurface(out);
+    SDL_UnlockTexture(source);
+    SDL_UnlockTexture(copy);
+    if (!done) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    return copy;
 }
 
 bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex> v, std::span<const int> indices) {

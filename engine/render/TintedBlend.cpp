@@ -39,11 +39,30 @@ void BlendRow(const uint32_t* __restrict src, uint32_t* __restrict dst, int widt
         const __m128i premultiplied = div255(_mm_mullo_epi16(m, alpha));
         return _mm_add_epi16(premultiplied, div255(_mm_mullo_epi16(_mm_sub_epi16(full, alpha), d)));
     };
+    // Opaque white texels (the middle of a shape) all give the same colour and the same share of
+    // the destination: worked out once.
+    const __m128i white = _mm_set1_epi32(-1);
+    const __m128i whiteLanes = _mm_unpacklo_epi8(white, zero);
+    const __m128i whiteColour = blendTwo(whiteLanes, zero);
+    __m128i whiteKeep = _mm_sub_epi16(full, div255(_mm_mullo_epi16(whiteLanes, tints)));
+    whiteKeep = _mm_shufflehi_epi16(_mm_shufflelo_epi16(whiteKeep, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; x + 4 <= width; x += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-        const __m128i low = blendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        const __m128i high = blendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        // Four fully transparent texels leave the destination's colour as it is.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphas), zero)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_and_si128(d, colourOnly));
+            continue;
+        }
+        __m128i low, high;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, white)) == 0xFFFF) {
+            low = _mm_add_epi16(whiteColour, div255(_mm_mullo_epi16(whiteKeep, _mm_unpacklo_epi8(d, zero))));
+            high = _mm_add_epi16(whiteColour, div255(_mm_mullo_epi16(whiteKeep, _mm_unpackhi_epi8(d, zero))));
+        } else {
+            low = blendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+            high = blendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_and_si128(_mm_packus_epi16(low, high), colourOnly));
     }
 #endif
@@ -75,6 +94,29 @@ void TintedBlend(const uint32_t* src, int srcPitch, bool argb, uint32_t* dst, in
             BlendRow<true>(from, to, width, tint);
         else
             BlendRow<false>(from, to, width, tint);
+    }
+}
+
+void TintedCopyToArgb(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height,
+                      TintedBlendColor tint) {
+    const uint32_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+    const bool untinted = (tr & tg & tb & ta) == 255;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* from = src + static_cast<long>(y) * srcPitch;
+        uint32_t* to = dst + static_cast<long>(y) * dstPitch;
+        int x = 0;
+        if (untinted) {  // R and B change places: plain bit moves, which the compiler vectorises
+            for (; x < width; ++x) {
+                const uint32_t s = from[x];
+                to[x] = (s & 0xFF00FF00u) | (s & 0xFFu) << 16 | (s >> 16 & 0xFFu);
+            }
+        }
+        for (; x < width; ++x) {
+            const uint32_t s = from[x];
+            const uint32_t r = Div255((s & 0xFF) * tr), g = Div255(((s >> 8) & 0xFF) * tg);
+            const uint32_t b = Div255(((s >> 16) & 0xFF) * tb), a = Div255((s >> 24) * ta);
+            to[x] = a << 24 | r << 16 | g << 8 | b;
+        }
     }
 }
 

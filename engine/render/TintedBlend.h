@@ -19,4 +19,9 @@ struct TintedBlendColor {
 void TintedBlend(const uint32_t* src, int srcPitch, bool argb, uint32_t* dst, int dstPitch, int width, int height,
                  TintedBlendColor tint);
 
+// Multiplies `tint` into R, G, B, A bytes (0xAABBGGRR words) and writes them as 0xAARRGGBB words,
+// as SDL's software blit between those formats does without blending. `src` may be `dst`.
+void TintedCopyToArgb(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height,
+                      TintedBlendColor tint);
+
 }  // namespace qv

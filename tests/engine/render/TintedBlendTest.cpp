@@ -18,7 +18,8 @@ struct Surface {
     uint32_t* row(int y) const { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); }
 };
 
-// Random pixels, with every alpha and colour value at the ends of the range well represented.
+// Random pixels, with every alpha and colour value at the ends of the range well represented, and
+// rows of opaque white and of fully transparent pixels (the middle and the margin of a shape).
 void Fill(const Surface& surface, std::mt19937& random) {
     std::uniform_int_distribution<int> byte(0, 255), pick(0, 3);
     for (int y = 0; y < surface.s->h; ++y)
@@ -29,6 +30,8 @@ void Fill(const Surface& surface, std::mt19937& random) {
                 const uint32_t v = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint32_t>(byte(random));
                 pixel |= v << (8 * c);
             }
+            if (y % 5 == 1) pixel = 0xFFFFFFFFu;
+            if (y % 5 == 2) pixel &= 0x00FFFFFFu;
             surface.row(y)[x] = pixel;
         }
 }
@@ -70,6 +73,29 @@ TEST(TintedBlendTest, GivesSdlsPixelsForEveryTintAndSourceOrder) {
                 for (int x = 0; x < kW; ++x) differing += actual.row(y)[x] != expected.row(y)[x] ? 1 : 0;
             EXPECT_EQ(differing, 0);
         }
+    }
+}
+
+TEST(TintedBlendTest, TintedCopyGivesSdlsPixelsOfAnUnblendedBlit) {
+    const TintedBlendColor tints[] = {{255, 255, 255, 255}, {200, 100, 50, 255}, {255, 255, 255, 90}, {17, 250, 3, 77}};
+    std::mt19937 random(11);
+    constexpr int kW = 23, kH = 9;
+    for (const TintedBlendColor& tint : tints) {
+        SCOPED_TRACE(testing::Message() << "tint " << int(tint.r) << "," << int(tint.g) << "," << int(tint.b) << "," << int(tint.a));
+        Surface src(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ABGR8888));
+        Surface expected(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_TRUE(src.s && expected.s);
+        Fill(src, random);
+        SDL_SetSurfaceBlendMode(src.s, SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceColorMod(src.s, tint.r, tint.g, tint.b);
+        SDL_SetSurfaceAlphaMod(src.s, tint.a);
+        ASSERT_EQ(SDL_BlitSurface(src.s, nullptr, expected.s, nullptr), 0) << SDL_GetError();
+        // In place, as a kept copy is made: the source's words become the copy's.
+        TintedCopyToArgb(src.row(0), src.s->pitch / 4, src.row(0), src.s->pitch / 4, kW, kH, tint);
+        int differing = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) differing += src.row(y)[x] != expected.row(y)[x] ? 1 : 0;
+        EXPECT_EQ(differing, 0);
     }
 }
 
