@@ -13,6 +13,7 @@
 #include "engine/core/CloseRequest.h"
 #include "engine/core/Log.h"
 #include "engine/render/InkBands.h"
+#include "engine/render/LinearStretch.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TintedBlend.h"
@@ -373,6 +374,10 @@ bool SdlRenderer::FillAlignedQuad(std::span<const Vertex> v, std::span<const int
     const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
     const Uint8 alpha = ColorByte(c.a);
     if (alpha == 0) return true;
+    if (alpha == 255 && FillOpaqueInWindow(r, c)) {
+        ++drawCalls_;
+        return true;
+    }
     SDL_SetRenderDrawColor(renderer_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), alpha);
     if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     ++drawCalls_;
@@ -423,7 +428,7 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
     SDL_Texture* native = texture.native();
     if (!native) return nullptr;
     if (flip == 0) {
-        if (SDL_Texture* stretched = StretchedCopy(native, src, w, h, tint)) {
+        if (SDL_Texture* stretched = StretchedCopy(texture, src, w, h, tint)) {
             prescaled_.emplace(key, PrescaledCopy{stretched, frameClock_});
             return stretched;
         }
@@ -458,11 +463,18 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
     return scaled;
 }
 
-SDL_Texture* SdlRenderer::StretchedCopy(SDL_Texture* source, const NativeRect& src, int w, int h, uint32_t tint) {
+SDL_Texture* SdlRenderer::StretchedCopy(const Texture& image, const NativeRect& src, int w, int h, uint32_t tint) {
     // What SDL does for an unflipped copy into a target texture, without the target and the
-    // intermediate surfaces: its linear stretch in the source's format, then the tint multiplied in
-    // as the source's bytes become 0xAARRGGBB words. The copy is a streaming texture, whose pixels
-    // a tinted copy to the screen reads (BlendTintedInWindow).
+    // intermediate surfaces: its linear stretch in the source's format (as its vector code computes
+    // it, which is what it runs here), then the tint multiplied in as the source's bytes become
+    // 0xAARRGGBB words. The copy is a streaming texture, whose pixels a tinted copy to the screen
+    // reads (BlendTintedInWindow). The stretch leaves out the picture's opaque white middle, which
+    // stays white at any size.
+#if !defined(__SSE2__)
+    (void)image, (void)src, (void)w, (void)h, (void)tint;
+    return nullptr;
+#else
+    SDL_Texture* source = image.native();
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
     if (!software_ || SDL_QueryTexture(source, &format, &access, &tw, &th) != 0 ||
@@ -474,22 +486,21 @@ SDL_Texture* SdlRenderer::StretchedCopy(SDL_Texture* source, const NativeRect& s
     void* from = nullptr;
     void* to = nullptr;
     int fromPitch = 0, toPitch = 0;
-    SDL_Surface* in = nullptr;
-    SDL_Surface* out = nullptr;
     bool done = SDL_LockTexture(source, nullptr, &from, &fromPitch) == 0 && SDL_LockTexture(copy, nullptr, &to, &toPitch) == 0;
     if (done) {
         // The copy's pixels hold the stretch in the source's byte order first, then are turned in place.
-        in = SDL_CreateRGBSurfaceWithFormatFrom(from, tw, th, 32, fromPitch, SDL_PIXELFORMAT_ABGR8888);
-        out = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ABGR8888);
-        const SDL_Rect part{src.x, src.y, src.w, src.h};
-        done = in && out && SDL_SoftStretchLinear(in, &part, out, nullptr) == 0;
+        const TexelRect& interior = image.opaqueWhiteInterior();
+        const int x0 = std::max(interior.x, src.x) - src.x, y0 = std::max(interior.y, src.y) - src.y;
+        const int x1 = std::min(interior.x + interior.width, src.x + src.w) - src.x;
+        const int y1 = std::min(interior.y + interior.height, src.y + src.h) - src.y;
+        const TexelRect white = interior.empty() ? TexelRect{} : TexelRect{x0, y0, x1 - x0, y1 - y0};
+        done = StretchLinear(static_cast<const uint32_t*>(from) + static_cast<ptrdiff_t>(src.y) * (fromPitch / 4) + src.x,
+                             src.w, src.h, fromPitch / 4, static_cast<uint32_t*>(to), w, h, toPitch / 4, white);
     }
     if (done)
         TintedCopyToArgb(static_cast<const uint32_t*>(to), toPitch / 4, static_cast<uint32_t*>(to), toPitch / 4, w, h,
                          {static_cast<uint8_t>(tint >> 16), static_cast<uint8_t>(tint >> 8), static_cast<uint8_t>(tint),
                           static_cast<uint8_t>(tint >> 24)});
-    SDL_FreeSurface(in);
-    SDL_FreeSurface(out);
     SDL_UnlockTexture(source);
     SDL_UnlockTexture(copy);
     if (!done) {
@@ -498,6 +509,7 @@ SDL_Texture* SdlRenderer::StretchedCopy(SDL_Texture* source, const NativeRect& s
     }
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     return copy;
+#endif
 }
 
 bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex> v, std::span<const int> indices) {

@@ -125,7 +125,7 @@ private:
     // `src` of a streaming texture of RGBA bytes stretched to `w` x `h` with `tint` (0xAARRGGBB)
     // multiplied in, as a streaming texture of the same pixels SDL's own scaled copy would give;
     // null when the source is not such a texture.
-    SDL_Texture* StretchedCopy(SDL_Texture* source, const NativeRect& src, int w, int h, uint32_t tint);
+    SDL_Texture* StretchedCopy(const Texture& image, const NativeRect& src, int w, int h, uint32_t tint);
     // Fills an upright plain quad of one colour as a rectangle; false when the triangles are not one.
     bool FillAlignedQuad(std::span<const Vertex> vertices, std::span<const int> indices);
     // Fills the regions with `color` straight in the window's surface; false when the window has
