@@ -3,7 +3,12 @@
 // pixels whose position falls before the first or past the last pair of texels clamped to them.
 #include "engine/render/LinearStretch.h"
 
+#include <algorithm>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qv {
 namespace {
@@ -57,16 +62,37 @@ std::vector<Tap> Taps(int srcN, int dstN, bool padsReadOnePair) {
 }
 
 // One texel from the 2 x 2 around it, each channel weighted down the rows and then across without
-// rounding in between, as SDL's vector code does (its plain C code rounds in between, and differs).
-inline uint32_t Bilinear(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, uint32_t fracH, uint32_t fracW) {
-    const uint32_t h1 = kFracOne - fracH, w1 = kFracOne - fracW;
+// rounding in between, as SDL's vector code does, step for step (its plain C code rounds in
+// between, and differs).
+inline uint32_t Bilinear(const uint32_t* top, const uint32_t* bottom, int fracH, int fracW) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i h0 = _mm_set1_epi16(static_cast<short>(fracH)), h1 = _mm_set1_epi16(static_cast<short>(kFracOne - fracH));
+    const __m128i w = _mm_set_epi16(static_cast<short>(fracW), static_cast<short>(kFracOne - fracW), static_cast<short>(fracW),
+                                    static_cast<short>(kFracOne - fracW), static_cast<short>(fracW),
+                                    static_cast<short>(kFracOne - fracW), static_cast<short>(fracW),
+                                    static_cast<short>(kFracOne - fracW));
+    const __m128i upper = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top));
+    const __m128i lower = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom));
+    __m128i k = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(upper, zero), h1),
+                              _mm_mullo_epi16(_mm_unpacklo_epi8(lower, zero), h0));
+    // The left texel's four sums next to the right one's, then each pair weighted and added.
+    const __m128i l = _mm_unpacklo_epi64(k, k);
+    k = _mm_madd_epi16(_mm_unpackhi_epi16(l, k), w);
+    const __m128i d = _mm_srli_epi32(k, 2 * kPrecision);
+    const __m128i e = _mm_packs_epi32(d, d);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(e, e)));
+#else
+    const uint32_t h0 = static_cast<uint32_t>(fracH), h1 = kFracOne - h0;
+    const uint32_t w0 = static_cast<uint32_t>(fracW), w1 = kFracOne - w0;
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t left = h1 * ((c00 >> shift) & 0xFF) + fracH * ((c10 >> shift) & 0xFF);
-        const uint32_t right = h1 * ((c01 >> shift) & 0xFF) + fracH * ((c11 >> shift) & 0xFF);
-        out |= ((w1 * left + fracW * right) >> (2 * kPrecision)) << shift;
+        const uint32_t left = h1 * ((top[0] >> shift) & 0xFF) + h0 * ((bottom[0] >> shift) & 0xFF);
+        const uint32_t right = h1 * ((top[1] >> shift) & 0xFF) + h0 * ((bottom[1] >> shift) & 0xFF);
+        out |= ((w1 * left + w0 * right) >> (2 * kPrecision)) << shift;
     }
     return out;
+#endif
 }
 
 }  // namespace
@@ -76,23 +102,37 @@ bool StretchLinear(const uint32_t* src, int srcW, int srcH, int srcPitch, uint32
     if (srcW < 2 || srcH < 2 || dstW <= 0 || dstH <= 0) return false;
     const std::vector<Tap> columns = Taps(srcW, dstW, true);
     const std::vector<Tap> rows = Taps(srcH, dstH, false);
-    auto inWhite = [&](int first, int last, int from, int size) { return first >= from && last < from + size; };
+    // The destination columns whose two texels both lie in the white columns: a run, since the
+    // texels move right with the columns.
+    int whiteFrom = dstW, whiteTo = dstW;
+    if (!white.empty()) {
+        auto inWhite = [&](const Tap& c) { return c.index >= white.x && c.index + 1 < white.x + white.width; };
+        const auto first = std::find_if(columns.begin(), columns.end(), inWhite);
+        whiteFrom = static_cast<int>(first - columns.begin());
+        whiteTo = static_cast<int>(std::find_if_not(first, columns.end(), inWhite) - columns.begin());
+    }
     for (int y = 0; y < dstH; ++y) {
         const Tap& r = rows[static_cast<size_t>(y)];
         const uint32_t* row0 = src + static_cast<long>(r.index) * srcPitch;
         const uint32_t* row1 = r.pair ? row0 + srcPitch : row0;
-        const bool whiteRows = !white.empty() && inWhite(r.index, r.index + (r.pair ? 1 : 0), white.y, white.height);
-        const uint32_t fracH = static_cast<uint32_t>(r.frac);
+        const int last = r.index + (r.pair ? 1 : 0);
+        const bool whiteRows = !white.empty() && r.index >= white.y && last < white.y + white.height;
         uint32_t* out = dst + static_cast<long>(y) * dstPitch;
-        for (int x = 0; x < dstW; ++x) {
-            const Tap& c = columns[static_cast<size_t>(x)];
-            if (whiteRows && inWhite(c.index, c.index + 1, white.x, white.width)) {
-                out[x] = kWhite;
-                continue;
+        auto interpolate = [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
+                const Tap& c = columns[static_cast<size_t>(x)];
+                const uint32_t* top = row0 + c.index;
+                const uint32_t* bottom = row1 + c.index;
+                // Four transparent black texels (a picture's margin) give transparent black.
+                out[x] = (top[0] | top[1] | bottom[0] | bottom[1]) == 0 ? 0 : Bilinear(top, bottom, r.frac, c.frac);
             }
-            const uint32_t c00 = row0[c.index], c01 = row0[c.index + 1], c10 = row1[c.index], c11 = row1[c.index + 1];
-            // Four transparent black texels (a picture's margin) give transparent black.
-            out[x] = (c00 | c01 | c10 | c11) == 0 ? 0 : Bilinear(c00, c01, c10, c11, fracH, static_cast<uint32_t>(c.frac));
+        };
+        if (whiteRows && whiteFrom < whiteTo) {
+            interpolate(0, whiteFrom);
+            std::fill(out + whiteFrom, out + whiteTo, kWhite);
+            interpolate(whiteTo, dstW);
+        } else {
+            interpolate(0, dstW);
         }
     }
     return true;
