@@ -98,7 +98,7 @@ inline uint32_t Bilinear(const uint32_t* top, const uint32_t* bottom, int fracH,
 }  // namespace
 
 bool StretchLinear(const uint32_t* src, int srcW, int srcH, int srcPitch, uint32_t* dst, int dstW, int dstH,
-                   int dstPitch, TexelRect white) {
+                   int dstPitch, TexelRect white, bool swapRedBlue) {
     if (srcW < 2 || srcH < 2 || dstW <= 0 || dstH <= 0) return false;
     const std::vector<Tap> columns = Taps(srcW, dstW, true);
     const std::vector<Tap> rows = Taps(srcH, dstH, false);
@@ -124,7 +124,9 @@ bool StretchLinear(const uint32_t* src, int srcW, int srcH, int srcPitch, uint32
                 const uint32_t* top = row0 + c.index;
                 const uint32_t* bottom = row1 + c.index;
                 // Four transparent black texels (a picture's margin) give transparent black.
-                out[x] = (top[0] | top[1] | bottom[0] | bottom[1]) == 0 ? 0 : Bilinear(top, bottom, r.frac, c.frac);
+                const uint32_t v =
+                    (top[0] | top[1] | bottom[0] | bottom[1]) == 0 ? 0 : Bilinear(top, bottom, r.frac, c.frac);
+                out[x] = swapRedBlue ? (v & 0xFF00FF00u) | (v & 0xFFu) << 16 | (v >> 16 & 0xFFu) : v;
             }
         };
         if (whiteRows && whiteFrom < whiteTo) {

@@ -13,7 +13,9 @@ namespace qv {
 // pixels SDL_SoftStretchLinear gives; a destination pixel all of whose source texels lie in
 // `white` (opaque white texels of the source; may be empty) is written white without them. False,
 // writing nothing, for a source under 2 x 2 pixels, which SDL treats differently.
+// With `swapRedBlue` each result has its first and third bytes exchanged (RGBA bytes written as
+// 0xAARRGGBB words).
 bool StretchLinear(const uint32_t* src, int srcW, int srcH, int srcPitch, uint32_t* dst, int dstW, int dstH,
-                   int dstPitch, TexelRect white);
+                   int dstPitch, TexelRect white, bool swapRedBlue = false);
 
 }  // namespace qv

@@ -483,21 +483,24 @@ SDL_Texture* SdlRenderer::StretchedCopy(const Texture& image, const NativeRect& 
     if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > tw || src.y + src.h > th) return nullptr;
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!copy) return nullptr;
+    // Without a tint the stretch writes the words turned at once.
+    const bool untinted = tint == 0xFFFFFFFFu;
     void* from = nullptr;
     void* to = nullptr;
     int fromPitch = 0, toPitch = 0;
     bool done = SDL_LockTexture(source, nullptr, &from, &fromPitch) == 0 && SDL_LockTexture(copy, nullptr, &to, &toPitch) == 0;
     if (done) {
-        // The copy's pixels hold the stretch in the source's byte order first, then are turned in place.
+        // The copy's pixels hold the stretch in the source's byte order first, then are tinted and turned in place.
         const TexelRect& interior = image.opaqueWhiteInterior();
         const int x0 = std::max(interior.x, src.x) - src.x, y0 = std::max(interior.y, src.y) - src.y;
         const int x1 = std::min(interior.x + interior.width, src.x + src.w) - src.x;
         const int y1 = std::min(interior.y + interior.height, src.y + src.h) - src.y;
         const TexelRect white = interior.empty() ? TexelRect{} : TexelRect{x0, y0, x1 - x0, y1 - y0};
         done = StretchLinear(static_cast<const uint32_t*>(from) + static_cast<ptrdiff_t>(src.y) * (fromPitch / 4) + src.x,
-                             src.w, src.h, fromPitch / 4, static_cast<uint32_t*>(to), w, h, toPitch / 4, white);
+                             src.w, src.h, fromPitch / 4, static_cast<uint32_t*>(to), w, h, toPitch / 4, white,
+                             untinted);
     }
-    if (done)
+    if (done && !untinted)
         TintedCopyToArgb(static_cast<const uint32_t*>(to), toPitch / 4, static_cast<uint32_t*>(to), toPitch / 4, w, h,
                          {static_cast<uint8_t>(tint >> 16), static_cast<uint8_t>(tint >> 8), static_cast<uint8_t>(tint),
                           static_cast<uint8_t>(tint >> 24)});

@@ -52,6 +52,11 @@ TEST(LinearStretchTest, GivesSdlsPixelsAtEverySize) {
                                      : 0;
             EXPECT_EQ(differing, 0) << (given.empty() ? "without" : "with") << " the white middle";
         }
+        // Written as 0xAARRGGBB words: SDL's result with red and blue exchanged.
+        std::vector<uint32_t> turned(static_cast<size_t>(c.dstW) * c.dstH);
+        ASSERT_TRUE(StretchLinear(pixels, c.srcW, c.srcH, pitch, turned.data(), c.dstW, c.dstH, c.dstW, white, true));
+        const uint32_t corner = static_cast<const uint32_t*>(expected->pixels)[(c.dstH - 1) * (expected->pitch / 4) + c.dstW - 1];
+        EXPECT_EQ(turned.back(), (corner & 0xFF00FF00u) | (corner & 0xFFu) << 16 | (corner >> 16 & 0xFFu));
         SDL_FreeSurface(src);
         SDL_FreeSurface(expected);
     }
