@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kTag = "render";
 
+std::optional<SDL_FRect> UprightRect(std::span<const Vertex> v, std::span<const int> indices);
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer) : renderer_(sdlRenderer), lifetime_(std::make_shared<int>(0)) {
@@ -98,16 +100,10 @@ void SdlRenderer::Clear(Color color) {
         SDL_RenderClear(renderer_);
         return;
     }
-    if (!regions_.empty()) {  // only the regions: the rest of the screen keeps its pixels
-        if (FillRegionsInWindow(color)) return;
-        SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
-                               ColorByte(color.a));
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        for (const PixelRect& region : regions_) {
-            const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
-            SDL_RenderFillRect(renderer_, &r);
-        }
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!regions_.empty()) {
+        // Only the regions: the rest of the screen keeps its pixels. Put off until the next draw,
+        // which may be an opaque backdrop over all of them that would paint the clear over whole.
+        pendingClear_ = color;
         return;
     }
     const Rect area = gameArea();
@@ -124,6 +120,26 @@ void SdlRenderer::Clear(Color color) {
                            ColorByte(color.a));
     const SDL_Rect inside{0, 0, static_cast<int>(area.width), static_cast<int>(area.height)};
     SDL_RenderFillRect(renderer_, &inside);
+}
+
+void SdlRenderer::ClearRegionsNow() {
+    if (!pendingClear_) return;
+    const Color color = *pendingClear_;
+    pendingClear_.reset();
+    if (FillRegionsInWindow(color)) return;
+    // Whatever clip the draw that brought it here set, the clear covers the regions whole.
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (const PixelRect& region : regions_) {
+        const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+        SDL_RenderFillRect(renderer_, &r);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 bool SdlRenderer::FillRegionsInWindow(Color color) {
@@ -151,11 +167,33 @@ bool SdlRenderer::FillRegionsInWindow(Color color) {
     return true;
 }
 
-void SdlRenderer::SetRegions(std::span<const PixelRect> regions) { regions_.assign(regions.begin(), regions.end()); }
+void SdlRenderer::SetRegions(std::span<const PixelRect> regions) {
+    ClearRegionsNow();
+    regions_.assign(regions.begin(), regions.end());
+}
+
+bool SdlRenderer::CoversRegions(const Texture* texture, std::span<const Vertex> vertices,
+                                std::span<const int> indices) const {
+    // An opaque plain upright quad, filled as FillAlignedQuad fills it, unclipped, over every region.
+    if (texture || userClip_ || vertices.empty()) return false;
+    const auto rect = UprightRect(vertices, indices);
+    if (!rect) return false;
+    for (const Vertex& v : vertices)
+        if (!(v.color == vertices[0].color) || ColorByte(v.color.a) != 255) return false;
+    const PixelRect quad{static_cast<int>(std::floor(rect->x)), static_cast<int>(std::floor(rect->y)),
+                         static_cast<int>(std::floor(rect->x + rect->w)), static_cast<int>(std::floor(rect->y + rect->h))};
+    return std::all_of(regions_.begin(), regions_.end(), [&](const PixelRect& r) { return quad.Intersect(r) == r; });
+}
 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices) {
     if (CloseRequest::Seen()) return;  // the window is closing: nothing more is drawn
+    if (pendingClear_) {
+        if (!SDL_GetRenderTarget(renderer_) && CoversRegions(texture, vertices, indices))
+            pendingClear_.reset();  // painted over whole
+        else
+            ClearRegionsNow();
+    }
     if (regions_.empty() || SDL_GetRenderTarget(renderer_) || vertices.empty()) {
         DrawTrianglesNow(texture, vertices, indices);
         return;
@@ -802,6 +840,7 @@ void SdlRenderer::SetClip(std::optional<Rect> clip) {
 }
 
 void SdlRenderer::Present() {
+    ClearRegionsNow();
     if (CloseRequest::Seen()) return;  // a frame cut short by a close request is not shown
     SDL_RenderPresent(renderer_);
     drawCalls_ = 0;
@@ -832,6 +871,7 @@ bool SdlRenderer::TakeInexactRegions() {
 }
 
 bool SdlRenderer::PresentRegions(std::span<const PixelRect> regions) {
+    ClearRegionsNow();
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     if (!software_ || !window) return false;
     if (CloseRequest::Seen()) return true;  // a frame cut short by a close request is not shown
@@ -918,6 +958,7 @@ std::shared_ptr<Texture> SdlRenderer::CreateTargetTexture(int width, int height,
 }
 
 bool SdlRenderer::SetTarget(const Texture* target) {
+    ClearRegionsNow();  // the screen's clear goes before anything drawn elsewhere
     SDL_Texture* native = target ? target->native() : nullptr;
     if (target && !native) return false;
     if (SDL_SetRenderTarget(renderer_, native) != 0) {

@@ -128,6 +128,10 @@ private:
     SDL_Texture* StretchedCopy(const Texture& image, const NativeRect& src, int w, int h, uint32_t tint);
     // Fills an upright plain quad of one colour as a rectangle; false when the triangles are not one.
     bool FillAlignedQuad(std::span<const Vertex> vertices, std::span<const int> indices);
+    // Clears the regions now, when a clear of them has been put off.
+    void ClearRegionsNow();
+    // Whether the triangles are an opaque plain upright quad over every region, unclipped.
+    bool CoversRegions(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) const;
     // Fills the regions with `color` straight in the window's surface; false when the window has
     // no surface of 32-bit pixels to fill.
     bool FillRegionsInWindow(Color color);
@@ -188,6 +192,7 @@ private:
     uint64_t frameClock_ = 0;
     bool inexactRegions_ = false;
     std::vector<PixelRect> regions_;
+    std::optional<Color> pendingClear_;  // a clear of the regions put off until the next draw
     std::optional<NativeRect> userClip_;  // the clip the caller set, in game-area pixels
     std::vector<NativeRect> presentScratch_;
     std::vector<PixelSpan> spanScratch_;
