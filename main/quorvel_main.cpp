@@ -110,7 +110,5 @@ int main(int argc, char** argv) {
     qv::Application app(options);
     if (!app.Init()) return 1;
     if (!qv::StartGame(app, game)) return 1;
-    int code = app.Run();
-    app.Shutdown();
-    return code;
+    app.Exit(app.Run());
 }

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/app/Resources.h"
 #include "engine/app/StartupMemory.h"
 #include "engine/audio/AudioSystem.h"
@@ -274,6 +276,20 @@ void Application::Shutdown() {
         SDL_Quit();
         sdlStarted_ = false;
     }
+}
+
+void Application::Exit(int code) {
+#if defined(__SANITIZE_ADDRESS__)
+    Shutdown();
+    std::exit(code);
+#else
+    Preferences::CloseLeavingJournal();
+    if (context_) context_->RestoreDisplayMode();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    _exit(code);
+#endif
 }
 
 void Application::PollEvents() {

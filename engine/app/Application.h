@@ -35,7 +35,17 @@ public:
     // Windowed: runs until the window closes or the game quits. Headless: runs the script, or
     // `frames` frames, or until quit. Returns the process exit code.
     int Run();
+    // Tears everything down in order, so that another application may start in this process.
     void Shutdown();
+    // Ends the process with `code` at once. What outlives the process is settled first: the
+    // preferences close (every value is on disk already; see Preferences::CloseLeavingJournal), a
+    // display taken over in exclusive fullscreen gets the desktop's mode back, and the output
+    // streams are flushed. The rest (the world, textures, caches, the window, the sound device,
+    // the libraries) is left to the system, which reclaims it with the process, and the shutdown
+    // hooks are not called: everything the game keeps is written when it changes. A build with
+    // the address sanitizer shuts down in full instead, so that its leak check at the process's
+    // end sees what is held.
+    [[noreturn]] void Exit(int code);
 
     World& world() { return *world_; }
     // Windowed: the last frame looked like the one on screen, so it was neither drawn nor presented.
@@ -60,7 +70,7 @@ public:
 
     // Called after every frame, for tools and tests.
     std::function<void()> afterFrame;
-    // Called at shutdown, last added first, while the world still exists.
+    // Called by Shutdown, last added first, while the world still exists (not by Exit).
     void AddShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
 
     // ---- AutomationHost

@@ -144,6 +144,12 @@ bool RenderContext::fullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+void RenderContext::RestoreDisplayMode() {
+    const Uint32 flags = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (flags != SDL_WINDOW_FULLSCREEN) return;  // the desktop's fullscreen shares the desktop's mode
+    if (SDL_SetWindowFullscreen(window_, 0) != 0) Log::Warning(kTag, "cannot restore the display mode: {}", SDL_GetError());
+}
+
 void RenderContext::SetFullscreen(bool fullscreen) {
     if (headless_) return;  // an offscreen window has no display to fill
     auto* window = window_;

@@ -49,6 +49,11 @@ public:
     // the display) or goes back to the window as it was.
     void SetFullscreen(bool fullscreen);
     void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
+    // A window in exclusive fullscreen set the display to a mode of its own: this gives the display
+    // back the desktop's mode (the window leaves fullscreen). A window on the desktop's mode
+    // (windowed, or filling the display at that mode) is left as it is. For a process that ends
+    // without destroying its window, which is what would otherwise put the mode back.
+    void RestoreDisplayMode();
 
     SDL_Window* nativeWindow() const { return window_; }
     SDL_Renderer* nativeRenderer() const { return renderer_; }

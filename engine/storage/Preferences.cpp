@@ -87,7 +87,7 @@ struct Preferences::Impl {
     // the next write and read back in the meantime, so a failed save loses nothing in this run.
     std::map<std::string, std::optional<PreferenceValue>, std::less<>> pending;
     bool pendingDeleteAll = false;
-    bool uncheckpointed = false;  // commits since the last checkpoint
+    bool uncheckpointed = false;  // commits since the last checkpoint (or an opening that may have written)
     Statement select, upsert, remove, removeAll, selectAll;
 
     ~Impl() { CloseDb(); }
@@ -299,6 +299,9 @@ Preferences::Preferences(const std::filesystem::path& dataDir) : impl_(std::make
         }
     }
     impl_->persistent = true;
+    // The opening may have written to the journal (a new file's table) or found writes an earlier
+    // run left there: the next idle moment copies them.
+    impl_->uncheckpointed = true;
 }
 
 Preferences::~Preferences() {
@@ -340,6 +343,13 @@ Preferences& Preferences::Instance() {
 }
 
 void Preferences::Close() {
+    g_instance.reset();
+}
+
+void Preferences::CloseLeavingJournal() {
+    if (!g_instance) return;
+    if (sqlite3* db = g_instance->impl_->db; db && g_instance->impl_->uncheckpointed)
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     g_instance.reset();
 }
 

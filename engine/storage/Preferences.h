@@ -47,6 +47,10 @@ public:
     // it before the process ends. When writes the database refused are still waiting, their last
     // try and its log happen here and the thread returned is empty.
     static std::jthread CloseInBackground();
+    // As Close, for a process about to end: writes not yet copied from the journal into the file
+    // stay in the journal (on disk since each was made) for the next opening to copy, instead of
+    // being copied and flushed now. With nothing left to copy it closes as Close does.
+    static void CloseLeavingJournal();
 
     bool HasKey(std::string_view key) const;
     // The default is returned when the key is absent or holds a value of the other type.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/StoredPreference.h"
 #include "tests/support/TestTempDir.h"
 
 namespace qv {
@@ -421,6 +422,41 @@ TEST(Preferences, ClosingInTheBackgroundKeepsEveryWrite) {
         Preferences reopened(dir.path());
         EXPECT_EQ(reopened.GetInt("Profile.Stars"), refusedWriteWaits ? 4 : 3);
         EXPECT_EQ(reopened.GetString("LevelsList.Info"), "two solved");
+    }
+}
+
+// Closing at the end of a run leaves writes not yet copied into the file in the journal, where
+// every reader finds them, instead of copying and flushing them on the way out; with nothing left
+// to copy the journal goes, as at any close. A new file's first run leaves its table there.
+TEST(Preferences, ClosingLeavingTheJournalKeepsEveryWrite) {
+    enum class Before { NothingWritten, Written, WrittenAndCopied };
+    for (Before before : {Before::NothingWritten, Before::Written, Before::WrittenAndCopied}) {
+        SCOPED_TRACE(static_cast<int>(before));
+        test::TempDir dir;
+        const std::filesystem::path file = dir / Preferences::kFileName;
+        const std::filesystem::path journal = dir / (std::string(Preferences::kFileName) + "-wal");
+        Preferences& prefs = Preferences::Open(dir.path());
+        if (before != Before::NothingWritten) {
+            ASSERT_TRUE(prefs.SetInt("Profile.Stars", 3));
+            ASSERT_TRUE(prefs.SetString("LevelsList.Info", "two solved"));
+        }
+        if (before == Before::WrittenAndCopied) prefs.CheckpointIdle();
+        Preferences::CloseLeavingJournal();
+
+        std::error_code ec;
+        const bool copied = before == Before::WrittenAndCopied;
+        EXPECT_EQ(std::filesystem::exists(journal), !copied);
+        if (!copied) {
+            EXPECT_GT(std::filesystem::file_size(journal, ec), 0u) << "the journal holds the writes";
+        }
+        const std::optional<std::string> stars = test::StoredPreference(file, "Profile.Stars");
+        EXPECT_EQ(stars, before == Before::NothingWritten ? std::nullopt : std::optional<std::string>("3"));
+        Preferences reopened(dir.path());
+        EXPECT_FALSE(reopened.MovedAsideTo());
+        EXPECT_TRUE(reopened.IsPersistent());
+        EXPECT_EQ(reopened.GetInt("Profile.Stars", -1), before == Before::NothingWritten ? -1 : 3);
+        EXPECT_EQ(reopened.GetString("LevelsList.Info"), before == Before::NothingWritten ? "" : "two solved");
+        EXPECT_TRUE(reopened.SetInt("Profile.Stars", 4)) << "the next run writes on";
     }
 }
 
