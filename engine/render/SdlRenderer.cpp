@@ -7,20 +7,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <utility>
 
 #include "engine/core/CloseRequest.h"
 #include "engine/core/Log.h"
 #include "engine/render/InkBands.h"
+#include "engine/render/LinearStretch.h"
 #include "engine/render/detail/FlatBlend_sdl.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TintedBlend.h"
 
 namespace qv {
 namespace {
 
 constexpr const char* kTag = "render";
+
+std::optional<SDL_FRect> UprightRect(std::span<const Vertex> v, std::span<const int> indices);
 
 }  // namespace
 
@@ -99,17 +104,11 @@ void SdlRenderer::Clear(Color color) {
         SDL_RenderClear(renderer_);
         return;
     }
-    if (!regions_.empty()) {  // only the regions: the rest of the screen keeps its pixels
-        IssuePendingClear();
-        if (FillRegionsInWindow(color)) return;
-        SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
-                               ColorByte(color.a));
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        for (const PixelRect& region : regions_) {
-            const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
-            SDL_RenderFillRect(renderer_, &r);
-        }
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!regions_.empty()) {
+        // Only the regions: the rest of the screen keeps its pixels. Put off until the next draw,
+        // which may be an opaque backdrop over all of them that would paint the clear over whole.
+        IssuePendingClear();  // the whole screen's clear, made before
+        pendingClear_ = color;
         return;
     }
     const Rect area = gameArea();
@@ -117,7 +116,7 @@ void SdlRenderer::Clear(Color color) {
     const bool bars = area.width < full.x || area.height < full.y;
     if (software_ && !bars) {
         // Made with the next draw, or by the first copy on the cleared screen (BlendOntoClearedScreen).
-        pendingClear_ = color;
+        pendingScreenClear_ = color;
         screenCleared_ = true;
         return;
     }
@@ -133,6 +132,26 @@ void SdlRenderer::Clear(Color color) {
                            ColorByte(color.a));
     const SDL_Rect inside{0, 0, static_cast<int>(area.width), static_cast<int>(area.height)};
     SDL_RenderFillRect(renderer_, &inside);
+}
+
+void SdlRenderer::ClearRegionsNow() {
+    if (!pendingClear_) return;
+    const Color color = *pendingClear_;
+    pendingClear_.reset();
+    if (FillRegionsInWindow(color)) return;
+    // Whatever clip the draw that brought it here set, the clear covers the regions whole.
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (const PixelRect& region : regions_) {
+        const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+        SDL_RenderFillRect(renderer_, &r);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 bool SdlRenderer::FillRegionsInWindow(Color color) {
@@ -161,19 +180,42 @@ bool SdlRenderer::FillRegionsInWindow(Color color) {
 }
 
 void SdlRenderer::IssuePendingClear() const {
-    if (!pendingClear_) return;
-    const Color color = *std::exchange(pendingClear_, std::nullopt);
+    if (!pendingScreenClear_) return;
+    const Color color = *std::exchange(pendingScreenClear_, std::nullopt);
     SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a));
     SDL_RenderClear(renderer_);
     ApplyViewport();
 }
 
-void SdlRenderer::SetRegions(std::span<const PixelRect> regions) { regions_.assign(regions.begin(), regions.end()); }
+void SdlRenderer::SetRegions(std::span<const PixelRect> regions) {
+    IssuePendingClear();
+    ClearRegionsNow();
+    regions_.assign(regions.begin(), regions.end());
+}
+
+bool SdlRenderer::CoversRegions(const Texture* texture, std::span<const Vertex> vertices,
+                                std::span<const int> indices) const {
+    // An opaque plain upright quad, filled as FillAlignedQuad fills it, unclipped, over every region.
+    if (texture || userClip_ || vertices.empty()) return false;
+    const auto rect = UprightRect(vertices, indices);
+    if (!rect) return false;
+    for (const Vertex& v : vertices)
+        if (!(v.color == vertices[0].color) || ColorByte(v.color.a) != 255) return false;
+    const PixelRect quad{static_cast<int>(std::floor(rect->x)), static_cast<int>(std::floor(rect->y)),
+                         static_cast<int>(std::floor(rect->x + rect->w)), static_cast<int>(std::floor(rect->y + rect->h))};
+    return std::all_of(regions_.begin(), regions_.end(), [&](const PixelRect& r) { return quad.Intersect(r) == r; });
+}
 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices) {
     const bool cleared = std::exchange(screenCleared_, false);
     if (CloseRequest::Seen()) return;  // the window is closing: nothing more is drawn
+    if (pendingClear_) {
+        if (!SDL_GetRenderTarget(renderer_) && CoversRegions(texture, vertices, indices))
+            pendingClear_.reset();  // painted over whole
+        else
+            ClearRegionsNow();
+    }
     if (regions_.empty() || SDL_GetRenderTarget(renderer_) || vertices.empty()) {
         drawingOnCleared_ = cleared && !SDL_GetRenderTarget(renderer_);
         DrawTrianglesNow(texture, vertices, indices);
@@ -396,6 +438,10 @@ bool SdlRenderer::FillAlignedQuad(std::span<const Vertex> v, std::span<const int
     const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
     const Uint8 alpha = ColorByte(c.a);
     if (alpha == 0) return true;
+    if (alpha == 255 && FillOpaqueInWindow(r, c)) {
+        ++drawCalls_;
+        return true;
+    }
     SDL_SetRenderDrawColor(renderer_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), alpha);
     if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     ++drawCalls_;
@@ -444,8 +490,15 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
         prescaled_.erase(oldest);
     }
     SDL_Texture* native = texture.native();
+    if (!native) return nullptr;
+    if (flip == 0) {
+        if (SDL_Texture* stretched = StretchedCopy(texture, src, w, h, tint)) {
+            prescaled_.emplace(key, PrescaledCopy{stretched, frameClock_});
+            return stretched;
+        }
+    }
     SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!native || !scaled) return nullptr;
+    if (!scaled) return nullptr;
     // Scaled as SDL scales it, straight into the texture (no blending; `tint`, 0xAARRGGBB,
     // multiplied in); the blending, and any other tint, come with the copy to the screen.
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -472,6 +525,58 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
     SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
     prescaled_.emplace(key, PrescaledCopy{scaled, frameClock_});
     return scaled;
+}
+
+SDL_Texture* SdlRenderer::StretchedCopy(const Texture& image, const NativeRect& src, int w, int h, uint32_t tint) {
+    // What SDL does for an unflipped copy into a target texture, without the target and the
+    // intermediate surfaces: its linear stretch in the source's format (as its vector code computes
+    // it, which is what it runs here), then the tint multiplied in as the source's bytes become
+    // 0xAARRGGBB words. The copy is a streaming texture, whose pixels a tinted copy to the screen
+    // reads (BlendTintedInWindow). The stretch leaves out the picture's opaque white middle, which
+    // stays white at any size.
+#if !defined(__SSE2__)
+    (void)image, (void)src, (void)w, (void)h, (void)tint;
+    return nullptr;
+#else
+    SDL_Texture* source = image.native();
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (!software_ || SDL_QueryTexture(source, &format, &access, &tw, &th) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ABGR8888)
+        return nullptr;
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > tw || src.y + src.h > th) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!copy) return nullptr;
+    // Without a tint the stretch writes the words turned at once.
+    const bool untinted = tint == 0xFFFFFFFFu;
+    void* from = nullptr;
+    void* to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    bool done = SDL_LockTexture(source, nullptr, &from, &fromPitch) == 0 && SDL_LockTexture(copy, nullptr, &to, &toPitch) == 0;
+    if (done) {
+        // The copy's pixels hold the stretch in the source's byte order first, then are tinted and turned in place.
+        const TexelRect& interior = image.opaqueWhiteInterior();
+        const int x0 = std::max(interior.x, src.x) - src.x, y0 = std::max(interior.y, src.y) - src.y;
+        const int x1 = std::min(interior.x + interior.width, src.x + src.w) - src.x;
+        const int y1 = std::min(interior.y + interior.height, src.y + src.h) - src.y;
+        const TexelRect white = interior.empty() ? TexelRect{} : TexelRect{x0, y0, x1 - x0, y1 - y0};
+        done = StretchLinear(static_cast<const uint32_t*>(from) + static_cast<ptrdiff_t>(src.y) * (fromPitch / 4) + src.x,
+                             src.w, src.h, fromPitch / 4, static_cast<uint32_t*>(to), w, h, toPitch / 4, white,
+                             untinted);
+    }
+    if (done && !untinted)
+        TintedCopyToArgb(static_cast<const uint32_t*>(to), toPitch / 4, static_cast<uint32_t*>(to), toPitch / 4, w, h,
+                         {static_cast<uint8_t>(tint >> 16), static_cast<uint8_t>(tint >> 8), static_cast<uint8_t>(tint),
+                          static_cast<uint8_t>(tint >> 24)});
+    SDL_UnlockTexture(source);
+    SDL_UnlockTexture(copy);
+    if (!done) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    return copy;
+#endif
 }
 
 namespace {
@@ -584,8 +689,18 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
         return true;
     }
     ++drawCalls_;
+    const int shownFlip = texture == source.native() ? flip : 0;
+    // SDL truncates the rectangle to whole pixels (towards zero) and copies unscaled when the
+    // sizes then match.
+    const bool unscaled = static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h;
+    if (shownFlip == 0 && unscaled &&
+        BlendTintedInWindow(texture, src, static_cast<int>(dst.x), static_cast<int>(dst.y))) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return true;
+    }
     const int result = SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr,
-                                         static_cast<SDL_RendererFlip>(texture == source.native() ? flip : 0));
+                                         static_cast<SDL_RendererFlip>(shownFlip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     if (result != 0) Log::Error(kTag, "SDL_RenderCopyExF failed: {}", SDL_GetError());
@@ -620,7 +735,7 @@ bool SdlRenderer::CopyInkBands(const Texture& image, const SDL_Rect& src, const 
         SDL_Rect visible;
         if (clipped && !SDL_IntersectRect(&to, &clip, &visible)) return;
         ++drawCalls_;
-        if (SDL_RenderCopy(renderer_, texture, &from, &to) != 0) Log::Error(kTag, "SDL_RenderCopy failed: {}", SDL_GetError());
+        CopyUnscaled(texture, from, to);
     };
     const int first = src.y / Texture::kInkBandRows, last = (src.y + src.h - 1) / Texture::kInkBandRows;
     for (int b = first; b <= last && b < static_cast<int>(bands.size()); ++b) {
@@ -684,16 +799,16 @@ bool SdlRenderer::BlendOntoClearedScreen(const Texture& image, std::span<const V
     void* pixels = nullptr;
     int pitch = 0;
     std::optional<uint32_t> clear;
-    if (pendingClear_)
-        clear = SDL_MapRGBA(surface->format, ColorByte(pendingClear_->r), ColorByte(pendingClear_->g),
-                            ColorByte(pendingClear_->b), ColorByte(pendingClear_->a));
+    if (pendingScreenClear_)
+        clear = SDL_MapRGBA(surface->format, ColorByte(pendingScreenClear_->r), ColorByte(pendingScreenClear_->g),
+                            ColorByte(pendingScreenClear_->b), ColorByte(pendingScreenClear_->a));
     // The software renderer's lock hands out the texture's own pixels, unchanged.
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
     SDL_RenderFlush(renderer_);  // what was queued before reaches the surface first
     const bool drawn = FlatBlend::Draw(surface, to, static_cast<const uint8_t*>(pixels), pitch, src, clear);
     SDL_UnlockTexture(texture);
     if (!drawn) return false;
-    pendingClear_.reset();
+    pendingScreenClear_.reset();
     ++drawCalls_;
     return true;
 }
@@ -719,7 +834,7 @@ bool SdlRenderer::CopyAroundOpaqueInterior(const Texture& image, SDL_Texture* te
         const SDL_Rect from{left, top, right - left, bottom - top};
         const SDL_Rect to{left + dx, top + dy, right - left, bottom - top};
         ++drawCalls_;
-        if (SDL_RenderCopy(renderer_, texture, &from, &to) != 0) Log::Error(kTag, "SDL_RenderCopy failed: {}", SDL_GetError());
+        CopyUnscaled(texture, from, to);
     };
     const int sx1 = src.x + src.w, sy1 = src.y + src.h;
     copy(src.x, src.y, sx1, y0);  // above the middle
@@ -727,13 +842,86 @@ bool SdlRenderer::CopyAroundOpaqueInterior(const Texture& image, SDL_Texture* te
     copy(src.x, y0, x0, y1);      // left of it
     copy(x1, y0, sx1, y1);        // right of it
     SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetRenderDrawColor(renderer_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), 255);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const SDL_Rect middle{x0 + dx, y0 + dy, x1 - x0, y1 - y0};
     ++drawCalls_;
+    if (FillOpaqueInWindow(middle, c)) return true;
+    SDL_SetRenderDrawColor(renderer_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     if (SDL_RenderFillRect(renderer_, &middle) != 0) Log::Error(kTag, "SDL_RenderFillRect failed: {}", SDL_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
+}
+
+SDL_Surface* SdlRenderer::WindowSurfaceToDrawIn(const SDL_Rect& rect, SDL_Rect& inSurface) {
+    // Straight into the window's surface only where SDL itself would draw into it: the software
+    // renderer on the screen, its pixels 0x??RRGGBB words.
+    if (!software_ || SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) return nullptr;
+    // As SDL clips a copy: to its clip rectangle, inside the game area, inside the surface.
+    const Rect area = gameArea();
+    SDL_Rect bounds{0, 0, static_cast<int>(area.width), static_cast<int>(area.height)};
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (clip.w > 0 && clip.h > 0 && !SDL_IntersectRect(&bounds, &clip, &bounds)) bounds = {};
+    SDL_Rect visible{};
+    if (!SDL_IntersectRect(&rect, &bounds, &visible)) visible = {};
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    const SDL_Rect moved{visible.x + static_cast<int>(area.x), visible.y + static_cast<int>(area.y), visible.w, visible.h};
+    if (!SDL_IntersectRect(&moved, &whole, &inSurface)) inSurface = {};
+    SDL_RenderFlush(renderer_);  // draws queued before this one reach the surface first
+    return surface;
+}
+
+bool SdlRenderer::FillOpaqueInWindow(const SDL_Rect& rect, Color color) {
+    // SDL fills with non-temporal stores, which send the pixels past the cache; the blends drawn
+    // over them next would read them back from memory.
+    SDL_Rect r{};
+    SDL_Surface* surface = WindowSurfaceToDrawIn(rect, r);
+    if (!surface) return false;
+    const Uint32 pixel = SDL_MapRGB(surface->format, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b));
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
+        std::fill(row + r.x, row + r.x + r.w, pixel);
+    }
+    return true;
+}
+
+bool SdlRenderer::BlendTintedInWindow(SDL_Texture* texture, const SDL_Rect& src, int x, int y) {
+    // Only SDL's slow case, a blended copy with a tint or a fade: an untinted one takes SDL's own
+    // fast blend, whose rounding differs, and stays with it.
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    if ((r & g & b & a) == 255 || SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888))
+        return false;
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+    SDL_Rect to{};
+    SDL_Surface* surface = WindowSurfaceToDrawIn({x, y, src.w, src.h}, to);
+    if (!surface) return false;
+    if (to.w <= 0 || to.h <= 0) return true;  // clipped away
+    // The software renderer's lock hands out the texture's own pixels, to read here.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    const Rect area = gameArea();
+    const int fromX = src.x + to.x - static_cast<int>(area.x) - x, fromY = src.y + to.y - static_cast<int>(area.y) - y;
+    const auto* from = static_cast<const uint32_t*>(pixels) + static_cast<ptrdiff_t>(fromY) * (pitch / 4) + fromX;
+    auto* onto = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(to.y) * surface->pitch) + to.x;
+    TintedBlend(from, pitch / 4, format == SDL_PIXELFORMAT_ARGB8888, onto, surface->pitch / 4, to.w, to.h, {r, g, b, a});
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+void SdlRenderer::CopyUnscaled(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to) {
+    if (BlendTintedInWindow(texture, from, to.x, to.y)) return;
+    if (SDL_RenderCopy(renderer_, texture, &from, &to) != 0) Log::Error(kTag, "SDL_RenderCopy failed: {}", SDL_GetError());
 }
 
 void SdlRenderer::SetClip(std::optional<Rect> clip) {
@@ -758,6 +946,7 @@ void SdlRenderer::SetClip(std::optional<Rect> clip) {
 void SdlRenderer::Present() {
     screenCleared_ = false;
     IssuePendingClear();
+    ClearRegionsNow();
     if (CloseRequest::Seen()) return;  // a frame cut short by a close request is not shown
     SDL_RenderPresent(renderer_);
     drawCalls_ = 0;
@@ -789,6 +978,7 @@ bool SdlRenderer::TakeInexactRegions() {
 
 bool SdlRenderer::PresentRegions(std::span<const PixelRect> regions) {
     IssuePendingClear();
+    ClearRegionsNow();
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     if (!software_ || !window) return false;
     if (CloseRequest::Seen()) return true;  // a frame cut short by a close request is not shown
@@ -811,6 +1001,14 @@ bool SdlRenderer::PresentRegions(std::span<const PixelRect> regions) {
 std::shared_ptr<Texture> SdlRenderer::CreateTexture(const unsigned char* rgba, int width, int height,
                                                     std::string name) {
     SDL_assert(rgba && width > 0 && height > 0 && "CreateTexture needs pixels and a positive size");
+    if (software_) {
+        // A streaming texture, whose pixels a tinted copy reads (BlendTintedInWindow).
+        return CreateFilledTexture(width, height, std::move(name), [&](uint32_t* pixels, int pitch) {
+            for (int y = 0; y < height; ++y)
+                std::memcpy(pixels + static_cast<ptrdiff_t>(y) * pitch, rgba + static_cast<ptrdiff_t>(y) * width * 4,
+                            static_cast<size_t>(width) * 4);
+        });
+    }
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        width, height);
     if (!t) {
@@ -876,7 +1074,8 @@ std::shared_ptr<Texture> SdlRenderer::CreateTargetTexture(int width, int height,
 }
 
 bool SdlRenderer::SetTarget(const Texture* target) {
-    IssuePendingClear();  // the screen's clear, before drawing goes elsewhere
+    IssuePendingClear();  // the screen's clears go before anything drawn elsewhere
+    ClearRegionsNow();
     SDL_Texture* native = target ? target->native() : nullptr;
     if (target && !native) return false;
     if (SDL_SetRenderTarget(renderer_, native) != 0) {

@@ -16,6 +16,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_FRect;
+struct SDL_Surface;
 
 namespace qv {
 
@@ -122,8 +123,27 @@ private:
     // that the copy to the screen is unscaled. SDL's scaled copies sample differently once a clip
     // cuts them; unscaled ones clip exactly, so a frame drawn in regions equals one drawn whole.
     SDL_Texture* Prescaled(const Texture& texture, const NativeRect& src, int w, int h, int flip, uint32_t tint);
+    // The window's surface when a draw of `rect` (game-area pixels) would go straight into it, with
+    // the part of it SDL would draw (clipped, in surface pixels) in `inSurface`; null otherwise.
+    SDL_Surface* WindowSurfaceToDrawIn(const SDL_Rect& rect, SDL_Rect& inSurface);
+    // Fills `rect` with an opaque colour straight in the window's surface; false when it cannot.
+    bool FillOpaqueInWindow(const SDL_Rect& rect, Color color);
+    // An unscaled blended copy of `src` at (x, y) under the texture's tint and fade, blended
+    // straight in the window's surface with SDL's arithmetic (TintedBlend); false, drawing nothing,
+    // when SDL would not use its tinted blend for it or its pixels cannot be read.
+    bool BlendTintedInWindow(SDL_Texture* texture, const SDL_Rect& src, int x, int y);
+    // An unscaled copy, through BlendTintedInWindow when it can.
+    void CopyUnscaled(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to);
+    // `src` of a streaming texture of RGBA bytes stretched to `w` x `h` with `tint` (0xAARRGGBB)
+    // multiplied in, as a streaming texture of the same pixels SDL's own scaled copy would give;
+    // null when the source is not such a texture.
+    SDL_Texture* StretchedCopy(const Texture& image, const NativeRect& src, int w, int h, uint32_t tint);
     // Fills an upright plain quad of one colour as a rectangle; false when the triangles are not one.
     bool FillAlignedQuad(std::span<const Vertex> vertices, std::span<const int> indices);
+    // Clears the regions now, when a clear of them has been put off.
+    void ClearRegionsNow();
+    // Whether the triangles are an opaque plain upright quad over every region, unclipped.
+    bool CoversRegions(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) const;
     // Fills the regions with `color` straight in the window's surface; false when the window has
     // no surface of 32-bit pixels to fill.
     bool FillRegionsInWindow(Color color);
@@ -184,9 +204,10 @@ private:
     uint64_t frameClock_ = 0;
     bool inexactRegions_ = false;
     bool screenCleared_ = false;  // the whole screen was cleared and nothing drawn on it since
-    mutable std::optional<Color> pendingClear_;  // that clear, not yet made
+    mutable std::optional<Color> pendingScreenClear_;  // that clear, not yet made
     bool drawingOnCleared_ = false;  // the draw under way is the first on a cleared screen
     std::vector<PixelRect> regions_;
+    std::optional<Color> pendingClear_;  // a clear of the regions put off until the next draw
     std::optional<NativeRect> userClip_;  // the clip the caller set, in game-area pixels
     std::vector<NativeRect> presentScratch_;
     std::vector<PixelSpan> spanScratch_;
