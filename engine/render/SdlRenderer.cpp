@@ -9,11 +9,13 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "engine/core/CloseRequest.h"
 #include "engine/core/Log.h"
 #include "engine/render/InkBands.h"
 #include "engine/render/LinearStretch.h"
+#include "engine/render/detail/FlatBlend_sdl.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TintedBlend.h"
@@ -93,8 +95,10 @@ void SdlRenderer::ApplyViewport() const {
 }
 
 void SdlRenderer::Clear(Color color) {
+    screenCleared_ = false;
     if (CloseRequest::Seen()) return;  // the window is closing: nothing more is drawn
     if (SDL_GetRenderTarget(renderer_)) {  // a texture: all of it, no bars, its own viewport
+        IssuePendingClear();
         SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                                ColorByte(color.a));
         SDL_RenderClear(renderer_);
@@ -103,18 +107,26 @@ void SdlRenderer::Clear(Color color) {
     if (!regions_.empty()) {
         // Only the regions: the rest of the screen keeps its pixels. Put off until the next draw,
         // which may be an opaque backdrop over all of them that would paint the clear over whole.
+        IssuePendingClear();  // the whole screen's clear, made before
         pendingClear_ = color;
         return;
     }
     const Rect area = gameArea();
     const Vec2 full = fullOutputSize();
     const bool bars = area.width < full.x || area.height < full.y;
+    if (software_ && !bars) {
+        // Made with the next draw, or by the first copy on the cleared screen (BlendOntoClearedScreen).
+        pendingScreenClear_ = color;
+        screenCleared_ = true;
+        return;
+    }
     // SDL_RenderClear fills the whole window whatever the viewport.
     const Color fill = bars ? Color(color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, 1) : color;
     SDL_SetRenderDrawColor(renderer_, ColorByte(fill.r), ColorByte(fill.g), ColorByte(fill.b),
                            ColorByte(fill.a));
     SDL_RenderClear(renderer_);
     ApplyViewport();
+    screenCleared_ = true;  // the game area holds `color` only, the bars around it their own shade
     if (!bars) return;
     SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                            ColorByte(color.a));
@@ -167,7 +179,16 @@ bool SdlRenderer::FillRegionsInWindow(Color color) {
     return true;
 }
 
+void SdlRenderer::IssuePendingClear() const {
+    if (!pendingScreenClear_) return;
+    const Color color = *std::exchange(pendingScreenClear_, std::nullopt);
+    SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a));
+    SDL_RenderClear(renderer_);
+    ApplyViewport();
+}
+
 void SdlRenderer::SetRegions(std::span<const PixelRect> regions) {
+    IssuePendingClear();
     ClearRegionsNow();
     regions_.assign(regions.begin(), regions.end());
 }
@@ -187,6 +208,7 @@ bool SdlRenderer::CoversRegions(const Texture* texture, std::span<const Vertex> 
 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices) {
+    const bool cleared = std::exchange(screenCleared_, false);
     if (CloseRequest::Seen()) return;  // the window is closing: nothing more is drawn
     if (pendingClear_) {
         if (!SDL_GetRenderTarget(renderer_) && CoversRegions(texture, vertices, indices))
@@ -195,7 +217,9 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
             ClearRegionsNow();
     }
     if (regions_.empty() || SDL_GetRenderTarget(renderer_) || vertices.empty()) {
+        drawingOnCleared_ = cleared && !SDL_GetRenderTarget(renderer_);
         DrawTrianglesNow(texture, vertices, indices);
+        drawingOnCleared_ = false;
         return;
     }
     // Scattered quads (particles) meet the regions one by one: each is drawn only in the regions
@@ -254,6 +278,8 @@ void SdlRenderer::DrawTrianglesNow(const Texture* texture, std::span<const Verte
         native = texture->native();
         if (!native) return;  // its renderer is gone
     }
+    if (native && drawingOnCleared_ && BlendOntoClearedScreen(*texture, vertices, indices)) return;
+    IssuePendingClear();  // whatever else is drawn goes on top of it
     if (native && DrawAlignedQuad(*texture, vertices, indices)) return;
     if (native && software_ && DrawAlignedQuads(*texture, vertices, indices)) return;
     if (!native && FillAlignedQuad(vertices, indices)) return;
@@ -553,20 +579,27 @@ SDL_Texture* SdlRenderer::StretchedCopy(const Texture& image, const NativeRect& 
 #endif
 }
 
-bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex> v, std::span<const int> indices) {
-    SDL_Texture* texture = source.native();
-    // An upright textured quad of one colour is a plain copy: exact texel mapping, and it avoids
-    // the software renderer's triangle filler, which can spill texels at a corner of a large quad.
+namespace {
+// The copy an upright textured quad of one colour stands for: the texture's part, the screen
+// rectangle, the flips and the colour; nothing when the triangles are not one.
+struct AlignedCopy {
+    SDL_Rect src;
+    SDL_FRect dst;
+    int flip;
+    Color color;
+};
+
+std::optional<AlignedCopy> AlignedCopyOf(SDL_Texture* texture, std::span<const Vertex> v, std::span<const int> indices) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad)) return false;
+    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad)) return {};
     const Color c = v[0].color;
     for (const Vertex& x : v)
-        if (!(x.color == c)) return false;
+        if (!(x.color == c)) return {};
     const bool rowsFirst = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
                            v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
     const bool columnsFirst = v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
                               v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y;
-    if (!rowsFirst && !columnsFirst) return false;
+    if (!rowsFirst && !columnsFirst) return {};
     // The texture coordinate at each screen corner must follow the same axes (no quarter turns).
     const Vertex* left = &v[0];
     const Vertex* right = &v[0];
@@ -582,18 +615,32 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
         for (const Vertex& y : v)
             if ((y.position.x == x.position.x) != (y.uv.x == x.uv.x) ||
                 (y.position.y == x.position.y) != (y.uv.y == x.uv.y))
-                return false;
+                return {};
     const float u0 = left->uv.x, u1 = right->uv.x, v0 = top->uv.y, v1 = bottom->uv.y;
     int tw = 0, th = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return {};
     const float ux = std::min(u0, u1), vy = std::min(v0, v1);
-    SDL_Rect src{static_cast<int>(std::lround(ux * tw)), static_cast<int>(std::lround(vy * th)),
-                 static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)),
-                 static_cast<int>(std::lround(std::fabs(v1 - v0) * th))};
-    if (src.w <= 0 || src.h <= 0) return true;  // nothing of the texture shows
-    SDL_FRect dst{left->position.x, top->position.y, right->position.x - left->position.x,
-                  bottom->position.y - top->position.y};
+    const SDL_Rect src{static_cast<int>(std::lround(ux * tw)), static_cast<int>(std::lround(vy * th)),
+                       static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)),
+                       static_cast<int>(std::lround(std::fabs(v1 - v0) * th))};
+    const SDL_FRect dst{left->position.x, top->position.y, right->position.x - left->position.x,
+                        bottom->position.y - top->position.y};
     const int flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
+    return AlignedCopy{src, dst, flip, c};
+}
+}  // namespace
+
+bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex> v, std::span<const int> indices) {
+    SDL_Texture* texture = source.native();
+    // An upright textured quad of one colour is a plain copy: exact texel mapping, and it avoids
+    // the software renderer's triangle filler, which can spill texels at a corner of a large quad.
+    const std::optional<AlignedCopy> copy = AlignedCopyOf(texture, v, indices);
+    if (!copy) return false;
+    SDL_Rect src = copy->src;
+    SDL_FRect dst = copy->dst;
+    const int flip = copy->flip;
+    const Color c = copy->color;
+    if (src.w <= 0 || src.h <= 0) return true;  // nothing of the texture shows
     if (CopyAroundOpaqueInterior(source, texture, src, dst, flip, c)) return true;
     Color mod = c;
     Uint8 alpha = ColorByte(c.a);
@@ -706,6 +753,63 @@ bool SdlRenderer::CopyInkBands(const Texture& image, const SDL_Rect& src, const 
         runBottom = bottom;
     }
     flush();
+    return true;
+}
+
+bool SdlRenderer::BlendOntoClearedScreen(const Texture& image, std::span<const Vertex> vertices,
+                                         std::span<const int> indices) {
+    // The first frame's splash logo: its blend over the cleared screen is worked out without
+    // reading the screen, and SDL's software blend of RGBA texels onto the screen's format, which
+    // converts every texel, is left out (about three times the time). A clear still to be made is
+    // made with it, each pixel of the screen written once.
+    SDL_Texture* texture = image.native();
+    const std::optional<AlignedCopy> copy = AlignedCopyOf(texture, vertices, indices);
+    if (!copy || copy->src.w <= 0 || copy->src.h <= 0 || ColorByte(copy->color.r) != 255 ||
+        ColorByte(copy->color.g) != 255 || ColorByte(copy->color.b) != 255 || ColorByte(copy->color.a) != 255)
+        return false;
+    const SDL_Rect& src = copy->src;
+    const SDL_FRect& dst = copy->dst;
+    const int flip = copy->flip;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint32 format = 0;
+    int access = 0;
+    if (!software_ || !window || flip != 0 || SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND ||
+        SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_RGBA32 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    if (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h) || dst.x != std::floor(dst.x) ||
+        dst.y != std::floor(dst.y))
+        return false;
+    const Rect area = gameArea();
+    const SDL_Rect to{static_cast<int>(dst.x + area.x), static_cast<int>(dst.y + area.y), src.w, src.h};
+    // All of it on the cleared game area and inside the clip.
+    const SDL_Rect inside{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width),
+                          static_cast<int>(area.height)};
+    SDL_Rect within;
+    if (!SDL_IntersectRect(&to, &inside, &within) || !SDL_RectEquals(&within, &to)) return false;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        const SDL_Rect clipInWindow{clip.x + inside.x, clip.y + inside.y, clip.w, clip.h};
+        if (!SDL_IntersectRect(&to, &clipInWindow, &within) || !SDL_RectEquals(&within, &to)) return false;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    std::optional<uint32_t> clear;
+    if (pendingScreenClear_)
+        clear = SDL_MapRGBA(surface->format, ColorByte(pendingScreenClear_->r), ColorByte(pendingScreenClear_->g),
+                            ColorByte(pendingScreenClear_->b), ColorByte(pendingScreenClear_->a));
+    // The software renderer's lock hands out the texture's own pixels, unchanged.
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(renderer_);  // what was queued before reaches the surface first
+    const bool drawn = FlatBlend::Draw(surface, to, static_cast<const uint8_t*>(pixels), pitch, src, clear);
+    SDL_UnlockTexture(texture);
+    if (!drawn) return false;
+    pendingScreenClear_.reset();
+    ++drawCalls_;
     return true;
 }
 
@@ -840,6 +944,8 @@ void SdlRenderer::SetClip(std::optional<Rect> clip) {
 }
 
 void SdlRenderer::Present() {
+    screenCleared_ = false;
+    IssuePendingClear();
     ClearRegionsNow();
     if (CloseRequest::Seen()) return;  // a frame cut short by a close request is not shown
     SDL_RenderPresent(renderer_);
@@ -871,6 +977,7 @@ bool SdlRenderer::TakeInexactRegions() {
 }
 
 bool SdlRenderer::PresentRegions(std::span<const PixelRect> regions) {
+    IssuePendingClear();
     ClearRegionsNow();
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     if (!software_ || !window) return false;
@@ -937,9 +1044,18 @@ std::shared_ptr<Texture> SdlRenderer::CreateFilledTexture(int width, int height,
     }
     // The software renderer's lock hands out the texture's own pixels: they are written once, here.
     fill(static_cast<uint32_t*>(pixels), pitch / 4);
-    InkSpans inkBands = InkBands(static_cast<const unsigned char*>(pixels), width, height, pitch / 4);
     SDL_UnlockTexture(t);
-    return PixelTexture(t, width, height, std::move(name), std::move(inkBands));
+    auto texture = PixelTexture(t, width, height, std::move(name), {});
+    // Its ink is found when a copy first asks (the texture's owner keeps `t` alive until then).
+    texture->SetInkBandsFinder([t, width, height] {
+        void* locked = nullptr;
+        int lockedPitch = 0;
+        if (SDL_LockTexture(t, nullptr, &locked, &lockedPitch) != 0) return InkSpans{};
+        InkSpans bands = InkBands(static_cast<const unsigned char*>(locked), width, height, lockedPitch / 4);
+        SDL_UnlockTexture(t);
+        return bands;
+    });
+    return texture;
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTargetTexture(int width, int height, std::string name) {
@@ -958,7 +1074,8 @@ std::shared_ptr<Texture> SdlRenderer::CreateTargetTexture(int width, int height,
 }
 
 bool SdlRenderer::SetTarget(const Texture* target) {
-    ClearRegionsNow();  // the screen's clear goes before anything drawn elsewhere
+    IssuePendingClear();  // the screen's clears go before anything drawn elsewhere
+    ClearRegionsNow();
     SDL_Texture* native = target ? target->native() : nullptr;
     if (target && !native) return false;
     if (SDL_SetRenderTarget(renderer_, native) != 0) {
@@ -981,6 +1098,7 @@ void SdlRenderer::SetTextureOpaque(const Texture& texture, bool opaque) {
 }
 
 bool SdlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {
+    IssuePendingClear();
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
     rgba.resize(static_cast<size_t>(width) * height * 4);
     // Reading takes the viewport's area: widen it to the whole window for the read.

@@ -77,7 +77,11 @@ public:
     static constexpr long kMaxBakedPixels = 48 * 48;
     bool software() const { return software_; }
 
-    SDL_Renderer* native() const { return renderer_; }
+    // The SDL renderer, for drawing with SDL directly: a clear still waiting is made first.
+    SDL_Renderer* native() const {
+        IssuePendingClear();
+        return renderer_;
+    }
     // Triangles submitted since the last Present (for benchmarks and diagnostics).
     int drawCallsThisFrame() const { return drawCalls_; }
 
@@ -99,6 +103,14 @@ private:
     // Copies only the inked columns of each band of rows of an unscaled, blended copy of
     // `texture` (see Texture::inkBands); false (nothing drawn) when it cannot.
     bool CopyInkBands(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip);
+    // Software renderer, on a screen nothing was drawn on since it was cleared: blends an
+    // upright, unscaled, untinted copy of `texture` straight into the window's surface, knowing
+    // what lies under it (FlatBlend); false (nothing drawn) when it cannot.
+    bool BlendOntoClearedScreen(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    // The software renderer's clear of the whole screen waits for the draw after it, which may
+    // make it itself (BlendOntoClearedScreen); anything that needs the screen's pixels or draws
+    // elsewhere makes it first.
+    void IssuePendingClear() const;
     // Draws a copy of a texture's opaque white middle as a plain fill and copies only the rim
     // around it; false (nothing drawn) when the copy is scaled, turned, translucent or off the
     // pixel grid.
@@ -191,6 +203,9 @@ private:
     std::unordered_map<PrescaledKey, PrescaledCopy, PrescaledKeyHash> prescaled_;
     uint64_t frameClock_ = 0;
     bool inexactRegions_ = false;
+    bool screenCleared_ = false;  // the whole screen was cleared and nothing drawn on it since
+    mutable std::optional<Color> pendingScreenClear_;  // that clear, not yet made
+    bool drawingOnCleared_ = false;  // the draw under way is the first on a cleared screen
     std::vector<PixelRect> regions_;
     std::optional<Color> pendingClear_;  // a clear of the regions put off until the next draw
     std::optional<NativeRect> userClip_;  // the clip the caller set, in game-area pixels
