@@ -12,6 +12,7 @@
 #include "game/core/GameState.h"
 #include "engine/storage/DataPaths.h"
 #include "game/app/GameSetup.h"
+#include "game/app/StartupContent.h"
 #include "platform/PlatformOptions.h"
 
 namespace {
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
     }
     options.renderer = qv::ParseRendererChoice(rendererName).value_or(qv::RendererChoice::Auto);
     qv::Application app(options);
+    // The strings and the catalogue are read while SDL starts and the splash is drawn.
+    app.whileVideoStarts = [] { qv::StartupContent::Begin(); };
     if (!app.Init()) return 1;
     if (!qv::StartGame(app, game)) return 1;
     app.Exit(app.Run());

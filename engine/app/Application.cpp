@@ -81,6 +81,16 @@ bool Application::Init() {
     // The first frame needs no network: libcurl opens after it (Frame), and requests made on the
     // way wait for it.
     CurlLibrary::HoldUntilPreload();
+    // The files come first, so that the preferences open, and the game reads what it reads at
+    // start-up (whileVideoStarts), on threads of their own while SDL starts and the screen is made.
+    if (options_.seed) Random::Seed(*options_.seed);
+    AssetFiles::Locate(options_.assetsDir);
+    DataPaths paths = DataPaths::FromEnvironment(options_.dataDir);
+    DataPaths::SetCurrent(paths);
+    DataPaths::Ensure(paths.DataDir());
+    Preferences::OpenInBackground(paths.DataDir());
+    if (whileVideoStarts) whileVideoStarts();
+
     if (options_.headless) {
         // Before SDL starts: no window system, no sound device, repeatable pictures.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -94,14 +104,6 @@ bool Application::Init() {
     }
     sdlStarted_ = true;
 
-    if (options_.seed) Random::Seed(*options_.seed);
-    AssetFiles::Locate(options_.assetsDir);
-
-    DataPaths paths = DataPaths::FromEnvironment(options_.dataDir);
-    DataPaths::SetCurrent(paths);
-    DataPaths::Ensure(paths.DataDir());
-    Preferences::Open(paths.DataDir());
-
     int width = options_.width, height = options_.height;
     if (width == 0 || height == 0) {
         if (options_.headless) {
@@ -114,10 +116,13 @@ bool Application::Init() {
             width = height * 9 / 16;
         }
     }
-    // The first frame's large buffers, the window's surface and a screen-wide picture, are faulted
-    // in on helper threads from now on.
-    StartupMemory::Begin(2 * size_t{4} * static_cast<size_t>(width) * static_cast<size_t>(height) +
-                         StartupMemory::kMinPooledBytes);
+    // The first frame's large buffers, the window's surface and the splash's square picture as
+    // wide as the screen's shorter side, are faulted in on helper threads from now on. Started
+    // earlier, their page faults slow SDL's start by as much as they save (the kernel hands out
+    // fresh pages one thread at a time here).
+    const size_t side = static_cast<size_t>(std::min(width, height));
+    StartupMemory::Begin(size_t{4} * static_cast<size_t>(width) * static_cast<size_t>(height) + size_t{4} * side * side +
+                         StartupMemory::kBlockSlack);
     context_ = CreateRenderContext(options_.title, width, height, options_.headless, options_.vsync && !options_.headless,
                                    options_.renderer);
     if (!context_) return false;
@@ -181,7 +186,8 @@ void Application::Draw(Renderer& renderer) {
     underlay_->Release();
     if (covered) {
         renderer.Clear(Color::Black());
-        UiSystem::DrawFrom(renderer, coverBatch, coverItem);
+        // A black cover is the clear itself: a screenful of pixels written once instead of twice.
+        UiSystem::DrawFrom(renderer, coverBatch, coverItem + (UiSystem::CoverIsBlack(coverBatch, coverItem) ? 1 : 0));
         return;
     }
     WorldRenderer::Draw(renderer);

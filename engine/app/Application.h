@@ -75,6 +75,9 @@ public:
 
     // Called after every frame, for tools and tests.
     std::function<void()> afterFrame;
+    // Called by Init once the assets folder and the data folders are known, before SDL starts:
+    // work begun here on a thread runs beside SDL's start and the first frame.
+    std::function<void()> whileVideoStarts;
     // Called by Shutdown, last added first, while the world still exists (not by Exit).
     void AddShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
 

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -19,9 +21,11 @@ namespace {
 // Each block starts after a header holding its size; the header keeps the block 64-byte aligned.
 constexpr size_t kHeaderBytes = 64;
 constexpr int kHelperThreads = 4;
-#ifndef MADV_POPULATE_WRITE
-constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it and nothing is faulted ahead
-#endif
+// The pool is faulted in by chunks of this many pages, each taken by one thread.
+constexpr size_t kChunkPages = 64;
+
+// A chunk is faulted in by a helper, or left to whoever the block over it is handed to.
+enum ChunkState : unsigned char { kUntouched, kTouching, kReady };
 
 struct Pool {
     std::mutex mutex;
@@ -31,6 +35,10 @@ struct Pool {
     std::atomic<bool> open = false;  // handing out blocks
     std::atomic<size_t> inUse = 0;
     std::vector<std::thread> helpers;
+    size_t chunkBytes = 0;
+    size_t chunkCount = 0;
+    std::unique_ptr<std::atomic<unsigned char>[]> chunks;
+    std::atomic<size_t> nextChunk = 0;  // the next chunk a helper takes, from the pool's start on
     // SDL's allocator before the pool took its place: everything outside the pool goes to it.
     SDL_malloc_func originalMalloc = nullptr;
     SDL_calloc_func originalCalloc = nullptr;
@@ -54,6 +62,44 @@ bool InPool(const void* p) {
     return pool.base && c >= pool.base && c < pool.base + pool.size;
 }
 
+// A helper's work: the chunks nobody has taken yet, in order, each page written once. Page faults
+// of one area run side by side on this kernel, so the helpers do not hold up each other or the
+// main thread (MADV_POPULATE_WRITE, tried first, holds the process's memory-map lock while it
+// runs, and every mmap on the way to the first frame waited for it).
+void TouchChunks() {
+    Pool& pool = ThePool();
+    const size_t page = PageSize();
+    for (;;) {
+        const size_t i = pool.nextChunk.fetch_add(1, std::memory_order_relaxed);
+        if (i >= pool.chunkCount || !pool.open.load(std::memory_order_relaxed)) return;
+        unsigned char expected = kUntouched;
+        if (!pool.chunks[i].compare_exchange_strong(expected, kTouching, std::memory_order_relaxed)) continue;
+        char* chunk = pool.base + i * pool.chunkBytes;
+        const size_t length = std::min(pool.chunkBytes, pool.size - i * pool.chunkBytes);
+        // Fresh pages read as zero: writing a zero faults each one in and changes nothing.
+        for (size_t at = 0; at < length; at += page) static_cast<volatile char*>(chunk)[at] = 0;
+        pool.chunks[i].store(kReady, std::memory_order_release);
+        pool.chunks[i].notify_all();
+    }
+}
+
+// Before a block is handed out, no helper may still write into it: the chunks under it that no
+// helper took are the caller's from now on, and one a helper is writing is waited for.
+void ClaimChunks(const char* from, size_t length) {
+    Pool& pool = ThePool();
+    if (!pool.chunks) return;
+    const size_t first = static_cast<size_t>(from - pool.base) / pool.chunkBytes;
+    const size_t last = std::min(pool.chunkCount, (static_cast<size_t>(from - pool.base) + length + pool.chunkBytes - 1) / pool.chunkBytes);
+    for (size_t i = first; i < last; ++i) {
+        unsigned char state = kUntouched;
+        if (pool.chunks[i].compare_exchange_strong(state, kReady, std::memory_order_acquire)) continue;
+        while (state == kTouching) {
+            pool.chunks[i].wait(kTouching, std::memory_order_acquire);
+            state = pool.chunks[i].load(std::memory_order_acquire);
+        }
+    }
+}
+
 size_t BlockSize(const void* p) {
     size_t size;
     std::memcpy(&size, static_cast<const char*>(p) - kHeaderBytes, sizeof size);
@@ -70,6 +116,7 @@ void* PoolAlloc(size_t size) {
     pool.used += total;
     std::memcpy(block - kHeaderBytes, &size, sizeof size);
     pool.inUse += size;
+    ClaimChunks(block - kHeaderBytes, total);
     return block;  // fresh pages: zero, as calloc wants them
 }
 
@@ -127,16 +174,16 @@ void StartupMemory::Begin(size_t bytes) {
     // built with.
     SDL_GetMemoryFunctions(&pool.originalMalloc, &pool.originalCalloc, &pool.originalRealloc, &pool.originalFree);
     if (SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, Free) != 0) return;  // the pool stays closed
+    pool.chunkBytes = kChunkPages * page;
+    pool.chunkCount = (size + pool.chunkBytes - 1) / pool.chunkBytes;
+    pool.chunks = std::make_unique<std::atomic<unsigned char>[]>(pool.chunkCount);  // all kUntouched
     pool.open = true;
-    // Each helper faults in a share of whole pages. Populating writes nothing, so a block already
-    // handed out and being written is left as it is.
-    const size_t pages = size / page;
     for (int i = 0; i < kHelperThreads; ++i) {
-        const size_t first = pages * i / kHelperThreads, last = pages * (i + 1) / kHelperThreads;
-        if (last > first)
-            pool.helpers.emplace_back([from = pool.base + first * page, length = (last - first) * page] {
-                madvise(from, length, MADV_POPULATE_WRITE);
-            });
+        try {
+            pool.helpers.emplace_back(TouchChunks);
+        } catch (const std::system_error&) {
+            break;  // fewer helpers: what they leave is faulted in by its first writer
+        }
     }
 }
 

@@ -12,10 +12,15 @@ class StartupMemory {
 public:
     // Allocations of SDL from this size up come from the pool while it lasts.
     static constexpr size_t kMinPooledBytes = size_t{1} << 20;
+    // Room to add to the sizes of the blocks the pool is meant for: each takes a header, and SDL
+    // adds its own to what it asks for.
+    static constexpr size_t kBlockSlack = size_t{64} << 10;
 
     // Installs SDL's memory functions in front of the ones it had (which free what it allocated
-    // before and take every allocation outside the pool), reserves `bytes` and starts faulting them in on a few threads,
-    // without writing to them. Once per process; later calls do nothing.
+    // before and take every allocation outside the pool), reserves `bytes` and starts faulting them
+    // in on a few threads, chunk by chunk; a block handed out takes over the chunks under it that
+    // no helper has reached, so no helper writes into memory in use. Once per process; later calls
+    // do nothing.
     static void Begin(size_t bytes);
     // From now on SDL's allocations come from malloc again, and what the pool did not hand out
     // goes back to the system (waiting for the helper threads). Blocks handed out stay valid and

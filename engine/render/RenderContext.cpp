@@ -118,6 +118,8 @@ RenderContext::~RenderContext() {
 
 Renderer& RenderContext::renderer() { return *backend_; }
 
+SDL_Renderer* RenderContext::nativeRenderer() const { return backend_ ? backend_->native() : renderer_; }
+
 Vec2 RenderContext::pixelSize() const { return backend_->outputSize(); }
 
 Rect RenderContext::gameArea() const { return backend_->gameArea(); }

@@ -56,7 +56,7 @@ public:
     void RestoreDisplayMode();
 
     SDL_Window* nativeWindow() const { return window_; }
-    SDL_Renderer* nativeRenderer() const { return renderer_; }
+    SDL_Renderer* nativeRenderer() const;
 
 private:
     friend std::unique_ptr<RenderContext> CreateRenderContext(const std::string&, int, int, bool, bool, RendererChoice);

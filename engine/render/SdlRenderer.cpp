@@ -7,19 +7,26 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
+#include <utility>
 
 #include "engine/core/CloseRequest.h"
 #include "engine/core/Log.h"
 #include "engine/render/InkBands.h"
+#include "engine/render/LinearStretch.h"
 #include "engine/render/OverlayQuad.h"
+#include "engine/render/detail/FlatBlend_sdl.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TintedBlend.h"
 
 namespace qv {
 namespace {
 
 constexpr const char* kTag = "render";
+
+std::optional<SDL_FRect> UprightRect(std::span<const Vertex> v, std::span<const int> indices);
 
 }  // namespace
 
@@ -89,34 +96,38 @@ void SdlRenderer::ApplyViewport() const {
 }
 
 void SdlRenderer::Clear(Color color) {
+    screenCleared_ = false;
     if (CloseRequest::Seen()) return;  // the window is closing: nothing more is drawn
     if (SDL_GetRenderTarget(renderer_)) {  // a texture: all of it, no bars, its own viewport
+        IssuePendingClear();
         SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                                ColorByte(color.a));
         SDL_RenderClear(renderer_);
         return;
     }
-    if (!regions_.empty()) {  // only the regions: the rest of the screen keeps its pixels
-        if (FillRegionsInWindow(color)) return;
-        SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
-                               ColorByte(color.a));
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        for (const PixelRect& region : regions_) {
-            const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
-            SDL_RenderFillRect(renderer_, &r);
-        }
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!regions_.empty()) {
+        // Only the regions: the rest of the screen keeps its pixels. Put off until the next draw,
+        // which may be an opaque backdrop over all of them that would paint the clear over whole.
+        IssuePendingClear();  // the whole screen's clear, made before
+        pendingClear_ = color;
         return;
     }
     const Rect area = gameArea();
     const Vec2 full = fullOutputSize();
     const bool bars = area.width < full.x || area.height < full.y;
+    if (software_ && !bars) {
+        // Made with the next draw, or by the first copy on the cleared screen (BlendOntoClearedScreen).
+        pendingScreenClear_ = color;
+        screenCleared_ = true;
+        return;
+    }
     // SDL_RenderClear fills the whole window whatever the viewport.
     const Color fill = bars ? Color(color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, 1) : color;
     SDL_SetRenderDrawColor(renderer_, ColorByte(fill.r), ColorByte(fill.g), ColorByte(fill.b),
                            ColorByte(fill.a));
     SDL_RenderClear(renderer_);
     ApplyViewport();
+    screenCleared_ = true;  // the game area holds `color` only, the bars around it their own shade
     if (!bars) return;
     SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                            ColorByte(color.a));
@@ -140,6 +151,26 @@ std::optional<PixelPlane> SdlRenderer::WindowPlane() {
     return plane;
 }
 
+void SdlRenderer::ClearRegionsNow() {
+    if (!pendingClear_) return;
+    const Color color = *pendingClear_;
+    pendingClear_.reset();
+    if (FillRegionsInWindow(color)) return;
+    // Whatever clip the draw that brought it here set, the clear covers the regions whole.
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (const PixelRect& region : regions_) {
+        const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+        SDL_RenderFillRect(renderer_, &r);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+}
+
 bool SdlRenderer::FillRegionsInWindow(Color color) {
     // SDL fills rows of 16 pixels or more with non-temporal stores, which send them past the cache
     // to memory; the draws over them in the same region then read them back from there. A plain
@@ -161,6 +192,8 @@ bool SdlRenderer::FillRegionsInWindow(Color color) {
 
 bool SdlRenderer::PutBackSavedUnder(std::span<const PixelRect> expected) {
     if (CloseRequest::Seen()) return false;
+    IssuePendingClear();  // clears put off go before the pixels are written directly
+    ClearRegionsNow();
     if (savedUnder_.rects().empty() && expected.empty()) return true;
     const std::optional<PixelPlane> plane = WindowPlane();
     const bool same = plane && std::equal(expected.begin(), expected.end(), savedUnder_.rects().begin(),
@@ -178,6 +211,8 @@ bool SdlRenderer::DrawOverSaved(std::span<const OverlayQuad> quads, std::span<co
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     savedUnder_.Clear();
     if (CloseRequest::Seen()) return true;  // a frame cut short by a close request is not shown
+    IssuePendingClear();  // clears put off go before the pixels are saved
+    ClearRegionsNow();
     const std::optional<PixelPlane> plane = WindowPlane();
     if (quads.size() != drawOver.size() || !plane) return false;
     const std::optional<NativeRect> callerClip = userClip_;
@@ -212,6 +247,8 @@ void SdlRenderer::ForgetSavedUnder() { savedUnder_.Clear(); }
 bool SdlRenderer::CanSaveUnder() { return WindowPlane().has_value(); }
 
 void SdlRenderer::SetRegions(std::span<const PixelRect> regions, std::span<const unsigned char> overlaysLeftOut) {
+    IssuePendingClear();
+    ClearRegionsNow();
     // Overlay quads left out must all have been met by the end of the regions' drawing.
     if (!overlaysLeftOut_.empty() && overlayCursor_ != overlaysLeftOut_.size()) inexactRegions_ = true;
     regions_.assign(regions.begin(), regions.end());
@@ -227,7 +264,9 @@ void SdlRenderer::DrawOverlayQuads(const Texture* texture, std::span<const Verte
         return;
     }
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    screenCleared_ = false;
     if (CloseRequest::Seen()) return;
+    ClearRegionsNow();  // a clear of the regions put off until now goes under the quads
     for (size_t q = 0; q < vertices.size() / 4; ++q) {
         const size_t at = overlayCursor_++;
         if (at < overlaysLeftOut_.size() && overlaysLeftOut_[at]) continue;
@@ -235,11 +274,41 @@ void SdlRenderer::DrawOverlayQuads(const Texture* texture, std::span<const Verte
     }
 }
 
+void SdlRenderer::IssuePendingClear() const {
+    if (!pendingScreenClear_) return;
+    const Color color = *std::exchange(pendingScreenClear_, std::nullopt);
+    SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a));
+    SDL_RenderClear(renderer_);
+    ApplyViewport();
+}
+
+bool SdlRenderer::CoversRegions(const Texture* texture, std::span<const Vertex> vertices,
+                                std::span<const int> indices) const {
+    // An opaque plain upright quad, filled as FillAlignedQuad fills it, unclipped, over every region.
+    if (texture || userClip_ || vertices.empty()) return false;
+    const auto rect = UprightRect(vertices, indices);
+    if (!rect) return false;
+    for (const Vertex& v : vertices)
+        if (!(v.color == vertices[0].color) || ColorByte(v.color.a) != 255) return false;
+    const PixelRect quad{static_cast<int>(std::floor(rect->x)), static_cast<int>(std::floor(rect->y)),
+                         static_cast<int>(std::floor(rect->x + rect->w)), static_cast<int>(std::floor(rect->y + rect->h))};
+    return std::all_of(regions_.begin(), regions_.end(), [&](const PixelRect& r) { return quad.Intersect(r) == r; });
+}
+
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices) {
+    const bool cleared = std::exchange(screenCleared_, false);
     if (CloseRequest::Seen()) return;  // the window is closing: nothing more is drawn
+    if (pendingClear_) {
+        if (!SDL_GetRenderTarget(renderer_) && CoversRegions(texture, vertices, indices))
+            pendingClear_.reset();  // painted over whole
+        else
+            ClearRegionsNow();
+    }
     if (regions_.empty() || SDL_GetRenderTarget(renderer_) || vertices.empty()) {
+        drawingOnCleared_ = cleared && !SDL_GetRenderTarget(renderer_);
         DrawTrianglesNow(texture, vertices, indices);
+        drawingOnCleared_ = false;
         return;
     }
     // Scattered quads (particles) meet the regions one by one: each is drawn only in the regions
@@ -298,6 +367,8 @@ void SdlRenderer::DrawTrianglesNow(const Texture* texture, std::span<const Verte
         native = texture->native();
         if (!native) return;  // its renderer is gone
     }
+    if (native && drawingOnCleared_ && BlendOntoClearedScreen(*texture, vertices, indices)) return;
+    IssuePendingClear();  // whatever else is drawn goes on top of it
     if (native && DrawAlignedQuad(*texture, vertices, indices)) return;
     if (native && software_ && DrawAlignedQuads(*texture, vertices, indices)) return;
     if (!native && FillAlignedQuad(vertices, indices)) return;
@@ -456,6 +527,10 @@ bool SdlRenderer::FillAlignedQuad(std::span<const Vertex> v, std::span<const int
     const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
     const Uint8 alpha = ColorByte(c.a);
     if (alpha == 0) return true;
+    if (alpha == 255 && FillOpaqueInWindow(r, c)) {
+        ++drawCalls_;
+        return true;
+    }
     SDL_SetRenderDrawColor(renderer_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), alpha);
     if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     ++drawCalls_;
@@ -504,8 +579,15 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
         prescaled_.erase(oldest);
     }
     SDL_Texture* native = texture.native();
+    if (!native) return nullptr;
+    if (flip == 0) {
+        if (SDL_Texture* stretched = StretchedCopy(texture, src, w, h, tint)) {
+            prescaled_.emplace(key, PrescaledCopy{stretched, frameClock_});
+            return stretched;
+        }
+    }
     SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!native || !scaled) return nullptr;
+    if (!scaled) return nullptr;
     // Scaled as SDL scales it, straight into the texture (no blending; `tint`, 0xAARRGGBB,
     // multiplied in); the blending, and any other tint, come with the copy to the screen.
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -534,20 +616,79 @@ SDL_Texture* SdlRenderer::Prescaled(const Texture& texture, const NativeRect& sr
     return scaled;
 }
 
-bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex> v, std::span<const int> indices) {
-    SDL_Texture* texture = source.native();
-    // An upright textured quad of one colour is a plain copy: exact texel mapping, and it avoids
-    // the software renderer's triangle filler, which can spill texels at a corner of a large quad.
+SDL_Texture* SdlRenderer::StretchedCopy(const Texture& image, const NativeRect& src, int w, int h, uint32_t tint) {
+    // What SDL does for an unflipped copy into a target texture, without the target and the
+    // intermediate surfaces: its linear stretch in the source's format (as its vector code computes
+    // it, which is what it runs here), then the tint multiplied in as the source's bytes become
+    // 0xAARRGGBB words. The copy is a streaming texture, whose pixels a tinted copy to the screen
+    // reads (BlendTintedInWindow). The stretch leaves out the picture's opaque white middle, which
+    // stays white at any size.
+#if !defined(__SSE2__)
+    (void)image, (void)src, (void)w, (void)h, (void)tint;
+    return nullptr;
+#else
+    SDL_Texture* source = image.native();
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (!software_ || SDL_QueryTexture(source, &format, &access, &tw, &th) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ABGR8888)
+        return nullptr;
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > tw || src.y + src.h > th) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!copy) return nullptr;
+    // Without a tint the stretch writes the words turned at once.
+    const bool untinted = tint == 0xFFFFFFFFu;
+    void* from = nullptr;
+    void* to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    bool done = SDL_LockTexture(source, nullptr, &from, &fromPitch) == 0 && SDL_LockTexture(copy, nullptr, &to, &toPitch) == 0;
+    if (done) {
+        // The copy's pixels hold the stretch in the source's byte order first, then are tinted and turned in place.
+        const TexelRect& interior = image.opaqueWhiteInterior();
+        const int x0 = std::max(interior.x, src.x) - src.x, y0 = std::max(interior.y, src.y) - src.y;
+        const int x1 = std::min(interior.x + interior.width, src.x + src.w) - src.x;
+        const int y1 = std::min(interior.y + interior.height, src.y + src.h) - src.y;
+        const TexelRect white = interior.empty() ? TexelRect{} : TexelRect{x0, y0, x1 - x0, y1 - y0};
+        done = StretchLinear(static_cast<const uint32_t*>(from) + static_cast<ptrdiff_t>(src.y) * (fromPitch / 4) + src.x,
+                             src.w, src.h, fromPitch / 4, static_cast<uint32_t*>(to), w, h, toPitch / 4, white,
+                             untinted);
+    }
+    if (done && !untinted)
+        TintedCopyToArgb(static_cast<const uint32_t*>(to), toPitch / 4, static_cast<uint32_t*>(to), toPitch / 4, w, h,
+                         {static_cast<uint8_t>(tint >> 16), static_cast<uint8_t>(tint >> 8), static_cast<uint8_t>(tint),
+                          static_cast<uint8_t>(tint >> 24)});
+    SDL_UnlockTexture(source);
+    SDL_UnlockTexture(copy);
+    if (!done) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    return copy;
+#endif
+}
+
+namespace {
+// The copy an upright textured quad of one colour stands for: the texture's part, the screen
+// rectangle, the flips and the colour; nothing when the triangles are not one.
+struct AlignedCopy {
+    SDL_Rect src;
+    SDL_FRect dst;
+    int flip;
+    Color color;
+};
+
+std::optional<AlignedCopy> AlignedCopyOf(SDL_Texture* texture, std::span<const Vertex> v, std::span<const int> indices) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad)) return false;
+    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad)) return {};
     const Color c = v[0].color;
     for (const Vertex& x : v)
-        if (!(x.color == c)) return false;
+        if (!(x.color == c)) return {};
     const bool rowsFirst = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
                            v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
     const bool columnsFirst = v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
                               v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y;
-    if (!rowsFirst && !columnsFirst) return false;
+    if (!rowsFirst && !columnsFirst) return {};
     // The texture coordinate at each screen corner must follow the same axes (no quarter turns).
     const Vertex* left = &v[0];
     const Vertex* right = &v[0];
@@ -563,18 +704,32 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
         for (const Vertex& y : v)
             if ((y.position.x == x.position.x) != (y.uv.x == x.uv.x) ||
                 (y.position.y == x.position.y) != (y.uv.y == x.uv.y))
-                return false;
+                return {};
     const float u0 = left->uv.x, u1 = right->uv.x, v0 = top->uv.y, v1 = bottom->uv.y;
     int tw = 0, th = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return {};
     const float ux = std::min(u0, u1), vy = std::min(v0, v1);
-    SDL_Rect src{static_cast<int>(std::lround(ux * tw)), static_cast<int>(std::lround(vy * th)),
-                 static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)),
-                 static_cast<int>(std::lround(std::fabs(v1 - v0) * th))};
-    if (src.w <= 0 || src.h <= 0) return true;  // nothing of the texture shows
-    SDL_FRect dst{left->position.x, top->position.y, right->position.x - left->position.x,
-                  bottom->position.y - top->position.y};
+    const SDL_Rect src{static_cast<int>(std::lround(ux * tw)), static_cast<int>(std::lround(vy * th)),
+                       static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)),
+                       static_cast<int>(std::lround(std::fabs(v1 - v0) * th))};
+    const SDL_FRect dst{left->position.x, top->position.y, right->position.x - left->position.x,
+                        bottom->position.y - top->position.y};
     const int flip = (u0 > u1 ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
+    return AlignedCopy{src, dst, flip, c};
+}
+}  // namespace
+
+bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex> v, std::span<const int> indices) {
+    SDL_Texture* texture = source.native();
+    // An upright textured quad of one colour is a plain copy: exact texel mapping, and it avoids
+    // the software renderer's triangle filler, which can spill texels at a corner of a large quad.
+    const std::optional<AlignedCopy> copy = AlignedCopyOf(texture, v, indices);
+    if (!copy) return false;
+    SDL_Rect src = copy->src;
+    SDL_FRect dst = copy->dst;
+    const int flip = copy->flip;
+    const Color c = copy->color;
+    if (src.w <= 0 || src.h <= 0) return true;  // nothing of the texture shows
     if (CopyAroundOpaqueInterior(source, texture, src, dst, flip, c)) return true;
     Color mod = c;
     Uint8 alpha = ColorByte(c.a);
@@ -623,8 +778,18 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
         return true;
     }
     ++drawCalls_;
+    const int shownFlip = texture == source.native() ? flip : 0;
+    // SDL truncates the rectangle to whole pixels (towards zero) and copies unscaled when the
+    // sizes then match.
+    const bool unscaled = static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h;
+    if (shownFlip == 0 && unscaled &&
+        BlendTintedInWindow(texture, src, static_cast<int>(dst.x), static_cast<int>(dst.y))) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return true;
+    }
     const int result = SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr,
-                                         static_cast<SDL_RendererFlip>(texture == source.native() ? flip : 0));
+                                         static_cast<SDL_RendererFlip>(shownFlip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     if (result != 0) Log::Error(kTag, "SDL_RenderCopyExF failed: {}", SDL_GetError());
@@ -659,7 +824,7 @@ bool SdlRenderer::CopyInkBands(const Texture& image, const SDL_Rect& src, const 
         SDL_Rect visible;
         if (clipped && !SDL_IntersectRect(&to, &clip, &visible)) return;
         ++drawCalls_;
-        if (SDL_RenderCopy(renderer_, texture, &from, &to) != 0) Log::Error(kTag, "SDL_RenderCopy failed: {}", SDL_GetError());
+        CopyUnscaled(texture, from, to);
     };
     const int first = src.y / Texture::kInkBandRows, last = (src.y + src.h - 1) / Texture::kInkBandRows;
     for (int b = first; b <= last && b < static_cast<int>(bands.size()); ++b) {
@@ -677,6 +842,63 @@ bool SdlRenderer::CopyInkBands(const Texture& image, const SDL_Rect& src, const 
         runBottom = bottom;
     }
     flush();
+    return true;
+}
+
+bool SdlRenderer::BlendOntoClearedScreen(const Texture& image, std::span<const Vertex> vertices,
+                                         std::span<const int> indices) {
+    // The first frame's splash logo: its blend over the cleared screen is worked out without
+    // reading the screen, and SDL's software blend of RGBA texels onto the screen's format, which
+    // converts every texel, is left out (about three times the time). A clear still to be made is
+    // made with it, each pixel of the screen written once.
+    SDL_Texture* texture = image.native();
+    const std::optional<AlignedCopy> copy = AlignedCopyOf(texture, vertices, indices);
+    if (!copy || copy->src.w <= 0 || copy->src.h <= 0 || ColorByte(copy->color.r) != 255 ||
+        ColorByte(copy->color.g) != 255 || ColorByte(copy->color.b) != 255 || ColorByte(copy->color.a) != 255)
+        return false;
+    const SDL_Rect& src = copy->src;
+    const SDL_FRect& dst = copy->dst;
+    const int flip = copy->flip;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint32 format = 0;
+    int access = 0;
+    if (!software_ || !window || flip != 0 || SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND ||
+        SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_RGBA32 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    if (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h) || dst.x != std::floor(dst.x) ||
+        dst.y != std::floor(dst.y))
+        return false;
+    const Rect area = gameArea();
+    const SDL_Rect to{static_cast<int>(dst.x + area.x), static_cast<int>(dst.y + area.y), src.w, src.h};
+    // All of it on the cleared game area and inside the clip.
+    const SDL_Rect inside{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width),
+                          static_cast<int>(area.height)};
+    SDL_Rect within;
+    if (!SDL_IntersectRect(&to, &inside, &within) || !SDL_RectEquals(&within, &to)) return false;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        const SDL_Rect clipInWindow{clip.x + inside.x, clip.y + inside.y, clip.w, clip.h};
+        if (!SDL_IntersectRect(&to, &clipInWindow, &within) || !SDL_RectEquals(&within, &to)) return false;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    std::optional<uint32_t> clear;
+    if (pendingScreenClear_)
+        clear = SDL_MapRGBA(surface->format, ColorByte(pendingScreenClear_->r), ColorByte(pendingScreenClear_->g),
+                            ColorByte(pendingScreenClear_->b), ColorByte(pendingScreenClear_->a));
+    // The software renderer's lock hands out the texture's own pixels, unchanged.
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(renderer_);  // what was queued before reaches the surface first
+    const bool drawn = FlatBlend::Draw(surface, to, static_cast<const uint8_t*>(pixels), pitch, src, clear);
+    SDL_UnlockTexture(texture);
+    if (!drawn) return false;
+    pendingScreenClear_.reset();
+    ++drawCalls_;
     return true;
 }
 
@@ -701,7 +923,7 @@ bool SdlRenderer::CopyAroundOpaqueInterior(const Texture& image, SDL_Texture* te
         const SDL_Rect from{left, top, right - left, bottom - top};
         const SDL_Rect to{left + dx, top + dy, right - left, bottom - top};
         ++drawCalls_;
-        if (SDL_RenderCopy(renderer_, texture, &from, &to) != 0) Log::Error(kTag, "SDL_RenderCopy failed: {}", SDL_GetError());
+        CopyUnscaled(texture, from, to);
     };
     const int sx1 = src.x + src.w, sy1 = src.y + src.h;
     copy(src.x, src.y, sx1, y0);  // above the middle
@@ -709,13 +931,86 @@ bool SdlRenderer::CopyAroundOpaqueInterior(const Texture& image, SDL_Texture* te
     copy(src.x, y0, x0, y1);      // left of it
     copy(x1, y0, sx1, y1);        // right of it
     SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetRenderDrawColor(renderer_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), 255);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const SDL_Rect middle{x0 + dx, y0 + dy, x1 - x0, y1 - y0};
     ++drawCalls_;
+    if (FillOpaqueInWindow(middle, c)) return true;
+    SDL_SetRenderDrawColor(renderer_, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     if (SDL_RenderFillRect(renderer_, &middle) != 0) Log::Error(kTag, "SDL_RenderFillRect failed: {}", SDL_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
+}
+
+SDL_Surface* SdlRenderer::WindowSurfaceToDrawIn(const SDL_Rect& rect, SDL_Rect& inSurface) {
+    // Straight into the window's surface only where SDL itself would draw into it: the software
+    // renderer on the screen, its pixels 0x??RRGGBB words.
+    if (!software_ || SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) return nullptr;
+    // As SDL clips a copy: to its clip rectangle, inside the game area, inside the surface.
+    const Rect area = gameArea();
+    SDL_Rect bounds{0, 0, static_cast<int>(area.width), static_cast<int>(area.height)};
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (clip.w > 0 && clip.h > 0 && !SDL_IntersectRect(&bounds, &clip, &bounds)) bounds = {};
+    SDL_Rect visible{};
+    if (!SDL_IntersectRect(&rect, &bounds, &visible)) visible = {};
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    const SDL_Rect moved{visible.x + static_cast<int>(area.x), visible.y + static_cast<int>(area.y), visible.w, visible.h};
+    if (!SDL_IntersectRect(&moved, &whole, &inSurface)) inSurface = {};
+    SDL_RenderFlush(renderer_);  // draws queued before this one reach the surface first
+    return surface;
+}
+
+bool SdlRenderer::FillOpaqueInWindow(const SDL_Rect& rect, Color color) {
+    // SDL fills with non-temporal stores, which send the pixels past the cache; the blends drawn
+    // over them next would read them back from memory.
+    SDL_Rect r{};
+    SDL_Surface* surface = WindowSurfaceToDrawIn(rect, r);
+    if (!surface) return false;
+    const Uint32 pixel = SDL_MapRGB(surface->format, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b));
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
+        std::fill(row + r.x, row + r.x + r.w, pixel);
+    }
+    return true;
+}
+
+bool SdlRenderer::BlendTintedInWindow(SDL_Texture* texture, const SDL_Rect& src, int x, int y) {
+    // Only SDL's slow case, a blended copy with a tint or a fade: an untinted one takes SDL's own
+    // fast blend, whose rounding differs, and stays with it.
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    if ((r & g & b & a) == 255 || SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888))
+        return false;
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+    SDL_Rect to{};
+    SDL_Surface* surface = WindowSurfaceToDrawIn({x, y, src.w, src.h}, to);
+    if (!surface) return false;
+    if (to.w <= 0 || to.h <= 0) return true;  // clipped away
+    // The software renderer's lock hands out the texture's own pixels, to read here.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    const Rect area = gameArea();
+    const int fromX = src.x + to.x - static_cast<int>(area.x) - x, fromY = src.y + to.y - static_cast<int>(area.y) - y;
+    const auto* from = static_cast<const uint32_t*>(pixels) + static_cast<ptrdiff_t>(fromY) * (pitch / 4) + fromX;
+    auto* onto = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(to.y) * surface->pitch) + to.x;
+    TintedBlend(from, pitch / 4, format == SDL_PIXELFORMAT_ARGB8888, onto, surface->pitch / 4, to.w, to.h, {r, g, b, a});
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+void SdlRenderer::CopyUnscaled(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to) {
+    if (BlendTintedInWindow(texture, from, to.x, to.y)) return;
+    if (SDL_RenderCopy(renderer_, texture, &from, &to) != 0) Log::Error(kTag, "SDL_RenderCopy failed: {}", SDL_GetError());
 }
 
 void SdlRenderer::SetClip(std::optional<Rect> clip) {
@@ -738,6 +1033,9 @@ void SdlRenderer::SetClip(std::optional<Rect> clip) {
 }
 
 void SdlRenderer::Present() {
+    screenCleared_ = false;
+    IssuePendingClear();
+    ClearRegionsNow();
     if (CloseRequest::Seen()) return;  // a frame cut short by a close request is not shown
     SDL_RenderPresent(renderer_);
     drawCalls_ = 0;
@@ -768,6 +1066,8 @@ bool SdlRenderer::TakeInexactRegions() {
 }
 
 bool SdlRenderer::PresentRegions(std::span<const PixelRect> regions) {
+    IssuePendingClear();
+    ClearRegionsNow();
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     if (!software_ || !window) return false;
     if (CloseRequest::Seen()) return true;  // a frame cut short by a close request is not shown
@@ -790,6 +1090,14 @@ bool SdlRenderer::PresentRegions(std::span<const PixelRect> regions) {
 std::shared_ptr<Texture> SdlRenderer::CreateTexture(const unsigned char* rgba, int width, int height,
                                                     std::string name) {
     SDL_assert(rgba && width > 0 && height > 0 && "CreateTexture needs pixels and a positive size");
+    if (software_) {
+        // A streaming texture, whose pixels a tinted copy reads (BlendTintedInWindow).
+        return CreateFilledTexture(width, height, std::move(name), [&](uint32_t* pixels, int pitch) {
+            for (int y = 0; y < height; ++y)
+                std::memcpy(pixels + static_cast<ptrdiff_t>(y) * pitch, rgba + static_cast<ptrdiff_t>(y) * width * 4,
+                            static_cast<size_t>(width) * 4);
+        });
+    }
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        width, height);
     if (!t) {
@@ -825,9 +1133,18 @@ std::shared_ptr<Texture> SdlRenderer::CreateFilledTexture(int width, int height,
     }
     // The software renderer's lock hands out the texture's own pixels: they are written once, here.
     fill(static_cast<uint32_t*>(pixels), pitch / 4);
-    InkSpans inkBands = InkBands(static_cast<const unsigned char*>(pixels), width, height, pitch / 4);
     SDL_UnlockTexture(t);
-    return PixelTexture(t, width, height, std::move(name), std::move(inkBands));
+    auto texture = PixelTexture(t, width, height, std::move(name), {});
+    // Its ink is found when a copy first asks (the texture's owner keeps `t` alive until then).
+    texture->SetInkBandsFinder([t, width, height] {
+        void* locked = nullptr;
+        int lockedPitch = 0;
+        if (SDL_LockTexture(t, nullptr, &locked, &lockedPitch) != 0) return InkSpans{};
+        InkSpans bands = InkBands(static_cast<const unsigned char*>(locked), width, height, lockedPitch / 4);
+        SDL_UnlockTexture(t);
+        return bands;
+    });
+    return texture;
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTargetTexture(int width, int height, std::string name) {
@@ -846,6 +1163,8 @@ std::shared_ptr<Texture> SdlRenderer::CreateTargetTexture(int width, int height,
 }
 
 bool SdlRenderer::SetTarget(const Texture* target) {
+    IssuePendingClear();  // the screen's clears go before anything drawn elsewhere
+    ClearRegionsNow();
     SDL_Texture* native = target ? target->native() : nullptr;
     if (target && !native) return false;
     if (SDL_SetRenderTarget(renderer_, native) != 0) {
@@ -868,6 +1187,7 @@ void SdlRenderer::SetTextureOpaque(const Texture& texture, bool opaque) {
 }
 
 bool SdlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {
+    IssuePendingClear();
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
     rgba.resize(static_cast<size_t>(width) * height * 4);
     // Reading takes the viewport's area: widen it to the whole window for the read.

@@ -17,6 +17,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_FRect;
+struct SDL_Surface;
 
 namespace qv {
 
@@ -94,7 +95,11 @@ public:
     static constexpr long kMaxBakedPixels = 48 * 48;
     bool software() const { return software_; }
 
-    SDL_Renderer* native() const { return renderer_; }
+    // The SDL renderer, for drawing with SDL directly: a clear still waiting is made first.
+    SDL_Renderer* native() const {
+        IssuePendingClear();
+        return renderer_;
+    }
     // Triangles submitted since the last Present (for benchmarks and diagnostics).
     int drawCallsThisFrame() const { return drawCalls_; }
 
@@ -116,6 +121,14 @@ private:
     // Copies only the inked columns of each band of rows of an unscaled, blended copy of
     // `texture` (see Texture::inkBands); false (nothing drawn) when it cannot.
     bool CopyInkBands(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip);
+    // Software renderer, on a screen nothing was drawn on since it was cleared: blends an
+    // upright, unscaled, untinted copy of `texture` straight into the window's surface, knowing
+    // what lies under it (FlatBlend); false (nothing drawn) when it cannot.
+    bool BlendOntoClearedScreen(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    // The software renderer's clear of the whole screen waits for the draw after it, which may
+    // make it itself (BlendOntoClearedScreen); anything that needs the screen's pixels or draws
+    // elsewhere makes it first.
+    void IssuePendingClear() const;
     // Draws a copy of a texture's opaque white middle as a plain fill and copies only the rim
     // around it; false (nothing drawn) when the copy is scaled, turned, translucent or off the
     // pixel grid.
@@ -128,8 +141,27 @@ private:
     // that the copy to the screen is unscaled. SDL's scaled copies sample differently once a clip
     // cuts them; unscaled ones clip exactly, so a frame drawn in regions equals one drawn whole.
     SDL_Texture* Prescaled(const Texture& texture, const NativeRect& src, int w, int h, int flip, uint32_t tint);
+    // The window's surface when a draw of `rect` (game-area pixels) would go straight into it, with
+    // the part of it SDL would draw (clipped, in surface pixels) in `inSurface`; null otherwise.
+    SDL_Surface* WindowSurfaceToDrawIn(const SDL_Rect& rect, SDL_Rect& inSurface);
+    // Fills `rect` with an opaque colour straight in the window's surface; false when it cannot.
+    bool FillOpaqueInWindow(const SDL_Rect& rect, Color color);
+    // An unscaled blended copy of `src` at (x, y) under the texture's tint and fade, blended
+    // straight in the window's surface with SDL's arithmetic (TintedBlend); false, drawing nothing,
+    // when SDL would not use its tinted blend for it or its pixels cannot be read.
+    bool BlendTintedInWindow(SDL_Texture* texture, const SDL_Rect& src, int x, int y);
+    // An unscaled copy, through BlendTintedInWindow when it can.
+    void CopyUnscaled(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to);
+    // `src` of a streaming texture of RGBA bytes stretched to `w` x `h` with `tint` (0xAARRGGBB)
+    // multiplied in, as a streaming texture of the same pixels SDL's own scaled copy would give;
+    // null when the source is not such a texture.
+    SDL_Texture* StretchedCopy(const Texture& image, const NativeRect& src, int w, int h, uint32_t tint);
     // Fills an upright plain quad of one colour as a rectangle; false when the triangles are not one.
     bool FillAlignedQuad(std::span<const Vertex> vertices, std::span<const int> indices);
+    // Clears the regions now, when a clear of them has been put off.
+    void ClearRegionsNow();
+    // Whether the triangles are an opaque plain upright quad over every region, unclipped.
+    bool CoversRegions(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) const;
     // Fills the regions with `color` straight in the window's surface; false when the window has
     // no surface of 32-bit pixels to fill.
     bool FillRegionsInWindow(Color color);
@@ -192,7 +224,11 @@ private:
     std::unordered_map<PrescaledKey, PrescaledCopy, PrescaledKeyHash> prescaled_;
     uint64_t frameClock_ = 0;
     bool inexactRegions_ = false;
+    bool screenCleared_ = false;  // the whole screen was cleared and nothing drawn on it since
+    mutable std::optional<Color> pendingScreenClear_;  // that clear, not yet made
+    bool drawingOnCleared_ = false;  // the draw under way is the first on a cleared screen
     std::vector<PixelRect> regions_;
+    std::optional<Color> pendingClear_;  // a clear of the regions put off until the next draw
     SavedUnder savedUnder_;  // pixels under the overlay quads on screen
     std::vector<unsigned char> overlaysLeftOut_;  // by the regions being drawn
     size_t overlayCursor_ = 0;                   // overlay quads the regions have met

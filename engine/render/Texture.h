@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Texture;
@@ -60,8 +62,20 @@ public:
     // Where each band of `kInkBandRows` rows, from the top, has pixels that are not fully
     // transparent (empty when unknown): a blended copy leaves the screen as it was everywhere else,
     // so renderers may copy only these parts.
-    const std::vector<InkSpan>& inkBands() const { return inkBands_; }
-    void SetInkBands(std::vector<InkSpan> bands) { inkBands_ = std::move(bands); }
+    const std::vector<InkSpan>& inkBands() const {
+        if (findInkBands_ && alive()) inkBands_ = std::exchange(findInkBands_, nullptr)();
+        return inkBands_;
+    }
+    void SetInkBands(std::vector<InkSpan> bands) {
+        inkBands_ = std::move(bands);
+        findInkBands_ = nullptr;
+    }
+    // As SetInkBands, with the bands worked out by `find` when they are first asked for: a
+    // picture drawn only in other ways (the splash logo's first frame) never scans its pixels.
+    void SetInkBandsFinder(std::function<InkSpans()> find) {
+        inkBands_.clear();
+        findInkBands_ = std::move(find);
+    }
 
     // Ties the texture to the lifetime token of the renderer that created it: once the token is
     // gone the native texture counts as freed and is neither drawn nor destroyed again.
@@ -78,7 +92,8 @@ private:
     std::weak_ptr<void> owner_;
     bool hasOwner_ = false;
     TexelRect opaqueWhiteInterior_;
-    std::vector<InkSpan> inkBands_;
+    mutable std::vector<InkSpan> inkBands_;
+    mutable std::function<InkSpans()> findInkBands_;
     uint64_t serial_;
     static inline uint64_t lastSerial_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <future>
 #include <limits>
 #include <system_error>
 
@@ -326,15 +327,34 @@ bool Preferences::SaveWithPending(const std::function<bool()>& last) {
 
 namespace {
 std::unique_ptr<Preferences> g_instance;
+// An opening under way on its own thread (OpenInBackground); only the caller's thread looks at it.
+std::future<std::unique_ptr<Preferences>> g_opening;
+
+// The instance an opening on its thread made becomes the process-wide one, once it is there.
+void FinishOpening() {
+    if (g_opening.valid()) g_instance = g_opening.get();
+}
+}  // namespace
+
+void Preferences::OpenInBackground(const std::filesystem::path& dataDir) {
+    FinishOpening();
+    g_instance.reset();  // closed before the opening starts, in case it is the same file
+    try {
+        g_opening = std::async(std::launch::async, [dataDir] { return std::make_unique<Preferences>(dataDir); });
+    } catch (const std::system_error&) {
+        Open(dataDir);  // no thread: opened here
+    }
 }
 
 Preferences& Preferences::Open(const std::filesystem::path& dataDir) {
+    FinishOpening();
     g_instance.reset();  // close the old database before opening, in case it is the same file
     g_instance = std::make_unique<Preferences>(dataDir);
     return *g_instance;
 }
 
 Preferences& Preferences::Instance() {
+    FinishOpening();
     if (!g_instance) {
         Log::Warning(kTag, "preferences used before they were opened; keeping them in memory");
         g_instance = std::make_unique<Preferences>();
@@ -343,10 +363,12 @@ Preferences& Preferences::Instance() {
 }
 
 void Preferences::Close() {
+    FinishOpening();
     g_instance.reset();
 }
 
 void Preferences::CloseLeavingJournal() {
+    FinishOpening();
     if (!g_instance) return;
     if (sqlite3* db = g_instance->impl_->db; db && g_instance->impl_->uncheckpointed)
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -354,6 +376,7 @@ void Preferences::CloseLeavingJournal() {
 }
 
 std::jthread Preferences::CloseInBackground() {
+    FinishOpening();
     std::unique_ptr<Preferences> closing = std::move(g_instance);
     if (!closing) return {};
     if (closing->SavingFails()) {

@@ -38,6 +38,9 @@ public:
 
     // The process-wide preferences used by game code. Open replaces any previous instance.
     static Preferences& Open(const std::filesystem::path& dataDir);
+    // As Open, on a thread of its own while the caller goes on: the next call on the caller's thread
+    // that uses the process-wide instance (Instance, Open, Close, CloseInBackground) waits for it.
+    static void OpenInBackground(const std::filesystem::path& dataDir);
     // Before Open, this is an in-memory instance (and a warning is logged once).
     static Preferences& Instance();
     // Closes the process-wide instance; the next Instance() call starts a new in-memory one.

@@ -282,6 +282,14 @@ bool UiSystem::FindOpaqueCover(Vec2 screen, size_t& batch, size_t& item) {
     return FindScreenFill(screen, false, 1.0f, batch, item);
 }
 
+bool UiSystem::CoverIsBlack(size_t batch, size_t item) {
+    const UiLayout& layout = UiLayout::Instance();
+    if (batch >= layout.batchCount() || item >= layout.batch(batch).items.size()) return false;
+    const Graphic* g = layout.batch(batch).items[item].handle.Get();
+    // An opaque cover paints its own colour (a plain fill), whatever its alpha adds up to.
+    return g && g->color.r == 0 && g->color.g == 0 && g->color.b == 0;
+}
+
 bool UiSystem::FindBackdrop(Vec2 screen, size_t& batch, size_t& item) {
     // A dimmer may leave a banner below it uncovered; three quarters of the screen still mark a window.
     return FindScreenFill(screen, true, 0.75f, batch, item);

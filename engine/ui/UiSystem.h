@@ -33,6 +33,9 @@ public:
     // The last graphic that hides the whole `screen` under an opaque plain fill (a fade at full
     // black, say), whose position DrawFrom takes; false when nothing covers it all.
     static bool FindOpaqueCover(Vec2 screen, size_t& batch, size_t& item);
+    // Whether the cover FindOpaqueCover found at that position is plain black, as a clear to black
+    // paints the screen already (the splash's and a first fade's fill).
+    static bool CoverIsBlack(size_t batch, size_t item);
     // The last plain fill over at least three quarters of `screen` at any opacity (a window's
     // dimmer, which may leave a banner uncovered), or false.
     static bool FindBackdrop(Vec2 screen, size_t& batch, size_t& item);

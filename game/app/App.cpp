@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/os/OsServices.h"
 #include "engine/render/Renderer.h"
+#include "game/app/StartupContent.h"
 #include "game/app/StartupErrorScreen.h"
 #include "game/catalogue/Info.h"
 #include "game/app/PlatformTexts.h"
@@ -63,9 +64,11 @@ void App::Awake() {
 void App::Start() {
     if (duplicate_) return;
     try {
-        Localizing::Init();
+        // Read on their own thread since the start (StartupContent::Begin) when it was begun.
+        Localizing::Init(StartupContent::TakeStrings());
         PlatformTexts::Apply();
-        Info::Init();
+        Info::Reset();
+        Info::Install(StartupContent::TakeCatalogue());
         Profile::Init();
         if (state().socialManagerInit) state().socialManagerInit();
         if (state().soundManagerInit) state().soundManagerInit();  // reads the packed music list

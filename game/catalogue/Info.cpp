@@ -45,10 +45,26 @@ std::vector<SkinInfo> ReadSkinList(const JsonDocument& doc, const char* name) {
 
 }  // namespace
 
+Info::Catalogue Info::Read() {
+    Catalogue catalogue;
+    ReadSkins(catalogue);
+    ReadLevels(catalogue);
+    return catalogue;
+}
+
+void Info::Install(Catalogue catalogue) {
+    specialSkins = std::move(catalogue.specialSkins);
+    skins = std::move(catalogue.skins);
+    episodes = std::move(catalogue.episodes);
+    themes = std::move(catalogue.themes);
+    // Read refuses a catalogue without the easy and the hard episode.
+    presetEasyLevelsCount_ = episodes.size() > 0 ? static_cast<int>(episodes[0].levels.size()) : 0;
+    presetHardLevelsCount_ = episodes.size() > 1 ? static_cast<int>(episodes[1].levels.size()) : 0;
+}
+
 void Info::Init() {
     Reset();
-    ReadSkins();
-    ReadLevels();
+    Install(Read());
 }
 
 void Info::Reset() {
@@ -59,7 +75,7 @@ void Info::Reset() {
     presetEasyLevelsCount_ = presetHardLevelsCount_ = 0;
 }
 
-void Info::ReadSkins() {
+void Info::ReadSkins(Catalogue& into) {
     JsonDocument doc = LoadObject(kSkinsResource);
     std::vector<SkinInfo> special = ReadSkinList(doc, "specialSkins");
     if (special.size() < kMinSpecialSkins)
@@ -67,11 +83,11 @@ void Info::ReadSkins() {
                             fmt::format("needs {} skins, has {}", kMinSpecialSkins, special.size()));
     std::vector<SkinInfo> level = ReadSkinList(doc, "skins");
     if (level.empty()) throw ResourceError(kSkinsResource, "skins", "needs at least one level skin");
-    specialSkins = std::move(special);
-    skins = std::move(level);
+    into.specialSkins = std::move(special);
+    into.skins = std::move(level);
 }
 
-void Info::ReadLevels() {
+void Info::ReadLevels(Catalogue& into) {
     JsonDocument doc = LoadObject(kLevelsResource);
     JsonValue eps = RequiredArray(doc, kLevelsResource, "eps");
     JsonValue ths = RequiredArray(doc, kLevelsResource, "ths");
@@ -113,10 +129,8 @@ void Info::ReadLevels() {
         if (!theme) fail(fmt::format("ths[{}]", t), error);
         readThemes.push_back(std::move(*theme));
     }
-    episodes = std::move(read);
-    themes = std::move(readThemes);
-    presetEasyLevelsCount_ = static_cast<int>(episodes[0].levels.size());
-    presetHardLevelsCount_ = static_cast<int>(episodes[1].levels.size());
+    into.episodes = std::move(read);
+    into.themes = std::move(readThemes);
 }
 
 int Info::GetEpisodeIndex(std::string_view id) {

@@ -32,9 +32,22 @@ public:
     static int presetEasyLevelsCount() { return presetEasyLevelsCount_; }
     static int presetHardLevelsCount() { return presetHardLevelsCount_; }
 
+    // The packed catalogue as read, before it becomes the run's.
+    struct Catalogue {
+        std::vector<SkinInfo> specialSkins;
+        std::vector<SkinInfo> skins;
+        std::vector<EpisodeInfo> episodes;
+        std::deque<ThemeInfo> themes;
+    };
+
     // Reads "skins" then "Levels/levels". Throws ResourceError naming the resource and member for
     // a missing or malformed resource: fewer than five special skins or no level skin, fewer than
     // two episodes, an episode without levels, a level id used twice, a theme without its colour.
+    // Touches none of the catalogue's state, so it may run on another thread.
+    static Catalogue Read();
+    // Makes `catalogue` the run's catalogue, with its preset level counts.
+    static void Install(Catalogue catalogue);
+    // Empties the catalogue, then Read and Install.
     static void Init();
     // Empties the catalogue (program-start state).
     static void Reset();
@@ -55,8 +68,8 @@ public:
     static const SkinInfo* GetNextSkin(const SkinInfo* skin);
 
 private:
-    static void ReadSkins();
-    static void ReadLevels();
+    static void ReadSkins(Catalogue& into);
+    static void ReadLevels(Catalogue& into);
     static inline int presetEasyLevelsCount_ = 0;
     static inline int presetHardLevelsCount_ = 0;
 };

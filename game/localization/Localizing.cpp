@@ -10,10 +10,12 @@
 #include "game/localization/Strings.h"
 
 namespace qv {
-void Localizing::Init() {
+void Localizing::Init() { Init(Strings::Read()); }
+
+void Localizing::Init(Strings::Table strings) {
     State& s = state();
     s.availableLanguages.clear();
-    Strings::Init();
+    Strings::Install(std::move(strings));
     Preferences& prefs = Preferences::Instance();
     std::string language = prefs.HasKey(LOCALIZING_VAR_NAME) ? prefs.GetString(LOCALIZING_VAR_NAME) : "";
     if (language.empty()) language = GetAndroidLanguage();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Event.h"
 #include "game/core/GameState.h"
+#include "game/localization/Strings.h"
 
 namespace qv {
 
@@ -33,6 +34,8 @@ public:
     // chooses the language: the stored one, else the device's, when it is available; else "en".
     // Writes nothing and raises nothing.
     static void Init();
+    // The same with the strings resources already read (Strings::Read).
+    static void Init(Strings::Table strings);
 
     static const std::string& currentLanguage() { return state().mCurrentLanguage; }
     // Ignored for the current language and for a code that is not available; otherwise stores

@@ -10,13 +10,21 @@
 
 namespace qv {
 
-void Strings::Init() {
-    strings().clear();
-    Load(kStringsResource, true);
-    Load(kGdprStringsResource, false);
+Strings::Table Strings::Read() {
+    Table table;
+    Load(kStringsResource, table, true);
+    Load(kGdprStringsResource, table, false);
+    return table;
 }
 
-void Strings::Load(const char* resource, bool readLanguages) {
+void Strings::Install(Table table) {
+    strings() = std::move(table.strings);
+    auto& languages = Localizing::availableLanguages();
+    languages.insert(languages.end(), std::make_move_iterator(table.languages.begin()),
+                     std::make_move_iterator(table.languages.end()));
+}
+
+void Strings::Load(const char* resource, Table& into, bool readLanguages) {
     std::optional<std::string> text = AssetFiles::LoadText(resource);
     if (!text) throw ResourceError(resource, "", "missing or unreadable");
     JsonDocument doc = JsonDocument::Parse(*text);
@@ -29,7 +37,7 @@ void Strings::Load(const char* resource, bool readLanguages) {
         for (size_t i = 0; i < languages.Size(); ++i) {
             if (!languages[i].IsString())
                 throw ResourceError(resource, fmt::format("languages[{}]", i), "expected a language code");
-            Localizing::availableLanguages().push_back(languages[i].AsString());
+            into.languages.push_back(languages[i].AsString());
         }
     }
 
@@ -41,7 +49,7 @@ void Strings::Load(const char* resource, bool readLanguages) {
         if (!item) throw ResourceError(resource, fmt::format("strings[{}]", i), error);
         if (item->key.empty()) continue;
         std::string key = item->key;
-        if (!strings().emplace(key, std::move(*item)).second)
+        if (!into.strings.emplace(key, std::move(*item)).second)
             throw ResourceError(resource, fmt::format("strings[{}].key", i), "key \"" + key + "\" is used twice");
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "game/core/GameState.h"
 #include "game/localization/LocalizedString.h"
@@ -25,10 +26,20 @@ public:
 
     static std::unordered_map<std::string, LocalizedString>& strings() { return GameState::Current().Get<State>().strings; }
 
-    // Reads both resources; appends the language list of "strings" to Localizing::availableLanguages().
-    // Throws ResourceError naming the resource and member when one is missing or malformed
-    // (a language or text that is not a string, an element that is not an object, a key used twice).
-    static void Init();
+    // Both resources as read, before they become the run's table.
+    struct Table {
+        std::vector<std::string> languages;  // the language list of "strings", in its order
+        std::unordered_map<std::string, LocalizedString> strings;
+    };
+
+    // Reads both resources. Throws ResourceError naming the resource and member when one is
+    // missing or malformed (a language or text that is not a string, an element that is not an
+    // object, a key used twice). Touches no state of the run, so it may run on another thread.
+    static Table Read();
+    // Makes `table` the run's table and appends its languages to Localizing::availableLanguages().
+    static void Install(Table table);
+    // Read, then Install.
+    static void Init() { Install(Read()); }
 
     // The string of the key, or an empty one (no key, no values) when the table does not hold it.
     static const LocalizedString& Get(std::string_view key);
@@ -37,7 +48,7 @@ public:
     static void Reset() { strings().clear(); }
 
 private:
-    static void Load(const char* resource, bool readLanguages);
+    static void Load(const char* resource, Table& into, bool readLanguages);
 };
 
 }  // namespace qv

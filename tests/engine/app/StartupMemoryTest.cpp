@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -42,6 +43,28 @@ TEST(StartupMemory, HandsOutLargeBlocksUntilTheStartUpEnds) {
     SDL_free(after);
     SDL_free(block);
     SDL_free(small);
+}
+
+// The helpers fault the pool in while blocks are handed out and written: none of them may write
+// into a block once it is handed out (they write a zero into each page they reach).
+TEST(StartupMemory, HelpersLeaveBlocksInUseAlone) {
+    constexpr size_t kLarge = 6 << 20;
+    StartupMemory::Begin(2 * kLarge + StartupMemory::kBlockSlack);
+    if (!StartupMemory::open()) GTEST_SKIP() << "the pool was used earlier in this process";
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < 2; ++i) {
+        auto* block = static_cast<unsigned char*>(SDL_malloc(kLarge));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 0xA5, kLarge);
+        blocks.push_back(block);
+    }
+    StartupMemory::End();  // the helpers are done
+    for (unsigned char* block : blocks) {
+        size_t changed = 0;
+        for (size_t at = 0; at < kLarge; ++at) changed += block[at] != 0xA5;
+        EXPECT_EQ(changed, 0u);
+        SDL_free(block);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,12 @@ TEST(InkBandsTest, CopyingOnlyTheInkDrawsTheSamePixelsAsCopyingItAll) {
     ASSERT_TRUE(texture);
     const std::vector<InkSpan> bands = texture->inkBands();
     ASSERT_FALSE(bands.empty()) << "the software renderer notes the ink of the textures it makes";
+    // One filled in place finds the same ink when a copy first asks for it.
+    auto filled = renderer.CreateFilledTexture(kW, kH, "ring, filled", [&](uint32_t* pixels, int pitch) {
+        for (int y = 0; y < kH; ++y) std::memcpy(pixels + y * pitch, &rgba[static_cast<size_t>(y) * kW * 4], kW * 4);
+    });
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(filled->inkBands(), bands);
 
     for (const test::CopyCase& c :
          {test::CopyCase{"plain", Color::White(), std::nullopt, {0, 0, 1, 1}},

@@ -391,6 +391,46 @@ TEST(Preferences, ProcessWideInstanceFollowsOpen) {
     Preferences::Close();
 }
 
+// Opened on a thread of its own, the process-wide instance holds what was stored, with its types,
+// and whatever uses it first waits for the opening (also a close before any use).
+TEST(Preferences, OpeningInTheBackgroundGivesTheStoredValues) {
+    test::TempDir dir;
+    {
+        Preferences prefs(dir.path());
+        ASSERT_TRUE(prefs.SetString("Language", "ru"));
+        ASSERT_TRUE(prefs.SetInt("Profile.Stars", 3));
+    }
+    Preferences::OpenInBackground(dir.path());
+    Preferences& prefs = Preferences::Instance();
+    EXPECT_TRUE(prefs.IsPersistent()) << "the in-memory stand-in was used instead";
+    EXPECT_EQ(prefs.GetString("Language"), "ru");
+    EXPECT_EQ(prefs.GetInt("Profile.Stars"), 3);
+    EXPECT_FALSE(prefs.HasKey("Profile.Stars.unreadable"));
+    ASSERT_TRUE(prefs.SetInt("Profile.Stars", 4));
+
+    for (void (*close)() : {&Preferences::Close, &Preferences::CloseLeavingJournal}) {
+        Preferences::OpenInBackground(dir.path());
+        close();
+        EXPECT_EQ(Preferences::Open(dir.path()).GetInt("Profile.Stars"), 4);
+        Preferences::Close();
+    }
+}
+
+// A damaged database met by the opening on its thread is moved aside and reported as by Open.
+TEST(Preferences, DamagedDatabaseOpenedInTheBackgroundIsMovedAsideAndReported) {
+    test::TempDir dir;
+    std::ofstream(dir / Preferences::kFileName, std::ios::binary) << std::string(8192, '\x5a');
+    LogCapture log;
+    Preferences::OpenInBackground(dir.path());
+    const Preferences& prefs = Preferences::Instance();
+    EXPECT_TRUE(prefs.IsPersistent());
+    EXPECT_TRUE(prefs.MovedAsideTo());
+    ASSERT_FALSE(log.errors.empty());
+    EXPECT_NE(log.errors.front().find("moved to"), std::string::npos) << log.errors.front();
+    EXPECT_EQ(MovedDatabases(dir.path()).size(), 1u);
+    Preferences::Close();
+}
+
 // Closing on another thread keeps every write, also one the database refused until the end.
 TEST(Preferences, ClosingInTheBackgroundKeepsEveryWrite) {
     for (bool refusedWriteWaits : {false, true}) {

@@ -29,6 +29,12 @@ TEST_F(UiOpaqueCoverTest, OnlyAFullScreenOpaquePlainFillCovers) {
     ASSERT_EQ(renderer_.draws.size(), 2u);
     EXPECT_EQ(RecordingRenderer::Bounds(renderer_.draws[0]), (Rect{0, 0, 1080, 1920}));
     EXPECT_EQ(RecordingRenderer::Bounds(renderer_.draws[1]), (Rect{390, 810, 300, 300}));
+    // A black cover is what a clear to black paints; a cover of any other colour is not.
+    EXPECT_TRUE(UiSystem::CoverIsBlack(batch, item));
+    fill->color = Color(0, 0, 1.0f / 255);
+    EXPECT_TRUE(covered());
+    EXPECT_FALSE(UiSystem::CoverIsBlack(batch, item));
+    fill->color = Color::Black();
 
     fill->color.a = 0.99f;  // the scene shows through
     EXPECT_FALSE(covered());

@@ -1,7 +1,7 @@
 // The levels list in a window, left alone: between the flashes of the level to play the frames
 // look like the one on screen, so none is drawn, and a flash changes the picture only on the
 // ambient clock's steps, as ambient frames that keep the window loop at rest; a wheel step moves
-// the list, which then settles again.
+// the list, which then settles again. The flash's frames drawn in parts equal whole ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/ui/ButtonBlinker.h"
 #include "tests/support/OffscreenGameRun.h"
+#include "tests/support/PartialFrameCheck.h"
 
 namespace qv {
 namespace {
@@ -84,6 +85,25 @@ TEST(LevelsListIdleFrameTest, StillListDrawsOnlyTheFlashesOnTheAmbientClock) {
     const DrawnFrames settled = RunFrames(app, 420);
     EXPECT_LE(settled.count, 2 * kMostPerFlash);
     EXPECT_LE(settled.longestRun, 2);
+    app.Shutdown();
+}
+
+// The flash's frames are drawn in parts, its tinted, faded and scaled tile blended straight into
+// the window's surface over a clear put off until the list's backdrop paints it: each must equal
+// the same frame drawn whole.
+TEST(LevelsListIdleFrameTest, FlashFramesDrawnInPartsEqualWholeFrames) {
+    if (!std::filesystem::exists(test::PackedAssets() / "Levels")) GTEST_SKIP() << "no packed content";
+    test::OffscreenGameRun run;
+    ASSERT_TRUE(run.Start());
+    Application& app = run.app();
+    ASSERT_EQ(run.Play(test::kFirstLevelToLobby + "tap **/EasyButton\nwait 3\nexpect-scene LevelsList\n"), 0)
+        << run.errors();
+    app.SetDrawEveryFrame(true);
+    RunFrames(app, 10);
+    // A whole cycle: one flash of 15 steps.
+    const test::PartialFrameStats stats = test::ExpectPartialFramesMatchWhole(app, 220);
+    EXPECT_GE(stats.partialFrames, 10) << "the flash is drawn in parts";
+    EXPECT_LT(stats.largestShare, 0.1) << "only around the tile";
     app.Shutdown();
 }
 
