@@ -201,42 +201,57 @@ void Application::DrawFrame() {
         if (!options_.drawEveryFrame && (firstFramePresented_ || !std::getenv("QUORVEL_REPORT_FIRST_FRAME"))) return;
     } else {
         // The software renderer draws into the window's own surface, which keeps the last frame:
-        // a frame that changes a little is drawn only where it changed.
+        // a frame that changes a little is drawn only where it changed, and overlay quads that changed
+        // are taken away and blended anew over the pixels saved from under them.
         const bool partial = options_.partialFrames && context_->software();
-        fingerprint_->Begin(partial ? &damage_ : nullptr);
+        SdlRenderer& sdl = context_->sdlRenderer();
+        const bool saveUnder = partial && sdl.CanSaveUnder();
+        fingerprint_->Begin(partial ? &damage_ : nullptr, saveUnder);
         Draw(*fingerprint_);
         idleFrame_ = !forceRedraw_ && fingerprint_->fingerprint() == shownFingerprint_;
         shownRegions_.clear();
+        quadsDrawnOverSaved_ = 0;
         if (idleFrame_) return;  // nothing moved: the window keeps its pixels
         shownFingerprint_ = fingerprint_->fingerprint();
         // Beyond this share of the screen, drawing it whole costs no more.
         constexpr float kMaxPartialShare = 0.4f;
-        const bool inParts = partial && !forceRedraw_ && damage_.Compare(kMaxPartialShare, regions_);
+        saveUnderPlan_.Clear();
+        const bool inParts = partial && !forceRedraw_ &&
+                             damage_.Compare(kMaxPartialShare, regions_, saveUnder ? &saveUnderPlan_ : nullptr);
         forceRedraw_ = false;
         if (partial) damage_.Commit();
-        if (inParts) {
-            SdlRenderer& sdl = context_->sdlRenderer();
-            if (!regions_.empty()) {
-                sdl.TakeInexactRegions();
-                sdl.SetRegions(regions_);
-                Draw(sdl);
-                sdl.SetRegions({});
-                if (sdl.TakeInexactRegions()) {
-                    Draw(sdl);  // a large scaled copy was cut: this frame is drawn whole after all
-                    sdl.Present();
-                    regions_.clear();
-                } else if (!sdl.PresentRegions(regions_)) {
-                    sdl.Present();
-                }
-            }
-            shownRegions_.swap(regions_);
+        if (inParts && DrawInParts()) {
             if (!firstFramePresented_) ReportFirstFrame();
             return;
         }
+        // Drawn whole: nothing is kept from under its overlay quads.
+        damage_.ForgetSavedUnder();
+        sdl.ForgetSavedUnder();
     }
     Draw(context_->renderer());
     context_->renderer().Present();
     if (!firstFramePresented_) ReportFirstFrame();
+}
+
+bool Application::DrawInParts() {
+    SdlRenderer& sdl = context_->sdlRenderer();
+    // The pixels saved under the shown frame's overlay quads go back first, then the regions are
+    // drawn over the kept frame without the quads blended afterwards over what they cover, which is
+    // saved for the next frame.
+    if (!sdl.PutBackSavedUnder(saveUnderPlan_.savedRects)) return false;
+    if (!regions_.empty()) {
+        sdl.TakeInexactRegions();
+        sdl.SetRegions(regions_, saveUnderPlan_.drawOver);
+        Draw(sdl);
+        sdl.SetRegions({});
+        if (sdl.TakeInexactRegions()) return false;  // a large scaled copy was cut: drawn whole after all
+    }
+    if (!sdl.DrawOverSaved(fingerprint_->overlayQuads(), saveUnderPlan_.drawOver)) return false;
+    quadsDrawnOverSaved_ = saveUnderPlan_.drawnOver;
+    shownRegions_.swap(regions_);
+    shownRegions_.insert(shownRegions_.end(), saveUnderPlan_.shown.begin(), saveUnderPlan_.shown.end());
+    if (!shownRegions_.empty() && !sdl.PresentRegions(shownRegions_)) sdl.Present();
+    return true;
 }
 
 void Application::RedrawWhole() {

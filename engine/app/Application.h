@@ -53,9 +53,14 @@ public:
     // Windowed: how the last frame counts for the loop's rest (unchanged, changed, or changed only
     // by ambient animations).
     FramePacing::Frame lastFrameKind() const;
-    // Windowed: the rectangles (game-area pixels) the last frame was drawn in when only part of the
-    // screen changed; empty when it was drawn whole or not at all.
+    // Windowed: the rectangles (game-area pixels) the last frame was drawn and shown in when only
+    // part of the screen changed (its regions, then where overlay quads were put back and blended
+    // anew); empty when it was drawn whole or not at all.
     const std::vector<PixelRect>& lastFrameRegions() const { return shownRegions_; }
+    // Windowed: the overlay quads (sparks, a fading prompt) the last frame blended over pixels
+    // saved from under them (taking the shown frame's away instead of drawing what lies under
+    // them again).
+    int lastFrameQuadsDrawnOverSaved() const { return quadsDrawnOverSaved_; }
     // Draws the current state again, whole, and shows it (for tests that compare it with a frame
     // drawn in parts).
     void RedrawWhole();
@@ -95,6 +100,9 @@ private:
     void InstallHooks();
     void Draw(Renderer& renderer);
     void DrawFrame();
+    // Draws a frame that changed a little over the kept one (see FrameDamage and SaveUnderPlan)
+    // and shows it; false when it must be drawn whole after all.
+    bool DrawInParts();
     int RunWindowed();
     // Waits until `due`, or less when the window is asked to close (or, with `wakeOnEvent`, when
     // any event arrives).
@@ -115,6 +123,8 @@ private:
     std::unique_ptr<ScreenCache> underlay_;  // the frame under a window's dimmer
     FrameDamage damage_;                     // what changed since the frame on screen
     std::vector<PixelRect> regions_, shownRegions_;
+    SaveUnderPlan saveUnderPlan_;  // how this frame's overlay quads are shown
+    int quadsDrawnOverSaved_ = 0;
     ScopedConnection sceneLoaded_;
     uint64_t shownFingerprint_ = 0;
     bool forceRedraw_ = true;  // the window needs its pixels again (first frame, expose, resize)

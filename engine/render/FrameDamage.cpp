@@ -11,9 +11,17 @@ PixelRect PixelRect::Intersect(const PixelRect& o) const {
     return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }
 
+void SaveUnderPlan::Clear() {
+    savedRects.clear();
+    drawOver.clear();
+    shown.clear();
+    drawnOver = 0;
+}
+
 void FrameDamage::Begin(int width, int height) {
     current_.entries.clear();
     current_.pieces.clear();
+    current_.savedUnder.clear();
     current_.width = width;
     current_.height = height;
 }
@@ -28,6 +36,20 @@ void FrameDamage::AddDraw(uint64_t hash, std::span<const PixelRect> pieces) {
     current_.entries.push_back(e);
 }
 
+bool FrameDamage::AddUnchangedDraw(uint64_t hash) {
+    const size_t at = current_.entries.size();
+    if (!haveShown_ || at >= shown_.entries.size() || shown_.width != current_.width || shown_.height != current_.height)
+        return false;
+    const Entry& same = shown_.entries[at];
+    if (same.hash != hash || same.wholeScreen || same.overlay) return false;
+    Entry e = same;
+    e.firstPiece = static_cast<uint32_t>(current_.pieces.size());
+    current_.pieces.insert(current_.pieces.end(), shown_.pieces.begin() + same.firstPiece,
+                           shown_.pieces.begin() + same.firstPiece + same.pieceCount);
+    current_.entries.push_back(e);
+    return true;
+}
+
 void FrameDamage::AddWholeScreen(uint64_t hash) {
     Entry e;
     e.hash = hash;
@@ -35,6 +57,18 @@ void FrameDamage::AddWholeScreen(uint64_t hash) {
     e.wholeScreen = true;
     current_.entries.push_back(e);
 }
+
+void FrameDamage::AddOverlayQuads(uint64_t hash, std::span<const PixelRect> quads) {
+    Entry e;
+    e.hash = hash;
+    e.firstPiece = static_cast<uint32_t>(current_.pieces.size());
+    e.pieceCount = static_cast<uint32_t>(quads.size());
+    e.overlay = true;
+    current_.pieces.insert(current_.pieces.end(), quads.begin(), quads.end());
+    current_.entries.push_back(e);
+}
+
+void FrameDamage::ForgetSavedUnder() { std::fill(shown_.savedUnder.begin(), shown_.savedUnder.end(), 0); }
 
 void FrameDamage::Commit() {
     std::swap(shown_, current_);
@@ -60,8 +94,10 @@ void FrameDamage::MarkEntry(const Frame& frame, const Entry& e, bool& whole) {
     for (uint32_t i = 0; i < e.pieceCount; ++i) MarkTiles(frame.pieces[e.firstPiece + i]);
 }
 
-bool FrameDamage::Compare(float maxShare, std::vector<PixelRect>& regions) {
+bool FrameDamage::Compare(float maxShare, std::vector<PixelRect>& regions, SaveUnderPlan* plan) {
     regions.clear();
+    if (plan) plan->Clear();
+    current_.savedUnder.assign(current_.pieces.size(), 0);
     if (!haveShown_ || shown_.width != current_.width || shown_.height != current_.height) return false;
     if (current_.width <= 0 || current_.height <= 0) return false;
     tilesX_ = (current_.width + kTile - 1) / kTile;
@@ -72,10 +108,13 @@ bool FrameDamage::Compare(float maxShare, std::vector<PixelRect>& regions) {
     // An order-kept matching: each draw of this frame takes the first shown draw with the same
     // hash after the one matched last. A pixel covered only by matched draws is then covered by
     // the same draws in the same order as on screen, so it cannot have changed; every unmatched
-    // draw, old or new, marks its pieces as damaged.
+    // draw, old or new, marks its pieces as damaged. With a plan, overlay quads take no part: the plan
+    // decides where each of their quads goes.
+    const bool apart = plan != nullptr;
     const size_t shownCount = shown_.entries.size();
-    shownOrder_.resize(shownCount);
-    std::iota(shownOrder_.begin(), shownOrder_.end(), 0u);
+    shownOrder_.clear();
+    for (uint32_t i = 0; i < shownCount; ++i)
+        if (!apart || !shown_.entries[i].overlay) shownOrder_.push_back(i);
     std::sort(shownOrder_.begin(), shownOrder_.end(), [&](uint32_t a, uint32_t b) {
         const uint64_t ha = shown_.entries[a].hash, hb = shown_.entries[b].hash;
         return ha != hb ? ha < hb : a < b;
@@ -84,6 +123,7 @@ bool FrameDamage::Compare(float maxShare, std::vector<PixelRect>& regions) {
     bool whole = false;
     int64_t last = -1;
     for (const Entry& e : current_.entries) {
+        if (apart && e.overlay) continue;
         const auto it = std::lower_bound(shownOrder_.begin(), shownOrder_.end(), e.hash, [&](uint32_t i, uint64_t h) {
             const uint64_t hi = shown_.entries[i].hash;
             return hi != h ? hi < h : static_cast<int64_t>(i) <= last;
@@ -96,15 +136,108 @@ bool FrameDamage::Compare(float maxShare, std::vector<PixelRect>& regions) {
         MarkEntry(current_, e, whole);
     }
     for (size_t i = 0; i < shownCount; ++i)
-        if (!shownMatched_[i]) MarkEntry(shown_, shown_.entries[i], whole);
+        if (!shownMatched_[i] && !(apart && shown_.entries[i].overlay)) MarkEntry(shown_, shown_.entries[i], whole);
     if (whole) return false;
+    if (plan) PlanSaveUnder(*plan);
 
     const long marked = CollectRegions(regions);
     if (static_cast<float>(marked) > maxShare * static_cast<float>(tiles_.size())) {
         regions.clear();
+        if (plan) plan->Clear();
+        std::fill(current_.savedUnder.begin(), current_.savedUnder.end(), 0);
         return false;
     }
+    if (plan && (plan->drawnOver > 0 || !plan->savedRects.empty())) {
+        // The blocks put back and the quads blended anew change the screen only under them.
+        ClearTiles();
+        for (const PixelRect& r : plan->savedRects) MarkTiles(r);
+        for (size_t i = 0; i < current_.pieces.size(); ++i)
+            if (current_.savedUnder[i]) MarkTiles(current_.pieces[i]);
+        CollectRegions(plan->shown);
+    }
     return true;
+}
+
+void FrameDamage::FindCrossedQuads(const Frame& frame, std::vector<unsigned char>& crossed) {
+    // Walks the draws from the last: every draw after a quad is in `above_` when the quad is
+    // reached (overlay quads do not count: saved pixels stack under them). Each draw is
+    // looked at through the box around its pieces first.
+    crossed.assign(frame.pieces.size(), 0);
+    above_.clear();
+    const PixelRect screen{0, 0, frame.width, frame.height};
+    for (size_t k = frame.entries.size(); k-- > 0;) {
+        const Entry& e = frame.entries[k];
+        if (e.wholeScreen) {
+            above_.push_back({screen, 0, 0, true});
+            continue;
+        }
+        if (!e.overlay) {
+            if (e.pieceCount == 0) continue;
+            PixelRect box = frame.pieces[e.firstPiece];
+            for (uint32_t i = e.firstPiece + 1; i < e.firstPiece + e.pieceCount; ++i) {
+                const PixelRect& p = frame.pieces[i];
+                box = {std::min(box.x0, p.x0), std::min(box.y0, p.y0), std::max(box.x1, p.x1), std::max(box.y1, p.y1)};
+            }
+            above_.push_back({box, e.firstPiece, e.pieceCount, false});
+            continue;
+        }
+        for (uint32_t i = e.firstPiece; i < e.firstPiece + e.pieceCount; ++i) {
+            const PixelRect& quad = frame.pieces[i];
+            crossed[i] = std::any_of(above_.begin(), above_.end(), [&](const AboveDraw& a) {
+                if (!a.box.Overlaps(quad)) return false;
+                if (a.wholeScreen) return true;
+                for (uint32_t j = a.firstPiece; j < a.firstPiece + a.pieceCount; ++j)
+                    if (frame.pieces[j].Overlaps(quad)) return true;
+                return false;
+            });
+        }
+    }
+}
+
+void FrameDamage::PlanSaveUnder(SaveUnderPlan& plan) {
+    // Every block saved under the shown frame goes back; where a quad of the shown frame saved
+    // nothing, a region redraws it (and whatever went back there). A quad of this frame is
+    // blended over saved pixels after the regions are drawn without it, so no draw that comes
+    // after it may cross it: neither a later draw of another kind nor a later quad that is drawn
+    // in the regions. Walking the quads from the last settles each in one pass.
+    for (const Entry& e : shown_.entries) {
+        if (!e.overlay) continue;
+        for (uint32_t i = e.firstPiece; i < e.firstPiece + e.pieceCount; ++i) {
+            const bool saved = i < shown_.savedUnder.size() && shown_.savedUnder[i];
+            if (saved) {
+                plan.savedRects.push_back(shown_.pieces[i]);
+            } else {
+                MarkTiles(shown_.pieces[i]);
+            }
+        }
+    }
+    FindCrossedQuads(current_, currentCrossed_);
+    later_.clear();
+    for (size_t k = current_.entries.size(); k-- > 0;) {
+        const Entry& e = current_.entries[k];
+        if (!e.overlay) continue;
+        for (uint32_t i = e.firstPiece + e.pieceCount; i-- > e.firstPiece;) {
+            const PixelRect& r = current_.pieces[i];
+            const bool drawOver = !r.empty() && !currentCrossed_[i] &&
+                                  std::none_of(later_.begin(), later_.end(), [&](const PixelRect& b) { return b.Overlaps(r); });
+            current_.savedUnder[i] = drawOver;
+            if (drawOver || r.empty()) continue;
+            later_.push_back(r);
+            MarkTiles(r);
+        }
+    }
+    for (const Entry& e : current_.entries) {
+        if (!e.overlay) continue;
+        for (uint32_t i = e.firstPiece; i < e.firstPiece + e.pieceCount; ++i) {
+            plan.drawOver.push_back(current_.savedUnder[i]);
+            plan.drawnOver += current_.savedUnder[i];
+        }
+    }
+}
+
+void FrameDamage::ClearTiles() {
+    std::fill(tiles_.begin(), tiles_.end(), 0);
+    std::fill(rowMarked_.begin(), rowMarked_.end(), 0);
 }
 
 long FrameDamage::CollectRegions(std::vector<PixelRect>& regions) const {

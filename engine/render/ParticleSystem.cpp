@@ -128,7 +128,7 @@ void ParticleSystem::Draw(Renderer& renderer, const Camera& camera) {
         v[2] = {{centre.x + half, centre.y - half}, c, {u1, v0}};
         v[3] = {{centre.x - half, centre.y - half}, c, {u0, v0}};
     }
-    renderer.DrawTriangles(texture, std::span(vertices_.data(), static_cast<size_t>(count_) * 4),
+    renderer.DrawOverlayQuads(texture, std::span(vertices_.data(), static_cast<size_t>(count_) * 4),
                            std::span(indices_.data(), static_cast<size_t>(count_) * 6));
 }
 

@@ -37,6 +37,14 @@ public:
     // Textured (or, with a null texture, plain coloured) triangles.
     virtual void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                std::span<const int> indices) = 0;
+    // Quads drawn over the rest that change on their own (particles, a fading prompt): four
+    // vertices (bottom-left, bottom-right, top-right, top-left) and six indices each (0 1 2 0 2 3
+    // from the quad's first vertex). Drawn as those triangles; a window's idle check notes each
+    // quad, so that the next frame can take them away and blend the new ones over pixels saved
+    // from under them.
+    virtual void DrawOverlayQuads(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+        DrawTriangles(texture, vertices, indices);
+    }
     // Limits drawing to a pixel rectangle; nullopt removes the limit.
     virtual void SetClip(std::optional<Rect> clip) = 0;
     virtual void Present() = 0;

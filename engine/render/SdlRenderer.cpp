@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/InkBands.h"
 #include "engine/render/LinearStretch.h"
+#include "engine/render/OverlayQuad.h"
 #include "engine/render/detail/FlatBlend_sdl.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
@@ -134,6 +135,22 @@ void SdlRenderer::Clear(Color color) {
     SDL_RenderFillRect(renderer_, &inside);
 }
 
+std::optional<PixelPlane> SdlRenderer::WindowPlane() {
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (!software_ || !window || SDL_GetRenderTarget(renderer_)) return std::nullopt;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || !surface->pixels || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return std::nullopt;
+    SDL_RenderFlush(renderer_);  // draws queued before reach the surface first
+    const Rect area = gameArea();  // regions are in game-area pixels, the surface in window pixels
+    const int x = static_cast<int>(area.x), y = static_cast<int>(area.y);
+    PixelPlane plane;
+    plane.pitch = surface->pitch / 4;
+    plane.pixels = static_cast<uint32_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * plane.pitch + x;
+    plane.width = std::min(static_cast<int>(area.width), surface->w - x);
+    plane.height = std::min(static_cast<int>(area.height), surface->h - y);
+    return plane;
+}
+
 void SdlRenderer::ClearRegionsNow() {
     if (!pendingClear_) return;
     const Color color = *pendingClear_;
@@ -158,25 +175,103 @@ bool SdlRenderer::FillRegionsInWindow(Color color) {
     // SDL fills rows of 16 pixels or more with non-temporal stores, which send them past the cache
     // to memory; the draws over them in the same region then read them back from there. A plain
     // fill of the same pixel value leaves them in the cache.
-    SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    if (!software_ || !window) return false;
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
-    SDL_RenderFlush(renderer_);  // draws queued before this one reach the surface first
+    const std::optional<PixelPlane> plane = WindowPlane();
+    if (!plane) return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
     const Uint32 pixel =
         SDL_MapRGBA(surface->format, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a));
-    const Rect area = gameArea();  // regions are in game-area pixels, the surface in window pixels
-    const PixelRect inside{0, 0, surface->w - static_cast<int>(area.x), surface->h - static_cast<int>(area.y)};
     for (const PixelRect& region : regions_) {
-        const PixelRect r = region.Intersect(inside);
+        const PixelRect r = region.Intersect({0, 0, plane->width, plane->height});
         for (int y = r.y0; y < r.y1; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
-                                                  static_cast<ptrdiff_t>(y + static_cast<int>(area.y)) * surface->pitch) +
-                        static_cast<int>(area.x);
+            uint32_t* row = plane->pixels + static_cast<ptrdiff_t>(y) * plane->pitch;
             std::fill(row + r.x0, row + r.x1, pixel);
         }
     }
     return true;
+}
+
+bool SdlRenderer::PutBackSavedUnder(std::span<const PixelRect> expected) {
+    if (CloseRequest::Seen()) return false;
+    IssuePendingClear();  // clears put off go before the pixels are written directly
+    ClearRegionsNow();
+    if (savedUnder_.rects().empty() && expected.empty()) return true;
+    const std::optional<PixelPlane> plane = WindowPlane();
+    const bool same = plane && std::equal(expected.begin(), expected.end(), savedUnder_.rects().begin(),
+                                          savedUnder_.rects().end());
+    if (!same) {
+        savedUnder_.Clear();
+        return false;
+    }
+    return savedUnder_.Restore(*plane);
+}
+
+bool SdlRenderer::DrawOverSaved(std::span<const OverlayQuad> quads, std::span<const unsigned char> drawOver) {
+    // Each quad as the whole draw blends it (DrawTrianglesNow on its four corners, under its clip),
+    // after keeping the pixels it is about to cover.
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    savedUnder_.Clear();
+    if (CloseRequest::Seen()) return true;  // a frame cut short by a close request is not shown
+    IssuePendingClear();  // clears put off go before the pixels are saved
+    ClearRegionsNow();
+    const std::optional<PixelPlane> plane = WindowPlane();
+    if (quads.size() != drawOver.size() || !plane) return false;
+    const std::optional<NativeRect> callerClip = userClip_;
+    std::optional<Rect> clip;
+    bool clipSet = false;
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const OverlayQuad& quad = quads[i];
+        if (!drawOver[i] || !quad.texture || !quad.texture->native()) continue;
+        SDL_RenderFlush(renderer_);  // the last quad's blend has reached the surface
+        if (!clipSet || quad.clip != clip) {
+            SetClip(quad.clip);
+            clip = quad.clip;
+            clipSet = true;
+        }
+        savedUnder_.Save(*plane, quad.bounds);
+        DrawTrianglesNow(quad.texture, quad.corners, kQuad);
+    }
+    SDL_RenderFlush(renderer_);
+    if (!clipSet) return true;
+    userClip_ = callerClip;
+    if (callerClip) {
+        const SDL_Rect r{callerClip->x, callerClip->y, callerClip->w, callerClip->h};
+        SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    return true;
+}
+
+void SdlRenderer::ForgetSavedUnder() { savedUnder_.Clear(); }
+
+bool SdlRenderer::CanSaveUnder() { return WindowPlane().has_value(); }
+
+void SdlRenderer::SetRegions(std::span<const PixelRect> regions, std::span<const unsigned char> overlaysLeftOut) {
+    IssuePendingClear();
+    ClearRegionsNow();
+    // Overlay quads left out must all have been met by the end of the regions' drawing.
+    if (!overlaysLeftOut_.empty() && overlayCursor_ != overlaysLeftOut_.size()) inexactRegions_ = true;
+    regions_.assign(regions.begin(), regions.end());
+    overlaysLeftOut_.assign(overlaysLeftOut.begin(), overlaysLeftOut.end());
+    overlayCursor_ = 0;
+}
+
+void SdlRenderer::DrawOverlayQuads(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+    // In the regions, the quads blended over saved pixels afterwards are left out; the others are
+    // drawn in the regions they meet.
+    if (regions_.empty() || SDL_GetRenderTarget(renderer_) || !IsOverlayQuadList(texture, vertices, indices)) {
+        DrawTriangles(texture, vertices, indices);
+        return;
+    }
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    screenCleared_ = false;
+    if (CloseRequest::Seen()) return;
+    ClearRegionsNow();  // a clear of the regions put off until now goes under the quads
+    for (size_t q = 0; q < vertices.size() / 4; ++q) {
+        const size_t at = overlayCursor_++;
+        if (at < overlaysLeftOut_.size() && overlaysLeftOut_[at]) continue;
+        DrawInRegions(texture, vertices.subspan(q * 4, 4), kQuad);
+    }
 }
 
 void SdlRenderer::IssuePendingClear() const {
@@ -185,12 +280,6 @@ void SdlRenderer::IssuePendingClear() const {
     SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a));
     SDL_RenderClear(renderer_);
     ApplyViewport();
-}
-
-void SdlRenderer::SetRegions(std::span<const PixelRect> regions) {
-    IssuePendingClear();
-    ClearRegionsNow();
-    regions_.assign(regions.begin(), regions.end());
 }
 
 bool SdlRenderer::CoversRegions(const Texture* texture, std::span<const Vertex> vertices,

@@ -10,6 +10,7 @@
 
 #include "engine/render/FrameDamage.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SavedUnder.h"
 #include "engine/render/TriangleSpans.h"
 
 struct SDL_Renderer;
@@ -19,6 +20,8 @@ struct SDL_FRect;
 struct SDL_Surface;
 
 namespace qv {
+
+struct OverlayQuad;
 
 class SdlRenderer : public Renderer {
 public:
@@ -62,14 +65,29 @@ public:
 
     // Limits the drawing on the screen (not into textures) to `regions`: disjoint rectangles of
     // game-area pixels, each draw made once per region it meets, under the clip the caller sets.
-    // Empty: the whole screen again.
-    void SetRegions(std::span<const PixelRect> regions);
+    // Overlay quads flagged in `overlaysLeftOut` (one flag a quad, in draw order) are not drawn
+    // there. Empty: the whole screen again.
+    void SetRegions(std::span<const PixelRect> regions, std::span<const unsigned char> overlaysLeftOut = {});
+    void DrawOverlayQuads(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
     // Shows only `regions` of the window's surface (the software renderer draws into it, so the
     // rest keeps the last frame's pixels); false when the window cannot, and the caller then
     // presents in full.
     bool PresentRegions(std::span<const PixelRect> regions);
+    // Overlay quads blended over pixels saved from under them (see SaveUnderPlan), in the window's
+    // surface. Puts back the saved blocks, last saved first, and forgets them; false, with nothing
+    // written, when the blocks kept are not those of `expected` (the frame must then be drawn
+    // whole).
+    bool PutBackSavedUnder(std::span<const PixelRect> expected);
+    // Blends each quad flagged in `drawOver` as the whole overlay draw would, after saving the
+    // pixels under its bounds; these become the blocks kept. False, drawing nothing, when the
+    // quads do not fit the flags or the surface is gone (the frame must then be drawn whole).
+    bool DrawOverSaved(std::span<const OverlayQuad> quads, std::span<const unsigned char> drawOver);
+    void ForgetSavedUnder();
+    // Whether the window's surface is plain 32-bit pixels the renderer draws into (software).
+    bool CanSaveUnder();
     // True (once) when the regions drawn since the last call cut a large scaled copy, which SDL
-    // then samples unlike a whole copy: the frame must be drawn whole instead.
+    // then samples unlike a whole copy, or met other overlay quads than the ones left out: the frame
+    // must be drawn whole instead.
     bool TakeInexactRegions();
     // Scaled copies up to this size go through a kept copy of their size (see Prescaled).
     static constexpr long kMaxPrescaledPixels = 512 * 512;
@@ -147,6 +165,9 @@ private:
     // Fills the regions with `color` straight in the window's surface; false when the window has
     // no surface of 32-bit pixels to fill.
     bool FillRegionsInWindow(Color color);
+    // The game area's pixels in the window's surface (after the queued draws reached it); none
+    // when drawing goes to a texture or the surface is not plain 32-bit memory.
+    std::optional<PixelPlane> WindowPlane();
     // Software renderer: fills opaque single-colour triangles as row spans; false when they are not.
     bool FillOpaqueTriangles(std::span<const Vertex> vertices, std::span<const int> indices);
     // Laid out as SDL_Vertex (checked in the source), so a frame converts into a reused array.
@@ -208,6 +229,9 @@ private:
     bool drawingOnCleared_ = false;  // the draw under way is the first on a cleared screen
     std::vector<PixelRect> regions_;
     std::optional<Color> pendingClear_;  // a clear of the regions put off until the next draw
+    SavedUnder savedUnder_;  // pixels under the overlay quads on screen
+    std::vector<unsigned char> overlaysLeftOut_;  // by the regions being drawn
+    size_t overlayCursor_ = 0;                   // overlay quads the regions have met
     std::optional<NativeRect> userClip_;  // the clip the caller set, in game-area pixels
     std::vector<NativeRect> presentScratch_;
     std::vector<PixelSpan> spanScratch_;

@@ -1,4 +1,5 @@
-// Shared drawing helper of the graphics: one quad through the renderer's triangles.
+// Shared drawing helper of the graphics: one quad through the renderer's triangles (or as an
+// overlay quad).
 #include "engine/ui/Graphic.h"
 
 #include <array>
@@ -13,7 +14,7 @@ namespace qv {
 RectTransform* Graphic::rectTransform() const { return node() ? node()->GetComponent<RectTransform>() : nullptr; }
 
 void Graphic::DrawRect(Renderer& renderer, const Texture* texture, const GraphicPlacement& placement,
-                       const Rect& local, const Rect& uv, Color tint) {
+                       const Rect& local, const Rect& uv, Color tint) const {
     // Local y grows upwards and texture v downwards: the lower-left corner samples (u0, v1).
     const Vec2 corners[4] = {local.min(), {local.x + local.width, local.y}, local.max(), {local.x, local.y + local.height}};
     const Vec2 uvs[4] = {{uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y}, {uv.x, uv.y}};
@@ -23,7 +24,11 @@ void Graphic::DrawRect(Renderer& renderer, const Texture* texture, const Graphic
         v[static_cast<size_t>(i)] = Vertex{{p.x, p.y}, tint, uvs[i]};
     }
     static constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
-    renderer.DrawTriangles(texture, v, kIndices);
+    if (overlay) {
+        renderer.DrawOverlayQuads(texture, v, kIndices);
+    } else {
+        renderer.DrawTriangles(texture, v, kIndices);
+    }
 }
 
 void Graphic::Dump(DumpFields& out) const {

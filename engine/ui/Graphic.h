@@ -24,6 +24,9 @@ class Graphic : public Component {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
+    // Changes on its own over a still picture (a breathing prompt): drawn as an overlay quad, which
+    // a window takes away and blends anew over the pixels saved from under it.
+    bool overlay = false;
 
     RectTransform* rectTransform() const;
 
@@ -40,8 +43,8 @@ public:
 protected:
     // A quad covering `local` (in the placement's local units) with the texture region `uv`
     // (normalized, v downwards) and `tint`; a null texture draws plain colour.
-    static void DrawRect(Renderer& renderer, const Texture* texture, const GraphicPlacement& placement,
-                         const Rect& local, const Rect& uv, Color tint);
+    void DrawRect(Renderer& renderer, const Texture* texture, const GraphicPlacement& placement, const Rect& local,
+                  const Rect& uv, Color tint) const;
 };
 
 }  // namespace qv

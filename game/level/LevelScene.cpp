@@ -312,6 +312,7 @@ void BuildTouchMessage(Node* safe, Level* level) {
     Text* label = AddText(rect->node(), Layout::kTouchMessageFont, TextAnchor::MiddleCenter);
     label->bestFit = true;
     label->minFontSize = Layout::kTouchMessageMinFont;
+    label->overlay = true;  // it breathes over still scenery
     rect->node()->AddComponent<SkinText>()->color = SkinColor::Images;
     rect->node()->AddComponent<LocalizedText>()->key = "Level_TouchToContinue";
     touchMessage->label = label;

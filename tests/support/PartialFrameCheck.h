@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace qv::test {
 struct PartialFrameStats {
     int partialFrames = 0;
     double largestShare = 0;  // of the game area, over the frames drawn in parts
+    int quadsDrawnOverSaved = 0;  // particle quads blended over saved pixels, in all frames
 };
 
 inline PartialFrameStats ExpectPartialFramesMatchWhole(Application& app, int frames) {
@@ -24,6 +26,7 @@ inline PartialFrameStats ExpectPartialFramesMatchWhole(Application& app, int fra
     std::vector<unsigned char> inParts, whole;
     for (int frame = 0; frame < frames; ++frame) {
         app.RunFrame();
+        stats.quadsDrawnOverSaved += app.lastFrameQuadsDrawnOverSaved();
         if (app.lastFrameRegions().empty()) continue;
         ++stats.partialFrames;
         long area = 0;
@@ -43,6 +46,28 @@ inline PartialFrameStats ExpectPartialFramesMatchWhole(Application& app, int fra
         break;
     }
     return stats;
+}
+
+// Runs `frames` frames with no whole redraw between them, so that particles are taken away and
+// blended anew over saved pixels step after step, then checks the screen against a whole redraw.
+// Returns the particle quads blended over saved pixels in those frames.
+inline int ExpectChainOfFramesMatchesWhole(Application& app, int frames) {
+    auto& sdl = static_cast<SdlRenderer&>(*Renderer::Current());
+    int drawnOver = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        app.RunFrame();
+        drawnOver += app.lastFrameQuadsDrawnOverSaved();
+    }
+    std::vector<unsigned char> chained, whole;
+    int w = 0, h = 0;
+    EXPECT_TRUE(sdl.ReadPixels(chained, w, h));
+    app.RedrawWhole();
+    EXPECT_TRUE(sdl.ReadPixels(whole, w, h));
+    size_t differing = 0;
+    for (size_t i = 0; i + 4 <= whole.size() && i + 4 <= chained.size(); i += 4)
+        differing += std::equal(whole.begin() + i, whole.begin() + i + 4, chained.begin() + i) ? 0 : 1;
+    EXPECT_EQ(differing, 0u) << "pixels differ from a whole redraw after " << frames << " frames";
+    return drawnOver;
 }
 
 }  // namespace qv::test

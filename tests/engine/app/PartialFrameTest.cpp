@@ -45,7 +45,8 @@ private:
 };
 
 // A still picture, a turning one (drawn as triangles) and particles flying over both (scaled
-// copies of a soft circle), one emitter at each side; a pulsing label over a still panel.
+// copies of a soft circle), one emitter at each side, each under a soft disc whose transparent
+// corners they pass; a pulsing label over a still panel.
 void BuildMovingScene(World& world) {
     Node* root = world.CreateRoot("Scene");
     auto* camera = root->AddChild("Camera")->AddComponent<Camera>();
@@ -68,6 +69,13 @@ void BuildMovingScene(World& world) {
         particles->startColor = Color(1, 0.7f, 0.3f, 1);
         particles->maxParticles = 30;
         particles->sortingOrder = 5;
+        Node* cover = root->AddChild("Cover");
+        auto* disc = cover->AddComponent<SpriteRenderer>();
+        disc->sprite = Sprites::SoftCircle();
+        disc->color = Color(0.2f, 0.4f, 0.9f, 0.9f);
+        disc->sortingOrder = 6;
+        cover->SetLocalPosition({x, 1.5f, 0});
+        cover->SetLocalScale(0.7f / disc->sprite->worldSize().x);
     }
     Node* turning = root->AddChild("Turning");
     auto* turningSprite = turning->AddComponent<SpriteRenderer>();
@@ -114,6 +122,9 @@ TEST(PartialFrameTest, FramesDrawnInPartsEqualWholeFrames) {
         EXPECT_GE(stats.partialFrames, 35);
         EXPECT_LT(stats.largestShare, 0.4);
         EXPECT_GT(stats.largestShare, 0.0);
+        // Once clear of the discs, particles are taken away and blended anew over saved pixels,
+        // frame after frame.
+        EXPECT_GT(test::ExpectChainOfFramesMatchesWhole(app, 30), 150);
     }
 }
 

@@ -81,5 +81,67 @@ TEST(FrameDamageTest, NothingChangedGivesNoRegionsAndMuchChangedGivesNone) {
     EXPECT_TRUE(regions.empty());
 }
 
+// A frame of a still background, particles (each quad its own piece) and a picture drawn after
+// them, in that order.
+void SubmitWithParticles(FrameDamage& damage, const std::vector<PixelRect>& quads, const PixelRect& picture) {
+    damage.Begin(kWidth, kHeight);
+    const PixelRect background{0, 0, kWidth, kHeight};
+    damage.AddDraw(1, {&background, 1});
+    damage.AddOverlayQuads(100 + quads[0].x0, quads);  // moved quads hash differently
+    damage.AddDraw(3, {&picture, 1});
+}
+
+TEST(FrameDamageTest, ParticlesAloneOverTheirPixelsAreBlendedOverSavedOnes) {
+    FrameDamage damage;
+    SaveUnderPlan plan;
+    std::vector<PixelRect> regions;
+    const PixelRect picture{95, 45, 130, 80};
+    SubmitWithParticles(damage, {{10, 10, 20, 20}, {100, 50, 110, 60}}, picture);
+    EXPECT_FALSE(damage.Compare(0.4f, regions, &plan)) << "nothing is on screen yet";
+    damage.Commit();
+
+    // Nothing was saved under the shown quads: regions redraw them. The new quad the picture
+    // crosses is drawn in the regions too; the other is blended over saved pixels, even where it
+    // meets the region of its old place.
+    SubmitWithParticles(damage, {{12, 10, 22, 20}, {102, 50, 112, 60}}, picture);
+    ASSERT_TRUE(damage.Compare(0.4f, regions, &plan));
+    EXPECT_EQ(plan.drawOver, (std::vector<unsigned char>{1, 0}));
+    EXPECT_EQ(plan.drawnOver, 1);
+    EXPECT_TRUE(plan.savedRects.empty());
+    EXPECT_EQ(Coverage(regions), Tiles({{10, 10, 20, 20}, {100, 50, 110, 60}, {102, 50, 112, 60}}));
+    EXPECT_EQ(Tiles(plan.shown), Tiles({{12, 10, 22, 20}}));
+    damage.Commit();
+
+    // The quad blended over saved pixels is put back instead of being redrawn.
+    SubmitWithParticles(damage, {{14, 10, 24, 20}, {104, 50, 114, 60}}, picture);
+    ASSERT_TRUE(damage.Compare(0.4f, regions, &plan));
+    EXPECT_EQ(plan.savedRects, (std::vector<PixelRect>{{12, 10, 22, 20}}));
+    EXPECT_EQ(plan.drawOver, (std::vector<unsigned char>{1, 0}));
+    EXPECT_EQ(Coverage(regions), Tiles({{102, 50, 112, 60}, {104, 50, 114, 60}}));
+    EXPECT_EQ(Tiles(plan.shown), Tiles({{12, 10, 22, 20}, {14, 10, 24, 20}}));
+    damage.Commit();
+
+    // Drawn whole instead: nothing is kept, so the next frame has nothing to put back.
+    damage.ForgetSavedUnder();
+    SubmitWithParticles(damage, {{16, 10, 26, 20}, {106, 50, 116, 60}}, picture);
+    ASSERT_TRUE(damage.Compare(0.4f, regions, &plan));
+    EXPECT_TRUE(plan.savedRects.empty());
+}
+
+TEST(FrameDamageTest, AQuadUnderALaterQuadDrawnInTheRegionsIsDrawnThereToo) {
+    // The second quad is crossed by the picture; the first lies under it, so blending the first
+    // after the regions would put it over the second. The third lies over the first, but is
+    // itself blended over saved pixels, in order.
+    FrameDamage damage;
+    SaveUnderPlan plan;
+    std::vector<PixelRect> regions;
+    const PixelRect picture{60, 60, 100, 100};
+    SubmitWithParticles(damage, {{40, 40, 52, 52}, {50, 50, 62, 62}, {160, 10, 170, 20}}, picture);
+    damage.Commit();
+    SubmitWithParticles(damage, {{41, 40, 53, 52}, {51, 50, 63, 62}, {35, 35, 45, 45}, {161, 10, 171, 20}}, picture);
+    ASSERT_TRUE(damage.Compare(0.4f, regions, &plan));
+    EXPECT_EQ(plan.drawOver, (std::vector<unsigned char>{0, 0, 1, 1}));
+}
+
 }  // namespace
 }  // namespace qv

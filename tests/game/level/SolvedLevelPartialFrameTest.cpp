@@ -25,7 +25,12 @@ TEST(SolvedLevelPartialFrameTest, ParticlesPromptAndHandDrawnInPartsEqualWholeFr
     // is unchanged, the rest are drawn in parts.
     EXPECT_GE(stats.partialFrames, 12);
     EXPECT_LT(stats.largestShare, 0.4);
-    std::cout << "largest share drawn: " << stats.largestShare << "\n";
+    // Nearly every spark is alone over its pixels: it is taken away and blended anew over them.
+    EXPECT_GT(stats.quadsDrawnOverSaved, 12 * 40);
+    std::cout << "largest share drawn: " << stats.largestShare << ", sparks blended over saved pixels "
+              << stats.quadsDrawnOverSaved << "\n";
+    // Many steps of sparks with nothing drawn whole between them.
+    EXPECT_GT(test::ExpectChainOfFramesMatchesWhole(app, 90), 40 * 40);
     app.Shutdown();
 }
 
