@@ -2,6 +2,7 @@
 // size limits, redirects, cancellation, release and delivery order.
 #include "engine/net/HttpClient.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/net/CurlLibrary.h"
@@ -322,7 +323,8 @@ TEST_F(HttpClientTest, RequestsMadeWhileTheLibraryOpensStartOnceItIsOpen) {
     EXPECT_EQ(client.PendingCount(), 2u);
     open = true;
     ASSERT_TRUE(PollUntil(client, [&] { return calls.size() == 2; }));
-    EXPECT_EQ(calls, (std::vector<std::string>{"hi there", Pattern(3)}));
+    // Both ran in full; which of two transfers running side by side ends first is up to the load.
+    EXPECT_THAT(calls, ::testing::UnorderedElementsAre("hi there", Pattern(3)));
     EXPECT_FALSE(droppedCalled);
 }
 
