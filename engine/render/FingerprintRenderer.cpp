@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/render/Texture.h"
+#include "engine/render/UprightQuad.h"
 
 namespace qv {
 namespace {
@@ -158,25 +159,14 @@ bool FingerprintRenderer::AddInkPieces(const Texture& texture, std::span<const V
     // rectangles around it instead of the whole quad, so that a spark passing the transparent
     // corners of a picture counts as alone there. A texel of margin covers the filter's reach into
     // its neighbours, a pixel the rounding to whole pixels.
-    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     const std::vector<InkSpan>& bands = texture.inkBands();
-    if (bands.empty() || v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad))
-        return false;
-    // Upright, with texture coordinates along the same axes (no quarter turn).
-    for (const Vertex& a : v)
-        for (const Vertex& b : v)
-            if ((a.position.x == b.position.x) != (a.uv.x == b.uv.x) || (a.position.y == b.position.y) != (a.uv.y == b.uv.y))
-                return false;
-    const Vertex* left = &v[0];
-    const Vertex* top = &v[0];
-    const Vertex* right = &v[0];
-    const Vertex* bottom = &v[0];
-    for (const Vertex& x : v) {
-        if (x.position.x < left->position.x) left = &x;
-        if (x.position.x > right->position.x) right = &x;
-        if (x.position.y < top->position.y) top = &x;
-        if (x.position.y > bottom->position.y) bottom = &x;
-    }
+    if (bands.empty()) return false;
+    const std::optional<UprightQuad> quad = UprightQuad::Of(v, indices);
+    if (!quad) return false;
+    const Vertex* left = quad->left;
+    const Vertex* top = quad->top;
+    const Vertex* right = quad->right;
+    const Vertex* bottom = quad->bottom;
     const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
     const float uLeft = left->uv.x * tw, uRight = right->uv.x * tw, vTop = top->uv.y * th, vBottom = bottom->uv.y * th;
     if (uLeft == uRight || vTop == vBottom) return false;

@@ -20,6 +20,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TintedBlend.h"
+#include "engine/render/UprightQuad.h"
 
 namespace qv {
 namespace {
@@ -679,8 +680,8 @@ struct AlignedCopy {
 };
 
 std::optional<AlignedCopy> AlignedCopyOf(SDL_Texture* texture, std::span<const Vertex> v, std::span<const int> indices) {
-    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad)) return {};
+    const std::optional<UprightQuad> quad = UprightQuad::Of(v, indices);
+    if (!quad) return {};
     const Color c = v[0].color;
     for (const Vertex& x : v)
         if (!(x.color == c)) return {};
@@ -689,22 +690,10 @@ std::optional<AlignedCopy> AlignedCopyOf(SDL_Texture* texture, std::span<const V
     const bool columnsFirst = v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
                               v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y;
     if (!rowsFirst && !columnsFirst) return {};
-    // The texture coordinate at each screen corner must follow the same axes (no quarter turns).
-    const Vertex* left = &v[0];
-    const Vertex* right = &v[0];
-    const Vertex* top = &v[0];
-    const Vertex* bottom = &v[0];
-    for (const Vertex& x : v) {
-        if (x.position.x < left->position.x) left = &x;
-        if (x.position.x > right->position.x) right = &x;
-        if (x.position.y < top->position.y) top = &x;
-        if (x.position.y > bottom->position.y) bottom = &x;
-    }
-    for (const Vertex& x : v)
-        for (const Vertex& y : v)
-            if ((y.position.x == x.position.x) != (y.uv.x == x.uv.x) ||
-                (y.position.y == x.position.y) != (y.uv.y == x.uv.y))
-                return {};
+    const Vertex* left = quad->left;
+    const Vertex* right = quad->right;
+    const Vertex* top = quad->top;
+    const Vertex* bottom = quad->bottom;
     const float u0 = left->uv.x, u1 = right->uv.x, v0 = top->uv.y, v1 = bottom->uv.y;
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return {};

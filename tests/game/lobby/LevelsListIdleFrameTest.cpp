@@ -44,13 +44,21 @@ Node* FindInScene(World& world, const std::string& root, const std::string& path
     return nullptr;
 }
 
-TEST(LevelsListIdleFrameTest, StillListDrawsOnlyTheFlashesOnTheAmbientClock) {
-    if (!std::filesystem::exists(test::PackedAssets() / "Levels")) GTEST_SKIP() << "no packed content";
-    test::OffscreenGameRun run;
-    ASSERT_TRUE(run.Start());
-    Application& app = run.app();
-    ASSERT_EQ(run.Play(test::kFirstLevelToLobby + "tap **/EasyButton\nwait 3\nexpect-scene LevelsList\n"), 0)
-        << run.errors();
+// A real game in an offscreen window, opened on the easy levels list.
+class LevelsListIdleFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(test::PackedAssets() / "Levels")) GTEST_SKIP() << "no packed content";
+        ASSERT_TRUE(run_.Start());
+        ASSERT_EQ(run_.Play(test::kFirstLevelToLobby + "tap **/EasyButton\nwait 3\nexpect-scene LevelsList\n"), 0)
+            << run_.errors();
+    }
+
+    test::OffscreenGameRun run_;
+};
+
+TEST_F(LevelsListIdleFrameTest, StillListDrawsOnlyTheFlashesOnTheAmbientClock) {
+    Application& app = run_.app();
     // The level to play blinks: a flash of half a second every three and a half.
     Node* first = FindInScene(app.world(), "LevelsList", "SafeArea/Content/ScrollRect/ScrollContent/PresetLevelsGroup/LevelItem0");
     ASSERT_NE(first, nullptr);
@@ -91,13 +99,8 @@ TEST(LevelsListIdleFrameTest, StillListDrawsOnlyTheFlashesOnTheAmbientClock) {
 // The flash's frames are drawn in parts, its tinted, faded and scaled tile blended straight into
 // the window's surface over a clear put off until the list's backdrop paints it: each must equal
 // the same frame drawn whole.
-TEST(LevelsListIdleFrameTest, FlashFramesDrawnInPartsEqualWholeFrames) {
-    if (!std::filesystem::exists(test::PackedAssets() / "Levels")) GTEST_SKIP() << "no packed content";
-    test::OffscreenGameRun run;
-    ASSERT_TRUE(run.Start());
-    Application& app = run.app();
-    ASSERT_EQ(run.Play(test::kFirstLevelToLobby + "tap **/EasyButton\nwait 3\nexpect-scene LevelsList\n"), 0)
-        << run.errors();
+TEST_F(LevelsListIdleFrameTest, FlashFramesDrawnInPartsEqualWholeFrames) {
+    Application& app = run_.app();
     app.SetDrawEveryFrame(true);
     RunFrames(app, 10);
     // A whole cycle: one flash of 15 steps.
