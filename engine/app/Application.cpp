@@ -140,6 +140,8 @@ bool Application::Init() {
 void Application::InstallHooks() {
     World& w = *world_;
     w.AddHook(FrameHook::Early, [] {
+        // A delivery may change the interface between the last layout and the input pass.
+        if (HttpClient::Instance().PendingCount() > 0 || Resources::PendingCount() > 0) UiSystem::MarkLayoutStale();
         HttpClient::Instance().Poll();
         Resources::Poll();
         AudioSystem::Update(Time::unscaledDeltaTime());
@@ -386,6 +388,8 @@ void Application::Frame(float dt) {
     std::vector<std::function<void()>> injected;
     injected.swap(injected_);
     for (auto& f : injected) f();
+    // Calls made between frames (automation, a host's hook after the last frame) may change anything.
+    if (!injected.empty() || afterFrame) UiSystem::MarkLayoutStale();
     world_->Frame(dt);
     frameSawSceneChange_ = frameSawSceneChange_ || sceneChanged_;
     frameSawWindowEvent_ = windowEvent_;

@@ -17,6 +17,7 @@ Component::~Component() {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    Node::NoteTreeChange();
     if (!node_) return;
     if (World* world = World::TryCurrent()) world->RefreshPhases(this);
     if (!node_->activeInHierarchy() || IsDestroying()) return;

@@ -62,6 +62,7 @@ Node* Node::AddChild(std::string name) {
     raw->parent_ = this;
     raw->activeInHierarchy_ = activeInHierarchy_;
     children_.push_back(std::move(owned));
+    NoteTreeChange();
     return raw;
 }
 
@@ -71,6 +72,7 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    NoteTreeChange();
     return owned;
 }
 
@@ -84,6 +86,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
     std::unique_ptr<Node> owned = parent_ ? parent_->DetachChild(this) : World::Current().TakeRoot(this);
     owned->parent_ = newParent;
     newParent->children_.push_back(std::move(owned));
+    NoteTreeChange();
     World::Current().MarkOrderChanged();
     if (keepWorld) {
         SetPosition(worldPos);
@@ -110,6 +113,7 @@ void Node::SetSiblingIndex(size_t index) {
     auto owned = std::move(v[from]);
     v.erase(v.begin() + static_cast<long>(from));
     v.insert(v.begin() + static_cast<long>(index), std::move(owned));
+    NoteTreeChange();
     World::Current().MarkOrderChanged();
 }
 
@@ -151,6 +155,7 @@ void Node::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    NoteTreeChange();
     World& world = World::Current();
     for (auto& c : components_) world.RefreshPhases(c.get());
     if (now) ActivateComponents();
@@ -173,6 +178,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->node_ = this;
     components_.push_back(std::move(component));
+    NoteTreeChange();
     if (activeInHierarchy_) World::Current().Activate(raw);
 }
 

@@ -115,6 +115,12 @@ public:
     size_t componentCount() const { return components_.size(); }
     Component* component(size_t index) const { return components_[index].get(); }
 
+    // Counts every change to what a walk of the tree meets: children added, moved or removed,
+    // activation, components attached, enabled, disabled or queued for destruction. What a walk
+    // found (the drawables, the canvases) stays valid while the count stays the same.
+    static uint64_t treeVersion() { return treeVersion_; }
+    static void NoteTreeChange() { ++treeVersion_; }
+
 private:
     friend class World;
     friend class TreeOrder;
@@ -139,6 +145,7 @@ private:
     void ActivateComponents();
     void DeactivateComponents();
 
+    static inline uint64_t treeVersion_ = 0;
     std::string name_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;

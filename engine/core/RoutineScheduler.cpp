@@ -97,6 +97,7 @@ void RoutineScheduler::Resume(size_t index) {
         e.stopped = true;
         return;
     }
+    ++resumes_;
     Routine::Handle h = e.handle;  // `entries_` may grow while the routine runs
     const Component* previousOwner = currentOwner_;
     currentOwner_ = e.owner;

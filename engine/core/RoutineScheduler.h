@@ -25,6 +25,8 @@ public:
     void StopOwnedBy(const Component* owner);
     bool IsRunning(RoutineId id) const;
     size_t RunningCount() const;
+    // How many times a routine has been resumed, ever: what ran since a moment is told by a change.
+    uint64_t resumes() const { return resumes_; }
 
     // Frame phases: routines whose wait ended, then (after drawing) those waiting for the frame end.
     void ResumeDue();
@@ -50,6 +52,7 @@ private:
     std::vector<Entry> entries_;
     RoutineId nextId_ = 1;
     const Component* currentOwner_ = nullptr;
+    uint64_t resumes_ = 0;
     int depth_ = 0;  // nesting of resumes; frames are only destroyed at depth 0
 };
 

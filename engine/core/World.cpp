@@ -18,12 +18,14 @@ World::World() : scenes_(*this) {
     assert(!g_current && "World: only one world may exist at a time");
     g_current = this;
     Time::Reset();
+    Node::NoteTreeChange();  // a walk of the last world's tree found nothing of this one
 }
 
 World::~World() {
     Clear();
     routines_.StopAll();
     g_current = nullptr;
+    Node::NoteTreeChange();
 }
 
 World& World::Current() {
@@ -37,6 +39,7 @@ Node* World::CreateRoot(std::string name) {
     auto owned = std::make_unique<Node>(std::move(name));
     Node* raw = owned.get();
     sceneRoots_.push_back(std::move(owned));
+    Node::NoteTreeChange();
     return raw;
 }
 
@@ -46,6 +49,7 @@ void World::DontDestroyOnLoad(Node* root) {
     if (it == sceneRoots_.end()) return;  // already persistent
     persistentRoots_.push_back(std::move(*it));
     sceneRoots_.erase(it);
+    Node::NoteTreeChange();
     MarkOrderChanged();
 }
 
@@ -59,6 +63,7 @@ void World::MakeRoot(Node* node) {
     node->SetLocalRotation(r);
     node->SetLocalScale(s);
     sceneRoots_.push_back(std::move(owned));
+    Node::NoteTreeChange();
     MarkOrderChanged();
     node->RefreshActive(true);
 }
@@ -80,6 +85,7 @@ std::unique_ptr<Node> World::TakeRoot(Node* root) {
     assert(it != list.end() && "TakeRoot: not a root");
     std::unique_ptr<Node> owned = std::move(*it);
     list.erase(it);
+    Node::NoteTreeChange();
     MarkOrderChanged();
     return owned;
 }
@@ -97,6 +103,7 @@ void World::SetRootIndex(Node* root, size_t index) {
     auto owned = std::move(list[from]);
     list.erase(list.begin() + static_cast<long>(from));
     list.insert(list.begin() + static_cast<long>(index), std::move(owned));
+    Node::NoteTreeChange();
     MarkOrderChanged();
 }
 
@@ -212,6 +219,7 @@ void World::Destroy(Node* node) {
 
 void World::MarkDestroying(Node* node) {
     // The whole subtree stops updating at once; the objects stay valid until the frame ends.
+    Node::NoteTreeChange();
     node->destroying_ = true;
     for (auto& c : node->components_) {
         c->destroying_ = true;
@@ -223,12 +231,14 @@ void World::MarkDestroying(Node* node) {
 void World::Destroy(Component* component) {
     if (!component || component->IsDestroying()) return;
     component->destroying_ = true;
+    Node::NoteTreeChange();
     RefreshPhases(component);
     destroyComponents_.emplace_back(component);
 }
 
 void World::TearDownComponent(Component* c) {
     c->destroying_ = true;
+    Node::NoteTreeChange();
     RefreshPhases(c);
     if (c->tornDown_) return;
     c->tornDown_ = true;
@@ -266,6 +276,7 @@ void World::ProcessDestroyQueue() {
             auto& list = c->node_->components_;
             auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);
+            Node::NoteTreeChange();
         }
         std::vector<Handle<Node>> nodes;
         nodes.swap(destroyNodes_);

@@ -59,10 +59,21 @@ Rect Camera::worldRect() const {
     return {c.x - halfW, c.y - orthographicSize, 2 * halfW, 2 * orthographicSize};
 }
 
+Camera::HeldView::HeldView(const Camera& camera) : camera_(camera), outer_(!camera.viewHeld_) {
+    if (!outer_) return;
+    camera_.heldSize_ = camera_.pixelSize();
+    camera_.heldCentre_ = camera_.node()->position();
+    camera_.viewHeld_ = true;
+}
+
+Camera::HeldView::~HeldView() {
+    if (outer_) camera_.viewHeld_ = false;
+}
+
 Vec2 Camera::WorldToScreen(Vec3 world) const {
-    Vec2 size = pixelSize();
+    const Vec2 size = viewHeld_ ? heldSize_ : pixelSize();
     float ppu = size.y / (2.0f * orthographicSize);
-    Vec3 c = node()->position();
+    const Vec3 c = viewHeld_ ? heldCentre_ : node()->position();
     return {size.x * 0.5f + (world.x - c.x) * ppu, size.y * 0.5f - (world.y - c.y) * ppu};
 }
 

@@ -37,6 +37,20 @@ public:
 
     void Dump(DumpFields& out) const override;
 
+    // While the world is drawn nothing moves: for the life of a HeldView the output size and the
+    // camera's position are read once, not once a point.
+    class HeldView {
+    public:
+        explicit HeldView(const Camera& camera);
+        ~HeldView();
+        HeldView(const HeldView&) = delete;
+        HeldView& operator=(const HeldView&) = delete;
+
+    private:
+        const Camera& camera_;
+        bool outer_;  // this one set the view (not a view held inside another)
+    };
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -44,6 +58,9 @@ protected:
 
 private:
     Vec2 pixelSize_{};
+    mutable bool viewHeld_ = false;
+    mutable Vec2 heldSize_{};
+    mutable Vec3 heldCentre_{};
 };
 
 }  // namespace qv

@@ -112,18 +112,33 @@ bool FrameDamage::Compare(float maxShare, std::vector<PixelRect>& regions, SaveU
     // decides where each of their quads goes.
     const bool apart = plan != nullptr;
     const size_t shownCount = shown_.entries.size();
-    shownOrder_.clear();
-    for (uint32_t i = 0; i < shownCount; ++i)
-        if (!apart || !shown_.entries[i].overlay) shownOrder_.push_back(i);
-    std::sort(shownOrder_.begin(), shownOrder_.end(), [&](uint32_t a, uint32_t b) {
-        const uint64_t ha = shown_.entries[a].hash, hb = shown_.entries[b].hash;
-        return ha != hb ? ha < hb : a < b;
-    });
+    auto takesPart = [&](const Entry& e) { return !apart || !e.overlay; };
+    // The shown draws sorted by (hash, index), made only when a draw is not the next shown one:
+    // most frames repeat most draws in place, and then the next one is the match.
+    bool sorted = false;
+    auto sortShown = [&] {
+        shownOrder_.clear();
+        for (uint32_t i = 0; i < shownCount; ++i)
+            if (takesPart(shown_.entries[i])) shownOrder_.push_back(i);
+        std::sort(shownOrder_.begin(), shownOrder_.end(), [&](uint32_t a, uint32_t b) {
+            const uint64_t ha = shown_.entries[a].hash, hb = shown_.entries[b].hash;
+            return ha != hb ? ha < hb : a < b;
+        });
+        sorted = true;
+    };
     shownMatched_.assign(shownCount, 0);
     bool whole = false;
     int64_t last = -1;
+    size_t next = 0;  // the first shown draw after `last` that takes part
     for (const Entry& e : current_.entries) {
-        if (apart && e.overlay) continue;
+        if (!takesPart(e)) continue;
+        while (next < shownCount && !takesPart(shown_.entries[next])) ++next;
+        if (next < shownCount && shown_.entries[next].hash == e.hash) {
+            shownMatched_[next] = 1;
+            last = static_cast<int64_t>(next++);
+            continue;
+        }
+        if (!sorted) sortShown();
         const auto it = std::lower_bound(shownOrder_.begin(), shownOrder_.end(), e.hash, [&](uint32_t i, uint64_t h) {
             const uint64_t hi = shown_.entries[i].hash;
             return hi != h ? hi < h : static_cast<int64_t>(i) <= last;
@@ -131,12 +146,13 @@ bool FrameDamage::Compare(float maxShare, std::vector<PixelRect>& regions, SaveU
         if (it != shownOrder_.end() && shown_.entries[*it].hash == e.hash) {
             shownMatched_[*it] = 1;
             last = *it;
+            next = *it + 1;
             continue;
         }
         MarkEntry(current_, e, whole);
     }
     for (size_t i = 0; i < shownCount; ++i)
-        if (!shownMatched_[i] && !(apart && shown_.entries[i].overlay)) MarkEntry(shown_, shown_.entries[i], whole);
+        if (!shownMatched_[i] && takesPart(shown_.entries[i])) MarkEntry(shown_, shown_.entries[i], whole);
     if (whole) return false;
     if (plan) PlanSaveUnder(*plan);
 

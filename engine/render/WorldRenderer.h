@@ -2,6 +2,7 @@
 // system of the active nodes (scene roots, then persistent roots) by sorting order, ties in tree order.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace qv {
@@ -16,6 +17,11 @@ public:
     static void Draw(Renderer& renderer);
     // The drawables in the order Draw draws them (reuses an internal buffer; valid until the next call).
     static const std::vector<WorldDrawable*>& CollectDrawOrder(const World& world);
+    // How many times the tree has been walked for drawables (only when it changed).
+    static uint64_t walks() { return walks_; }
+
+private:
+    static inline uint64_t walks_ = 0;
 };
 
 }  // namespace qv

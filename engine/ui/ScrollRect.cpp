@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace qv {
 namespace {
@@ -47,6 +48,7 @@ float ScrollRect::nextOffset() const {
 
 void ScrollRect::SetNormalizedPosition(float value) {
     pendingNormalized_ = Mathf::Clamp01(value);
+    UiSystem::MarkLayoutStale();  // the next layout places the content
     targetOffset_.reset();
     velocity_ = 0;
 }
@@ -76,6 +78,7 @@ void ScrollRect::Drag(float pointerScreenY) {
         wanted = movementType == MovementType::Elastic && over != 0 ? clamped + RubberDelta(over, viewHeight_) : clamped;
     }
     targetOffset_ = wanted;
+    UiSystem::MarkLayoutStale();
 }
 
 void ScrollRect::EndDrag() { dragging_ = false; }
@@ -87,6 +90,7 @@ void ScrollRect::Scroll(float wheelSteps) {
     float wanted = targetOffset_.value_or(offset_) - wheelSteps * scrollSensitivity;
     if (movementType != MovementType::Unrestricted) wanted = ClampOffset(wanted);
     targetOffset_ = wanted;
+    UiSystem::MarkLayoutStale();
     velocity_ = 0;
 }
 
@@ -121,7 +125,10 @@ void ScrollRect::LateUpdate() {
         } else {
             velocity_ = 0;
         }
-        if (current != offset_) targetOffset_ = current;
+        if (current != offset_) {
+            targetOffset_ = current;
+            UiSystem::MarkLayoutStale();
+        }
     }
     prevOffset_ = current;
 }

@@ -142,10 +142,20 @@ int UiLayout::PushClip(const Rect& screenRect, int outer) {
     return static_cast<int>(clips_.size()) - 1;
 }
 
-void UiLayout::Run(const World& world, Vec2 screen) {
+bool UiLayout::Run(const World& world, Vec2 screen) {
     Clear();
-    for (auto& root : world.sceneRoots()) VisitOutsideCanvas(root.get(), screen);
-    for (auto& root : world.persistentRoots()) VisitOutsideCanvas(root.get(), screen);
+    // Most of the tree is the world's scenery, outside any canvas: it is walked for the canvases
+    // in it only when it changed.
+    if (!rootsKnown_ || rootsOf_ != &world || rootsVersion_ != Node::treeVersion()) {
+        rootCanvases_.clear();
+        for (auto& root : world.sceneRoots()) FindRootCanvases(root.get());
+        for (auto& root : world.persistentRoots()) FindRootCanvases(root.get());
+        rootsOf_ = &world;
+        rootsVersion_ = Node::treeVersion();
+        rootsKnown_ = true;
+        ++rootWalks_;
+    }
+    for (const auto& [node, canvas] : rootCanvases_) LayoutRootCanvas(node, canvas, screen);
 
     order_.resize(used_);
     for (size_t i = 0; i < used_; ++i) order_[i] = i;
@@ -157,18 +167,20 @@ void UiLayout::Run(const World& world, Vec2 screen) {
     });
 
     // Listeners run after the walk, so that they may change the tree.
+    const bool raised = !changed_.empty();
     for (size_t i = 0; i < changed_.size(); ++i)
         if (ScrollRect* s = changed_[i].Get()) s->onValueChanged.Raise(s->normalizedPosition());
     changed_.clear();
+    return raised;
 }
 
-void UiLayout::VisitOutsideCanvas(Node* node, Vec2 screen) {
+void UiLayout::FindRootCanvases(Node* node) {
     if (!node->activeInHierarchy() || node->IsDestroying()) return;
     if (Canvas* canvas = EnabledCanvas(node)) {
-        LayoutRootCanvas(node, canvas, screen);
+        rootCanvases_.emplace_back(node, canvas);
         return;
     }
-    for (size_t i = 0; i < node->childCount(); ++i) VisitOutsideCanvas(node->child(i), screen);
+    for (size_t i = 0; i < node->childCount(); ++i) FindRootCanvases(node->child(i));
 }
 
 void UiLayout::LayoutRootCanvas(Node* node, Canvas* canvas, Vec2 screen) {

@@ -2,7 +2,9 @@
 // placement, alpha, raycast blocking and clip. Internal to the user-interface module.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -37,8 +39,9 @@ class UiLayout {
 public:
     static UiLayout& Instance();
 
-    // Lays out every canvas of `world` for a screen of `screen` pixels.
-    void Run(const World& world, Vec2 screen);
+    // Lays out every canvas of `world` for a screen of `screen` pixels. True when it raised a
+    // scroll view's listeners afterwards (which may have changed what it placed).
+    bool Run(const World& world, Vec2 screen);
     void Clear();
 
     // Batches in drawing order (back to front).
@@ -48,6 +51,8 @@ public:
 
     // The local affine of a node's own position, rotation and scale.
     static Affine LocalAffine(const Node* node);
+    // How many times the tree has been walked for its root canvases (only when it changed).
+    uint64_t rootWalks() const { return rootWalks_; }
 
 private:
     struct Context {
@@ -64,7 +69,7 @@ private:
         float viewHeight = 0;
     };
 
-    void VisitOutsideCanvas(Node* node, Vec2 screen);
+    void FindRootCanvases(Node* node);
     void LayoutRootCanvas(Node* node, Canvas* canvas, Vec2 screen);
     void VisitElement(Node* node, const Affine& parentMatrix, const Rect& parentRect, Context ctx);
     UiCanvasBatch* NewBatch(Canvas* canvas);
@@ -77,6 +82,12 @@ private:
     std::vector<size_t> order_;
     std::vector<Rect> clips_;
     std::vector<Handle<ScrollRect>> changed_;
+    // The outermost enabled canvases in tree order, as of `rootsVersion_` of `rootsOf_`.
+    std::vector<std::pair<Node*, Canvas*>> rootCanvases_;
+    const World* rootsOf_ = nullptr;
+    uint64_t rootsVersion_ = 0;
+    bool rootsKnown_ = false;
+    uint64_t rootWalks_ = 0;
 };
 
 }  // namespace qv

@@ -41,6 +41,11 @@ struct State {
     std::optional<Vec2> screenOverride;
     const World* world = nullptr;
     std::optional<Vec2> laidOutSize;  // the screen size of the last layout
+    // What the last layout saw: the tree's version and the routines resumed by then.
+    uint64_t laidOutTree = 0;
+    uint64_t laidOutResumes = 0;
+    bool stale = true;
+    uint64_t layoutsRun = 0;
 };
 
 State& S() {
@@ -176,8 +181,27 @@ void UiSystem::Reset() {
     s.hits.clear();
     s.world = nullptr;
     s.laidOutSize.reset();
+    s.stale = true;
     UiLayout::Instance().Clear();
 }
+
+void UiSystem::MarkLayoutStale() { S().stale = true; }
+
+uint64_t UiSystem::layoutsRun() { return S().layoutsRun; }
+
+namespace {
+// Whether the last layout still holds at the start of a frame: the same world and screen, no
+// node or component added, moved, removed, activated or enabled since, no routine resumed since
+// (one that waits for the end of the frame runs after the last layout), nothing marked stale
+// from outside, and no input for the interface to dispatch against it. Everything else that
+// changes rectangles (updates, tweens) runs between this pass and the layout after it.
+bool LayoutIsCurrent(World* world) {
+    const State& s = S();
+    return world && world == s.world && !s.stale && s.laidOutSize && *s.laidOutSize == UiSystem::ScreenSize() &&
+           s.laidOutTree == Node::treeVersion() && s.laidOutResumes == world->routines().resumes() && Input::idle() &&
+           s.pointers.empty();
+}
+}  // namespace
 
 void UiSystem::Layout() {
     World* world = World::TryCurrent();
@@ -193,16 +217,24 @@ void UiSystem::Layout() {
     const Vec2 size = ScreenSize();
     const bool changed = s.laidOutSize && !(*s.laidOutSize == size);
     s.laidOutSize = size;
-    UiLayout::Instance().Run(*world, size);
-    if (!changed) return;
-    OnScreenSizeChange.Raise();
-    UiLayout::Instance().Run(*world, size);  // with what the handlers refitted
+    ++s.layoutsRun;
+    bool raised = UiLayout::Instance().Run(*world, size);
+    if (changed) {
+        OnScreenSizeChange.Raise();
+        UiLayout::Instance().Run(*world, size);  // with what the handlers refitted
+        raised = true;
+    }
+    // Listeners raised after the pass (a scroll view's, a screen size's) may have changed what it
+    // placed: the next input pass lays out again.
+    s.laidOutTree = Node::treeVersion();
+    s.laidOutResumes = world->routines().resumes();
+    s.stale = raised;
 }
 
 void UiSystem::ProcessInput() {
-    Layout();
     State& s = S();
     std::erase_if(s.pointers, [](const Pointer& p) { return p.ended; });
+    if (!LayoutIsCurrent(World::TryCurrent())) Layout();
 
     const std::vector<Touch>& touches = Input::touches();
     // Index loop: handlers may open windows or change the scene, never the touch list.

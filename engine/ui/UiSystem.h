@@ -2,6 +2,7 @@
 // layout after LateUpdate, drawing after the world. Also the raycast at a screen point.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -19,10 +20,17 @@ class UiSystem {
 public:
     // Early hook, after Input is filled: lays out, then dispatches presses, drags, releases and
     // the wheel to Buttons and ScrollRects, and records which touches landed on the interface.
+    // Its layout is skipped when nothing it reads can have changed since the last one (see
+    // LayoutIsCurrent): the layout after the updates places what they changed.
     static void ProcessInput();
     // Layout hook: places every rectangle of every canvas, top-down. Safe to call any time
     // (automation calls it before reading rectangles of nodes made this frame).
     static void Layout();
+    // Something outside the frame's phases (a download delivered, a queued call) may have changed
+    // the interface: the next input pass lays it out again.
+    static void MarkLayoutStale();
+    // Layout passes run since the start (for tests and diagnostics).
+    static uint64_t layoutsRun();
     // Draw hook, after the world: canvases by sortingOrder, each graphic with its CanvasGroup
     // alpha and its viewport clip.
     static void Draw(Renderer& renderer);
