@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -141,6 +142,57 @@ TEST(FrameDamageTest, AQuadUnderALaterQuadDrawnInTheRegionsIsDrawnThereToo) {
     SubmitWithParticles(damage, {{41, 40, 53, 52}, {51, 50, 63, 62}, {35, 35, 45, 45}, {161, 10, 171, 20}}, picture);
     ASSERT_TRUE(damage.Compare(0.4f, regions, &plan));
     EXPECT_EQ(plan.drawOver, (std::vector<unsigned char>{0, 0, 1, 1}));
+}
+
+// The order-kept matching told plainly: each draw of the frame takes the first shown draw with its
+// hash after the one taken last; the tiles of every draw left out, of either frame, are damaged.
+std::vector<int> DamagedByPlainMatching(const std::vector<Draw>& shown, const std::vector<Draw>& now) {
+    std::vector<bool> taken(shown.size(), false);
+    std::vector<PixelRect> damaged;
+    size_t after = 0;
+    for (const Draw& d : now) {
+        size_t i = after;
+        while (i < shown.size() && shown[i].hash != d.hash) ++i;
+        if (i < shown.size()) {
+            taken[i] = true;
+            after = i + 1;
+        } else {
+            damaged.insert(damaged.end(), d.pieces.begin(), d.pieces.end());
+        }
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (!taken[i]) damaged.insert(damaged.end(), shown[i].pieces.begin(), shown[i].pieces.end());
+    return Tiles(damaged);
+}
+
+TEST(FrameDamageTest, DrawsAddedRemovedMovedOrRepeatedDamageWhatThePlainMatchingFinds) {
+    // A frame of draws at their own places (some hashes repeated), and the next frame after each
+    // kind of change: one draw gone, one added, two swapped, one repeated, the order reversed.
+    std::vector<Draw> shown;
+    for (int i = 0; i < 12; ++i)
+        shown.push_back({static_cast<uint64_t>(1 + i % 5), {{i * 16, (i % 3) * 40, i * 16 + 12, (i % 3) * 40 + 30}}});
+    auto changed = [&](auto change) {
+        std::vector<Draw> now = shown;
+        change(now);
+        return now;
+    };
+    const std::vector<std::vector<Draw>> cases{
+        changed([](std::vector<Draw>& d) { d.erase(d.begin() + 4); }),
+        changed([](std::vector<Draw>& d) { d.insert(d.begin() + 7, Draw{9, {{40, 100, 60, 116}}}); }),
+        changed([](std::vector<Draw>& d) { std::swap(d[2], d[9]); }),
+        changed([](std::vector<Draw>& d) { d.insert(d.begin() + 1, d[6]); }),
+        changed([](std::vector<Draw>& d) { std::reverse(d.begin(), d.end()); }),
+        changed([](std::vector<Draw>& d) { d.erase(d.begin(), d.begin() + 3); }),
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        FrameDamage damage;
+        Submit(damage, shown);
+        damage.Commit();
+        Submit(damage, cases[c]);
+        std::vector<PixelRect> regions;
+        ASSERT_TRUE(damage.Compare(1.0f, regions)) << "case " << c;
+        EXPECT_EQ(Coverage(regions), DamagedByPlainMatching(shown, cases[c])) << "case " << c;
+    }
 }
 
 }  // namespace
