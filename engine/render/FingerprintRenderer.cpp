@@ -14,16 +14,25 @@ constexpr uint64_t kOffset = 1469598103934665603ull;
 constexpr uint64_t kPrime = 1099511628211ull;
 
 void Mix(uint64_t& hash, const void* data, size_t size) {
-    // Eight bytes a step: the pass runs every frame of an idle window, so it must cost little.
+    // Eight bytes a step: the pass runs every frame of an idle window, so it must cost little. A
+    // draw's vertices go through four independent lanes, 32 bytes a step, since one lane waits for
+    // its multiplication at every step; the lanes are then mixed in turn.
     const auto* bytes = static_cast<const unsigned char*>(data);
     size_t i = 0;
-    for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+    auto step = [](uint64_t& lane, const unsigned char* at) {
         uint64_t word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        hash ^= word;
-        hash *= kPrime;
-        hash ^= hash >> 29;
+        std::memcpy(&word, at, sizeof word);
+        lane ^= word;
+        lane *= kPrime;
+        lane ^= lane >> 29;
+    };
+    if (size >= 4 * sizeof(uint64_t)) {
+        uint64_t lanes[4] = {hash, hash ^ 0x9e3779b97f4a7c15ull, hash ^ 0xc2b2ae3d27d4eb4full, hash ^ 0x165667b19e3779f9ull};
+        for (; i + 4 * sizeof(uint64_t) <= size; i += 4 * sizeof(uint64_t))
+            for (int lane = 0; lane < 4; ++lane) step(lanes[lane], bytes + i + lane * sizeof(uint64_t));
+        for (uint64_t lane : lanes) step(hash, reinterpret_cast<const unsigned char*>(&lane));
     }
+    for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) step(hash, bytes + i);
     for (; i < size; ++i) {
         hash ^= bytes[i];
         hash *= kPrime;
