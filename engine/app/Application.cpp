@@ -474,14 +474,18 @@ void Application::WaitUntil(std::chrono::steady_clock::time_point due, bool wake
     // Sleeps in the event queue's wait, so that a close request ends the wait at once; other
     // events wait for the next frame (unless `wakeOnEvent`), which keeps the frame rate at its
     // cap however fast the mouse moves.
+    // SDL's wait reads what the window system sent before it sleeps, and ends when that makes an
+    // event: the queue is only looked at here, not read again (each read asks the X connection
+    // for more about ten times over).
     while (!quit_) {
         const int left = MillisecondsToWait(due - std::chrono::steady_clock::now());
         if (left <= 0) break;
-        if (CloseRequestQueued()) break;
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) break;
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             if (wakeOnEvent) break;
             // Something is queued for the next frame: sleep plainly, in short steps for a close request.
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 4)));
+            SDL_PumpEvents();
         } else {
             SDL_WaitEventTimeout(nullptr, left);
         }
