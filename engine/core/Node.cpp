@@ -183,8 +183,10 @@ void Node::Attach(std::unique_ptr<Component> component) {
 }
 
 Affine Node::localToWorld() const {
-    float r = localRotation_ * Mathf::Deg2Rad;
-    float cs = std::cos(r), sn = std::sin(r);
+    // Most nodes are not turned: cos(+0) and sin(+0) are exactly 1 and +0, without the calls.
+    const bool upright = localRotation_ == 0 && !std::signbit(localRotation_);
+    const float r = localRotation_ * Mathf::Deg2Rad;
+    const float cs = upright ? 1.0f : std::cos(r), sn = upright ? 0.0f : std::sin(r);
     Affine local{cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y, cs * localScale_.y,
                  localPosition_.x,   localPosition_.y,   localPosition_.z};
     return parent_ ? parent_->localToWorld() * local : local;

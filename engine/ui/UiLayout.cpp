@@ -110,8 +110,11 @@ UiLayout& UiLayout::Instance() {
 }
 
 Affine UiLayout::LocalAffine(const Node* node) {
-    float r = node->localRotation() * Mathf::Deg2Rad;
-    float cs = std::cos(r), sn = std::sin(r);
+    // Most elements are not turned: cos(+0) and sin(+0) are exactly 1 and +0, without the calls.
+    const float degrees = node->localRotation();
+    const bool upright = degrees == 0 && !std::signbit(degrees);
+    const float r = degrees * Mathf::Deg2Rad;
+    const float cs = upright ? 1.0f : std::cos(r), sn = upright ? 0.0f : std::sin(r);
     Vec3 s = node->localScale();
     Vec3 p = node->localPosition();
     return Affine{cs * s.x, sn * s.x, -sn * s.y, cs * s.y, p.x, p.y, 0};
