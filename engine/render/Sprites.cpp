@@ -50,6 +50,12 @@ std::shared_ptr<const Sprite> GeneratedSprite(const std::vector<unsigned char>& 
     return sprite;
 }
 
+// A generated sprite is made on first use, and again when it was made while no renderer was
+// current (it has no texture): a renderer that comes later must not inherit a sprite it cannot draw.
+bool NeedsMaking(const std::shared_ptr<const Sprite>& generated) {
+    return !generated || (!generated->texture && Renderer::Current());
+}
+
 }  // namespace
 
 std::shared_ptr<const Sprite> Sprites::FromBytes(std::span<const unsigned char> bytes, std::string name,
@@ -168,13 +174,13 @@ std::shared_ptr<const Sprite> Sprites::Load(std::string_view resourcePath, SvgCh
 
 std::shared_ptr<const Sprite> Sprites::White() {
     Cache& cache = TheCache();
-    if (!cache.white) cache.white = GeneratedSprite({255, 255, 255, 255}, 1, "White");
+    if (NeedsMaking(cache.white)) cache.white = GeneratedSprite({255, 255, 255, 255}, 1, "White");
     return cache.white;
 }
 
 std::shared_ptr<const Sprite> Sprites::SoftCircle() {
     Cache& cache = TheCache();
-    if (!cache.softCircle) {
+    if (NeedsMaking(cache.softCircle)) {
         constexpr int kSize = 64;
         std::vector<unsigned char> rgba(kSize * kSize * 4, 255);
         for (int y = 0; y < kSize; ++y) {

@@ -241,6 +241,13 @@ TEST_F(SpriteLoadTest, TexturesOutlivingTheirRendererAreInertAndSafe) {
     auto again = Sprites::White();
     EXPECT_NE(again, sprite);
     EXPECT_FALSE(again->valid());
+    EXPECT_FALSE(Sprites::SoftCircle()->valid());
+    // A renderer that comes later gets generated sprites it can draw, not the ones kept from before.
+    context_ = CreateRenderContext("render test", kWidth, kHeight, /*headless=*/true, /*vsync=*/false);
+    ASSERT_NE(context_, nullptr);
+    EXPECT_TRUE(Sprites::White()->valid());
+    EXPECT_TRUE(Sprites::SoftCircle()->valid());
+    EXPECT_EQ(Sprites::SoftCircle(), Sprites::SoftCircle()) << "made once for the new renderer";
 }
 
 }  // namespace
