@@ -16,7 +16,9 @@
 #include "engine/render/InkBands.h"
 #include "engine/render/LinearStretch.h"
 #include "engine/render/OverlayQuad.h"
+#include "engine/render/PlainBlend.h"
 #include "engine/render/detail/FlatBlend_sdl.h"
+#include "engine/render/detail/PlainBlend_sdl.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TintedBlend.h"
@@ -622,7 +624,7 @@ SDL_Texture* SdlRenderer::StretchedCopy(const Texture& image, const NativeRect& 
     // intermediate surfaces: its linear stretch in the source's format (as its vector code computes
     // it, which is what it runs here), then the tint multiplied in as the source's bytes become
     // 0xAARRGGBB words. The copy is a streaming texture, whose pixels a tinted copy to the screen
-    // reads (BlendTintedInWindow). The stretch leaves out the picture's opaque white middle, which
+    // reads (BlendInWindow). The stretch leaves out the picture's opaque white middle, which
     // stays white at any size.
 #if !defined(__SSE2__)
     (void)image, (void)src, (void)w, (void)h, (void)tint;
@@ -772,7 +774,7 @@ bool SdlRenderer::DrawAlignedQuad(const Texture& source, std::span<const Vertex>
     // sizes then match.
     const bool unscaled = static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h;
     if (shownFlip == 0 && unscaled &&
-        BlendTintedInWindow(texture, src, static_cast<int>(dst.x), static_cast<int>(dst.y))) {
+        BlendInWindow(texture, src, static_cast<int>(dst.x), static_cast<int>(dst.y))) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         return true;
@@ -966,19 +968,22 @@ bool SdlRenderer::FillOpaqueInWindow(const SDL_Rect& rect, Color color) {
     return true;
 }
 
-bool SdlRenderer::BlendTintedInWindow(SDL_Texture* texture, const SDL_Rect& src, int x, int y) {
-    // Only SDL's slow case, a blended copy with a tint or a fade: an untinted one takes SDL's own
-    // fast blend, whose rounding differs, and stays with it.
+bool SdlRenderer::BlendInWindow(SDL_Texture* texture, const SDL_Rect& src, int x, int y) {
+    // SDL's slow case, a blended copy with a tint or a fade (TintedBlend), and its fast one for an
+    // untinted copy of 0xAARRGGBB pixels (PlainBlend: kept copies, sparks among them); an untinted
+    // copy of R, G, B, A bytes takes another blend of SDL's, which stays with it.
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
-    if ((r & g & b & a) == 255 || SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
+    if (SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
     if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
         (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888))
         return false;
+    const bool plain = (r & g & b & a) == 255;
+    if (plain && (format != SDL_PIXELFORMAT_ARGB8888 || !PlainBlendMatchesSdl())) return false;
     if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > tw || src.y + src.h > th) return false;
     SDL_Rect to{};
     SDL_Surface* surface = WindowSurfaceToDrawIn({x, y, src.w, src.h}, to);
@@ -992,13 +997,16 @@ bool SdlRenderer::BlendTintedInWindow(SDL_Texture* texture, const SDL_Rect& src,
     const int fromX = src.x + to.x - static_cast<int>(area.x) - x, fromY = src.y + to.y - static_cast<int>(area.y) - y;
     const auto* from = static_cast<const uint32_t*>(pixels) + static_cast<ptrdiff_t>(fromY) * (pitch / 4) + fromX;
     auto* onto = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(to.y) * surface->pitch) + to.x;
-    TintedBlend(from, pitch / 4, format == SDL_PIXELFORMAT_ARGB8888, onto, surface->pitch / 4, to.w, to.h, {r, g, b, a});
+    if (plain)
+        PlainBlend(from, pitch / 4, onto, surface->pitch / 4, to.w, to.h);
+    else
+        TintedBlend(from, pitch / 4, format == SDL_PIXELFORMAT_ARGB8888, onto, surface->pitch / 4, to.w, to.h, {r, g, b, a});
     SDL_UnlockTexture(texture);
     return true;
 }
 
 void SdlRenderer::CopyUnscaled(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to) {
-    if (BlendTintedInWindow(texture, from, to.x, to.y)) return;
+    if (BlendInWindow(texture, from, to.x, to.y)) return;
     if (SDL_RenderCopy(renderer_, texture, &from, &to) != 0) Log::Error(kTag, "SDL_RenderCopy failed: {}", SDL_GetError());
 }
 
@@ -1080,7 +1088,7 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const unsigned char* rgba, i
                                                     std::string name) {
     SDL_assert(rgba && width > 0 && height > 0 && "CreateTexture needs pixels and a positive size");
     if (software_) {
-        // A streaming texture, whose pixels a tinted copy reads (BlendTintedInWindow).
+        // A streaming texture, whose pixels a tinted copy reads (BlendInWindow).
         return CreateFilledTexture(width, height, std::move(name), [&](uint32_t* pixels, int pitch) {
             for (int y = 0; y < height; ++y)
                 std::memcpy(pixels + static_cast<ptrdiff_t>(y) * pitch, rgba + static_cast<ptrdiff_t>(y) * width * 4,

@@ -147,10 +147,11 @@ private:
     // Fills `rect` with an opaque colour straight in the window's surface; false when it cannot.
     bool FillOpaqueInWindow(const SDL_Rect& rect, Color color);
     // An unscaled blended copy of `src` at (x, y) under the texture's tint and fade, blended
-    // straight in the window's surface with SDL's arithmetic (TintedBlend); false, drawing nothing,
-    // when SDL would not use its tinted blend for it or its pixels cannot be read.
-    bool BlendTintedInWindow(SDL_Texture* texture, const SDL_Rect& src, int x, int y);
-    // An unscaled copy, through BlendTintedInWindow when it can.
+    // straight in the window's surface with SDL's arithmetic (TintedBlend, or PlainBlend without a
+    // tint); false, drawing nothing, when SDL would blend it with another arithmetic or its pixels
+    // cannot be read.
+    bool BlendInWindow(SDL_Texture* texture, const SDL_Rect& src, int x, int y);
+    // An unscaled copy, through BlendInWindow when it can.
     void CopyUnscaled(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to);
     // `src` of a streaming texture of RGBA bytes stretched to `w` x `h` with `tint` (0xAARRGGBB)
     // multiplied in, as a streaming texture of the same pixels SDL's own scaled copy would give;

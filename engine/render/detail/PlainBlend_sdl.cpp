@@ -1,0 +1,67 @@
+// The one-time comparison of PlainBlend with SDL's blit.
+#include "engine/render/detail/PlainBlend_sdl.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/PlainBlend.h"
+
+namespace qv {
+namespace {
+
+// A texel and a destination pixel for alpha `x` in row `y`: channel values spread over the range,
+// the ends among them, and the destination's top byte varied too.
+uint32_t Texel(int x, int y) {
+    const uint32_t r = static_cast<uint32_t>((x * 7 + y * 37) & 255), g = static_cast<uint32_t>(y * 17 & 255);
+    const uint32_t b = static_cast<uint32_t>(y % 2 == 0 ? 255 - x : (x * 13 + y) & 255);
+    return static_cast<uint32_t>(x) << 24 | r << 16 | g << 8 | b;
+}
+uint32_t Under(int x, int y) {
+    const uint32_t top = static_cast<uint32_t>(y % 4 == 0 ? 0 : (x + y * 61) & 255);
+    const uint32_t r = static_cast<uint32_t>(y * 15 & 255), g = static_cast<uint32_t>((255 - x + y * 29) & 255);
+    const uint32_t b = static_cast<uint32_t>(y % 3 == 0 ? 255 : x);
+    return top << 24 | r << 16 | g << 8 | b;
+}
+
+bool CheckAgainstSdl() {
+    constexpr int kWidth = 256, kRows = 18;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kRows, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kRows, 32, SDL_PIXELFORMAT_RGB888);
+    bool same = src && dst && !SDL_MUSTLOCK(src) && !SDL_MUSTLOCK(dst);
+    auto row = [](SDL_Surface* s, int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    };
+    for (int y = 0; same && y < kRows; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            row(src, y)[x] = Texel(x, y);
+            row(dst, y)[x] = Under(x, y);
+        }
+    if (same) {
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+        same = SDL_BlitSurface(src, nullptr, dst, nullptr) == 0;
+    }
+    // The blend that runs, vector steps and all, over the same pixels.
+    std::vector<uint32_t> texels(kWidth * kRows), ours(kWidth * kRows);
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            texels[y * kWidth + x] = Texel(x, y);
+            ours[y * kWidth + x] = Under(x, y);
+        }
+    PlainBlend(texels.data(), kWidth, ours.data(), kWidth, kWidth, kRows);
+    for (int y = 0; same && y < kRows; ++y)
+        for (int x = 0; same && x < kWidth; ++x) same = ours[y * kWidth + x] == row(dst, y)[x];
+    if (src) SDL_FreeSurface(src);
+    if (dst) SDL_FreeSurface(dst);
+    return same;
+}
+
+}  // namespace
+
+bool PlainBlendMatchesSdl() {
+    static const bool matches = CheckAgainstSdl();
+    return matches;
+}
+
+}  // namespace qv
