@@ -2,6 +2,11 @@
 // eight instead of a division by 255, applied to a destination known in advance.
 #include "engine/render/detail/FlatBlend_sdl.h"
 
+#include <optional>
+#include <vector>
+
+#include "engine/render/detail/SdlBlendedBlit_sdl.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -40,35 +45,24 @@ bool KnownFormat(uint32_t format) { return format == SDL_PIXELFORMAT_RGB888; }
 // Every alpha against a few channel values, over a few destination colours, through SDL's blit.
 bool CheckAgainstSdl(uint32_t format) {
     constexpr int kWidth = 256, kRows = 6;
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kRows, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kRows, 32, format);
-    bool same = src && dst && !SDL_MUSTLOCK(src) && !SDL_MUSTLOCK(dst);
+    std::vector<uint32_t> texels(kWidth * kRows);
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            // R, G, B, A bytes (0xAABBGGRR words)
+            const uint32_t v = static_cast<uint32_t>((x * (y + 3) * 37 + y * 91) & 255);
+            texels[y * kWidth + x] = static_cast<uint32_t>(x) << 24 | static_cast<uint32_t>(y * 51 & 255) << 16 |
+                                     (255 - v) << 8 | v;
+        }
     constexpr uint32_t kFlats[] = {0x000000u, 0x1d2433u, 0xffffffu, 0x7f80ffu};
     for (uint32_t flat : kFlats) {
-        if (!same) break;
-        for (int y = 0; y < kRows; ++y) {
-            auto* s = reinterpret_cast<uint8_t*>(static_cast<char*>(src->pixels) + y * src->pitch);
-            auto* d = reinterpret_cast<uint32_t*>(static_cast<char*>(dst->pixels) + y * dst->pitch);
-            for (int x = 0; x < kWidth; ++x) {
-                const int v = (x * (y + 3) * 37 + y * 91) & 255;
-                s[x * 4] = static_cast<uint8_t>(v);
-                s[x * 4 + 1] = static_cast<uint8_t>(255 - v);
-                s[x * 4 + 2] = static_cast<uint8_t>(y * 51);
-                s[x * 4 + 3] = static_cast<uint8_t>(x);
-                d[x] = flat;
-            }
-        }
-        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
-        if (SDL_BlitSurface(src, nullptr, dst, nullptr) != 0) same = false;
-        for (int y = 0; same && y < kRows; ++y) {
-            const auto* s = reinterpret_cast<const uint32_t*>(static_cast<char*>(src->pixels) + y * src->pitch);
-            const auto* d = reinterpret_cast<const uint32_t*>(static_cast<char*>(dst->pixels) + y * dst->pitch);
-            for (int x = 0; same && x < kWidth; ++x) same = Blend(s[x], flat) == d[x];
-        }
+        const std::vector<uint32_t> under(texels.size(), flat);
+        const std::optional<std::vector<uint32_t>> sdl =
+            SdlBlendedBlit(texels, SDL_PIXELFORMAT_RGBA32, under, format, kWidth, kRows);
+        if (!sdl) return false;
+        for (size_t i = 0; i < texels.size(); ++i)
+            if (Blend(texels[i], flat) != (*sdl)[i]) return false;
     }
-    if (src) SDL_FreeSurface(src);
-    if (dst) SDL_FreeSurface(dst);
-    return same;
+    return true;
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/render/PlainBlend.h"
+#include "engine/render/detail/SdlBlendedBlit_sdl.h"
 
 namespace qv {
 namespace {
@@ -27,34 +29,17 @@ uint32_t Under(int x, int y) {
 
 bool CheckAgainstSdl() {
     constexpr int kWidth = 256, kRows = 18;
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kRows, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kRows, 32, SDL_PIXELFORMAT_RGB888);
-    bool same = src && dst && !SDL_MUSTLOCK(src) && !SDL_MUSTLOCK(dst);
-    auto row = [](SDL_Surface* s, int y) {
-        return reinterpret_cast<uint32_t*>(static_cast<char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
-    };
-    for (int y = 0; same && y < kRows; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            row(src, y)[x] = Texel(x, y);
-            row(dst, y)[x] = Under(x, y);
-        }
-    if (same) {
-        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
-        same = SDL_BlitSurface(src, nullptr, dst, nullptr) == 0;
-    }
-    // The blend that runs, vector steps and all, over the same pixels.
-    std::vector<uint32_t> texels(kWidth * kRows), ours(kWidth * kRows);
+    std::vector<uint32_t> texels(kWidth * kRows), under(kWidth * kRows);
     for (int y = 0; y < kRows; ++y)
         for (int x = 0; x < kWidth; ++x) {
             texels[y * kWidth + x] = Texel(x, y);
-            ours[y * kWidth + x] = Under(x, y);
+            under[y * kWidth + x] = Under(x, y);
         }
-    PlainBlend(texels.data(), kWidth, ours.data(), kWidth, kWidth, kRows);
-    for (int y = 0; same && y < kRows; ++y)
-        for (int x = 0; same && x < kWidth; ++x) same = ours[y * kWidth + x] == row(dst, y)[x];
-    if (src) SDL_FreeSurface(src);
-    if (dst) SDL_FreeSurface(dst);
-    return same;
+    const std::optional<std::vector<uint32_t>> sdl =
+        SdlBlendedBlit(texels, SDL_PIXELFORMAT_ARGB8888, under, SDL_PIXELFORMAT_RGB888, kWidth, kRows);
+    // The blend that runs, vector steps and all, over the same pixels.
+    PlainBlend(texels.data(), kWidth, under.data(), kWidth, kWidth, kRows);
+    return sdl && *sdl == under;
 }
 
 }  // namespace
